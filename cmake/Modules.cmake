@@ -1,0 +1,40 @@
+# fw_add_module(TARGET FOLDER DEPS ...): a static library of every .cpp below src/FOLDER.
+# A folder with no sources yet becomes an INTERFACE library, so that later layers can
+# name it before it has code.
+set(FW_ALL_MODULES "")
+function(fw_add_module target folder)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp
+         ${PROJECT_SOURCE_DIR}/src/${folder}/*.qrc)
+    if(sources)
+        add_library(${target} STATIC ${sources})
+        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    else()
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    endif()
+    set(FW_ALL_MODULES ${FW_ALL_MODULES} ${target} PARENT_SCOPE)
+endfunction()
+
+# fw_add_test_suite(TARGET FOLDER DEPS ...): one GoogleTest binary of every .cpp below
+# tests/FOLDER, registered with CTest. Tests find the shared reference data and the
+# program through compile definitions.
+function(fw_add_test_suite target folder)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${target} ${sources})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${target} PRIVATE
+        FW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        FW_INTEROP_DIR="${PROJECT_SOURCE_DIR}/../shared/interop"
+        FW_PROGRAM="$<TARGET_FILE:folioweaver>")
+    add_dependencies(${target} folioweaver)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder}
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox")
+endfunction()

@@ -1,0 +1,38 @@
+#pragma once
+// The command-line commands of the program. Each command lives in its own file under
+// src/app/commands/ and registers itself with a static FW_COMMAND object, so main()
+// needs no list of them.
+
+#include <string>
+#include <vector>
+
+namespace fw::app {
+
+struct Command {
+    std::string name;    // "list"
+    std::string usage;   // "list EBOOK"
+    std::string summary; // one line for --help
+    // Runs the command with the arguments after its name; returns the exit status.
+    // Errors go to standard error; exceptions that escape are printed by main().
+    int (*run)(const std::vector<std::string>& args);
+};
+
+void RegisterCommand(Command command);
+// Commands in the order of their names.
+std::vector<Command> AllCommands();
+const Command* FindCommand(const std::string& name);
+// The --help text.
+std::string HelpText();
+
+struct CommandRegistrar {
+    explicit CommandRegistrar(Command command) { RegisterCommand(std::move(command)); }
+};
+
+} // namespace fw::app
+
+#define FW_CONCAT_INNER(a, b) a##b
+#define FW_CONCAT(a, b) FW_CONCAT_INNER(a, b)
+#define FW_COMMAND(...)                                                                            \
+    static const ::fw::app::CommandRegistrar FW_CONCAT(fwCommandRegistrar_, __LINE__) {            \
+        ::fw::app::Command { __VA_ARGS__ }                                                         \
+    }

@@ -1,0 +1,34 @@
+// Mode selection: an eBook appended to the running file always opens its viewer (the
+// one argument it may get names a document); otherwise a known command runs without a
+// window, and no arguments open the authoring window.
+#include "app/Commands.h"
+#include "app/Gui.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    using namespace fw::app;
+    // TODO(viewer): test the trailer of the running file first.
+    if (argc < 2)
+        return RunGui(argc, argv);
+    std::string first = argv[1];
+    if (first == "--help" || first == "-h" || first == "help") {
+        std::cout << HelpText();
+        return 0;
+    }
+    const Command* command = FindCommand(first);
+    if (!command) {
+        std::cerr << "folioweaver: unknown command \"" << first << "\"\n\n" << HelpText();
+        return 2;
+    }
+    std::vector<std::string> args(argv + 2, argv + argc);
+    try {
+        return command->run(args);
+    } catch (const std::exception& e) {
+        std::cerr << "folioweaver " << first << ": " << e.what() << "\n";
+        return 1;
+    }
+}
