@@ -34,5 +34,7 @@ struct CommandRegistrar {
 #define FW_CONCAT(a, b) FW_CONCAT_INNER(a, b)
 #define FW_COMMAND(...)                                                                            \
     static const ::fw::app::CommandRegistrar FW_CONCAT(fwCommandRegistrar_, __LINE__) {            \
-        ::fw::app::Command { __VA_ARGS__ }                                                         \
+        ::fw::app::Command {                                                                       \
+            __VA_ARGS__                                                                            \
+        }                                                                                          \
     }

@@ -12,8 +12,7 @@
 int main(int argc, char** argv) {
     using namespace fw::app;
     // TODO(viewer): test the trailer of the running file first.
-    if (argc < 2)
-        return RunGui(argc, argv);
+    if (argc < 2) return RunGui(argc, argv);
     std::string first = argv[1];
     if (first == "--help" || first == "-h" || first == "help") {
         std::cout << HelpText();
