@@ -1,0 +1,113 @@
+#include "core/ByteWriter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+#include <stdexcept>
+#include <utility>
+
+namespace fw {
+
+ByteWriter::ByteWriter(std::vector<uint8_t>& out, std::string name)
+    : name_(std::move(name)), vector_(&out), pos_(out.size()) {}
+
+ByteWriter::ByteWriter(std::FILE* file, std::string name) : name_(std::move(name)), file_(file) {
+    const off_t at = ftello(file);
+    if (at < 0) FailWrite();
+    pos_ = static_cast<uint64_t>(at);
+}
+
+ByteWriter::ByteWriter(std::ostream& out, std::string name)
+    : name_(std::move(name)), stream_(&out) {
+    const auto at = out.tellp();
+    if (at < 0) throw std::runtime_error(name_ + ": cannot find the write position");
+    pos_ = static_cast<uint64_t>(at);
+}
+
+ByteWriter ByteWriter::CreateFile(const std::string& path) {
+    ByteWriter writer;
+    writer.name_ = path;
+    writer.file_ = std::fopen(path.c_str(), "wb");
+    if (!writer.file_) throw std::runtime_error(path + ": cannot create: " + std::strerror(errno));
+    writer.ownsFile_ = true;
+    return writer;
+}
+
+ByteWriter::ByteWriter(ByteWriter&& other) noexcept
+    : name_(std::move(other.name_)), vector_(std::exchange(other.vector_, nullptr)),
+      file_(std::exchange(other.file_, nullptr)), stream_(std::exchange(other.stream_, nullptr)),
+      ownsFile_(std::exchange(other.ownsFile_, false)), pos_(other.pos_) {}
+
+ByteWriter::~ByteWriter() {
+    if (ownsFile_ && file_) std::fclose(file_);
+}
+
+void ByteWriter::FailWrite() const {
+    throw std::runtime_error(name_ + ": cannot write at offset " + std::to_string(pos_) + ": " +
+                             std::strerror(errno));
+}
+
+void ByteWriter::WriteBytes(const void* data, size_t n) {
+    if (n == 0) return;
+    if (vector_) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        vector_->insert(vector_->end(), p, p + n);
+    } else if (file_) {
+        if (std::fwrite(data, 1, n, file_) != n) FailWrite();
+    } else if (stream_) {
+        stream_->write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
+        if (!*stream_)
+            throw std::runtime_error(name_ + ": cannot write at offset " + std::to_string(pos_));
+    } else {
+        throw std::runtime_error(name_ + ": write after close");
+    }
+    pos_ += n;
+}
+
+void ByteWriter::WriteU8(uint8_t v) {
+    WriteBytes(&v, 1);
+}
+
+void ByteWriter::WriteU16(uint16_t v) {
+    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    WriteBytes(b, 2);
+}
+
+void ByteWriter::WriteU32(uint32_t v) {
+    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    WriteBytes(b, 4);
+}
+
+void ByteWriter::WriteI32(int32_t v) {
+    WriteU32(static_cast<uint32_t>(v));
+}
+
+void ByteWriter::WriteZeros(size_t n) {
+    static const uint8_t zeros[256] = {};
+    while (n > 0) {
+        const size_t k = n < sizeof zeros ? n : sizeof zeros;
+        WriteBytes(zeros, k);
+        n -= k;
+    }
+}
+
+void ByteWriter::Flush() {
+    if (file_ && std::fflush(file_) != 0) FailWrite();
+    if (stream_ && !stream_->flush())
+        throw std::runtime_error(name_ + ": cannot write at offset " + std::to_string(pos_));
+}
+
+void ByteWriter::Close() {
+    if (!ownsFile_ || !file_) return;
+    std::FILE* f = std::exchange(file_, nullptr);
+    ownsFile_ = false;
+    const bool flushed = std::fflush(f) == 0;
+    const int savedErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!flushed || !closed) {
+        if (!flushed) errno = savedErrno;
+        FailWrite();
+    }
+}
+
+} // namespace fw

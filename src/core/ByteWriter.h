@@ -1,0 +1,65 @@
+#pragma once
+// Writing the program's binary formats: fixed-width little-endian integers and byte runs,
+// appended to a byte vector or written to a file at its current position. A failed write
+// throws std::runtime_error naming the output.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fw {
+
+class ByteWriter {
+public:
+    // Appends to `out`; positions count from the start of `out` (bytes already in it
+    // included).
+    explicit ByteWriter(std::vector<uint8_t>& out, std::string name = "memory");
+    // Writes to an open file from its current position; positions are file offsets. The
+    // file stays the caller's.
+    ByteWriter(std::FILE* file, std::string name);
+    // The same for a C++ stream.
+    ByteWriter(std::ostream& out, std::string name);
+    // Creates (or empties) the file at `path` and writes it from offset 0; closes it when
+    // the writer goes (call Close() to see a failure of the final flush).
+    static ByteWriter CreateFile(const std::string& path);
+
+    ByteWriter(ByteWriter&&) noexcept;
+    ByteWriter& operator=(ByteWriter&&) = delete;
+    ~ByteWriter();
+
+    const std::string& name() const { return name_; }
+    // Offset of the next byte written.
+    uint64_t position() const { return pos_; }
+
+    void WriteU8(uint8_t v);
+    void WriteU16(uint16_t v);
+    void WriteI32(int32_t v);
+    void WriteU32(uint32_t v);
+    void WriteBytes(const void* data, size_t n);
+    void WriteBytes(std::span<const uint8_t> data) { WriteBytes(data.data(), data.size()); }
+    void WriteText(std::string_view text) { WriteBytes(text.data(), text.size()); }
+    void WriteZeros(size_t n);
+
+    // Pushes buffered bytes to the file.
+    void Flush();
+    // Flushes and closes a file made by CreateFile(); no effect otherwise.
+    void Close();
+
+private:
+    ByteWriter() = default;
+    [[noreturn]] void FailWrite() const;
+
+    std::string name_;
+    std::vector<uint8_t>* vector_ = nullptr;
+    std::FILE* file_ = nullptr;
+    std::ostream* stream_ = nullptr;
+    bool ownsFile_ = false;
+    uint64_t pos_ = 0;
+};
+
+} // namespace fw

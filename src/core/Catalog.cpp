@@ -1,0 +1,48 @@
+#include "core/Catalog.h"
+
+#include "core/CaseFold.h"
+
+namespace fw {
+
+std::string Catalog::LookupKey(std::string_view name) {
+    std::string key = FoldCase(name);
+    for (char& c : key)
+        if (c == '\\') c = '/';
+    return key;
+}
+
+size_t Catalog::Add(std::string name, TCompDef def) {
+    const size_t i = entries_.size();
+    std::string key = LookupKey(name);
+    entries_.push_back(CatalogEntry{std::move(name), std::move(def)});
+    try {
+        index_.try_emplace(std::move(key), i);
+    } catch (...) {
+        entries_.pop_back();
+        throw;
+    }
+    return i;
+}
+
+void Catalog::Clear() {
+    entries_.clear();
+    index_.clear();
+}
+
+void Catalog::Reserve(size_t n) {
+    entries_.reserve(n);
+    index_.reserve(n);
+}
+
+std::optional<size_t> Catalog::IndexOf(std::string_view name) const {
+    const auto it = index_.find(LookupKey(name));
+    if (it == index_.end()) return std::nullopt;
+    return it->second;
+}
+
+const TCompDef* Catalog::Find(std::string_view name) const {
+    const auto i = IndexOf(name);
+    return i ? &entries_[*i].Def : nullptr;
+}
+
+} // namespace fw

@@ -1,0 +1,193 @@
+#include "core/EBookFile.h"
+
+#include "core/StreamStrings.h"
+
+#include <limits>
+
+namespace fw {
+
+namespace {
+
+// The smallest stream form of one catalog entry: an empty name, two offsets, two empty
+// strings and three flags.
+constexpr uint64_t kMinEntrySize = 4 + 4 + 4 + 4 + 4 + 3;
+
+constexpr uint64_t kMaxOffset = uint64_t(std::numeric_limits<int32_t>::max());
+
+std::string EntryLabel(size_t number) {
+    return "catalog entry " + std::to_string(number);
+}
+
+// Stored bytes of an entry must lie between the start of the file and `limit`.
+void CheckStoredRange(ByteReader& in, const TCompDef& def, uint64_t limit,
+                      std::string_view limitName) {
+    if (def.FileOffset < 0)
+        in.Fail("file offset " + std::to_string(def.FileOffset) + " is negative");
+    if (def.StoredSize < 0)
+        in.Fail("stored size " + std::to_string(def.StoredSize) + " is negative");
+    const uint64_t end = uint64_t(def.FileOffset) + uint64_t(def.StoredSize);
+    if (end > limit) {
+        in.Fail("stored size " + std::to_string(def.StoredSize) + " at offset " +
+                std::to_string(def.FileOffset) + " runs past " + std::string(limitName) + " " +
+                std::to_string(limit));
+    }
+}
+
+} // namespace
+
+bool CheckForEBook(ByteReader& in) {
+    if (in.end() - in.begin() < 4) return false;
+    in.Seek(in.end() - 4, "trailer magic");
+    return in.ReadI32("trailer magic") == kTrailerMagic;
+}
+
+bool CheckForEBook(const std::string& path) {
+    try {
+        ByteReader in = ByteReader::OpenFile(path);
+        return CheckForEBook(in);
+    } catch (const FormatError&) {
+        return false;
+    }
+}
+
+EBookContents LoadEBook(const std::string& path) {
+    ByteReader in = ByteReader::OpenFile(path);
+    return LoadEBook(in);
+}
+
+EBookContents LoadEBook(ByteReader& in) {
+    EBookContents book;
+    const uint64_t fileEnd = in.end();
+    book.FileSize = fileEnd;
+    if (!CheckForEBook(in)) in.Fail("no eBook: the file does not end with the eBook trailer");
+    if (fileEnd < kEBookTrailerSize)
+        in.Fail("file of " + std::to_string(fileEnd) + " bytes is too short for the trailer");
+    const uint64_t trailerStart = fileEnd - kEBookTrailerSize;
+    in.Seek(trailerStart, "catalog offset");
+    const int32_t catalogOffset = in.ReadI32("catalog offset");
+    if (catalogOffset < 0 || uint64_t(catalogOffset) > trailerStart) {
+        in.Fail("catalog offset " + std::to_string(catalogOffset) +
+                " lies outside the file (the trailer begins at " + std::to_string(trailerStart) +
+                ")");
+    }
+    book.CatalogOffset = catalogOffset;
+
+    // Fields 3 to 14 must fill the room between the catalog offset and the trailer.
+    ByteReader::Window window(in, uint64_t(catalogOffset), trailerStart, "catalog");
+
+    const int32_t count = in.ReadI32("entry count");
+    if (count < 0) in.Fail("entry count " + std::to_string(count) + " is negative");
+    if (uint64_t(count) > in.remaining() / kMinEntrySize) {
+        in.Fail("entry count " + std::to_string(count) + " needs at least " +
+                std::to_string(uint64_t(count) * kMinEntrySize) + " bytes, only " +
+                std::to_string(in.remaining()) + " left");
+    }
+    book.Catalog.Reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        ByteReader::Scope scope(in, EntryLabel(size_t(i) + 1));
+        std::string name = ReadScrambledShortString(in, "name");
+        scope.Relabel(EntryLabel(size_t(i) + 1) + " (" + name + ")");
+        TCompDef def = TCompDef::CreateFromStream(in);
+        CheckStoredRange(in, def, uint64_t(catalogOffset), "the catalog offset");
+        book.Catalog.Add(std::move(name), std::move(def));
+    }
+
+    EBookTail& tail = book.Tail;
+    tail.HomePage = ReadScrambledShortString(in, "home page");
+    tail.SourceRoot = ReadScrambledShortString(in, "source root");
+    tail.SmtpServer = ReadScrambledShortString(in, "SMTP server");
+    tail.SplashFile = ReadScrambledShortString(in, "splash file");
+    tail.LogoFile = ReadScrambledShortString(in, "logo file");
+    tail.SplashMilliseconds = in.ReadI32("splash time");
+
+    const int32_t translationLength = in.ReadI32("translation length");
+    if (translationLength < 0)
+        in.Fail("translation length " + std::to_string(translationLength) + " is negative");
+    if (uint64_t(translationLength) > in.remaining()) {
+        in.Fail("translation length " + std::to_string(translationLength) + " exceeds the " +
+                std::to_string(in.remaining()) + " bytes left");
+    }
+    book.Translation = in.ReadBytes(uint64_t(translationLength), "translation data");
+
+    book.Options = TCompilerOptions::CreateFromStream(in);
+    in.ReadInto(book.EBookId.data(), book.EBookId.size(), "eBook id");
+
+    if (!in.atEnd()) {
+        in.Fail("the catalog ends at offset " + std::to_string(in.position()) + ", " +
+                std::to_string(in.remaining()) + " bytes before the trailer");
+    }
+    return book;
+}
+
+std::vector<uint8_t> ReadStoredBytes(ByteReader& in, const TCompDef& def, std::string_view name) {
+    ByteReader::Scope scope(in, name.empty() ? std::string("stored file")
+                                             : "stored file " + std::string(name));
+    CheckStoredRange(in, def, in.end(), "the end of the file");
+    in.Seek(uint64_t(def.FileOffset), "file offset");
+    return in.ReadBytes(uint64_t(def.StoredSize), "stored bytes");
+}
+
+std::vector<uint8_t> ReadStoredBytes(const std::string& path, const TCompDef& def,
+                                     std::string_view name) {
+    ByteReader in = ByteReader::OpenFile(path);
+    return ReadStoredBytes(in, def, name);
+}
+
+int32_t ToFileOffset(uint64_t value, std::string_view what) {
+    if (value > kMaxOffset) {
+        throw FormatError("the eBook is too large: " + std::string(what) + " " +
+                          std::to_string(value) + " exceeds " + std::to_string(kMaxOffset));
+    }
+    return static_cast<int32_t>(value);
+}
+
+int32_t WriteEBookCatalog(ByteWriter& out, const Catalog& catalog, const EBookTail& tail,
+                          std::span<const uint8_t> translation, const TCompilerOptions& options,
+                          const EBookIdBytes& id) {
+    const int32_t catalogOffset = ToFileOffset(out.position(), "catalog offset");
+    if (catalog.size() > kMaxOffset) throw FormatError(out.name() + ": too many catalog entries");
+    if (translation.size() > kMaxOffset)
+        throw FormatError(out.name() + ": the translation is too large");
+
+    // Built in memory first, so that nothing is written when a value cannot be stored.
+    std::vector<uint8_t> bytes;
+    ByteWriter w(bytes, out.name());
+    w.WriteI32(static_cast<int32_t>(catalog.size()));
+    size_t number = 0;
+    for (const auto& entry : catalog) {
+        ++number;
+        const TCompDef& def = entry.Def;
+        const std::string label = EntryLabel(number);
+        if (def.FileOffset < 0 || def.StoredSize < 0 ||
+            uint64_t(def.FileOffset) + uint64_t(def.StoredSize) > uint64_t(catalogOffset)) {
+            throw FormatError(
+                out.name() + ": " + label + " (" + entry.Name + "): stored bytes at offset " +
+                std::to_string(def.FileOffset) + ", size " + std::to_string(def.StoredSize) +
+                " do not lie before the catalog offset " + std::to_string(catalogOffset));
+        }
+        WriteScrambledShortString(w, entry.Name, label + " name");
+        def.SaveToStream(w);
+    }
+    WriteScrambledShortString(w, tail.HomePage, "home page");
+    WriteScrambledShortString(w, tail.SourceRoot, "source root");
+    WriteScrambledShortString(w, tail.SmtpServer, "SMTP server");
+    WriteScrambledShortString(w, tail.SplashFile, "splash file");
+    WriteScrambledShortString(w, tail.LogoFile, "logo file");
+    w.WriteI32(tail.SplashMilliseconds);
+    w.WriteI32(static_cast<int32_t>(translation.size()));
+    w.WriteBytes(translation);
+    options.SaveToStream(w);
+    w.WriteBytes(id);
+    w.WriteI32(catalogOffset);
+    w.WriteI32(kTrailerMagic);
+
+    out.WriteBytes(bytes);
+    return catalogOffset;
+}
+
+int32_t WriteEBookCatalog(ByteWriter& out, const EBookContents& contents) {
+    return WriteEBookCatalog(out, contents.Catalog, contents.Tail, contents.Translation,
+                             contents.Options, contents.EBookId);
+}
+
+} // namespace fw

@@ -1,0 +1,19 @@
+#include "core/LocationObject.h"
+
+#include "core/StreamStrings.h"
+
+namespace fw {
+
+TLocationObject TLocationObject::CreateFromStream(ByteReader& in) {
+    TLocationObject location;
+    location.Url = ReadStreamString(in, "url");
+    location.IsFrameset = in.ReadU8("frameset flag") != 0;
+    return location;
+}
+
+void TLocationObject::SaveToStream(ByteWriter& out) const {
+    WriteStreamString(out, Url, "url");
+    out.WriteU8(IsFrameset ? 1 : 0);
+}
+
+} // namespace fw
