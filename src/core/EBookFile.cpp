@@ -83,13 +83,25 @@ EBookContents LoadEBook(ByteReader& in) {
                 std::to_string(in.remaining()) + " left");
     }
     book.Catalog.Reserve(size_t(count));
+    // The stored files lie back to back in catalog order, the last ending at the catalog.
+    uint64_t storedEnd = 0;
     for (int32_t i = 0; i < count; ++i) {
         ByteReader::Scope scope(in, EntryLabel(size_t(i) + 1));
         std::string name = ReadScrambledShortString(in, "name");
         scope.Relabel(EntryLabel(size_t(i) + 1) + " (" + name + ")");
         TCompDef def = TCompDef::CreateFromStream(in);
         CheckStoredRange(in, def, uint64_t(catalogOffset), "the catalog offset");
+        if (i > 0 && uint64_t(def.FileOffset) != storedEnd) {
+            in.Fail("file offset " + std::to_string(def.FileOffset) +
+                    " does not follow the previous stored file, which ends at " +
+                    std::to_string(storedEnd));
+        }
+        storedEnd = uint64_t(def.FileOffset) + uint64_t(def.StoredSize);
         book.Catalog.Add(std::move(name), std::move(def));
+    }
+    if (count > 0 && storedEnd != uint64_t(catalogOffset)) {
+        in.Fail("the stored files end at offset " + std::to_string(storedEnd) +
+                ", not at the catalog offset " + std::to_string(catalogOffset));
     }
 
     EBookTail& tail = book.Tail;
@@ -154,19 +166,28 @@ int32_t WriteEBookCatalog(ByteWriter& out, const Catalog& catalog, const EBookTa
     ByteWriter w(bytes, out.name());
     w.WriteI32(static_cast<int32_t>(catalog.size()));
     size_t number = 0;
+    uint64_t storedEnd = 0;
     for (const auto& entry : catalog) {
         ++number;
         const TCompDef& def = entry.Def;
         const std::string label = EntryLabel(number);
-        if (def.FileOffset < 0 || def.StoredSize < 0 ||
+        const bool follows = number == 1 || uint64_t(def.FileOffset) == storedEnd;
+        if (def.FileOffset < 0 || def.StoredSize < 0 || !follows ||
             uint64_t(def.FileOffset) + uint64_t(def.StoredSize) > uint64_t(catalogOffset)) {
             throw FormatError(
                 out.name() + ": " + label + " (" + entry.Name + "): stored bytes at offset " +
                 std::to_string(def.FileOffset) + ", size " + std::to_string(def.StoredSize) +
-                " do not lie before the catalog offset " + std::to_string(catalogOffset));
+                " do not follow the previous file's bytes (ending at " + std::to_string(storedEnd) +
+                ") before the catalog offset " + std::to_string(catalogOffset));
         }
+        storedEnd = uint64_t(def.FileOffset) + uint64_t(def.StoredSize);
         WriteScrambledShortString(w, entry.Name, label + " name");
         def.SaveToStream(w);
+    }
+    if (!catalog.empty() && storedEnd != uint64_t(catalogOffset)) {
+        throw FormatError(out.name() + ": the stored files end at offset " +
+                          std::to_string(storedEnd) + ", not at the catalog offset " +
+                          std::to_string(catalogOffset));
     }
     WriteScrambledShortString(w, tail.HomePage, "home page");
     WriteScrambledShortString(w, tail.SourceRoot, "source root");

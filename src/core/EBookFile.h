@@ -21,8 +21,9 @@
 // All integers are little-endian; offsets are absolute file offsets and fit 31 bits.
 //
 // The reader checks every count, length and offset against the bytes that lie between the
-// catalog offset and the trailer, and that the catalog fills that room exactly; a damaged
-// file ends in a FormatError naming the file and the field.
+// catalog offset and the trailer, that the catalog fills that room exactly, and that the
+// stored files lie back to back and end at the catalog offset; a damaged file ends in a
+// FormatError naming the file and the field.
 
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
@@ -91,7 +92,8 @@ std::vector<uint8_t> ReadStoredBytes(ByteReader& in, const TCompDef& def,
 int32_t ToFileOffset(uint64_t value, std::string_view what);
 
 // Writes fields 3 to 16 at the writer's position, which becomes the catalog offset, and
-// returns that offset. Every entry's stored bytes must lie before it. Throws FormatError
+// returns that offset. The entries' stored bytes must lie back to back in catalog order
+// and end at that offset (as the reader requires). Throws FormatError
 // for what the format cannot hold (an offset past 2^31-1, a name or tail string longer
 // than 255 bytes); the message names the value.
 int32_t WriteEBookCatalog(ByteWriter& out, const Catalog& catalog, const EBookTail& tail,

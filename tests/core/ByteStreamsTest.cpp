@@ -1,0 +1,144 @@
+#include "core/ByteReader.h"
+#include "core/ByteWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fw::ByteReader;
+using fw::ByteWriter;
+using fw::FormatError;
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const FormatError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(ByteStreams, IntegersAreLittleEndianBothWays) {
+    std::vector<uint8_t> bytes;
+    ByteWriter w(bytes);
+    w.WriteU8(0xAB);
+    w.WriteU16(0x1234);
+    w.WriteI32(-2);
+    w.WriteU32(0x01020304);
+    w.WriteZeros(3);
+    const std::vector<uint8_t> expected = {0xAB, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF,
+                                           0x04, 0x03, 0x02, 0x01, 0,    0,    0};
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(w.position(), expected.size());
+
+    ByteReader r(std::span<const uint8_t>(bytes), "buf");
+    EXPECT_EQ(r.ReadU8("a"), 0xAB);
+    EXPECT_EQ(r.ReadU16("b"), 0x1234);
+    EXPECT_EQ(r.ReadI32("c"), -2);
+    EXPECT_EQ(r.ReadU32("d"), 0x01020304u);
+    EXPECT_EQ(r.remaining(), 3u);
+}
+
+TEST(ByteStreams, ShortReadNamesInputScopeFieldAndPlace) {
+    const std::vector<uint8_t> bytes = {1, 2, 3};
+    ByteReader r(bytes, "site.exe");
+    r.Skip(1, "x");
+    ByteReader::Scope outer(r, "catalog entry 12");
+    {
+        ByteReader::Scope inner(r, "options record");
+        EXPECT_EQ(ErrorOf([&] { r.ReadI32("Width"); }),
+                  "site.exe: catalog entry 12: options record: Width: needs 4 bytes at offset "
+                  "1, only 2 left");
+    }
+    // The inner label is gone once its scope ends; the failed read moved nothing.
+    EXPECT_EQ(r.position(), 1u);
+    EXPECT_EQ(ErrorOf([&] { r.ReadBytes(uint64_t(1) << 31, "data"); }),
+              "site.exe: catalog entry 12: data: needs 2147483648 bytes at offset 1, only 2 left");
+}
+
+TEST(ByteStreams, WindowNarrowsAndRestoresTheRegion) {
+    const std::vector<uint8_t> bytes = {0, 1, 2, 3, 4, 5, 6, 7};
+    ByteReader r(bytes, "buf");
+    {
+        ByteReader::Window window(r, 2, 5, "part");
+        EXPECT_EQ(r.position(), 2u);
+        EXPECT_EQ(r.remaining(), 3u);
+        EXPECT_THROW(r.ReadI32("v"), FormatError);
+        EXPECT_THROW(r.Seek(6, "v"), FormatError);
+        EXPECT_THROW(r.Seek(1, "v"), FormatError);
+        EXPECT_THROW(ByteReader::Window(r, 1, 4, "outside"), FormatError);
+        r.Skip(2, "v");
+    }
+    EXPECT_EQ(r.begin(), 0u);
+    EXPECT_EQ(r.end(), 8u);
+    EXPECT_EQ(r.position(), 4u);
+    EXPECT_EQ(r.ReadI32("v"), 0x07060504);
+}
+
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/fw-bytes-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+using ByteStreamFiles = TempDir;
+
+TEST_F(ByteStreamFiles, FileWriterAndReaderAgreeWithMemory) {
+    const std::string path = (dir_ / "out.bin").string();
+    {
+        ByteWriter w = ByteWriter::CreateFile(path);
+        w.WriteText("head");
+        w.WriteI32(0x11223344);
+        EXPECT_EQ(w.position(), 8u);
+        w.Close();
+    }
+    ByteReader r = ByteReader::OpenFile(path);
+    EXPECT_EQ(r.inputSize(), 8u);
+    r.Seek(4, "v");
+    EXPECT_EQ(r.ReadI32("v"), 0x11223344);
+    r.Seek(0, "v");
+    EXPECT_EQ(r.ReadText(4, "v"), "head");
+    r.Skip(4, "v");
+    EXPECT_THROW(r.ReadU8("v"), FormatError);
+
+    // A writer on an open file counts positions from where the file stands.
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(f, nullptr);
+    {
+        ByteWriter w(f, path);
+        EXPECT_EQ(w.position(), 8u);
+        w.WriteU16(7);
+        w.Flush();
+    }
+    std::fclose(f);
+    EXPECT_EQ(std::filesystem::file_size(path), 10u);
+
+    std::ostringstream stream;
+    stream << "abc";
+    ByteWriter s(stream, "stream");
+    EXPECT_EQ(s.position(), 3u);
+    s.WriteU8('d');
+    EXPECT_EQ(stream.str(), "abcd");
+}
+
+TEST_F(ByteStreamFiles, MissingFileIsAFormatErrorNamingIt) {
+    const std::string path = (dir_ / "none.exe").string();
+    EXPECT_NE(ErrorOf([&] { ByteReader::OpenFile(path); }).find(path + ": cannot open"),
+              std::string::npos);
+    EXPECT_THROW(ByteWriter::CreateFile((dir_ / "no" / "dir").string()), std::runtime_error);
+}
+
+} // namespace
