@@ -1,0 +1,40 @@
+#pragma once
+// The engine that runs one coding method over a source and a destination stream: the
+// 8 KB input and output buffers, the running byte sums, the output budget that stops a
+// compressor whose output no longer pays for the header, and the progress hook.
+
+#include "compress/CoderIO.h"
+#include "compress/Stream.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace fw::compress {
+
+// Called with 0 before an operation, with the percentage of input consumed after each
+// refill, and with 100 at the end. Setting the value to -1 cancels: at the first call
+// the operation does nothing, later the coder sees the end of its input.
+using ProgressHook = std::function<void(int32_t& PercentageDone)>;
+
+struct EngineRun {
+    int method = 0;
+    bool expanding = false;
+    int64_t inputCount = 0;       // bytes the reader may take from the source
+    int64_t uncompressedSize = 0; // expanding: bytes the expander must produce
+    int64_t budget = 0;           // bytes the writer may accept
+    // Expanding with a size-bound method: at most `uncompressedSize` bytes are accepted,
+    // and output that goes on long after the coded bytes ended is refused.
+    bool limitToSize = false;
+};
+
+struct EngineResult {
+    uint32_t checksum = 0;   // compressing: sum of the input; expanding: sum of the output
+    int64_t outputCount = 0; // bytes written
+    bool cancelled = false;  // the progress hook answered -1
+};
+
+// Runs `run.method` (0 copy, 1 RLE, 2 LZH, 4 LH5; any other number does nothing).
+EngineResult RunMethod(const EngineRun& run, Stream& dest, Stream& source,
+                       const ProgressHook& hook);
+
+} // namespace fw::compress

@@ -1,0 +1,112 @@
+#pragma once
+// LZHUF's adaptive Huffman tree over the 314 symbols: nodes kept in increasing frequency
+// order (the sibling property), updated after every symbol and rebuilt with halved leaf
+// frequencies once the root's frequency reaches 0x8000.
+
+#include "compress/LzhParams.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace fw::compress::lzh {
+
+struct AdaptiveTree {
+    // freq[kNodes] and the entries after it are sentinels above every real frequency.
+    uint32_t freq[kNodes + 5];
+    // Parent position of each node position; leaf s is entry kNodes + s.
+    int32_t prnt[kNodes + kSymbols];
+    // First child position of each node position, or kNodes + s for the leaf of symbol s.
+    int32_t son[kNodes];
+
+    void Start() {
+        for (int i = 0; i < kSymbols; ++i) {
+            freq[i] = 1;
+            son[i] = i + kNodes;
+            prnt[i + kNodes] = i;
+        }
+        for (int i = 0, j = kSymbols; j <= kRoot; i += 2, ++j) {
+            freq[j] = freq[i] + freq[i + 1];
+            son[j] = i;
+            prnt[i] = prnt[i + 1] = j;
+        }
+        for (int i = kNodes; i < kNodes + 5; ++i)
+            freq[i] = 0xFFFF;
+        prnt[kRoot] = 0;
+    }
+
+    // The path of symbol `c` from the root: its bits in the top of the result, and their count.
+    uint32_t Path(int c, int& length) const {
+        uint32_t code = 0;
+        int len = 0;
+        int k = prnt[c + kNodes];
+        do {
+            code >>= 1;
+            code |= static_cast<uint32_t>(k & 1) << 31;
+            ++len;
+        } while ((k = prnt[k]) != kRoot);
+        length = len;
+        return code;
+    }
+
+    void Update(int c) {
+        if (freq[kRoot] == kMaxFreq) Rebuild();
+        c = prnt[c + kNodes];
+        do {
+            uint32_t k = ++freq[c];
+            if (k > freq[c + 1]) {
+                // Exchange with the last node whose frequency is still below k.
+                int l = c + 1;
+                while (k > freq[l + 4])
+                    l += 4;
+                while (k > freq[l + 1])
+                    ++l;
+                freq[c] = freq[l];
+                freq[l] = k;
+                int i = son[c];
+                prnt[i] = l;
+                if (i < kNodes) prnt[i + 1] = l;
+                int j = son[l];
+                son[l] = i;
+                prnt[j] = c;
+                if (j < kNodes) prnt[j + 1] = c;
+                son[c] = j;
+                c = l;
+            }
+            c = prnt[c];
+        } while (c != 0);
+    }
+
+    void Rebuild() {
+        // Leaves to the front with frequency (f + 1) div 2, in their order.
+        int j = 0;
+        for (int i = 0; i < kNodes; ++i) {
+            if (son[i] >= kNodes) {
+                freq[j] = (freq[i] + 1) / 2;
+                son[j] = son[i];
+                ++j;
+            }
+        }
+        // Pair consecutive nodes; each new node goes after the last node not above it.
+        for (int i = 0, n = kSymbols; n < kNodes; i += 2, ++n) {
+            uint32_t f = freq[i] + freq[i + 1];
+            int k = n - 1;
+            while (f < freq[k])
+                --k;
+            ++k;
+            size_t moved = static_cast<size_t>(n - k);
+            std::memmove(&freq[k + 1], &freq[k], moved * sizeof freq[0]);
+            freq[k] = f;
+            std::memmove(&son[k + 1], &son[k], moved * sizeof son[0]);
+            son[k] = i;
+        }
+        for (int i = 0; i < kNodes; ++i) {
+            int k = son[i];
+            if (k >= kNodes)
+                prnt[k] = i;
+            else
+                prnt[k] = prnt[k + 1] = i;
+        }
+    }
+};
+
+} // namespace fw::compress::lzh

@@ -1,0 +1,207 @@
+#include "compress/TCompress.h"
+
+#include "compress/CompressErrors.h"
+#include "compress/StreamHeader.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace fw::compress {
+
+namespace {
+
+constexpr int64_t kMaxItemSize = std::numeric_limits<int32_t>::max();
+
+// Most bytes a method's coded byte can stand for, to size an in-memory destination
+// without trusting the header's claim; the destination still grows past it if needed.
+int64_t ReserveRatio(int method) {
+    switch (method) {
+    case kMethodNone:
+        return 1;
+    case kMethodRle:
+        return 128; // 0x94 255 after a literal
+    case kMethodLzh:
+        return 48; // a 60-byte match in 10 bits
+    default:
+        return 16;
+    }
+}
+
+void ReadFully(Stream& source, uint8_t* dst, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+        size_t k = source.Read(dst + got, n - got);
+        if (!k) throw std::runtime_error("stored item ends inside its header");
+        got += k;
+    }
+}
+
+void WriteHeader(Stream& dest, const StreamHeader& header) {
+    auto bytes = header.Encode();
+    dest.Write(bytes.data(), bytes.size());
+}
+
+struct HeaderSizeReset {
+    int& value;
+    ~HeaderSizeReset() { value = 0; }
+};
+
+} // namespace
+
+void TCompress::SetTargetPath(const std::string& path) {
+    targetPath_ = path;
+    if (!targetPath_.empty() && targetPath_.back() != '/' && targetPath_.back() != '\\')
+        targetPath_ += '/';
+}
+
+EngineResult TCompress::Run(const EngineRun& run, Stream& dest, Stream& source) {
+    EngineResult result = RunMethod(run, dest, source, OnShowProgress);
+    cancelled_ = cancelled_ || result.cancelled;
+    return result;
+}
+
+void TCompress::CompressStream(Stream& dest, Stream& source, int method) {
+    if (method < 0 || method >= kMethodCount)
+        throw std::invalid_argument("unknown compression method " + std::to_string(method));
+    cancelled_ = false;
+    HeaderSizeReset reset{headerSize_};
+    if (method == kMethodCustom && !OnCompress) method = kMethodNone;
+    const uint64_t start = dest.Position();
+    const int64_t size = static_cast<int64_t>(source.Size());
+    // Items below the header's size, and sizes the header cannot hold, are stored plain.
+    if (size < static_cast<int64_t>(kHeaderSize) || size > kMaxItemSize) method = kMethodNone;
+
+    StreamHeader header;
+    std::string tag(MethodTag(method));
+    if (method != kMethodNone) {
+        std::copy(tag.begin(), tag.end(), header.CompressID.begin());
+        header.uncompressedSize = static_cast<int32_t>(size);
+        WriteHeader(dest, header);
+        headerSize_ = static_cast<int>(kHeaderSize);
+    }
+
+    int32_t checksum = 0;
+    try {
+        if (method == kMethodCustom) {
+            int32_t outputSize = 0;
+            OnCompress(dest, source, tag, outputSize, checksum);
+        } else {
+            EngineRun run;
+            run.method = method;
+            run.inputCount = size;
+            run.budget = size - headerSize_;
+            checksum = static_cast<int32_t>(Run(run, dest, source).checksum);
+        }
+    } catch (const EUnableToCompress&) {
+        // Coding would not pay for the header: store the bytes plain instead.
+        headerSize_ = 0;
+        source.Seek(0);
+        dest.Seek(start);
+        EngineRun run;
+        run.method = kMethodNone;
+        run.inputCount = size;
+        run.budget = size;
+        Run(run, dest, source);
+        method = kMethodNone;
+    }
+    if (method == kMethodNone) return;
+
+    const uint64_t end = dest.Position();
+    dest.Seek(start);
+    header.CompressID = {};
+    std::copy_n(tag.begin(), std::min<size_t>(tag.size(), 3), header.CompressID.begin());
+    header.checksum = checksum;
+    WriteHeader(dest, header);
+    dest.Seek(end);
+}
+
+void TCompress::ExpandStream(Stream& dest, Stream& source) {
+    cancelled_ = false;
+    const uint64_t here = source.Position();
+    const uint64_t total = source.Size();
+    int64_t n = total > here ? static_cast<int64_t>(total - here) : 0;
+
+    EngineRun copy;
+    copy.method = kMethodNone;
+    copy.expanding = true;
+    copy.budget = std::numeric_limits<int64_t>::max();
+    if (n <= static_cast<int64_t>(kHeaderSize)) {
+        // Too short to hold a header: the bytes themselves.
+        copy.inputCount = n;
+        dest.Reserve(static_cast<uint64_t>(n));
+        Run(copy, dest, source);
+        return;
+    }
+    uint8_t raw[kHeaderSize];
+    ReadFully(source, raw, kHeaderSize);
+    auto header = StreamHeader::Decode(raw);
+    if (!header) {
+        source.Seek(here);
+        copy.inputCount = n;
+        dest.Reserve(static_cast<uint64_t>(n));
+        Run(copy, dest, source);
+        return;
+    }
+    if (header->archiveType != 0) throw EInvalidHeaderArchiveType();
+    const std::string tag = header->Tag();
+    int method;
+    if (auto known = MethodFromTag(tag)) {
+        method = *known;
+    } else {
+        bool recognized = false;
+        if (OnRecognize) OnRecognize(tag, recognized);
+        if (!recognized) throw EUnrecognizedCompressionMethod(tag);
+        method = kMethodCustom;
+    }
+    n -= static_cast<int64_t>(kHeaderSize);
+    if (header->lock > 0) throw ELockedItem();
+    const int64_t size = header->uncompressedSize;
+
+    uint32_t produced = 0;
+    int64_t count = 0;
+    if (method == kMethodCustom) {
+        int32_t checksum = 0;
+        if (OnExpand) {
+            OnExpand(dest, source, static_cast<int32_t>(std::min<int64_t>(n, kMaxItemSize)),
+                     header->uncompressedSize, tag, checksum);
+        }
+        produced = static_cast<uint32_t>(checksum);
+        count = size;
+    } else {
+        const int64_t bound = method == kMethodNone ? n : std::max<int64_t>(size, 0);
+        dest.Reserve(static_cast<uint64_t>(std::min(bound, n * ReserveRatio(method))));
+        EngineRun run;
+        run.method = method;
+        run.expanding = true;
+        run.inputCount = n;
+        run.uncompressedSize = size;
+        run.budget = kMaxItemSize;
+        // The plain copy keeps whatever the item holds; every coder must give exactly
+        // the uncompressed size.
+        run.limitToSize = method != kMethodNone;
+        EngineResult result = Run(run, dest, source);
+        produced = result.checksum;
+        count = method == kMethodNone ? size : result.outputCount;
+    }
+    const bool sumOk = produced == static_cast<uint32_t>(header->checksum) ||
+                       (header->checksum == 0 && method == kMethodNone);
+    if (!sumOk || count != size) throw EBadChecksum();
+}
+
+std::vector<uint8_t> TCompress::ExpandBytes(std::span<const uint8_t> item) {
+    std::vector<uint8_t> result;
+    SpanStream source(item);
+    VectorStream dest(result);
+    ExpandStream(dest, source);
+    return result;
+}
+
+void TCompress::CompressBytes(std::span<const uint8_t> data, std::vector<uint8_t>& out,
+                              int method) {
+    SpanStream source(data);
+    VectorStream dest(out, out.size());
+    CompressStream(dest, source, method);
+}
+
+} // namespace fw::compress

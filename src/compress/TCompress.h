@@ -1,0 +1,73 @@
+#pragma once
+// The compression component: turns a file's bytes into one stored item and back.
+//
+// A stored item is either a 21-byte StreamHeader followed by coded bytes, or, when
+// coding would not save at least the header's size, the bytes themselves with no header.
+// Each thread or request uses its own instance: an instance runs one operation at a time
+// and shares nothing with other instances.
+
+#include "compress/Engine.h"
+#include "compress/Methods.h"
+#include "compress/Stream.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace fw::compress {
+
+// Method 3 ("CUS") handlers; this program installs none.
+using TCompressEvent = std::function<void(Stream& dest, Stream& source, std::string& CompressID,
+                                          int32_t& Outputsize, int32_t& checksum)>;
+using TExpandEvent =
+    std::function<void(Stream& dest, Stream& source, int32_t Sourcesize, int32_t Destsize,
+                       const std::string& CompressID, int32_t& checksum)>;
+using TRecognizeEvent = std::function<void(const std::string& CompressID, bool& recognized)>;
+using TShowProgressEvent = ProgressHook;
+
+class TCompress {
+public:
+    TCompressEvent OnCompress;
+    TExpandEvent OnExpand;
+    // Asked about a tag that the method table does not hold; true makes it a method-3 item.
+    TRecognizeEvent OnRecognize;
+    TShowProgressEvent OnShowProgress;
+    // Settings of file-level operations, which this component does not have; kept for
+    // callers that carry them along.
+    bool MakeDirectories = false;
+    bool ExceptionOnFileError = false;
+    bool CheckSpaceBeforeExpand = false;
+    const std::string& TargetPath() const { return targetPath_; }
+    // A non-empty folder gets a trailing separator.
+    void SetTargetPath(const std::string& path);
+
+    // Appends the whole of `source` (from its start to its end) to `dest` at its position
+    // as one stored item, coded with method 0..4 or stored plain; `dest` ends after it.
+    // Throws std::invalid_argument for another method number.
+    void CompressStream(Stream& dest, Stream& source, int method);
+    // Expands the stored item from `source`'s position to its end into `dest` at its
+    // position. Throws EInvalidHeaderArchiveType, EUnrecognizedCompressionMethod,
+    // ELockedItem, EBadChecksum, ELZHBadDecodeTable or the streams' own errors.
+    void ExpandStream(Stream& dest, Stream& source);
+
+    // One stored item (coded or plain) to the bytes it holds; errors as ExpandStream.
+    std::vector<uint8_t> ExpandBytes(std::span<const uint8_t> item);
+    // Appends the stored item of `data` to `out`.
+    void CompressBytes(std::span<const uint8_t> data, std::vector<uint8_t>& out, int method);
+
+    // 21 while CompressStream writes an item with a header, else 0.
+    int HeaderSize() const { return headerSize_; }
+    // Whether the last operation was cut short by OnShowProgress answering -1.
+    bool Cancelled() const { return cancelled_; }
+
+private:
+    EngineResult Run(const EngineRun& run, Stream& dest, Stream& source);
+
+    int headerSize_ = 0;
+    bool cancelled_ = false;
+    std::string targetPath_;
+};
+
+} // namespace fw::compress

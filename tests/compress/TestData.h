@@ -1,0 +1,56 @@
+#pragma once
+// Inputs shared by the compression tests: generated text-like and random bytes, and the
+// reference files of other coders.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fw::compress::test {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes Random(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    Bytes out(n);
+    for (auto& b : out)
+        b = static_cast<uint8_t>(rng());
+    return out;
+}
+
+// Words from a small vocabulary with markup around them: compressible like HTML.
+inline Bytes TextLike(size_t n, uint32_t seed) {
+    static const char* words[] = {"<p>",     "</p>",    "the ",       "stored ",
+                                  "item ",   "header ", "<a href=\"", "\">",
+                                  "</a>",    "\n",      "  ",         "compress ",
+                                  "window ", "match ",  "tree ",      "<div class=\"x\">",
+                                  "</div>"};
+    std::mt19937 rng(seed);
+    Bytes out;
+    while (out.size() < n) {
+        const char* w = words[rng() % std::size(words)];
+        out.insert(out.end(), w, w + std::char_traits<char>::length(w));
+        if (rng() % 7 == 0) out.push_back(static_cast<uint8_t>(rng()));
+    }
+    out.resize(n);
+    return out;
+}
+
+inline Bytes Bytes_(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+
+inline Bytes ReadFile(const std::filesystem::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline std::filesystem::path InteropDir() {
+    return FW_INTEROP_DIR;
+}
+
+} // namespace fw::compress::test
