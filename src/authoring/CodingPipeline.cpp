@@ -1,0 +1,80 @@
+#include "authoring/CodingPipeline.h"
+
+#include <algorithm>
+
+namespace fw::authoring {
+
+namespace {
+constexpr size_t kFilesAheadPerWorker = 4;
+constexpr uint64_t kBytesAhead = 128ull << 20;
+} // namespace
+
+TCodingPipeline::TCodingPipeline(const std::vector<TSourceFile>& files, bool embedFonts,
+                                 unsigned threads)
+    : files_(files), embedFonts_(embedFonts), slots_(files.size()) {
+    threads = unsigned(std::min<size_t>(threads, files.size()));
+    for (unsigned i = 0; i < threads; ++i)
+        workers_.emplace_back([this] { Work(); });
+}
+
+TCodingPipeline::~TCodingPipeline() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    for (auto& worker : workers_)
+        worker.join();
+}
+
+unsigned TCodingPipeline::DefaultThreads() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+bool TCodingPipeline::MayStart() const {
+    if (nextJob_ >= files_.size()) return false;
+    // The file the writer needs next always starts; others only within the window.
+    if (nextJob_ == nextTake_) return true;
+    return nextJob_ < nextTake_ + kFilesAheadPerWorker * workers_.size() &&
+           bytesAhead_ < kBytesAhead;
+}
+
+void TCodingPipeline::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stop_ || nextJob_ >= files_.size() || MayStart(); });
+        if (stop_ || nextJob_ >= files_.size()) return;
+        const size_t index = nextJob_++;
+        bytesAhead_ += files_[index].Size;
+        lock.unlock();
+        Slot result;
+        try {
+            result.Result = CodeSourceFile(files_[index].Path, embedFonts_);
+        } catch (...) {
+            result.Error = std::current_exception();
+        }
+        lock.lock();
+        result.Done = true;
+        slots_[index] = std::move(result);
+        changed_.notify_all();
+    }
+}
+
+TCodedFile TCodingPipeline::Take(size_t index) {
+    if (workers_.empty()) {
+        nextTake_ = index + 1;
+        return CodeSourceFile(files_[index].Path, embedFonts_);
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return slots_[index].Done; });
+    Slot slot = std::move(slots_[index]);
+    slots_[index] = Slot();
+    nextTake_ = index + 1;
+    bytesAhead_ -= std::min(bytesAhead_, files_[index].Size);
+    lock.unlock();
+    changed_.notify_all();
+    if (slot.Error) std::rethrow_exception(slot.Error);
+    return std::move(*slot.Result);
+}
+
+} // namespace fw::authoring

@@ -1,0 +1,56 @@
+#pragma once
+// Codes the files of a compile on worker threads, ahead of the writer, and hands them
+// over strictly in walk order, so the eBook is still written front to back. A bounded
+// number of files (and of bytes) is coded ahead of the one the writer waits for.
+
+#include "authoring/CodeFile.h"
+#include "authoring/SourceWalk.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace fw::authoring {
+
+class TCodingPipeline {
+public:
+    // `threads` workers (0: every file is coded by Take itself).
+    TCodingPipeline(const std::vector<TSourceFile>& files, bool embedFonts, unsigned threads);
+    // Stops the workers; files being coded are finished and dropped.
+    ~TCodingPipeline();
+    TCodingPipeline(const TCodingPipeline&) = delete;
+    TCodingPipeline& operator=(const TCodingPipeline&) = delete;
+
+    // The coded file `index`; indexes must be taken in order 0, 1, 2 ... Rethrows the
+    // error of that file.
+    TCodedFile Take(size_t index);
+
+    // Workers a compile uses on this machine: one per core.
+    static unsigned DefaultThreads();
+
+private:
+    struct Slot {
+        std::optional<TCodedFile> Result;
+        std::exception_ptr Error;
+        bool Done = false;
+    };
+    void Work();
+    bool MayStart() const;
+
+    const std::vector<TSourceFile>& files_;
+    bool embedFonts_;
+    std::vector<Slot> slots_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t nextJob_ = 0;      // next file a worker starts
+    size_t nextTake_ = 0;     // next file the writer takes
+    uint64_t bytesAhead_ = 0; // source bytes started but not yet taken
+    bool stop_ = false;
+    std::vector<std::thread> workers_;
+};
+
+} // namespace fw::authoring

@@ -1,0 +1,52 @@
+#include "authoring/CompilePage.h"
+
+#include "core/PathOps.h"
+#include "core/Registry.h"
+#include "core/RegistryKeys.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fw::authoring {
+
+TCompileSettings SettingsFromDialog(const TOptionsModel& model, const std::string& pagePath) {
+    TCompileSettings s;
+    s.PagePath = pagePath;
+    s.OutputFile = model.Text("ebOutputFile");
+    s.IconFile = model.Text("ebIcon");
+    s.TranslationFile = model.Text("ebTranslationFile");
+    s.LogoFile = model.Text("ebLogo");
+    s.SplashFile = model.Text("ebSplashScreen");
+    s.SplashSeconds = model.Text("ebSecs");
+    s.SmtpServer = model.Text("ebSMTPServer");
+    s.EmbedFonts = model.Checked("cbEmbed");
+    s.ExtraFolders = model.DirList();
+    s.Options = model.BuildOptions();
+    return s;
+}
+
+TCompileSettings PrepareCompile(Registry& registry, const TCompileRequest& request) {
+    const std::string page =
+        std::filesystem::absolute(request.PagePath).lexically_normal().string();
+    const std::string key = ProfileKey(page);
+    TOptionsModel model;
+    model.LoadDialog(registry, key);
+    if (request.Profile) ApplyProfile(model, *request.Profile);
+
+    TCompileSettings settings = SettingsFromDialog(model, page);
+    if (!request.OutputFile.empty()) settings.OutputFile = request.OutputFile;
+    if (Trim(settings.OutputFile).empty()) throw ECompileError(kNoOutputFileMessage);
+    // The identifier routine runs before the catalog is written: a page compiled before it
+    // has an identifier gets one, so no two eBooks share the all-zero identifier.
+    if (request.Profile) {
+        settings.EBookId = request.Profile->Id;
+    } else {
+        const Guid id = EnsureProfileId(registry, page);
+        std::copy(id.begin(), id.end(), settings.EBookId.begin());
+    }
+    settings.DriverPath = request.DriverPath;
+    settings.Threads = request.Threads;
+    return settings;
+}
+
+} // namespace fw::authoring

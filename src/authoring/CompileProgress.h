@@ -1,0 +1,45 @@
+#pragma once
+// What a compile reports while it runs, for the terminal's progress bar and for the
+// progress dialog. The callback returns false to cancel the compile (the dialog's Cancel
+// button, Ctrl+C on the command line); the compile then stops before the next file and
+// leaves no output behind.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace fw::authoring {
+
+enum class TCompileStage {
+    Preparing, // the counting pass: "正在准备..."
+    Compiling, // the collecting pass: "正在编译..."
+    Done,      // "完成"
+};
+
+struct TCompileProgress {
+    TCompileStage Stage = TCompileStage::Preparing;
+    size_t FilesMet = 0;     // files counted (preparing) or stored so far (compiling)
+    size_t FilesTotal = 0;   // files found by the counting pass
+    int Percent = 0;         // FilesMet * 100 / FilesTotal while compiling, 0..100
+    std::string CurrentFile; // the file at hand; empty at the end
+    uint64_t OutputSize = 0; // bytes of the eBook written so far
+};
+
+// Returns false to cancel.
+using TProgressFn = std::function<bool(const TCompileProgress&)>;
+
+// Thrown by a compile that the progress callback cancelled.
+class ECompileCancelled : public std::runtime_error {
+public:
+    ECompileCancelled() : std::runtime_error("compile cancelled") {}
+};
+
+// A compile that cannot go on (no output file name, a case clash, a path too long ...).
+class ECompileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace fw::authoring

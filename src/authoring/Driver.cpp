@@ -1,0 +1,71 @@
+#include "authoring/Driver.h"
+
+#include "authoring/SourceFiles.h"
+#include "core/IconImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace fw::authoring {
+
+std::string RunningExecutable() {
+    std::error_code ec;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) throw std::runtime_error("cannot find the running program: " + ec.message());
+    return path.string();
+}
+
+std::optional<size_t> FindIconImage(std::span<const uint8_t> driver) {
+    const auto pattern = IconPattern();
+    const uint8_t* data = driver.data();
+    const size_t size = driver.size();
+    std::optional<size_t> first;
+    size_t offset = 2;
+    // Candidates are the even offsets from 2 up to size - 16.
+    while (offset + pattern.size() <= size) {
+        const void* hit =
+            std::memchr(data + offset, pattern[0], size - pattern.size() + 1 - offset);
+        if (!hit) break;
+        const size_t at = size_t(static_cast<const uint8_t*>(hit) - data);
+        if (at % 2 != 0) {
+            offset = at + 1;
+            continue;
+        }
+        if (std::memcmp(data + at, pattern.data(), pattern.size()) == 0) {
+            if (first) return at;
+            first = at;
+        }
+        offset = at + 2;
+    }
+    return first;
+}
+
+TDriverResult WriteDriver(ByteWriter& out, const std::string& driverPath,
+                          const std::string& iconPath) {
+    TDriverResult result;
+    if (!iconPath.empty()) {
+        std::vector<uint8_t> icon = ReadWholeFile(iconPath, kIconFileSize + 1);
+        if (icon.size() != kIconFileSize) {
+            result.Warning = std::string(kInvalidIconMessage) + " (" + iconPath + ": " +
+                             std::to_string(icon.size()) + " bytes)";
+        } else {
+            std::vector<uint8_t> driver = ReadWholeFile(driverPath);
+            if (auto at = FindIconImage(driver); at && *at + kIconImageSize <= driver.size()) {
+                std::copy_n(icon.begin() + kIconImageOffset, kIconImageSize,
+                            driver.begin() + std::ptrdiff_t(*at));
+                out.WriteBytes(driver);
+                result.Size = driver.size();
+                result.IconReplaced = true;
+                return result;
+            }
+            result.Warning = driverPath + ": no icon image found; the eBook keeps its icon";
+        }
+    }
+    result.Size = CopyWholeFile(driverPath, out);
+    return result;
+}
+
+} // namespace fw::authoring

@@ -1,0 +1,182 @@
+#include "authoring/EBookWriter.h"
+
+#include "authoring/CodingPipeline.h"
+#include "authoring/Driver.h"
+#include "authoring/OutputFile.h"
+#include "authoring/SourceFiles.h"
+#include "authoring/SourceWalk.h"
+#include "compress/TCompress.h"
+#include "core/PathOps.h"
+#include "core/Scramble.h"
+
+#include <chrono>
+#include <filesystem>
+#include <limits>
+
+namespace fw::authoring {
+
+namespace {
+
+constexpr uint64_t kMaxOffset = uint64_t(std::numeric_limits<int32_t>::max());
+
+std::string AbsolutePath(std::string_view path) {
+    return std::filesystem::absolute(std::filesystem::path(path)).lexically_normal().string();
+}
+
+// A folder as the walk takes it: absolute, without "." and ".." steps and without a final
+// separator (the root stays "/").
+std::string FolderPath(std::string_view folder) {
+    std::string path = AbsolutePath(folder);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// The tail strings are short strings of the catalog: refuse what they cannot hold before
+// anything is written.
+void CheckTail(const EBookTail& tail) {
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"home page name", &tail.HomePage}, {"source folder", &tail.SourceRoot},
+        {"SMTP server", &tail.SmtpServer},  {"splash screen", &tail.SplashFile},
+        {"logo", &tail.LogoFile},
+    };
+    for (const auto& [what, value] : fields) {
+        if (value->size() > kMaxPathBytes)
+            throw ECompileError(std::string(what) +
+                                " longer than 255 bytes cannot be stored: " + *value);
+        if (value->find(char(kScrambleByte)) != std::string::npos)
+            throw ECompileError(std::string(what) +
+                                " holding the byte 0xFF cannot be stored: " + *value);
+    }
+}
+
+class Reporter {
+public:
+    Reporter(const TProgressFn& progress, size_t total) : progress_(progress), total_(total) {}
+    void operator()(TCompileStage stage, size_t met, const std::string& current,
+                    uint64_t outputSize) const {
+        if (!progress_) return;
+        TCompileProgress p;
+        p.Stage = stage;
+        p.FilesMet = met;
+        p.FilesTotal = total_;
+        p.Percent = total_ == 0 ? 100 : int(std::min<uint64_t>(100, uint64_t(met) * 100 / total_));
+        p.CurrentFile = current;
+        p.OutputSize = outputSize;
+        if (!progress_(p) && stage != TCompileStage::Done) throw ECompileCancelled();
+    }
+
+private:
+    const TProgressFn& progress_;
+    size_t total_;
+};
+
+} // namespace
+
+int32_t SplashMilliseconds(std::string_view seconds) {
+    const int64_t ms = int64_t(DecimalOr(seconds, 1)) * 1000;
+    return int32_t(std::clamp<int64_t>(ms, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
+std::vector<uint8_t> WriteTranslation(const std::string& translationFile) {
+    std::vector<uint8_t> block;
+    if (translationFile.empty()) return block;
+    const std::vector<uint8_t> text = ReadWholeFile(translationFile, kMaxOffset + 1);
+    if (text.size() > kMaxOffset)
+        throw ECompileError(translationFile + ": translation file larger than 2147483647 bytes");
+    compress::TCompress compressor;
+    compressor.CompressBytes(text, block, 4);
+    return block;
+}
+
+void WriteCatalog(ByteWriter& out, const Catalog& catalog, const EBookTail& tail,
+                  std::span<const uint8_t> translation, const TCompilerOptions& options,
+                  const EBookIdBytes& id) {
+    WriteEBookCatalog(out, catalog, tail, translation, options, id);
+}
+
+TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn& progress) {
+    using Stage = TCompileStage;
+    const auto started = std::chrono::steady_clock::now();
+    if (Trim(settings.OutputFile).empty()) throw ECompileError(kNoOutputFileMessage);
+
+    TCompileResult result;
+    result.OutputFile = AbsolutePath(settings.OutputFile);
+    const std::string page = AbsolutePath(settings.PagePath);
+
+    EBookTail tail;
+    tail.HomePage = std::string(FileNamePart(page));
+    tail.SourceRoot = std::string(FolderPart(page));
+    tail.SmtpServer = settings.SmtpServer;
+    tail.SplashFile = settings.SplashFile;
+    tail.LogoFile = settings.LogoFile;
+    tail.SplashMilliseconds = SplashMilliseconds(settings.SplashSeconds);
+    CheckTail(tail);
+
+    // Counting pass: every file of the source folder, then of each extra folder.
+    TSourceWalk walk(result.OutputFile, progress);
+    walk.CountFolder(tail.SourceRoot.empty() ? "/" : tail.SourceRoot);
+    for (const auto& folder : settings.ExtraFolders)
+        if (!Trim(folder).empty()) walk.CountFolder(FolderPath(folder));
+    walk.CheckNames();
+    for (const auto& note : walk.Skipped())
+        result.Warnings.push_back(note);
+    const auto& files = walk.Files();
+
+    const std::vector<uint8_t> translation = WriteTranslation(settings.TranslationFile);
+
+    TOutputFile output(result.OutputFile);
+    ByteWriter& out = output.Writer();
+    const std::string driverPath =
+        settings.DriverPath.empty() ? RunningExecutable() : settings.DriverPath;
+    const TDriverResult driver = WriteDriver(out, driverPath, settings.IconFile);
+    result.DriverSize = driver.Size;
+    result.IconReplaced = driver.IconReplaced;
+    if (!driver.Warning.empty()) result.Warnings.push_back(driver.Warning);
+
+    // Collecting pass: the files in walk order, coded ahead on the worker threads.
+    const Reporter report(progress, files.size());
+    Catalog catalog;
+    catalog.Reserve(files.size());
+    {
+        const unsigned threads =
+            settings.Threads ? settings.Threads : TCodingPipeline::DefaultThreads();
+        TCodingPipeline pipeline(files, settings.EmbedFonts, threads);
+        for (size_t i = 0; i < files.size(); ++i) {
+            const TSourceFile& file = files[i];
+            report(Stage::Compiling, i + 1, file.Path, out.position());
+            TCodedFile coded = pipeline.Take(i);
+            const uint64_t offset = out.position();
+            if (offset + coded.Stored.size() > kMaxOffset)
+                throw ECompileError("the eBook would pass 2147483647 bytes at " + file.Path +
+                                    "; its offsets are 32-bit");
+            out.WriteBytes(coded.Stored);
+            TCompDef def;
+            def.FileOffset = int32_t(offset);
+            def.StoredSize = int32_t(coded.Stored.size());
+            def.Title = std::move(coded.Title);
+            def.Keywords = std::move(coded.Keywords);
+            def.HasFrameset = coded.HasFrameset;
+            def.NoIndex = coded.NoIndex;
+            def.Uncompressed = coded.Uncompressed;
+            catalog.Add(file.Name, std::move(def));
+            result.BytesIn += coded.SourceSize;
+        }
+    }
+    if (progress) report(Stage::Compiling, files.size(), {}, out.position());
+
+    WriteCatalog(out, catalog, tail, translation, settings.Options, settings.EBookId);
+    if (out.position() > kMaxOffset)
+        throw ECompileError("the eBook would pass 2147483647 bytes; its offsets are 32-bit");
+    result.BytesOut = out.position();
+    output.Commit();
+
+    result.Files = files.size();
+    result.Seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    report(Stage::Done, files.size(), {}, result.BytesOut);
+    return result;
+}
+
+} // namespace fw::authoring

@@ -1,0 +1,72 @@
+#pragma once
+// The eBook writer: a copy of the driver (with the author's icon image put in), the stored
+// bytes of every file of the source folder and the extra folders in walk order, then the
+// catalog, the translation, the options record, the eBook identifier and the trailer.
+//
+// Everything is checked before the output is touched (output name, path lengths, case
+// clashes); the eBook is written to a temporary file beside the output and renamed over
+// it only when complete, so a failed or cancelled compile leaves an earlier eBook intact.
+// Files are coded on worker threads and written in walk order.
+
+#include "authoring/CompileProgress.h"
+#include "core/CompilerOptions.h"
+#include "core/EBookFile.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fw::authoring {
+
+// Refused when no output file is named.
+inline constexpr const char* kNoOutputFileMessage = "必须给出一个输出文件名";
+
+// Everything one compile needs: the page, the dialog's settings and the identifier.
+struct TCompileSettings {
+    std::string PagePath;            // the page: its folder is the source folder, its name HomePage
+    std::string OutputFile;          // ebOutputFile
+    std::string IconFile;            // ebIcon
+    std::string TranslationFile;     // ebTranslationFile
+    std::string LogoFile;            // ebLogo, as typed
+    std::string SplashFile;          // ebSplashScreen, as typed
+    std::string SplashSeconds = "5"; // ebSecs
+    std::string SmtpServer;          // ebSMTPServer
+    bool EmbedFonts = false;         // cbEmbed
+    std::vector<std::string> ExtraFolders; // DirList, in list order
+    TCompilerOptions Options;
+    EBookIdBytes EBookId{};
+    std::string DriverPath; // empty: the running executable
+    unsigned Threads = 0;   // coding threads; 0: one per core
+};
+
+struct TCompileResult {
+    std::string OutputFile;  // absolute path of the eBook written
+    size_t Files = 0;        // files stored
+    uint64_t BytesIn = 0;    // their bytes as read from the source
+    uint64_t BytesOut = 0;   // size of the eBook
+    uint64_t DriverSize = 0; // bytes of the driver at its front
+    bool IconReplaced = false;
+    double Seconds = 0;
+    std::vector<std::string> Warnings; // an icon of the wrong size, links leading nowhere
+};
+
+// SplashMilliseconds: the text as a decimal integer (1 when it is not one) times 1000,
+// kept within 32 bits.
+int32_t SplashMilliseconds(std::string_view seconds);
+
+// The translation block: 0 bytes for no file, else the file as one LH5 stored item.
+std::vector<uint8_t> WriteTranslation(const std::string& translationFile);
+
+// Fields 3 to 16 at the writer's position (the catalog offset).
+void WriteCatalog(ByteWriter& out, const Catalog& catalog, const EBookTail& tail,
+                  std::span<const uint8_t> translation, const TCompilerOptions& options,
+                  const EBookIdBytes& id);
+
+// Compiles. Throws ECompileError for settings the eBook cannot hold, ECompileCancelled
+// when `progress` cancels, and std::runtime_error / FormatError naming the file for a file
+// that cannot be read or written; in every such case the output is left as it was.
+TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn& progress = {});
+
+} // namespace fw::authoring

@@ -1,0 +1,123 @@
+#include "authoring/ExtractFolder.h"
+
+#include "core/CaseFold.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace fw::authoring {
+
+namespace {
+
+std::string Slashed(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
+std::vector<std::string> Split(std::string_view path) {
+    std::vector<std::string> steps;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view step = path.substr(start, end - start);
+        if (!step.empty() && step != ".") steps.emplace_back(step);
+        start = end + 1;
+    }
+    return steps;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+std::vector<std::string> ExtractionSteps(std::string_view name, std::string_view sourceRoot) {
+    const std::string path = Slashed(name);
+    std::string root = Slashed(sourceRoot);
+    while (!root.empty() && root.back() == '/')
+        root.pop_back();
+    std::string_view rest = path;
+    if (!root.empty() && rest.size() > root.size() + 1 && rest[root.size()] == '/' &&
+        SameTextIgnoreCase(rest.substr(0, root.size()), root)) {
+        rest.remove_prefix(root.size() + 1);
+    } else if (rest.size() >= 2 && rest[1] == ':' &&
+               ((rest[0] >= 'a' && rest[0] <= 'z') || (rest[0] >= 'A' && rest[0] <= 'Z'))) {
+        rest.remove_prefix(2); // a Windows drive
+    }
+    std::vector<std::string> steps = Split(rest);
+    for (const auto& step : steps)
+        if (step == "..") throw std::runtime_error("refused: the name leads outside the folder");
+    if (steps.empty()) throw std::runtime_error("refused: the name names no file");
+    return steps;
+}
+
+TExtractFolder::TExtractFolder(const std::string& folder) : folder_(folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        throw std::runtime_error("cannot open folder " + folder + ": " + std::strerror(errno));
+}
+
+TExtractFolder::~TExtractFolder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void TExtractFolder::Write(const std::vector<std::string>& steps, std::span<const uint8_t> bytes) {
+    if (steps.empty()) throw std::runtime_error("refused: the name names no file");
+    auto fail = [&](const std::string& step, const char* what) -> std::runtime_error {
+        return std::runtime_error(std::string(what) + " " + step + ": " + std::strerror(errno));
+    };
+    Fd current;
+    int at = fd_;
+    for (size_t i = 0; i + 1 < steps.size(); ++i) {
+        const std::string& step = steps[i];
+        if (step == "..") throw std::runtime_error("refused: the name leads outside the folder");
+        if (::mkdirat(at, step.c_str(), 0777) != 0 && errno != EEXIST)
+            throw fail(step, "cannot create folder");
+        Fd next(::openat(at, step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (next.get() < 0) throw fail(step, "refused: cannot enter folder");
+        current = std::move(next);
+        at = current.get();
+    }
+    const std::string& leaf = steps.back();
+    if (leaf == "..") throw std::runtime_error("refused: the name leads outside the folder");
+    Fd file(
+        ::openat(at, leaf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (file.get() < 0) throw fail(leaf, "cannot create");
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(file.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw fail(leaf, "cannot write");
+        done += size_t(n);
+    }
+}
+
+} // namespace fw::authoring

@@ -1,0 +1,151 @@
+#include "authoring/Profiles.h"
+
+#include "authoring/OptionsModel.h"
+#include "authoring/SourceFiles.h"
+#include "core/ByteReader.h"
+#include "core/ByteWriter.h"
+#include "core/Guid.h"
+#include "core/Registry.h"
+#include "core/StreamStrings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fw::authoring {
+
+namespace {
+
+std::string IdKey(const std::string& profileKey) {
+    return profileKey + "\\" + std::string(kProfileIdKey);
+}
+std::string OptionsKey(const std::string& profileKey) {
+    return profileKey + "\\" + std::string(kProfileOptionsKey);
+}
+
+// Writes `bytes` to a hidden temporary file beside `path` and renames it over `path`.
+void ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::filesystem::path target(path);
+    std::string folder = target.parent_path().string();
+    if (folder.empty()) folder = ".";
+    std::string name = folder + "/." + target.filename().string() + ".XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(name.c_str());
+            throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
+        }
+        done += size_t(n);
+    }
+    ::fchmod(fd, 0644);
+    if (::close(fd) != 0 || ::rename(name.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(name.c_str());
+        throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
+    }
+}
+
+} // namespace
+
+std::vector<uint8_t> ProfileBytes(const TProfile& profile) {
+    std::vector<uint8_t> bytes;
+    ByteWriter out(bytes, "profile");
+    out.WriteBytes(profile.Id.data(), profile.Id.size());
+    out.WriteI32(int32_t(profile.Values.size()));
+    for (const auto& [name, text] : profile.Values) {
+        WriteStreamString(out, name, "value name");
+        WriteStreamString(out, text, "value text");
+    }
+    return bytes;
+}
+
+TProfile ReadProfile(const std::string& path) {
+    ByteReader in = ByteReader::OpenFile(path);
+    TProfile profile;
+    in.ReadInto(profile.Id.data(), profile.Id.size(), "identifier");
+    const int32_t count = in.ReadI32("value count");
+    if (count < 0) in.Fail("value count " + std::to_string(count) + " is negative");
+    // Every value takes at least its two length fields.
+    if (uint64_t(count) * 8 > in.remaining())
+        in.Fail("value count " + std::to_string(count) + " needs at least " +
+                std::to_string(uint64_t(count) * 8) + " bytes, only " +
+                std::to_string(in.remaining()) + " left");
+    profile.Values.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        ByteReader::Scope scope(in, "value " + std::to_string(i + 1));
+        std::string name = ReadStreamString(in, "name");
+        std::string text = ReadStreamString(in, "text");
+        profile.Values.emplace_back(std::move(name), std::move(text));
+    }
+    if (!in.atEnd()) in.Fail(std::to_string(in.remaining()) + " bytes after the last value");
+    return profile;
+}
+
+std::optional<EBookIdBytes> ReadProfileId(Registry& registry, const std::string& profileKey) {
+    const std::vector<uint8_t> code = registry.ReadBinary(IdKey(profileKey), kProfileIdValue);
+    if (code.size() != 16) return std::nullopt;
+    EBookIdBytes id;
+    std::copy(code.begin(), code.end(), id.begin());
+    return id;
+}
+
+TProfile ProfileFromRegistry(Registry& registry, const std::string& profileKey) {
+    TProfile profile;
+    const auto id = ReadProfileId(registry, profileKey);
+    if (!id) throw std::runtime_error(kCannotAccessProfileMessage);
+    profile.Id = *id;
+    const std::string key = OptionsKey(profileKey);
+    for (const auto& name : registry.ValueNames(key))
+        profile.Values.emplace_back(name, registry.ReadString(key, name));
+    return profile;
+}
+
+void ExportProfile(Registry& registry, const std::string& profileKey, const std::string& path) {
+    ReplaceFile(path, ProfileBytes(ProfileFromRegistry(registry, profileKey)));
+}
+
+void ImportProfile(Registry& registry, const std::string& profileKey, const std::string& path) {
+    const TProfile profile = ReadProfile(path);
+    if (!registry.WriteBinary(IdKey(profileKey), kProfileIdValue, profile.Id))
+        throw std::runtime_error("cannot write the profile's identifier to the registry");
+    const std::string key = OptionsKey(profileKey);
+    for (const auto& [name, text] : profile.Values)
+        if (!registry.WriteString(key, name, text))
+            throw std::runtime_error("cannot write the profile's value \"" + name +
+                                     "\" to the registry");
+}
+
+EBookIdBytes EnsurePageId(Registry& registry, const std::string& profileKey) {
+    if (auto id = ReadProfileId(registry, profileKey)) return *id;
+    return RenewProfileId(registry, profileKey);
+}
+
+EBookIdBytes RenewProfileId(Registry& registry, const std::string& profileKey) {
+    const Guid guid = NewGuid();
+    EBookIdBytes id;
+    std::copy(guid.begin(), guid.end(), id.begin());
+    // A failing registry write is not reported; the identifier is still used.
+    registry.WriteBinary(IdKey(profileKey), kProfileIdValue, id);
+    return id;
+}
+
+void ApplyProfile(TOptionsModel& model, const TProfile& profile) {
+    ControlStates states;
+    for (const auto& [name, text] : profile.Values)
+        states[name] = text;
+    model.ApplyStates(states);
+    model.LoadDirList();
+}
+
+} // namespace fw::authoring

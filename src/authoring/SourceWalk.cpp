@@ -1,0 +1,152 @@
+#include "authoring/SourceWalk.h"
+
+#include "core/CaseFold.h"
+#include "core/Scramble.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unordered_map>
+
+namespace fw::authoring {
+
+namespace {
+
+std::string Join(const std::string& folder, const char* name) {
+    if (!folder.empty() && folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+class Dir {
+public:
+    explicit Dir(const std::string& path) : path_(path), dir_(::opendir(path.c_str())) {
+        if (!dir_) Fail();
+    }
+    ~Dir() { ::closedir(dir_); }
+    Dir(const Dir&) = delete;
+    Dir& operator=(const Dir&) = delete;
+    // The next entry's name, or nullptr at the end.
+    const char* Next() {
+        errno = 0;
+        const dirent* entry = ::readdir(dir_);
+        if (!entry && errno != 0) Fail();
+        return entry ? entry->d_name : nullptr;
+    }
+
+private:
+    [[noreturn]] void Fail() const {
+        throw std::runtime_error("cannot list folder " + path_ + ": " + std::strerror(errno));
+    }
+    std::string path_;
+    DIR* dir_;
+};
+
+// A message listing at most a few of many names.
+std::string ListNames(const std::vector<std::string>& names) {
+    constexpr size_t kShown = 20;
+    std::string text;
+    for (size_t i = 0; i < names.size() && i < kShown; ++i)
+        text += "\n  " + names[i];
+    if (names.size() > kShown)
+        text += "\n  ... and " + std::to_string(names.size() - kShown) + " more";
+    return text;
+}
+
+} // namespace
+
+TSourceWalk::TSourceWalk(std::string outputPath, TProgressFn progress)
+    : outputPath_(std::move(outputPath)), progress_(std::move(progress)) {
+    struct stat st {};
+    if (!outputPath_.empty() && ::stat(outputPath_.c_str(), &st) == 0) {
+        outputExists_ = true;
+        outputId_ = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+    }
+}
+
+void TSourceWalk::CountFolder(const std::string& folder) {
+    Walk(folder);
+}
+
+void TSourceWalk::Report(const std::string& current) {
+    if (!progress_) return;
+    TCompileProgress p;
+    p.Stage = TCompileStage::Preparing;
+    p.FilesMet = files_.size();
+    p.CurrentFile = current;
+    if (!progress_(p)) throw ECompileCancelled();
+}
+
+void TSourceWalk::Walk(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        throw std::runtime_error("cannot list folder " + folder + ": " + std::strerror(errno));
+    if (!S_ISDIR(st.st_mode))
+        throw std::runtime_error("cannot list folder " + folder + ": not a folder");
+    if (!visited_.insert({uint64_t(st.st_dev), uint64_t(st.st_ino)}).second) return;
+
+    Dir dir(folder);
+    while (const char* name = dir.Next()) {
+        // Hidden entries, and the folder itself and its parent.
+        if (name[0] == '.') continue;
+        const std::string path = Join(folder, name);
+        struct stat entry {};
+        if (::stat(path.c_str(), &entry) != 0) {
+            struct stat link {};
+            if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+                skipped_.push_back(path + ": link leads nowhere");
+                continue;
+            }
+            throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+        }
+        if (S_ISDIR(entry.st_mode)) {
+            Walk(path);
+            continue;
+        }
+        // Devices, sockets and FIFOs are system entries.
+        if (!S_ISREG(entry.st_mode)) continue;
+        if (path == outputPath_ ||
+            (outputExists_ &&
+             outputId_ == std::pair{uint64_t(entry.st_dev), uint64_t(entry.st_ino)}))
+            continue;
+        TSourceFile file;
+        file.Path = path;
+        file.Name = FoldCase(path);
+        file.Size = uint64_t(entry.st_size);
+        if (path.size() > kMaxPathBytes) tooLong_.push_back(path);
+        totalBytes_ += file.Size;
+        files_.push_back(std::move(file));
+        Report(path);
+    }
+}
+
+void TSourceWalk::CheckNames() const {
+    std::vector<std::string> clashes;
+    std::vector<std::string> unstorable;
+    std::unordered_map<std::string_view, size_t> seen;
+    seen.reserve(files_.size());
+    for (size_t i = 0; i < files_.size(); ++i) {
+        const auto& file = files_[i];
+        auto [at, added] = seen.emplace(file.Name, i);
+        if (!added) clashes.push_back(files_[at->second].Path + " and " + file.Path);
+        if (file.Name.find(char(kScrambleByte)) != std::string::npos)
+            unstorable.push_back(file.Path);
+    }
+    std::string message;
+    if (!clashes.empty())
+        message += "file names that differ only in letter case would share one catalog name:" +
+                   ListNames(clashes);
+    if (!tooLong_.empty()) {
+        if (!message.empty()) message += "\n";
+        message += "full paths longer than " + std::to_string(kMaxPathBytes) +
+                   " bytes cannot be stored:" + ListNames(tooLong_);
+    }
+    if (!unstorable.empty()) {
+        if (!message.empty()) message += "\n";
+        message += "file names holding the byte 0xFF cannot be stored:" + ListNames(unstorable);
+    }
+    if (!message.empty()) throw ECompileError(message);
+}
+
+} // namespace fw::authoring

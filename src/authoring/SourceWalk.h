@@ -1,0 +1,70 @@
+#pragma once
+// The walk over the source: the folder of the page being compiled and each extra folder,
+// with all their subfolders. Files are listed in the order the file system gives them; a
+// subfolder is walked where it is met, before the rest of its folder.
+//
+// Left out: entries whose names begin with "." (hidden files and folders), devices,
+// sockets and FIFOs, and the output file itself. Symbolic links are followed; a folder
+// reached a second time (a link back into the walk, a folder listed twice or lying inside
+// another listed folder) is not walked again, so no loop is endless and no file is stored
+// twice.
+//
+// The walk collects every file first and checks the names before anything is written:
+// two files whose catalog names (the lower-cased full paths) are equal, and full paths
+// longer than 255 bytes, stop the compile with an error naming them.
+
+#include "authoring/CompileProgress.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fw::authoring {
+
+struct TSourceFile {
+    std::string Path; // folder + "/" + the name as listed
+    std::string Name; // the catalog name: Path folded to lower case
+    uint64_t Size = 0;
+};
+
+class TSourceWalk {
+public:
+    // `outputPath`: the eBook being written, never stored in itself. `progress` may be
+    // empty; it hears of each file found (stage Preparing) and may cancel.
+    TSourceWalk(std::string outputPath, TProgressFn progress);
+
+    // The counting pass over one folder and its subfolders (called for the source folder,
+    // then for each extra folder in list order). Throws ECompileCancelled when cancelled
+    // and std::runtime_error when a folder cannot be listed.
+    void CountFolder(const std::string& folder);
+
+    // Throws ECompileError naming every case clash, every path longer than 255 bytes and
+    // every name that the catalog cannot hold.
+    void CheckNames() const;
+
+    const std::vector<TSourceFile>& Files() const { return files_; }
+    uint64_t TotalBytes() const { return totalBytes_; }
+    // Links that lead nowhere, skipped with a note.
+    const std::vector<std::string>& Skipped() const { return skipped_; }
+
+private:
+    void Walk(const std::string& folder);
+    void Report(const std::string& current);
+
+    std::string outputPath_;
+    std::pair<uint64_t, uint64_t> outputId_{0, 0};
+    bool outputExists_ = false;
+    TProgressFn progress_;
+    std::set<std::pair<uint64_t, uint64_t>> visited_; // device and inode of walked folders
+    std::vector<TSourceFile> files_;
+    std::vector<std::string> tooLong_; // folders and files whose paths pass 255 bytes
+    std::vector<std::string> skipped_;
+    uint64_t totalBytes_ = 0;
+};
+
+// The longest full path (in bytes) a catalog name may have.
+inline constexpr size_t kMaxPathBytes = 255;
+
+} // namespace fw::authoring

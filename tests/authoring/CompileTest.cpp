@@ -1,0 +1,285 @@
+#include "AuthoringTestUtil.h"
+#include "authoring/EBookWriter.h"
+#include "compress/TCompress.h"
+#include "core/EBookFile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace fw::authoring {
+namespace {
+
+using fw::test::NoiseBytes;
+using fw::test::ReadFile;
+using fw::test::SampleText;
+using fw::test::TempDir;
+using fw::test::WriteFile;
+using ::testing::HasSubstr;
+
+const std::string kDriver = std::string("\x7F"
+                                        "ELF stand-in driver ",
+                                        21) +
+                            std::string(100, 'd');
+
+class CompileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(dir / "driver", kDriver);
+        settings.PagePath = site + "/index.htm";
+        settings.OutputFile = dir / "out/book";
+        settings.DriverPath = dir / "driver";
+        std::filesystem::create_directories(dir / "out");
+    }
+    // name relative to the site -> content
+    void Site(const std::map<std::string, std::string>& files) {
+        for (const auto& [name, data] : files)
+            WriteFile(site + "/" + name, data);
+    }
+    std::vector<std::string> Leftovers() {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "out"))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+    // Every stored file expands to the bytes on disk.
+    void ExpectRoundTrip(const EBookContents& book, const std::string& ebook) {
+        compress::TCompress compressor;
+        for (const auto& entry : book.Catalog) {
+            auto bytes = ReadStoredBytes(ebook, entry.Def, entry.Name);
+            if (!entry.Def.Uncompressed) bytes = compressor.ExpandBytes(bytes);
+            std::string path = entry.Name; // names are the folded paths; the test uses lower case
+            EXPECT_EQ(bytes, ReadFile(path)) << entry.Name;
+        }
+    }
+
+    TempDir dir;
+    std::string site = dir / "site";
+    TCompileSettings settings;
+};
+
+TEST_F(CompileTest, StoresEveryFileWithItsCatalogValues) {
+    const std::string page = "<html><head><TITLE>Start page</TITLE>"
+                             "<META NAME=\"Keywords\" CONTENT=\"alpha, beta\"></head>" +
+                             SampleText(5000) + "</html>";
+    Site({{"index.htm", page},
+          {"frames.html", "<title>F</title><frameset cols=\"1,2\"></frameset>"},
+          {"hidden/draft.htm", "<title>D</title><meta name=\"ROBOTS\" content=\"NOINDEX\">"},
+          {"images/photo.jpg", NoiseBytes(3000)},
+          {"images/logo.png", NoiseBytes(2000)},
+          {"doc.pdf", SampleText(4000)},
+          {"style.css", SampleText(20000, 3)},
+          {"tiny.txt", "twenty bytes of text"},
+          {"empty.txt", ""}});
+    settings.SplashSeconds = "3";
+    settings.SmtpServer = "mail.example.com";
+    settings.LogoFile = site + "/images/logo.png";
+    for (uint8_t i = 0; i < 16; ++i)
+        settings.EBookId[i] = uint8_t(i + 1);
+    settings.Options.AllowPrint = false;
+
+    const TCompileResult result = CompileEBook(settings);
+    EXPECT_EQ(result.Files, 9u);
+    EXPECT_EQ(result.DriverSize, kDriver.size());
+    const std::string ebook = settings.OutputFile;
+    EXPECT_EQ(result.BytesOut, std::filesystem::file_size(ebook));
+    EXPECT_EQ(std::filesystem::status(ebook).permissions() & std::filesystem::perms::owner_exec,
+              std::filesystem::perms::owner_exec);
+
+    const EBookContents book = LoadEBook(ebook);
+    ASSERT_EQ(book.Catalog.size(), 9u);
+    EXPECT_EQ(book.Tail.HomePage, "index.htm");
+    EXPECT_EQ(book.Tail.SourceRoot, site);
+    EXPECT_EQ(book.Tail.SmtpServer, "mail.example.com");
+    EXPECT_EQ(book.Tail.LogoFile, site + "/images/logo.png");
+    EXPECT_EQ(book.Tail.SplashMilliseconds, 3000);
+    EXPECT_TRUE(book.Translation.empty());
+    EXPECT_EQ(book.EBookId, settings.EBookId);
+    EXPECT_FALSE(book.Options.AllowPrint);
+    // The stored files follow the driver back to back, in catalog order.
+    EXPECT_EQ(book.Catalog[0].Def.FileOffset, int32_t(kDriver.size()));
+    ExpectRoundTrip(book, ebook);
+
+    const TCompDef* index = book.Catalog.Find(site + "/index.htm");
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->Title, "Start page");
+    EXPECT_EQ(index->Keywords, "alpha, beta");
+    EXPECT_FALSE(index->Uncompressed);
+    EXPECT_LT(index->StoredSize, int32_t(page.size()));
+    EXPECT_TRUE(book.Catalog.Find(site + "/frames.html")->HasFrameset);
+    EXPECT_TRUE(book.Catalog.Find(site + "/hidden/draft.htm")->NoIndex);
+    // The store-unchanged types keep their bytes; .png is not one of them.
+    EXPECT_TRUE(book.Catalog.Find(site + "/images/photo.jpg")->Uncompressed);
+    EXPECT_TRUE(book.Catalog.Find(site + "/doc.pdf")->Uncompressed);
+    EXPECT_FALSE(book.Catalog.Find(site + "/images/logo.png")->Uncompressed);
+    // A file the coder cannot shrink is stored plain but still counts as coded.
+    const TCompDef* tiny = book.Catalog.Find(site + "/tiny.txt");
+    EXPECT_FALSE(tiny->Uncompressed);
+    EXPECT_EQ(tiny->StoredSize, 20);
+    EXPECT_EQ(book.Catalog.Find(site + "/empty.txt")->StoredSize, 0);
+    EXPECT_TRUE(book.Catalog.Find(site + "/style.css")->Title.empty());
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"book"});
+}
+
+TEST_F(CompileTest, ExtraFoldersAndOneThreadGiveTheSameCatalog) {
+    Site({{"index.htm", "<title>i</title>"}, {"a/b.htm", SampleText(3000)}});
+    WriteFile(dir / "extra/x.css", SampleText(2000, 5));
+    WriteFile(dir / "extra/deep/y.txt", "y");
+    settings.ExtraFolders = {dir / "extra/", site + "/a", ""};
+    settings.Threads = 1;
+    CompileEBook(settings);
+    const auto one = LoadEBook(settings.OutputFile);
+    settings.Threads = 2;
+    CompileEBook(settings);
+    const auto two = LoadEBook(settings.OutputFile);
+    ASSERT_EQ(one.Catalog.size(), 4u); // site/a is walked once
+    ASSERT_EQ(two.Catalog.size(), one.Catalog.size());
+    for (size_t i = 0; i < one.Catalog.size(); ++i) {
+        EXPECT_EQ(one.Catalog[i].Name, two.Catalog[i].Name);
+        EXPECT_EQ(one.Catalog[i].Def, two.Catalog[i].Def);
+    }
+    EXPECT_TRUE(one.Catalog.Contains(dir / "extra/deep/y.txt"));
+    ExpectRoundTrip(two, settings.OutputFile);
+}
+
+TEST_F(CompileTest, OutputInsideTheSourceIsNotStored) {
+    Site({{"index.htm", "i"}});
+    settings.OutputFile = site + "/book";
+    CompileEBook(settings);
+    CompileEBook(settings); // the second compile finds the first eBook in the folder
+    const auto book = LoadEBook(site + "/book");
+    ASSERT_EQ(book.Catalog.size(), 1u);
+    EXPECT_EQ(book.Catalog[0].Name, site + "/index.htm");
+}
+
+TEST_F(CompileTest, TranslationIsOneStoredItem) {
+    Site({{"index.htm", "i"}});
+    WriteFile(dir / "ten.fwx", "0123456789");
+    settings.TranslationFile = dir / "ten.fwx";
+    CompileEBook(settings);
+    EXPECT_EQ(LoadEBook(settings.OutputFile).Translation,
+              std::vector<uint8_t>({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
+
+    const std::string big = SampleText(5000);
+    WriteFile(dir / "big.fwx", big);
+    settings.TranslationFile = dir / "big.fwx";
+    CompileEBook(settings);
+    const auto block = LoadEBook(settings.OutputFile).Translation;
+    EXPECT_LT(block.size(), big.size());
+    compress::TCompress compressor;
+    EXPECT_EQ(compressor.ExpandBytes(block), std::vector<uint8_t>(big.begin(), big.end()));
+}
+
+TEST_F(CompileTest, EmbeddedFontsAreRewrittenInPagesOnly) {
+    const std::string css = "@font-face { src: url(file:///C|/fonts/a.eot); }";
+    Site({{"index.htm", "<style>" + css + "</style>"}, {"style.css", css}});
+    settings.EmbedFonts = true;
+    CompileEBook(settings);
+    const auto book = LoadEBook(settings.OutputFile);
+    compress::TCompress compressor;
+    auto page = ReadStoredBytes(settings.OutputFile, *book.Catalog.Find(site + "/index.htm"));
+    auto text = compressor.ExpandBytes(page);
+    EXPECT_THAT(std::string(text.begin(), text.end()),
+                HasSubstr("src: url(fv32pp:C:/fonts/a.eot)"));
+    auto sheet = compressor.ExpandBytes(
+        ReadStoredBytes(settings.OutputFile, *book.Catalog.Find(site + "/style.css")));
+    EXPECT_EQ(std::string(sheet.begin(), sheet.end()), css);
+}
+
+TEST_F(CompileTest, FailedCompileLeavesThePreviousEBookAndNoPartialFile) {
+    Site({{"index.htm", "i"}, {"a.txt", SampleText(1000)}, {"victim.htm", "v"}});
+    const std::string previous = "an earlier eBook";
+    WriteFile(settings.OutputFile, previous);
+    // The file disappears between the count and its storing.
+    auto progress = [&](const TCompileProgress& p) {
+        if (p.Stage == TCompileStage::Preparing && p.CurrentFile.ends_with("victim.htm"))
+            std::filesystem::remove(p.CurrentFile);
+        return true;
+    };
+    try {
+        CompileEBook(settings, progress);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("victim.htm"));
+    }
+    EXPECT_EQ(fw::test::ReadText(settings.OutputFile), previous);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"book"});
+}
+
+TEST_F(CompileTest, UnreadableFileStopsTheCompile) {
+    Site({{"index.htm", "i"}});
+    // Reading this file fails even for the superuser.
+    std::filesystem::create_symlink("/proc/self/mem", site + "/unreadable.bin");
+    EXPECT_THROW(CompileEBook(settings), std::runtime_error);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(CompileTest, CancelDuringStoringLeavesNothing) {
+    Site({{"index.htm", "i"}, {"a.txt", "a"}, {"b.txt", "b"}});
+    WriteFile(settings.OutputFile, "previous");
+    size_t stored = 0;
+    EXPECT_THROW(CompileEBook(settings,
+                              [&](const TCompileProgress& p) {
+                                  return p.Stage != TCompileStage::Compiling || ++stored < 2;
+                              }),
+                 ECompileCancelled);
+    EXPECT_EQ(fw::test::ReadText(settings.OutputFile), "previous");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"book"});
+}
+
+TEST_F(CompileTest, NamesTheEBookCannotHoldStopBeforeWriting) {
+    Site({{"index.htm", "i"}, {"A.htm", "1"}, {"a.htm", "2"}});
+    try {
+        CompileEBook(settings);
+        FAIL() << "no error";
+    } catch (const ECompileError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(site + "/A.htm"));
+        EXPECT_THAT(e.what(), HasSubstr(site + "/a.htm"));
+    }
+    EXPECT_TRUE(Leftovers().empty());
+
+    settings.OutputFile = "";
+    EXPECT_THROW(
+        {
+            try {
+                CompileEBook(settings);
+            } catch (const ECompileError& e) {
+                EXPECT_STREQ(e.what(), kNoOutputFileMessage);
+                throw;
+            }
+        },
+        ECompileError);
+}
+
+TEST_F(CompileTest, ProgressCountsEveryFile) {
+    Site({{"index.htm", "i"}, {"a.txt", "a"}, {"b/c.txt", "c"}});
+    std::vector<TCompileProgress> seen;
+    CompileEBook(settings, [&](const TCompileProgress& p) {
+        seen.push_back(p);
+        return true;
+    });
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().Stage, TCompileStage::Done);
+    EXPECT_EQ(seen.back().Percent, 100);
+    EXPECT_EQ(seen.back().FilesMet, 3u);
+    EXPECT_TRUE(seen.back().CurrentFile.empty());
+    int last = -1;
+    for (const auto& p : seen)
+        if (p.Stage == TCompileStage::Compiling) {
+            EXPECT_GE(p.Percent, last);
+            EXPECT_EQ(p.FilesTotal, 3u);
+            last = p.Percent;
+        }
+}
+
+TEST(SplashMilliseconds, SecondsTimesAThousand) {
+    EXPECT_EQ(SplashMilliseconds("5"), 5000);
+    EXPECT_EQ(SplashMilliseconds("0"), 0);
+    EXPECT_EQ(SplashMilliseconds("five"), 1000);
+    EXPECT_EQ(SplashMilliseconds(""), 1000);
+    EXPECT_EQ(SplashMilliseconds("3000000"), 2147483647);
+}
+
+} // namespace
+} // namespace fw::authoring

@@ -1,0 +1,182 @@
+#include "AuthoringTestUtil.h"
+#include "authoring/CompilePage.h"
+#include "authoring/DataFiler.h"
+#include "authoring/OptionsModel.h"
+#include "authoring/RegistryFiler.h"
+#include "core/Registry.h"
+#include "core/RegistryKeys.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace fw::authoring {
+namespace {
+
+using fw::test::TempDir;
+
+class OptionsFilerTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    Registry registry{dir / "registry.db"};
+    const std::string pageA = ProfileKey("/home/ann/site/index.htm");
+    const std::string pageB = ProfileKey("/home/ann/other/start.htm");
+    std::string Stored(const std::string& key, const std::string& name) {
+        return registry.ReadString(key + "\\TfOptions", name);
+    }
+};
+
+TEST_F(OptionsFilerTest, ValueTextsAreThoseOfTheControls) {
+    TOptionsModel model;
+    model.SetText("ebOutputFile", "/home/ann/book");
+    model.SetChecked("cbPrint", false);
+    model.SetChecked("rbFix", true);
+    model.SetText("Wide", "1024");
+    model.SaveOptions(registry, pageA);
+    EXPECT_EQ(Stored(pageA, "cbCopy"), "cbChecked");
+    EXPECT_EQ(Stored(pageA, "cbPrint"), "cbUnchecked");
+    EXPECT_EQ(Stored(pageA, "rbFix"), "True");
+    EXPECT_EQ(Stored(pageA, "rbNormal"), "False");
+    EXPECT_EQ(Stored(pageA, "ebOutputFile"), "/home/ann/book");
+    EXPECT_EQ(Stored(pageA, "Wide"), "1024");
+    EXPECT_EQ(Stored(pageA, "CacheSlots"), "8");
+    // Values are listed in the dialog's creation order.
+    const auto names = registry.ValueNames(pageA + "\\TfOptions");
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "ebOutputFile");
+    EXPECT_EQ(names.back(), "ebHiddenDirs");
+    EXPECT_EQ(names.size(), 42u);
+}
+
+TEST_F(OptionsFilerTest, LoadDialogResetsOnlyTheNamedControls) {
+    TOptionsModel model;
+    model.SetText("ebOutputFile", "/a/book");
+    model.SetChecked("cbCopy", false);
+    model.SetChecked("cbHistory", false); // not named by ResetOptions
+    model.SetText("ebSecs", "9");         // not named either
+    model.SetChecked("rbMax", true);
+    model.SaveOptions(registry, pageA);
+
+    TOptionsModel fresh;
+    fresh.LoadDialog(registry, pageA);
+    EXPECT_EQ(fresh.Text("ebOutputFile"), "/a/book");
+    EXPECT_FALSE(fresh.Checked("cbCopy"));
+    EXPECT_FALSE(fresh.Checked("cbHistory"));
+    EXPECT_TRUE(fresh.Checked("rbMax"));
+    EXPECT_FALSE(fresh.Checked("rbNormal"));
+
+    // A page with nothing stored: reset values for the named controls, the previous
+    // page's values for the others.
+    fresh.LoadDialog(registry, pageB);
+    EXPECT_EQ(fresh.Text("ebOutputFile"), "");
+    EXPECT_TRUE(fresh.Checked("cbCopy"));
+    EXPECT_TRUE(fresh.Checked("rbNormal"));
+    EXPECT_FALSE(fresh.Checked("rbMax"));
+    EXPECT_FALSE(fresh.Checked("cbHistory"));
+    EXPECT_EQ(fresh.Text("ebSecs"), "9");
+    EXPECT_EQ(fresh.Text("ebEmailFrom"), std::string(kDefaultEmailFrom));
+}
+
+TEST_F(OptionsFilerTest, InitialRecordAndStates) {
+    TOptionsModel model;
+    EXPECT_EQ(model.BuildOptions(), TCompilerOptions());
+    model.SetChecked("cbVscroll", false);
+    model.SetText("Wide", "10x");
+    model.SetText("High", "700");
+    const TCompilerOptions options = model.BuildOptions();
+    EXPECT_TRUE(options.NoScrollBars);
+    EXPECT_EQ(options.Width, 800);
+    EXPECT_EQ(options.Height, 700);
+}
+
+TEST_F(OptionsFilerTest, StoredValuesThatDoNotFitLeaveTheControl) {
+    const std::string section = pageA + "\\TfOptions";
+    registry.WriteString(section, "cbCopy", "cbMaybe");
+    registry.WriteString(section, "rbMax", "yes");
+    registry.WriteInteger(section, "ebOutputFile", 7); // not a string value
+    registry.WriteString(section, "cbPrint", "cbGrayed");
+    registry.WriteString(section, "NoSuchControl", "x");
+    TOptionsModel model;
+    model.LoadDialog(registry, pageA);
+    EXPECT_TRUE(model.Checked("cbCopy"));
+    EXPECT_TRUE(model.Checked("rbNormal"));
+    EXPECT_EQ(model.Text("ebOutputFile"), "");
+    EXPECT_EQ(model.State("cbPrint"), TCheckBoxState::cbGrayed);
+    EXPECT_FALSE(model.BuildOptions().AllowPrint);
+}
+
+TEST_F(OptionsFilerTest, FolderListTravelsThroughTheHiddenEdit) {
+    TOptionsModel model;
+    EXPECT_TRUE(model.AddDir("/srv/b"));
+    EXPECT_TRUE(model.AddDir("/srv/A"));
+    EXPECT_FALSE(model.AddDir("/SRV/b"));
+    EXPECT_EQ(model.DirList(), (std::vector<std::string>{"/srv/A", "/srv/b"}));
+    model.Confirm(registry, pageA);
+    EXPECT_EQ(Stored(pageA, "ebHiddenDirs"), "/srv/A\r\n/srv/b\r\n");
+
+    TOptionsModel other;
+    other.LoadDialog(registry, pageA);
+    EXPECT_EQ(other.DirList(), model.DirList());
+    other.LoadDialog(registry, pageB);
+    EXPECT_TRUE(other.DirList().empty());
+}
+
+TEST_F(OptionsFilerTest, ConfirmKeepsTheFirstIdentifierAndPagesStayApart) {
+    TOptionsModel model;
+    model.Confirm(registry, pageA);
+    const auto id = registry.ReadBinary(pageA + "\\Guid", "Code");
+    ASSERT_EQ(id.size(), 16u);
+    model.Confirm(registry, pageA);
+    EXPECT_EQ(registry.ReadBinary(pageA + "\\GUID", "Code"), id);
+    model.Confirm(registry, pageB);
+    EXPECT_NE(registry.ReadBinary(pageB + "\\Guid", "Code"), id);
+}
+
+TEST(DataFiler, RegisteringAClassTwiceNamesBoth) {
+    try {
+        RegisterDataProperty("TCHECKBOX", "Caption");
+        FAIL() << "no error";
+    } catch (const EDataProp& e) {
+        EXPECT_STREQ(e.what(),
+                     "Can't register TCHECKBOX.Caption - TCHECKBOX.State is already registered");
+    }
+}
+
+TEST_F(OptionsFilerTest, CompileSettingsComeFromTheStoredDialog) {
+    const std::string page = dir / "site/index.htm";
+    TOptionsModel model;
+    model.SetText("ebOutputFile", dir / "book");
+    model.SetText("ebSecs", "2");
+    model.SetChecked("cbEmbed", true);
+    model.SetChecked("cbSearch", false);
+    model.AddDir(dir / "extra");
+    model.Confirm(registry, ProfileKey(page));
+
+    TCompileRequest request;
+    request.PagePath = page;
+    const TCompileSettings s = PrepareCompile(registry, request);
+    EXPECT_EQ(s.OutputFile, dir / "book");
+    EXPECT_EQ(s.SplashSeconds, "2");
+    EXPECT_TRUE(s.EmbedFonts);
+    EXPECT_FALSE(s.Options.AllowSearch);
+    EXPECT_EQ(s.ExtraFolders, std::vector<std::string>{dir / "extra"});
+    const auto id = registry.ReadBinary(ProfileKey(page) + "\\Guid", "Code");
+    EXPECT_TRUE(std::equal(id.begin(), id.end(), s.EBookId.begin()));
+
+    request.OutputFile = dir / "other";
+    EXPECT_EQ(PrepareCompile(registry, request).OutputFile, dir / "other");
+}
+
+TEST_F(OptionsFilerTest, APageCompiledWithoutSettingsGetsAnIdentifier) {
+    const std::string page = dir / "fresh/index.htm";
+    TCompileRequest request;
+    request.PagePath = page;
+    EXPECT_THROW(PrepareCompile(registry, request), ECompileError);
+    request.OutputFile = dir / "book";
+    const TCompileSettings s = PrepareCompile(registry, request);
+    EXPECT_NE(s.EBookId, EBookIdBytes{});
+    EXPECT_EQ(registry.ReadBinary(ProfileKey(page) + "\\Guid", "Code"),
+              std::vector<uint8_t>(s.EBookId.begin(), s.EBookId.end()));
+}
+
+} // namespace
+} // namespace fw::authoring

@@ -1,0 +1,151 @@
+#include "authoring/SourceWalk.h"
+#include "AuthoringTestUtil.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace fw::authoring {
+namespace {
+
+using fw::test::TempDir;
+using fw::test::WriteFile;
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAreArray;
+
+std::vector<std::string> Paths(const TSourceWalk& walk, const std::string& root) {
+    std::vector<std::string> paths;
+    for (const auto& f : walk.Files())
+        paths.push_back(f.Path.substr(root.size() + 1));
+    return paths;
+}
+
+TEST(SourceWalk, SkipsHiddenSystemEntriesAndTheOutput) {
+    TempDir dir;
+    const std::string root = dir / "site";
+    WriteFile(root + "/index.htm", "<title>x</title>");
+    WriteFile(root + "/Sub/Page.HTML", "p");
+    WriteFile(root + "/.hidden.htm", "h");
+    WriteFile(root + "/.git/config", "c");
+    WriteFile(root + "/sub2/.cache/a.txt", "c");
+    WriteFile(root + "/book.exe", "previous eBook");
+    ASSERT_EQ(::mkfifo((root + "/pipe").c_str(), 0600), 0);
+
+    TSourceWalk walk(root + "/book.exe", {});
+    walk.CountFolder(root);
+    EXPECT_THAT(Paths(walk, root), UnorderedElementsAreArray({"index.htm", "Sub/Page.HTML"}));
+    const auto& files = walk.Files();
+    auto page = std::find_if(files.begin(), files.end(),
+                             [](const TSourceFile& f) { return f.Path.ends_with("Page.HTML"); });
+    ASSERT_NE(page, files.end());
+    EXPECT_EQ(page->Name, root + "/sub/page.html");
+    EXPECT_EQ(page->Size, 1u);
+    EXPECT_NO_THROW(walk.CheckNames());
+}
+
+TEST(SourceWalk, SubfolderFilesComeWhereTheSubfolderIsMet) {
+    TempDir dir;
+    const std::string root = dir / "site";
+    for (const char* name : {"a.htm", "d1/x.htm", "d1/d2/y.htm", "d1/z.htm", "b.htm"})
+        WriteFile(root + "/" + name, name);
+    TSourceWalk walk("", {});
+    walk.CountFolder(root);
+    // Whatever order the file system lists, the files of one folder are contiguous and
+    // a subfolder's files (d2's) lie inside those of its parent.
+    auto paths = Paths(walk, root);
+    ASSERT_EQ(paths.size(), 5u);
+    auto first =
+        std::find_if(paths.begin(), paths.end(), [](auto& p) { return p.starts_with("d1/"); });
+    ASSERT_NE(first, paths.end());
+    EXPECT_TRUE(std::all_of(first, first + 3, [](auto& p) { return p.starts_with("d1/"); }));
+}
+
+TEST(SourceWalk, LinksAreFollowedButLoopsAndRepeatsWalkedOnce) {
+    TempDir dir;
+    const std::string root = dir / "site";
+    WriteFile(root + "/index.htm", "i");
+    WriteFile(root + "/sub/a.htm", "a");
+    WriteFile(dir / "shared/s.css", "s");
+    // A loop back to the root, a second way into sub, and a link to a folder outside.
+    std::filesystem::create_directory_symlink(root, root + "/sub/loop");
+    std::filesystem::create_directory_symlink(root + "/sub", root + "/alias");
+    std::filesystem::create_directory_symlink(dir / "shared", root + "/shared");
+    std::filesystem::create_symlink(root + "/index.htm", root + "/home.htm");
+    std::filesystem::create_symlink(dir / "missing", root + "/dangling.htm");
+
+    TSourceWalk walk("", {});
+    walk.CountFolder(root);
+    walk.CountFolder(root + "/sub"); // an extra folder already walked
+    auto paths = Paths(walk, root);
+    // sub/a.htm is stored once, through whichever way was met first.
+    EXPECT_EQ(
+        std::count_if(paths.begin(), paths.end(), [](auto& p) { return p.ends_with("/a.htm"); }),
+        1);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "shared/s.css"), 1);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "home.htm"), 1);
+    EXPECT_EQ(paths.size(), 4u);
+    ASSERT_EQ(walk.Skipped().size(), 1u);
+    EXPECT_THAT(walk.Skipped()[0], HasSubstr("dangling.htm"));
+}
+
+TEST(SourceWalk, CaseClashesAndLongPathsAreNamed) {
+    TempDir dir;
+    const std::string root = dir / "site";
+    WriteFile(root + "/Index.htm", "1");
+    WriteFile(root + "/index.htm", "2");
+    WriteFile(root + "/Img/a.gif", "3");
+    WriteFile(root + "/img/A.GIF", "4");
+    const std::string longName = std::string(255 - root.size(), 'x') + ".htm";
+    WriteFile(root + "/" + longName, "5");
+    TSourceWalk walk("", {});
+    walk.CountFolder(root);
+    try {
+        walk.CheckNames();
+        FAIL() << "no error";
+    } catch (const ECompileError& e) {
+        const std::string message = e.what();
+        EXPECT_THAT(message, HasSubstr("differ only in letter case"));
+        EXPECT_THAT(message, HasSubstr("Index.htm"));
+        EXPECT_THAT(message, HasSubstr("/index.htm"));
+        EXPECT_THAT(message, HasSubstr("A.GIF"));
+        EXPECT_THAT(message, HasSubstr("longer than 255 bytes"));
+        EXPECT_THAT(message, HasSubstr(longName));
+    }
+}
+
+TEST(SourceWalk, PathOfExactly255BytesIsAccepted) {
+    TempDir dir;
+    const std::string root = dir / "site";
+    const std::string name = std::string(255 - root.size() - 1 - 4, 'y') + ".htm";
+    WriteFile(root + "/" + name, "ok");
+    TSourceWalk walk("", {});
+    walk.CountFolder(root);
+    ASSERT_EQ(walk.Files().size(), 1u);
+    EXPECT_EQ(walk.Files()[0].Path.size(), 255u);
+    EXPECT_NO_THROW(walk.CheckNames());
+}
+
+TEST(SourceWalk, ProgressCanCancelTheCount) {
+    TempDir dir;
+    for (int i = 0; i < 5; ++i)
+        WriteFile(dir / ("f" + std::to_string(i) + ".txt"), "x");
+    size_t calls = 0;
+    TSourceWalk walk("", [&](const TCompileProgress& p) {
+        EXPECT_EQ(p.Stage, TCompileStage::Preparing);
+        return ++calls < 3;
+    });
+    EXPECT_THROW(walk.CountFolder(dir.path()), ECompileCancelled);
+    EXPECT_EQ(calls, 3u);
+}
+
+TEST(SourceWalk, UnlistableFolderIsAnError) {
+    TempDir dir;
+    EXPECT_THROW(TSourceWalk("", {}).CountFolder(dir / "absent"), std::runtime_error);
+    WriteFile(dir / "file.txt", "x");
+    EXPECT_THROW(TSourceWalk("", {}).CountFolder(dir / "file.txt"), std::runtime_error);
+}
+
+} // namespace
+} // namespace fw::authoring
