@@ -2,12 +2,9 @@
 
 #include "compress/Checksum.h"
 #include "compress/CompressErrors.h"
+#include "compress/Lh5.h"
 #include "compress/Lzh.h"
 #include "compress/Rle.h"
-#if __has_include("compress/Lh5.h")
-#include "compress/Lh5.h"
-#define FW_HAVE_LH5 1
-#endif
 
 #include <algorithm>
 #include <cstring>
@@ -20,17 +17,20 @@ namespace {
 
 constexpr size_t kBufferSize = 8192;
 
-// Bytes an expander may still produce after its reader has reported the end of the coded
-// bytes: what the bits it already holds can stand for. A damaged item that claims far
-// more than its coded bytes hold is stopped here instead of growing without bound.
+// Bytes an expander may still hand on after its reader has reported the end of the coded
+// bytes: what it holds in its own output block plus what the bits it already holds can
+// stand for. A damaged item that claims far more than its coded bytes hold is stopped
+// here instead of growing without bound.
 int64_t TailAllowance(int method) {
     switch (method) {
     case 1:
-        return 256; // one pending escape
+        return 32 * 1024; // an 8 KB output block and one pending escape
     case 2:
-        return 64 * 1024; // a few buffered bytes of 1-bit codes
+        return 256 * 1024; // a 64 KB output block and a few bytes of 1-bit codes
     default:
-        return 40ll * 1024 * 1024; // an lh5 block of 0-bit codes: 65535 × 256 bytes
+        // lh5 blocks of 0-bit codes stand for up to 65535 × 256 bytes each; the
+        // expander's reader itself stops a decoder that runs on far past the end.
+        return 256ll * 1024 * 1024;
     }
 }
 
@@ -183,12 +183,7 @@ void RunCoder(const EngineRun& run, ByteSource& in, ByteSink& out) {
         run.expanding ? LzhExpand(in, out, static_cast<uint32_t>(size)) : LzhCompress(in, out);
         break;
     case 4:
-#ifdef FW_HAVE_LH5
         run.expanding ? Lh5Expand(in, out, static_cast<uint32_t>(size)) : Lh5Compress(in, out);
-#else
-        if (!run.expanding) throw EUnableToCompress();
-        throw ELZHBadDecodeTable();
-#endif
         break;
     default:
         break;

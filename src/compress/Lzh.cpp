@@ -1,5 +1,6 @@
 #include "compress/Lzh.h"
 
+#include "compress/CompressErrors.h"
 #include "compress/LzhMatchFinder.h"
 #include "compress/LzhParams.h"
 #include "compress/LzhTree.h"
@@ -203,6 +204,7 @@ void LzhExpand(ByteSource& in, ByteSink& out, uint32_t size) {
     tree->Start();
     BitReader bits(in);
     const int32_t* son = tree->son;
+    int path[48];
     uint64_t left = size;
     while (left) {
         const size_t start = pos;
@@ -213,13 +215,15 @@ void LzhExpand(ByteSource& in, ByteSink& out, uint32_t size) {
             uint64_t w = bits.Window();
             int c = son[kRoot];
             int used = 0;
-            while (c < kNodes) {
-                c = son[c + static_cast<int>(w >> 63)];
+            do {
+                int node = c + static_cast<int>(w >> 63);
+                path[used++] = node;
+                c = son[node];
                 w <<= 1;
-                ++used;
-            }
+            } while (c < kNodes && used < 48);
+            if (c < kNodes) throw ELZHBadDecodeTable(); // cannot happen: depth stays below 25
             c -= kNodes;
-            tree->Update(c);
+            tree->UpdateAlong(c, path, used);
             if (c < 256) {
                 bits.Skip(used);
                 buf[pos++] = static_cast<uint8_t>(c);

@@ -50,30 +50,58 @@ struct AdaptiveTree {
 
     void Update(int c) {
         if (freq[kRoot] == kMaxFreq) Rebuild();
-        c = prnt[c + kNodes];
+        Climb(prnt[c + kNodes]);
+    }
+
+    // Update() for a symbol just decoded along `path`: the node positions from the
+    // root's child down to the leaf's, `depth` of them. While no exchange moves a node,
+    // the path gives the parents without waiting for each parent link.
+    void UpdateAlong(int c, const int* path, int depth) {
+        if (freq[kRoot] == kMaxFreq) {
+            Rebuild();
+            Climb(prnt[c + kNodes]);
+            return;
+        }
+        for (int k = depth - 1; k >= 0; --k) {
+            int node = path[k];
+            uint32_t f = ++freq[node];
+            if (f > freq[node + 1]) {
+                Climb(prnt[Exchange(node, f)]);
+                return;
+            }
+        }
+        ++freq[kRoot];
+    }
+
+    // Increments the frequencies from node `c` up to the root, exchanging nodes where the
+    // order would break.
+    void Climb(int c) {
         do {
             uint32_t k = ++freq[c];
-            if (k > freq[c + 1]) {
-                // Exchange with the last node whose frequency is still below k.
-                int l = c + 1;
-                while (k > freq[l + 4])
-                    l += 4;
-                while (k > freq[l + 1])
-                    ++l;
-                freq[c] = freq[l];
-                freq[l] = k;
-                int i = son[c];
-                prnt[i] = l;
-                if (i < kNodes) prnt[i + 1] = l;
-                int j = son[l];
-                son[l] = i;
-                prnt[j] = c;
-                if (j < kNodes) prnt[j + 1] = c;
-                son[c] = j;
-                c = l;
-            }
+            if (k > freq[c + 1]) c = Exchange(c, k);
             c = prnt[c];
         } while (c != 0);
+    }
+
+    // Node `c` now has frequency k above its right neighbour: it changes places with the
+    // last node whose frequency is still below k. Returns its new position.
+    int Exchange(int c, uint32_t k) {
+        int l = c + 1;
+        while (k > freq[l + 4])
+            l += 4;
+        while (k > freq[l + 1])
+            ++l;
+        freq[c] = freq[l];
+        freq[l] = k;
+        int i = son[c];
+        prnt[i] = l;
+        if (i < kNodes) prnt[i + 1] = l;
+        int j = son[l];
+        son[l] = i;
+        prnt[j] = c;
+        if (j < kNodes) prnt[j + 1] = c;
+        son[c] = j;
+        return l;
     }
 
     void Rebuild() {
