@@ -1,0 +1,29 @@
+#pragma once
+// HTML character references in page text.
+
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+// Stand-ins that DecodeEntities writes for "&lt;" and "&gt;", so that decoded brackets are
+// not taken for tags; FindText turns them back into "<" and ">" after removing tags.
+inline constexpr char kLtPlaceholder = '\x01';
+inline constexpr char kGtPlaceholder = '\x02';
+
+// Code of a named entity (case-sensitive): the Latin-1 code of the HTML character entity
+// set, 1 for "lt", 2 for "gt"; -1 for a name not in the table.
+int EntityCode(std::string_view name);
+
+// Number of names in the entity table (97).
+int EntityCount();
+
+// s with "&name;" and "&#number;" replaced by their characters (UTF-8). The name is what
+// lies between "&" and a ";" at most seven characters on; a decimal reference that is no
+// number gives a space; an unknown name or a missing ";" leaves the "&" as it stands.
+std::string DecodeEntities(std::string_view s);
+
+// The UTF-8 form of one code point (U+FFFD for a surrogate or a value beyond U+10FFFF).
+std::string EncodeUtf8(char32_t c);
+
+} // namespace fw
