@@ -1,0 +1,152 @@
+#pragma once
+// Registry: the one store of per-user settings, a SQLite database.
+//
+// File: the one named by the environment variable FOLIOWEAVER_REGISTRY when it is set,
+// otherwise $XDG_CONFIG_HOME/folioweaver/registry.db (~/.config/folioweaver/registry.db).
+//
+// Keys form a tree addressed by paths such as "\Software\Corvane\Fv98\Presentation\{...}":
+// each "\" or "/" starts a new key level, empty levels are skipped ("a\\b", "\a\", "a/b"
+// all name a > b), and the empty path is the root. Every key holds named, typed values
+// (string, binary, integer, boolean). Key and value names are compared without regard to
+// letter case (UTF-8 letters included) and kept as first written. Value names are listed
+// in the order they were first written; rewriting a value keeps its place. Subkeys are
+// listed in the order they were created.
+//
+// Failures are quiet by design: a read that fails (no file, a damaged or unreadable
+// database, a missing key or value, a value of another type) reads as empty, 0 or false;
+// a write that fails returns false and changes nothing. Every write is one transaction,
+// so a failed or interrupted write never leaves the store half-written. Several
+// connections and processes may use one file at once (write-ahead log, busy timeout).
+// One Registry object may be shared by threads.
+//
+// Typical use:
+//   Registry reg;                                       // the user's store
+//   reg.WriteString(keys.interfaceKey, "Toolbar", "1");
+//   std::string v = reg.ReadString(keys.interfaceKey, "Toolbar");
+//   RegistryKey k = reg.OpenKey(ProfileKey(doc) + "\\Guid", /*create=*/true);
+//   if (k.IsValid()) k.WriteBinary("Code", id);
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace fw {
+
+enum class RegValueType { String = 1, Binary = 2, Integer = 3, Boolean = 4 };
+
+class RegistryKey;
+
+class Registry {
+public:
+    // The user's store (see above).
+    Registry();
+    // The store in `file` (created when missing, with its folder).
+    explicit Registry(std::string file);
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    // FOLIOWEAVER_REGISTRY, or $XDG_CONFIG_HOME (else $HOME/.config) + "/folioweaver/registry.db".
+    static std::string DefaultFile();
+    const std::string& File() const { return file_; }
+    // True when the database could be opened (perhaps only for reading).
+    bool IsOpen() const;
+
+    // Keys.
+    bool KeyExists(std::string_view key) const;
+    bool CreateKey(std::string_view key); // with every missing level above it
+    bool DeleteKey(std::string_view key); // with everything below it; the root only empties
+    std::vector<std::string> SubKeyNames(std::string_view key) const;
+    // A handle on one key; invalid when the key does not exist and `create` is false or
+    // creating it failed.
+    RegistryKey OpenKey(std::string_view key, bool create = false);
+
+    // Values. Writing creates the key when needed.
+    std::vector<std::string> ValueNames(std::string_view key) const;
+    bool ValueExists(std::string_view key, std::string_view name) const;
+    std::optional<RegValueType> ValueType(std::string_view key, std::string_view name) const;
+
+    std::string ReadString(std::string_view key, std::string_view name) const;
+    // Integer and boolean values read as each other (false 0, true 1, non-zero true).
+    std::int64_t ReadInteger(std::string_view key, std::string_view name,
+                             std::int64_t fallback = 0) const;
+    bool ReadBool(std::string_view key, std::string_view name, bool fallback = false) const;
+    std::vector<std::uint8_t> ReadBinary(std::string_view key, std::string_view name) const;
+
+    bool WriteString(std::string_view key, std::string_view name, std::string_view value);
+    bool WriteInteger(std::string_view key, std::string_view name, std::int64_t value);
+    bool WriteBool(std::string_view key, std::string_view name, bool value);
+    bool WriteBinary(std::string_view key, std::string_view name,
+                     std::span<const std::uint8_t> value);
+    bool DeleteValue(std::string_view key, std::string_view name);
+
+private:
+    struct Value;
+    bool Open() const;
+    std::optional<std::int64_t> FindKey(std::string_view key) const;
+    std::optional<Value> Read(std::string_view key, std::string_view name) const;
+    bool Write(std::string_view key, std::string_view name, RegValueType type, const void* data,
+               std::size_t size, std::int64_t number);
+
+    std::string file_;
+    mutable std::mutex lock_;
+    mutable sqlite3* db_ = nullptr;
+    mutable bool readOnly_ = false;
+};
+
+// One key of a Registry, for code that opens a key and then reads or writes several of
+// its values. It holds the key's path; the key itself may be deleted meanwhile, after
+// which reads are empty and writes create it again.
+class RegistryKey {
+public:
+    RegistryKey() = default;
+    RegistryKey(Registry& registry, std::string path) : reg_(&registry), path_(std::move(path)) {}
+
+    bool IsValid() const { return reg_ != nullptr; }
+    const std::string& Path() const { return path_; }
+
+    std::vector<std::string> ValueNames() const { return reg_ ? reg_->ValueNames(path_) : Empty(); }
+    std::vector<std::string> SubKeyNames() const {
+        return reg_ ? reg_->SubKeyNames(path_) : Empty();
+    }
+    bool ValueExists(std::string_view name) const { return reg_ && reg_->ValueExists(path_, name); }
+    std::string ReadString(std::string_view name) const {
+        return reg_ ? reg_->ReadString(path_, name) : std::string();
+    }
+    std::int64_t ReadInteger(std::string_view name, std::int64_t fallback = 0) const {
+        return reg_ ? reg_->ReadInteger(path_, name, fallback) : fallback;
+    }
+    bool ReadBool(std::string_view name, bool fallback = false) const {
+        return reg_ ? reg_->ReadBool(path_, name, fallback) : fallback;
+    }
+    std::vector<std::uint8_t> ReadBinary(std::string_view name) const {
+        return reg_ ? reg_->ReadBinary(path_, name) : std::vector<std::uint8_t>();
+    }
+    bool WriteString(std::string_view name, std::string_view v) {
+        return reg_ && reg_->WriteString(path_, name, v);
+    }
+    bool WriteInteger(std::string_view name, std::int64_t v) {
+        return reg_ && reg_->WriteInteger(path_, name, v);
+    }
+    bool WriteBool(std::string_view name, bool v) {
+        return reg_ && reg_->WriteBool(path_, name, v);
+    }
+    bool WriteBinary(std::string_view name, std::span<const std::uint8_t> v) {
+        return reg_ && reg_->WriteBinary(path_, name, v);
+    }
+    bool DeleteValue(std::string_view name) { return reg_ && reg_->DeleteValue(path_, name); }
+
+private:
+    static std::vector<std::string> Empty() { return {}; }
+    Registry* reg_ = nullptr;
+    std::string path_;
+};
+
+} // namespace fw

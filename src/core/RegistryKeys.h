@@ -1,0 +1,39 @@
+#pragma once
+// Where settings live in the Registry: the compile options of each source page and the
+// per-eBook presentation keys.
+
+#include "core/Guid.h"
+#include "core/Registry.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+// Authoring: below it, one key per source page (its full path, a key level per folder).
+// Its subkey "OpenFile" holds the string "Name": the page open at the last close.
+inline constexpr std::string_view kCompileOptionsKey =
+    "\\Software\\Corvane\\Fv98\\CompileOptions\\";
+// Presentation: below it, one key per eBook, named by the braced form of its EBookId.
+inline constexpr std::string_view kPresentationKey = "\\Software\\Corvane\\Fv98\\Presentation\\";
+
+// The per-eBook keys; all empty in authoring mode (no EBookId).
+struct EBookKeys {
+    std::string eBookKey;     // kPresentationKey + "{GUID}" + "\"
+    std::string favoritesKey; // eBookKey + "Favorites"
+    std::string interfaceKey; // eBookKey + "Interface"
+};
+
+EBookKeys BuildEBookKeys(std::span<const std::uint8_t, 16> eBookId);
+
+// The compiler options profile of a source page: kCompileOptionsKey + `currentDocument`.
+std::string ProfileKey(std::string_view currentDocument);
+
+// The identifier of a source page's profile: the 16-byte binary value "Code" of
+// ProfileKey + "\Guid". When there is none (or it is not 16 bytes) a new one is made and
+// stored; an existing one is never changed. Returns the identifier (the new one even if
+// storing it failed).
+Guid EnsureProfileId(Registry& registry, std::string_view currentDocument);
+
+} // namespace fw

@@ -1,0 +1,256 @@
+#include "core/Registry.h"
+#include "core/RegistryKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("fw-registry-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = (dir_ / "sub" / "registry.db").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path dir_;
+    std::string file_;
+};
+
+TEST_F(RegistryTest, NamesIgnoreCaseButKeepTheirSpelling) {
+    fw::Registry reg(file_);
+    EXPECT_TRUE(reg.WriteString("\\Software\\Corvane\\Fv98\\Ünits", "Name", "one"));
+    EXPECT_EQ(reg.ReadString("/software/CORVANE/fv98/ünits/", "NAME"), "one");
+    EXPECT_TRUE(reg.WriteString("\\SOFTWARE\\corvane\\FV98\\ÜNITS", "name", "two"));
+    EXPECT_EQ(reg.ValueNames("\\Software\\Corvane\\Fv98\\Ünits"), Names{"Name"});
+    EXPECT_EQ(reg.ReadString("\\Software\\Corvane\\Fv98\\Ünits", "Name"), "two");
+    EXPECT_EQ(reg.SubKeyNames("\\software"), Names{"Corvane"});
+    EXPECT_EQ(reg.SubKeyNames("Software\\\\Corvane//Fv98"), Names{"Ünits"});
+    EXPECT_TRUE(reg.KeyExists("software/corvane"));
+    EXPECT_FALSE(reg.KeyExists("software/corvane/fv9"));
+}
+
+TEST_F(RegistryTest, ValueNamesInFirstWrittenOrderAndTypes) {
+    fw::Registry reg(file_);
+    const std::string key = "\\Software\\Corvane\\Fv98\\Presentation\\{X}\\Favorites";
+    for (const char* n : {"zeta", "Alpha", "mid"})
+        reg.WriteString(key, n, n);
+    reg.WriteString(key, "ALPHA", "again"); // rewriting keeps the place
+    reg.DeleteValue(key, "zeta");
+    reg.WriteString(key, "Zeta", "back"); // deleted and written anew: goes last
+    EXPECT_EQ(reg.ValueNames(key), (Names{"Alpha", "mid", "Zeta"}));
+
+    const std::vector<std::uint8_t> blob{0, 1, 0xFF, 0};
+    EXPECT_TRUE(reg.WriteBinary(key, "blob", blob));
+    EXPECT_TRUE(reg.WriteBinary(key, "empty", std::vector<std::uint8_t>{}));
+    EXPECT_TRUE(reg.WriteInteger(key, "int", -5));
+    EXPECT_TRUE(reg.WriteBool(key, "flag", true));
+    EXPECT_TRUE(reg.WriteString(key, "zeros", std::string("a\0b", 3)));
+    EXPECT_EQ(reg.ReadBinary(key, "blob"), blob);
+    EXPECT_TRUE(reg.ValueExists(key, "empty"));
+    EXPECT_EQ(reg.ValueType(key, "empty"), fw::RegValueType::Binary);
+    EXPECT_EQ(reg.ReadInteger(key, "int"), -5);
+    EXPECT_TRUE(reg.ReadBool(key, "flag"));
+    EXPECT_EQ(reg.ReadInteger(key, "flag"), 1);
+    EXPECT_TRUE(reg.ReadBool(key, "int"));
+    EXPECT_EQ(reg.ReadString(key, "zeros"), std::string("a\0b", 3));
+    // Another type, or nothing, reads as empty.
+    EXPECT_EQ(reg.ReadString(key, "int"), "");
+    EXPECT_EQ(reg.ReadInteger(key, "mid", 7), 7);
+    EXPECT_TRUE(reg.ReadBinary(key, "mid").empty());
+    EXPECT_FALSE(reg.ReadBool(key, "missing"));
+    EXPECT_EQ(reg.ReadString("\\No\\Such", "x"), "");
+    EXPECT_FALSE(reg.DeleteValue(key, "missing"));
+    // A value changes its type when written with another.
+    EXPECT_TRUE(reg.WriteString(key, "int", "text"));
+    EXPECT_EQ(reg.ReadString(key, "int"), "text");
+    EXPECT_EQ(reg.ValueNames(key).size(), 8u);
+}
+
+TEST_F(RegistryTest, DeleteKeyTakesEverythingBelow) {
+    fw::Registry reg(file_);
+    reg.WriteString("\\A\\B\\C\\D", "v", "1");
+    reg.WriteString("\\A\\B", "v", "2");
+    reg.WriteString("\\A\\B2", "v", "3");
+    reg.WriteString("\\A\\B\\E", "v", "4");
+    EXPECT_TRUE(reg.DeleteKey("a\\b"));
+    EXPECT_FALSE(reg.KeyExists("\\A\\B"));
+    EXPECT_FALSE(reg.KeyExists("\\A\\B\\C\\D"));
+    EXPECT_EQ(reg.ReadString("\\A\\B\\C\\D", "v"), "");
+    EXPECT_EQ(reg.ReadString("\\A\\B2", "v"), "3");
+    EXPECT_EQ(reg.SubKeyNames("\\A"), Names{"B2"});
+    EXPECT_FALSE(reg.DeleteKey("a\\b"));
+    // Written again, the key starts empty.
+    reg.WriteString("\\A\\B\\C\\D", "w", "5");
+    EXPECT_EQ(reg.ValueNames("\\A\\B\\C\\D"), Names{"w"});
+    EXPECT_TRUE(reg.SubKeyNames("\\A\\B\\C\\D").empty());
+    // The root cannot go, only empty.
+    EXPECT_TRUE(reg.DeleteKey(""));
+    EXPECT_TRUE(reg.KeyExists(""));
+    EXPECT_TRUE(reg.SubKeyNames("").empty());
+    EXPECT_TRUE(reg.WriteString("\\A", "x", "y"));
+}
+
+TEST_F(RegistryTest, SqlLookingNamesAreStoredLiterally) {
+    fw::Registry reg(file_);
+    const std::string evilKey = "\\x'); DROP TABLE reg_keys; --\\%_*";
+    const std::string evilName = "\" OR 1=1; DELETE FROM reg_values; --";
+    EXPECT_TRUE(reg.WriteString(evilKey, evilName, "'; --"));
+    EXPECT_TRUE(reg.WriteString("\\plain", "n", "v"));
+    EXPECT_EQ(reg.ReadString(evilKey, evilName), "'; --");
+    EXPECT_EQ(reg.SubKeyNames(""), (Names{"x'); DROP TABLE reg_keys; --", "plain"}));
+    EXPECT_EQ(reg.SubKeyNames("\\x'); DROP TABLE reg_keys; --"), Names{"%_*"});
+    EXPECT_FALSE(reg.KeyExists("\\x'); DROP TABLE reg_keys; --\\a_b")); // no LIKE patterns
+    EXPECT_EQ(reg.ReadString("\\plain", "n"), "v");
+}
+
+TEST_F(RegistryTest, TwoConnectionsAndTwoProcessesShareTheStore) {
+    fw::Registry first(file_);
+    fw::Registry second(file_);
+    first.WriteString("\\K", "a", "1");
+    EXPECT_EQ(second.ReadString("\\k", "A"), "1");
+    second.DeleteKey("\\K");
+    EXPECT_FALSE(first.KeyExists("\\K"));
+
+    constexpr int kWrites = 150;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        fw::Registry child(file_);
+        bool ok = true;
+        for (int i = 0; i < kWrites; ++i)
+            ok = child.WriteInteger("\\Shared\\Child", "v" + std::to_string(i), i) && ok;
+        _exit(ok ? 0 : 1);
+    }
+    bool ok = true;
+    for (int i = 0; i < kWrites; ++i)
+        ok = first.WriteInteger("\\Shared\\Parent", "v" + std::to_string(i), i) && ok;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(ok);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(second.ValueNames("\\Shared\\Child").size(), std::size_t(kWrites));
+    EXPECT_EQ(second.ValueNames("\\Shared\\Parent").size(), std::size_t(kWrites));
+    EXPECT_EQ(second.ReadInteger("\\Shared\\Child", "v149"), 149);
+    EXPECT_EQ(second.SubKeyNames("\\Shared").size(), 2u);
+}
+
+TEST_F(RegistryTest, DamagedOrUnusableFilesReadAsEmpty) {
+    // A file that is no database: reads are empty, writes fail and leave it as it was.
+    fs::create_directories(fs::path(file_).parent_path());
+    const std::string junk(4096, 'J');
+    { std::ofstream(file_, std::ios::binary) << junk; }
+    {
+        fw::Registry reg(file_);
+        EXPECT_EQ(reg.ReadString("\\A", "x"), "");
+        EXPECT_FALSE(reg.KeyExists(""));
+        EXPECT_TRUE(reg.ValueNames("\\A").empty());
+        EXPECT_FALSE(reg.WriteString("\\A", "x", "y"));
+        EXPECT_FALSE(reg.DeleteKey("\\A"));
+    }
+    std::ifstream in(file_, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+
+    // A database whose last pages were cut off.
+    const std::string cut = (dir_ / "cut.db").string();
+    {
+        fw::Registry reg(cut);
+        for (int i = 0; i < 200; ++i)
+            reg.WriteString("\\K" + std::to_string(i), "v", std::string(500, 'x'));
+    }
+    fs::resize_file(cut, fs::file_size(cut) / 2);
+    fs::remove(cut + "-wal");
+    fs::remove(cut + "-shm");
+    {
+        fw::Registry reg(cut);
+        for (int i = 0; i < 200; ++i)
+            reg.ReadString("\\K" + std::to_string(i), "v");
+        reg.SubKeyNames("");
+        reg.WriteString("\\New", "v", "1"); // may or may not work; must not crash
+    }
+
+    // A file that cannot be created (its folder is a file).
+    fw::Registry nowhere(file_ + "/inside.db");
+    EXPECT_FALSE(nowhere.IsOpen());
+    EXPECT_EQ(nowhere.ReadString("\\A", "x"), "");
+    EXPECT_FALSE(nowhere.WriteString("\\A", "x", "y"));
+    EXPECT_FALSE(nowhere.OpenKey("\\A", true).IsValid());
+}
+
+TEST_F(RegistryTest, DefaultFileFollowsTheEnvironment) {
+    const char* saved = std::getenv("FOLIOWEAVER_REGISTRY");
+    const std::string keep = saved ? saved : "";
+    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string keepConfig = savedConfig ? savedConfig : "";
+    setenv("FOLIOWEAVER_REGISTRY", file_.c_str(), 1);
+    EXPECT_EQ(fw::Registry::DefaultFile(), file_);
+    unsetenv("FOLIOWEAVER_REGISTRY");
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    EXPECT_EQ(fw::Registry::DefaultFile(), (dir_ / "folioweaver" / "registry.db").string());
+    if (saved) setenv("FOLIOWEAVER_REGISTRY", keep.c_str(), 1);
+    if (savedConfig)
+        setenv("XDG_CONFIG_HOME", keepConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(RegistryTest, KeyHandles) {
+    fw::Registry reg(file_);
+    EXPECT_FALSE(reg.OpenKey("\\Missing").IsValid());
+    fw::RegistryKey key = reg.OpenKey("\\Made\\Here", true);
+    ASSERT_TRUE(key.IsValid());
+    EXPECT_TRUE(reg.KeyExists("\\made\\here"));
+    EXPECT_TRUE(key.WriteBool("b", false));
+    EXPECT_TRUE(key.ValueExists("B"));
+    EXPECT_FALSE(key.ReadBool("b", true));
+    EXPECT_FALSE(fw::RegistryKey().WriteString("x", "y"));
+}
+
+TEST_F(RegistryTest, EBookKeysAndProfileIdentifiers) {
+    const fw::Guid id{0x78, 0x56, 0x34, 0x12, 0xBC, 0x9A, 0xF0, 0xDE,
+                      0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+    EXPECT_EQ(fw::GuidToString(id), "{12345678-9ABC-DEF0-0123-456789ABCDEF}");
+    const fw::EBookKeys keys = fw::BuildEBookKeys(id);
+    EXPECT_EQ(keys.eBookKey,
+              "\\Software\\Corvane\\Fv98\\Presentation\\{12345678-9ABC-DEF0-0123-456789ABCDEF}\\");
+    EXPECT_EQ(keys.favoritesKey, keys.eBookKey + "Favorites");
+    EXPECT_EQ(keys.interfaceKey, keys.eBookKey + "Interface");
+
+    const fw::Guid a = fw::NewGuid(), b = fw::NewGuid();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a[7] >> 4, 4);      // version 4, in the GUID memory layout
+    EXPECT_EQ(a[8] & 0xC0, 0x80); // RFC 4122 variant
+    EXPECT_EQ(fw::GuidToString(a)[15], '4');
+
+    fw::Registry reg(file_);
+    const std::string doc = "/home/ann/site/index.htm";
+    EXPECT_EQ(fw::ProfileKey(doc),
+              "\\Software\\Corvane\\Fv98\\CompileOptions\\/home/ann/site/index.htm");
+    const fw::Guid first = fw::EnsureProfileId(reg, doc);
+    EXPECT_EQ(fw::EnsureProfileId(reg, doc), first); // never changed once there
+    EXPECT_EQ(reg.SubKeyNames("\\Software\\Corvane\\Fv98\\CompileOptions\\home\\ann\\site"),
+              Names{"index.htm"});
+    const std::vector<std::uint8_t> stored = reg.ReadBinary(fw::ProfileKey(doc) + "\\GUID", "code");
+    EXPECT_EQ(stored, std::vector<std::uint8_t>(first.begin(), first.end()));
+    // A value of the wrong size is replaced.
+    reg.WriteBinary(fw::ProfileKey(doc) + "\\Guid", "Code", std::vector<std::uint8_t>{1, 2, 3});
+    const fw::Guid second = fw::EnsureProfileId(reg, doc);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(reg.ReadBinary(fw::ProfileKey(doc) + "\\Guid", "Code").size(), 16u);
+}
+
+} // namespace
