@@ -1,0 +1,71 @@
+#pragma once
+// The read-ahead cache of raw stored bytes.
+//
+// Files are stored one after another in folder order, so a page and its pictures lie close
+// together in the eBook file. On a miss the cache reads a whole slot (the slot size, from
+// the requested file on) and serves later requests that fall inside it from memory. Slots
+// are replaced first in, first out; a hit does not move its slot. Every fetch holds the
+// named lock "FolioweaverCacheMutex" (waited for at most 5000 ms, then the fetch goes on
+// unguarded), so fetches of all eBook processes exclude each other.
+//
+// The cache keeps the bytes as stored (coded or not); expanding them is the caller's work.
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fw {
+
+// One slot: the bytes [Start, Start + Length) of one file.
+struct TReadAheadCacheItem {
+    std::string file;               // the file the bytes come from
+    std::int64_t start = 0;         // offset of the first byte in the file
+    std::int64_t capacity = 0;      // the slot size the slot was filled with
+    std::vector<std::uint8_t> data; // the bytes held: the slot size, or fewer at the file's end
+
+    std::int64_t Length() const { return static_cast<std::int64_t>(data.size()); }
+};
+
+class TReadAheadCache {
+public:
+    inline static constexpr std::string_view kMutexName = "FolioweaverCacheMutex";
+    inline static constexpr int kMutexTimeoutMs = 5000;
+
+    // No slots; slot count and slot size 0 (so nothing is cached until configured).
+    TReadAheadCache() = default;
+
+    // Most slots kept (at least one is kept whatever this says) and bytes read into a new
+    // slot (0 or less: nothing is cached). Taken from CacheSlots and CacheSlotSize of the
+    // options record.
+    void Configure(std::int32_t slotCount, std::int32_t slotSize);
+
+    // Exactly `size` stored bytes from `offset` of `file`, or fewer where the file ends. A
+    // request of the slot size or more is read directly and never cached. Throws
+    // std::runtime_error naming the file when it cannot be opened or read, and
+    // std::invalid_argument for a negative offset or size.
+    std::vector<std::uint8_t> Fetch(const std::string& file, std::int64_t offset,
+                                    std::int64_t size);
+
+    std::int64_t Hits() const;
+    std::int64_t Misses() const;
+    std::int32_t SlotCount() const;
+    std::int32_t SlotSize() const;
+    // The slots, oldest first (a copy, for statistics and tests).
+    std::deque<TReadAheadCacheItem> Slots() const;
+
+private:
+    mutable std::mutex lock_;
+    std::deque<TReadAheadCacheItem> slots_;
+    std::int64_t hits_ = 0;
+    std::int64_t misses_ = 0;
+    std::int32_t slotCount_ = 0;
+    std::int32_t slotSize_ = 0;
+};
+
+// The one cache of the process.
+TReadAheadCache& ReadAheadCache();
+
+} // namespace fw

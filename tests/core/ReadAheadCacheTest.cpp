@@ -1,0 +1,142 @@
+#include "core/ReadAheadCache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file whose byte at offset i is i * 7 + i / 251 (so shifted ranges differ).
+class ReadAheadCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file_ = (fs::temp_directory_path() /
+                 ("fw-cache-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                    .string();
+        MakeFile(file_, 600000);
+    }
+    void TearDown() override {
+        fs::remove(file_);
+        fs::remove(file_ + ".2");
+    }
+
+    static std::uint8_t ByteAt(std::int64_t i) { return std::uint8_t(i * 7 + i / 251); }
+    static void MakeFile(const std::string& path, std::int64_t size, int salt = 0) {
+        std::vector<char> bytes(static_cast<std::size_t>(size));
+        for (std::int64_t i = 0; i < size; ++i)
+            bytes[std::size_t(i)] = char(ByteAt(i) + salt);
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(size));
+    }
+    static bool Same(const std::vector<std::uint8_t>& got, std::int64_t offset, std::int64_t n) {
+        if (std::int64_t(got.size()) != n) return false;
+        for (std::int64_t i = 0; i < n; ++i)
+            if (got[std::size_t(i)] != ByteAt(offset + i)) return false;
+        return true;
+    }
+
+    std::string file_;
+};
+
+TEST_F(ReadAheadCacheTest, FilesCloseTogetherComeFromOneSlot) {
+    fw::TReadAheadCache cache;
+    cache.Configure(8, 131072);
+    EXPECT_TRUE(Same(cache.Fetch(file_, 1000, 5000), 1000, 5000));
+    EXPECT_TRUE(Same(cache.Fetch(file_, 6000, 20000), 6000, 20000));
+    EXPECT_TRUE(Same(cache.Fetch(file_, 1000 + 131072 - 10, 10), 1000 + 131072 - 10, 10));
+    EXPECT_EQ(cache.Misses(), 1);
+    EXPECT_EQ(cache.Hits(), 2);
+    // Starting inside the slot but ending beyond it: a miss, and a new slot from there.
+    EXPECT_TRUE(Same(cache.Fetch(file_, 131000, 2000), 131000, 2000));
+    EXPECT_EQ(cache.Misses(), 2);
+    ASSERT_EQ(cache.Slots().size(), 2u);
+    EXPECT_EQ(cache.Slots()[1].start, 131000);
+    EXPECT_TRUE(Same(cache.Fetch(file_, 0, 0), 0, 0));
+}
+
+TEST_F(ReadAheadCacheTest, LargeRequestsAreReadDirectlyEveryTime) {
+    fw::TReadAheadCache cache;
+    cache.Configure(8, 131072);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(Same(cache.Fetch(file_, 10, 131072), 10, 131072));
+        EXPECT_TRUE(Same(cache.Fetch(file_, 10, 200000), 10, 200000));
+    }
+    EXPECT_EQ(cache.Misses(), 4);
+    EXPECT_EQ(cache.Hits(), 0);
+    EXPECT_TRUE(cache.Slots().empty());
+}
+
+TEST_F(ReadAheadCacheTest, FirstInFirstOutEvenForTheBusiestSlot) {
+    fw::TReadAheadCache cache;
+    cache.Configure(8, 1000);
+    for (int k = 0; k < 5; ++k)
+        cache.Fetch(file_, 0, 10); // slot 0 gets all the hits
+    for (int s = 1; s < 8; ++s)
+        cache.Fetch(file_, s * 10000, 10);
+    EXPECT_EQ(cache.Slots().size(), 8u);
+    cache.Fetch(file_, 90000, 10); // the ninth slot
+    const auto slots = cache.Slots();
+    ASSERT_EQ(slots.size(), 8u);
+    EXPECT_EQ(slots.front().start, 10000);
+    EXPECT_EQ(slots.back().start, 90000);
+    const auto misses = cache.Misses();
+    cache.Fetch(file_, 5, 10);
+    EXPECT_EQ(cache.Misses(), misses + 1);
+}
+
+TEST_F(ReadAheadCacheTest, SlotCountAndSizeLimits) {
+    struct Case {
+        std::int32_t count, size;
+        std::size_t slotsAfter;
+        std::int64_t hits;
+    };
+    // Three fetches: 0 (miss), 50000 (miss), 0 again.
+    const Case cases[] = {
+        {0, 1000, 1, 0}, // at most one slot: the second replaced the first
+        {-3, 1000, 1, 0}, {2, 1000, 2, 1}, {8, 0, 0, 0}, // nothing cached
+        {8, -5, 0, 0},
+    };
+    for (const auto& c : cases) {
+        fw::TReadAheadCache cache;
+        cache.Configure(c.count, c.size);
+        EXPECT_TRUE(Same(cache.Fetch(file_, 0, 100), 0, 100));
+        EXPECT_TRUE(Same(cache.Fetch(file_, 50000, 100), 50000, 100));
+        EXPECT_TRUE(Same(cache.Fetch(file_, 0, 100), 0, 100));
+        EXPECT_EQ(cache.Slots().size(), c.slotsAfter) << c.count << "/" << c.size;
+        EXPECT_EQ(cache.Hits(), c.hits) << c.count << "/" << c.size;
+        EXPECT_EQ(cache.Hits() + cache.Misses(), 3);
+    }
+}
+
+TEST_F(ReadAheadCacheTest, EndOfFileOtherFilesAndErrors) {
+    fw::TReadAheadCache cache;
+    cache.Configure(8, 131072);
+    // The slot near the end holds only what the file has.
+    EXPECT_TRUE(Same(cache.Fetch(file_, 599000, 100), 599000, 100));
+    ASSERT_EQ(cache.Slots().size(), 1u);
+    EXPECT_EQ(cache.Slots()[0].Length(), 1000);
+    EXPECT_EQ(cache.Slots()[0].capacity, 131072);
+    EXPECT_TRUE(Same(cache.Fetch(file_, 599900, 100), 599900, 100));
+    EXPECT_EQ(cache.Hits(), 1);
+    // Past the end: a shorter result, and no slot of nothing.
+    EXPECT_TRUE(Same(cache.Fetch(file_, 599950, 100), 599950, 50));
+    EXPECT_TRUE(cache.Fetch(file_, 700000, 100).empty());
+    EXPECT_TRUE(cache.Fetch(file_, 700000, 500000).empty());
+    EXPECT_EQ(cache.Slots().size(), 2u);
+
+    // The same offsets of another eBook are never served from this one's slots.
+    MakeFile(file_ + ".2", 1000, 1);
+    const auto other = cache.Fetch(file_ + ".2", 599000 - 599000, 10);
+    ASSERT_EQ(other.size(), 10u);
+    EXPECT_EQ(other[0], std::uint8_t(ByteAt(0) + 1));
+
+    EXPECT_THROW(cache.Fetch(file_ + ".missing", 0, 10), std::runtime_error);
+    EXPECT_THROW(cache.Fetch(file_, -1, 10), std::invalid_argument);
+    EXPECT_THROW(cache.Fetch(file_, 0, -10), std::invalid_argument);
+}
+
+} // namespace
