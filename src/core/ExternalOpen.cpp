@@ -1,0 +1,81 @@
+#include "core/ExternalOpen.h"
+
+#include "core/CaseFold.h"
+#include "core/PathOps.h"
+
+#include <array>
+#include <filesystem>
+
+namespace fw {
+
+namespace {
+
+bool BrowserShows(std::string_view path) {
+    static constexpr std::array<std::string_view, 14> kViewable{
+        ".htm", ".html", ".shtml", ".gif", ".jpg", ".jpeg", ".png",
+        ".txt", "",      ".rm",    ".ram", ".ra",  ".tif",  ".tiff"};
+    const std::string_view ext = FileExtension(path);
+    for (std::string_view e : kViewable)
+        if (SameTextIgnoreCase(ext, e)) return true;
+    return false;
+}
+
+// The path and parameters of a link; the whole text is the path when the split-off path
+// names no stored file (a stored name may hold spaces). A ">" path names a file beside
+// the eBook, never a stored one.
+CommandParts SplitStoredCommand(const std::string& rest, const CatalogNameTest& isCatalogName) {
+    CommandParts parts = SplitCommand(rest);
+    if (!parts.path.starts_with(">") && !isCatalogName(FoldCase(parts.path)))
+        parts = {rest, std::string()};
+    return parts;
+}
+
+} // namespace
+
+std::string PathBesideEBook(std::string_view eBookFolder, std::string_view relative) {
+    namespace fs = std::filesystem;
+    if (eBookFolder.empty()) return {};
+    std::string rel(relative);
+    for (char& c : rel)
+        if (c == '\\') c = '/';
+    while (!rel.empty() && rel.front() == '/')
+        rel.erase(0, 1);
+    const fs::path root = fs::path(std::string(eBookFolder)).lexically_normal();
+    const fs::path full = (root / rel).lexically_normal();
+    const fs::path inside = full.lexically_relative(root);
+    if (rel.empty() || inside.empty() || *inside.begin() == ".." || *inside.begin() == ".")
+        return {};
+    return full.string();
+}
+
+bool NeedsExternalOpen(std::string_view link, bool presentationMode,
+                       const CatalogNameTest& isCatalogName) {
+    if (!presentationMode) return false;
+    if (link.substr(0, 20).find(':') != std::string_view::npos && !IsContentUrl(link)) return false;
+    const std::string rest = StripFragment(StripScheme(link));
+    if (rest.starts_with(">") || StartsWithIgnoreCase(rest, "%3e")) return false;
+    return !BrowserShows(SplitStoredCommand(rest, isCatalogName).path);
+}
+
+std::optional<ExternalTarget> PlanExternalOpen(std::string_view link,
+                                               const CatalogNameTest& isCatalogName,
+                                               std::string_view eBookFolder,
+                                               const FileBytesReader& read, TTempFiles& list) {
+    const std::string normal = NormalisePath(StripScheme(link));
+    const CommandParts parts = SplitStoredCommand(normal, isCatalogName);
+    std::string file;
+    if (parts.path.starts_with(">")) {
+        file = PathBesideEBook(eBookFolder, std::string_view(parts.path).substr(1));
+    } else {
+        file = ExtractToTemp(parts.path, read, list);
+        if (SameTextIgnoreCase(FileExtension(parts.path), ".hlp")) {
+            const std::string companion =
+                parts.path.substr(0, parts.path.size() - FileExtension(parts.path).size()) + ".cnt";
+            ExtractToTemp(companion, read, list);
+        }
+    }
+    if (file.empty()) return std::nullopt;
+    return ExternalTarget{file, parts.parameters, std::string(FolderPart(file))};
+}
+
+} // namespace fw

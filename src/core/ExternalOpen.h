@@ -1,0 +1,45 @@
+#pragma once
+// Stored files that the browser does not show itself (documents, archives ...) are copied
+// to the temporary folder and opened with the desktop's program for their type.
+
+#include "core/TempFiles.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+// True if a catalog entry has this folded (lower-case) name.
+using CatalogNameTest = std::function<bool(std::string_view foldedName)>;
+
+// True when `link` (a normalised internal URL) names a stored file whose type is not one
+// the browser shows (.htm, .html, .shtml, .gif, .jpg, .jpeg, .png, .txt, no extension,
+// .rm, .ram, .ra, .tif, .tiff). Always false in authoring mode, for outside URLs and for
+// files beside the eBook (">" links).
+bool NeedsExternalOpen(std::string_view link, bool presentationMode,
+                       const CatalogNameTest& isCatalogName);
+
+// The file `relative` (the path of a ">" link after the marker) in the eBook's folder;
+// empty when the path leads outside that folder.
+std::string PathBesideEBook(std::string_view eBookFolder, std::string_view relative);
+
+// What the desktop should open for a link, and how.
+struct ExternalTarget {
+    std::string file;          // absolute path of the file to open
+    std::string parameters;    // command-line parameters written after the path in the link
+    std::string workingFolder; // the file's folder
+};
+
+// The work of opening a link outside the browser, short of starting the program: the path
+// and parameters of the link, the file extracted to the temporary folder (with the ".cnt"
+// companion of a ".hlp" file), or, for a ">" link, the file beside the eBook. A ">" path
+// that leads outside `eBookFolder` is refused. Nothing when no file was obtained.
+std::optional<ExternalTarget> PlanExternalOpen(std::string_view link,
+                                               const CatalogNameTest& isCatalogName,
+                                               std::string_view eBookFolder,
+                                               const FileBytesReader& read,
+                                               TTempFiles& list = TempFiles());
+
+} // namespace fw

@@ -1,0 +1,194 @@
+#include "core/TempFiles.h"
+#include "core/ExternalOpen.h"
+#include "core/PathOps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(TempFiles, PrivateFolderAndUniqueNames) {
+    const std::string& folder = fw::TempFolder();
+    struct stat st;
+    ASSERT_EQ(lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(&fw::TempFolder(), &folder);
+
+    std::set<std::string> names;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string name = fw::TempFileName();
+        ASSERT_EQ(fw::FolderPart(name), folder);
+        const std::string_view digits = fw::FileNamePart(name);
+        EXPECT_TRUE(!digits.empty() && digits.size() <= 8 &&
+                    digits.find_first_not_of("0123456789") == std::string_view::npos)
+            << name;
+        EXPECT_TRUE(names.insert(name).second) << name << " handed out twice";
+    }
+}
+
+// Run in a child process by the test below: makes the folder, names it, exits normally.
+TEST(TempFiles, ProbeForExitTest) {
+    const char* report = std::getenv("FW_TEMPFOLDER_PROBE");
+    if (!report) GTEST_SKIP() << "run by FolderIsRemovedAtExitButNotByAForkedChild";
+    fw::ExtractToTemp("/x/a.txt", Bytes("a"));
+    std::ofstream(report) << fw::TempFolder();
+}
+
+TEST(TempFiles, FolderIsRemovedAtExitButNotByAForkedChild) {
+    // A forked child shares the parent's folder and leaves it alone when it exits.
+    const std::string& parentFolder = fw::TempFolder();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) std::exit(0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(fs::is_directory(parentFolder));
+
+    // A process of its own removes its folder, with what it holds, when it exits.
+    const std::string report = fw::TempFileName();
+    pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("FW_TEMPFOLDER_PROBE", report.c_str(), 1);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        execl("/proc/self/exe", "core_tests", "--gtest_filter=TempFiles.ProbeForExitTest",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string childFolder = ReadText(report);
+    fs::remove(report);
+    ASSERT_FALSE(childFolder.empty());
+    EXPECT_NE(childFolder, parentFolder);
+    EXPECT_FALSE(fs::exists(childFolder));
+}
+
+TEST(TempFiles, ExtractWritesListsAndDeletesLastFirst) {
+    fw::TTempFiles list;
+    EXPECT_EQ(fw::ExtractToTemp("/site/empty.doc", std::vector<std::uint8_t>{}, list), "");
+    EXPECT_EQ(fw::ExtractToTemp("/site/", Bytes("x"), list), "");
+    EXPECT_EQ(fw::ExtractToTemp("/site/..", Bytes("x"), list), "");
+    EXPECT_TRUE(list.Paths().empty());
+
+    const std::string a = fw::ExtractToTemp("c:\\site\\Report.doc", Bytes("first"), list);
+    EXPECT_EQ(a, fw::TempFolder() + "/Report.doc");
+    EXPECT_EQ(ReadText(a), "first");
+    // The same file name from another folder replaces the copy.
+    EXPECT_EQ(fw::ExtractToTemp("/other/Report.doc", Bytes("second"), list), a);
+    EXPECT_EQ(ReadText(a), "second");
+
+    std::map<std::string, std::string> stored{{"/site/b.pdf", "pdf"}};
+    const fw::FileBytesReader read = [&](std::string_view p) {
+        auto it = stored.find(std::string(p));
+        return it == stored.end() ? std::vector<std::uint8_t>() : Bytes(it->second);
+    };
+    const std::string b = fw::ExtractToTemp("/site/b.pdf", read, list);
+    EXPECT_EQ(ReadText(b), "pdf");
+    EXPECT_EQ(fw::ExtractToTemp("/site/missing.pdf", read, list), "");
+    EXPECT_EQ(list.Paths(), (std::vector<std::string>{a, b}));
+
+    // A symbolic link planted under a temp name is replaced, never followed.
+    const std::string victim = fw::TempFolder() + "/victim";
+    { std::ofstream(victim) << "keep"; }
+    fs::create_symlink(victim, fw::TempFolder() + "/link.doc");
+    EXPECT_THROW(fw::ExtractToTemp("/x/link.doc", Bytes("evil"), list), std::runtime_error);
+    EXPECT_EQ(ReadText(victim), "keep");
+    fs::remove(fw::TempFolder() + "/link.doc");
+    fs::remove(victim);
+
+    fs::remove(a); // already gone: ignored
+    list.DeleteAll();
+    EXPECT_FALSE(fs::exists(b));
+    EXPECT_TRUE(list.Paths().empty());
+}
+
+TEST(ExternalOpen, WhichLinksOpenOutsideTheBrowser) {
+    const std::set<std::string> catalog{"/site/index.htm", "/site/pic.gif", "/site/readme",
+                                        "/site/a.doc",     "/site/b.pdf",   "/site/my file.doc"};
+    const fw::CatalogNameTest inCatalog = [&](std::string_view n) {
+        return catalog.count(std::string(n)) > 0;
+    };
+    struct Case {
+        std::string link;
+        bool presentation, external;
+    };
+    const Case cases[] = {
+        {"fv32pp:/site/index.htm", true, false},
+        {"fv32pp:/site/pic.gif", true, false},
+        {"fv32pp:/site/readme", true, false},
+        {"fv32pp:/site/a.doc", true, true},
+        {"fv32pp:/site/b.pdf#page=2", true, true},
+        {"fv32pp:/site/A.DOC", true, true},
+        {"fv32pp:/site/my file.doc", true, true},
+        {"fv32pp:/site/a.doc", false, false}, // authoring mode
+        {"http://example.org/a.doc", true, false},
+        {"fv32pp:>tools/run.doc", true, false},
+        {"fv32pp:%3Etools/run.doc", true, false},
+        {"fv32pp:/site/index.htm -x", true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fw::NeedsExternalOpen(c.link, c.presentation, inCatalog), c.external) << c.link;
+}
+
+TEST(ExternalOpen, PlansExtractionAndKeepsProgramsInsideTheEBookFolder) {
+    fw::TTempFiles list;
+    std::map<std::string, std::string> stored{
+        {"/site/a.doc", "doc"}, {"/site/help.hlp", "hlp"}, {"/site/help.cnt", "cnt"}};
+    const fw::CatalogNameTest inCatalog = [&](std::string_view n) {
+        return stored.count(std::string(n)) > 0;
+    };
+    const fw::FileBytesReader read = [&](std::string_view p) {
+        auto it = stored.find(std::string(p));
+        return it == stored.end() ? std::vector<std::uint8_t>() : Bytes(it->second);
+    };
+    auto plan = fw::PlanExternalOpen("fv32pp:/site/a.doc -p 1", inCatalog, "/books", read, list);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->file, fw::TempFolder() + "/a.doc");
+    EXPECT_EQ(plan->parameters, "-p 1");
+    EXPECT_EQ(plan->workingFolder, fw::TempFolder());
+
+    plan = fw::PlanExternalOpen("fv32pp:/site/help.hlp", inCatalog, "/books", read, list);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(list.Paths().size(), 3u); // the .cnt companion came along
+    EXPECT_EQ(ReadText(fw::TempFolder() + "/help.cnt"), "cnt");
+
+    EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:/site/none.doc", inCatalog, "/books", read, list));
+
+    plan = fw::PlanExternalOpen("fv32pp:>tools/view x", inCatalog, "/books", read, list);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->file, "/books/tools/view");
+    EXPECT_EQ(plan->parameters, "x");
+    EXPECT_EQ(plan->workingFolder, "/books/tools");
+    EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:>../../bin/sh", inCatalog, "/books", read, list));
+    EXPECT_EQ(fw::PathBesideEBook("/books", "a/../../etc/passwd"), "");
+    EXPECT_EQ(fw::PathBesideEBook("/books", "/etc/passwd"), "/books/etc/passwd");
+    EXPECT_EQ(fw::PathBesideEBook("/books/", "."), "");
+    EXPECT_EQ(fw::PathBesideEBook("", "x"), "");
+    list.DeleteAll();
+}
+
+} // namespace
