@@ -1,0 +1,256 @@
+#include "content/ContentServer.h"
+
+#include "compress/TCompress.h"
+#include "content/ContentUrl.h"
+#include "core/CaseFold.h"
+#include "core/EBookFile.h"
+#include "core/PathOps.h"
+#include "core/ReadAheadCache.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace fw::content {
+
+struct ContentServer::State {
+    bool presentation = false;
+    EBookSource ebook;
+    std::string sourceRoot; // normalised, no final "/"
+    std::string currentDocument;
+    MimeTypeLookup mime;
+    TraceSink trace;
+    std::shared_ptr<const TemplateVariableList> variables;
+};
+
+namespace {
+
+void Trace(const ContentServer::State& st, const std::string& line);
+
+enum class Where { Nowhere, Catalog, Disk };
+
+struct Located {
+    Where where = Where::Nowhere;
+    std::string servedPath; // the path the file was found under (for the redirect)
+    std::string fileName;   // catalog name or disk path
+    const TCompDef* def = nullptr;
+};
+
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// The paths a request path may stand for, most direct first.
+std::vector<std::string> Candidates(const std::string& requested, const std::string& mainPage,
+                                    bool presentation) {
+    std::string path = requested;
+    // A folder stands for the file of that folder that has the main page's file name.
+    if (path.ends_with('/')) path += FileNameOf(mainPage);
+    std::vector<std::string> list{path};
+    // A catalog written with Windows paths: /c:/site/a.htm is c:/site/a.htm.
+    if (presentation && path.size() > 3 && path[0] == '/' && path[2] == ':' && path[3] == '/')
+        list.push_back(path.substr(1));
+    // The engine resolves a root-relative link against the scheme's root; it stands for
+    // the main page's folder.
+    const std::string folder(FolderOf(mainPage));
+    if (!folder.empty() && path.starts_with('/') && !StartsWithIgnoreCase(path, folder))
+        list.push_back(folder + path.substr(1));
+    return list;
+}
+
+Located Locate(const ContentServer::State& st, const std::string& requested) {
+    Located found;
+    const std::vector<std::string> candidates =
+        Candidates(requested, st.currentDocument, st.presentation);
+    if (!st.presentation) {
+        for (const std::string& c : candidates)
+            if (IsFile(c)) return {Where::Disk, c, c, nullptr};
+        return found;
+    }
+    const Catalog& catalog = *st.ebook.catalog;
+    for (const std::string& c : candidates) {
+        if (std::optional<size_t> index = catalog.IndexOf(c))
+            return {Where::Catalog, c, catalog[*index].Name, &catalog[*index].Def};
+    }
+    // A file the eBook does not store may lie beside the eBook, at its path below the
+    // source folder. Paths outside the source folder have no such place.
+    if (st.ebook.allowExternal && !st.sourceRoot.empty()) {
+        const std::string root = st.sourceRoot + "/";
+        for (const std::string& c : candidates) {
+            if (!StartsWithIgnoreCase(c, root) || c.size() == root.size()) continue;
+            std::string beside = NormalisePath(StripTrailingBackslash(st.ebook.ebookFolder) + "/" +
+                                               c.substr(root.size()));
+            if (IsFile(beside)) return {Where::Disk, c, beside, nullptr};
+        }
+    }
+    return found;
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot be opened");
+    std::vector<uint8_t> data;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) data.resize(static_cast<size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size))
+        throw std::runtime_error(path + ": cannot be read");
+    return data;
+}
+
+// The stored bytes of an entry, through the cache when there is one.
+std::vector<uint8_t> FetchStored(const EBookSource& ebook, const std::string& name,
+                                 const TCompDef& def) {
+    std::vector<uint8_t> stored;
+    if (ebook.cache) {
+        if (def.FileOffset < 0 || def.StoredSize < 0)
+            throw FormatError(ebook.ebookPath + ": " + name + ": negative offset or size");
+        stored = ebook.cache->Fetch(ebook.ebookPath, def.FileOffset, def.StoredSize);
+    } else {
+        stored = ReadStoredBytes(ebook.ebookPath, def, name);
+    }
+    // The cache hands out what the file holds; a catalog entry that claims more is damage.
+    if (stored.size() != static_cast<size_t>(def.StoredSize))
+        throw FormatError(ebook.ebookPath + ": " + name + ": stored size " +
+                          std::to_string(def.StoredSize) + " runs past the end of the file");
+    return stored;
+}
+
+// The file's content: expanded unless stored unchanged; `pass` tells whether the
+// template pass applies (not to files stored unchanged).
+std::vector<uint8_t> Produce(const ContentServer::State& st, const Located& loc, bool& pass) {
+    if (loc.where == Where::Disk) {
+        pass = true;
+        return ReadWholeFile(loc.fileName);
+    }
+    std::vector<uint8_t> stored = FetchStored(st.ebook, loc.fileName, *loc.def);
+    pass = !loc.def->Uncompressed;
+    if (loc.def->Uncompressed) return stored;
+    compress::TCompress compress; // one per request
+    return compress.ExpandBytes(stored);
+}
+
+void Trace(const ContentServer::State& st, const std::string& line) {
+    if (st.trace) st.trace(line);
+}
+
+} // namespace
+
+ContentServer::ContentServer() : state_(std::make_shared<State>()) {}
+ContentServer::~ContentServer() = default;
+
+std::shared_ptr<const ContentServer::State> ContentServer::Snapshot() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return state_;
+}
+
+void ContentServer::Update(const std::function<void(State&)>& change) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto next = std::make_shared<State>(*state_);
+    change(*next);
+    state_ = std::move(next);
+}
+
+void ContentServer::ServeFromDisk() {
+    Update([](State& st) {
+        st.presentation = false;
+        st.ebook = {};
+        st.sourceRoot.clear();
+    });
+}
+
+void ContentServer::ServeEBook(EBookSource source) {
+    if (!source.catalog) throw std::invalid_argument("ServeEBook: no catalog");
+    Update([&](State& st) {
+        st.presentation = true;
+        st.sourceRoot = StripTrailingBackslash(NormalisePath(source.sourceRoot));
+        st.ebook = std::move(source);
+    });
+}
+
+bool ContentServer::PresentationMode() const {
+    return Snapshot()->presentation;
+}
+
+void ContentServer::SetCurrentDocument(std::string path) {
+    std::string normalised = NormalisePath(path);
+    Update([&](State& st) { st.currentDocument = std::move(normalised); });
+}
+
+std::string ContentServer::CurrentDocument() const {
+    return Snapshot()->currentDocument;
+}
+
+void ContentServer::SetMimeTypeLookup(MimeTypeLookup lookup) {
+    Update([&](State& st) { st.mime = std::move(lookup); });
+}
+
+void ContentServer::SetTrace(TraceSink sink) {
+    Update([&](State& st) { st.trace = std::move(sink); });
+}
+
+void ContentServer::SetTemplateVariables(std::optional<TemplateVariableList> variables) {
+    std::shared_ptr<const TemplateVariableList> list;
+    if (variables) list = std::make_shared<const TemplateVariableList>(std::move(*variables));
+    Update([&](State& st) { st.variables = std::move(list); });
+}
+
+ServeResult ContentServer::Serve(std::string_view url) const {
+    const std::shared_ptr<const State> st = Snapshot();
+    Trace(*st, "Start for " + std::string(url));
+    ServeResult result;
+    const std::string path = RequestPath(url);
+    Located loc;
+    if (!path.empty()) loc = Locate(*st, path);
+    if (loc.where == Where::Nowhere) {
+        result.status = ServeStatus::InvalidUrl;
+        result.error = "No such file: " + (path.empty() ? std::string(url) : path);
+        Trace(*st, result.error);
+        return result;
+    }
+    result.fileName = loc.fileName;
+    result.fromDisk = loc.where == Where::Disk;
+    if (loc.servedPath != path) result.redirectUrl = MakeContentUrl(loc.servedPath);
+    if (st->mime) result.mimeType = st->mime(loc.fileName);
+    try {
+        bool pass = false;
+        result.data = Produce(*st, loc, pass);
+        if (pass) RunTemplatePass(result.data, loc.fileName, st->variables.get());
+        result.status = ServeStatus::Ok;
+        Trace(*st, "Content ready, " + std::to_string(result.data.size()) + " bytes");
+    } catch (const std::exception& e) {
+        result.status = ServeStatus::Failed;
+        result.data.clear();
+        result.error = loc.fileName + ": " + e.what();
+        Trace(*st, "Failed: " + result.error);
+    }
+    return result;
+}
+
+std::vector<uint8_t> ContentServer::ReadFileBytes(std::string_view path) const {
+    const std::shared_ptr<const State> st = Snapshot();
+    const std::string normalised = NormalisePath(path);
+    if (normalised.empty()) return {};
+    if (!st->presentation)
+        return IsFile(normalised) ? ReadWholeFile(normalised) : std::vector<uint8_t>{};
+    std::optional<size_t> index = st->ebook.catalog->IndexOf(normalised);
+    if (!index) return {};
+    Located loc{Where::Catalog, normalised, (*st->ebook.catalog)[*index].Name,
+                &(*st->ebook.catalog)[*index].Def};
+    bool pass = false;
+    return Produce(*st, loc, pass);
+}
+
+FileBytesReader ContentServer::Reader() const {
+    return [this](std::string_view path) { return ReadFileBytes(path); };
+}
+
+ContentServer& TheContentServer() {
+    static ContentServer server;
+    return server;
+}
+
+} // namespace fw::content

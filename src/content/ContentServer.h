@@ -1,0 +1,117 @@
+#pragma once
+// The content server: answers every request of the "fv32pp:" scheme with the bytes of the
+// file it names and their MIME type. In an eBook the file is looked up in the catalog,
+// its stored bytes are fetched through the read-ahead cache and expanded; a file the
+// eBook does not store may come from beside the eBook when the eBook allows external
+// locations. In authoring mode the file is read from disk. While a print or generate
+// form action runs, pages pass through the template engine.
+//
+// One server serves every browser of the process. Serve() may be called from any thread
+// at the same time (the browser's and the searcher's): the source, the main page and the
+// template variables are replaced as a whole under a lock, and each request works on the
+// state it found when it started.
+
+#include "content/TemplateEngine.h"
+#include "core/Catalog.h"
+#include "core/TempFiles.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fw {
+class TReadAheadCache;
+}
+
+namespace fw::content {
+
+enum class ServeStatus {
+    Ok,
+    InvalidUrl, // no such file (INET_E_INVALID_URL): the request fails, nothing is shown
+    Failed,     // the file is there but could not be produced (E_FAIL)
+};
+
+struct ServeResult {
+    ServeStatus status = ServeStatus::InvalidUrl;
+    std::vector<uint8_t> data; // the whole content
+    std::string mimeType;      // empty when the type is not known: no type is reported
+    std::string fileName;      // the path of the file served (catalog name or disk path)
+    bool fromDisk = false;     // read from disk: authoring mode, or beside the eBook
+    // Set when the request reached its file through a root-relative or folder link: the
+    // file's own URL. The browser should be sent there, so that the page's relative links
+    // resolve against its real folder.
+    std::string redirectUrl;
+    std::string error; // why the request failed
+};
+
+// The MIME type of a file name, or empty. The shell fills it from the desktop's MIME
+// database.
+using MimeTypeLookup = std::function<std::string(const std::string& fileName)>;
+// One line of the protocol trace.
+using TraceSink = std::function<void(const std::string& line)>;
+
+// What an eBook serves from.
+struct EBookSource {
+    std::string ebookPath;                  // the eBook file
+    std::shared_ptr<const Catalog> catalog; // its catalog
+    std::string sourceRoot;                 // compile-time source folder, no final separator
+    std::string ebookFolder;                // folder of the eBook file (external locations)
+    bool allowExternal = false;             // AllowExternal of the options record
+    // The read-ahead cache of the process over ebookPath; none: every fetch reads the file.
+    TReadAheadCache* cache = nullptr;
+};
+
+class ContentServer {
+public:
+    ContentServer();
+    ~ContentServer();
+    ContentServer(const ContentServer&) = delete;
+    ContentServer& operator=(const ContentServer&) = delete;
+
+    // Authoring mode (the start state): files come from disk.
+    void ServeFromDisk();
+    // Presentation mode: files come from the eBook.
+    void ServeEBook(EBookSource source);
+    bool PresentationMode() const;
+
+    // The main page (CurrentDocument): root-relative and folder links resolve against it.
+    void SetCurrentDocument(std::string path);
+    std::string CurrentDocument() const;
+
+    void SetMimeTypeLookup(MimeTypeLookup lookup);
+    void SetTrace(TraceSink sink); // none (the default): no trace
+
+    // The form action's variables (TemplateVariables) while it produces its page;
+    // std::nullopt when it is done.
+    void SetTemplateVariables(std::optional<TemplateVariableList> variables);
+
+    // Answers one request. `url` is the internal URL as the browser engine gives it
+    // (percent escapes allowed; query and fragment are ignored).
+    ServeResult Serve(std::string_view url) const;
+
+    // The bytes of the file a path names, as the browser would get them but without the
+    // template pass: the stored file expanded, or the file on disk. No bytes when there is
+    // no such file. For extraction to the temporary folder and the searcher.
+    std::vector<uint8_t> ReadFileBytes(std::string_view path) const;
+    FileBytesReader Reader() const;
+
+    // What one request works with (opaque; replaced as a whole).
+    struct State;
+
+private:
+    std::shared_ptr<const State> Snapshot() const;
+    void Update(const std::function<void(State&)>& change);
+
+    mutable std::mutex lock_;
+    std::shared_ptr<const State> state_;
+};
+
+// The one server of the process.
+ContentServer& TheContentServer();
+
+} // namespace fw::content

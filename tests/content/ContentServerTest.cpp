@@ -1,0 +1,253 @@
+#include "content/ContentServer.h"
+
+#include "TestEBook.h"
+#include "content/ContentUrl.h"
+#include "core/ReadAheadCache.h"
+#include "core/TempFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace fw;
+using namespace fw::content;
+using namespace fw::content::testing;
+
+namespace {
+
+std::string Text(const std::vector<uint8_t>& b) {
+    return {b.begin(), b.end()};
+}
+
+// A stand-in for the desktop's MIME database.
+std::string TestMime(const std::string& fileName) {
+    std::string_view ext = FileExtension(fileName);
+    if (SameTextIgnoreCase(ext, ".htm")) return "text/html";
+    if (SameTextIgnoreCase(ext, ".gif")) return "image/gif";
+    if (SameTextIgnoreCase(ext, ".css")) return "text/css";
+    return {};
+}
+
+const std::string kPage = "<html><title>Home</title><p><!--@name@--></p></html>";
+const std::string kPicture("GIF89a\0\1\2\3 picture bytes", 26);
+
+class EBookServing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ebookPath = folder.Write("book/site.fwb", "");
+        std::vector<StoredFile> files = {
+            {"/src/Site/index.htm", kPage + std::string(2000, ' '), true},
+            {"/src/Site/img/Pic.gif", kPicture, false},
+            {"/src/Site/docs/page.htm", "<p>docs page</p>", true},
+            {"/src/Site/raw.htm", "<p><!--@name@--></p>", false},
+            {"/src/Site/sub/index.htm", "<p>sub folder</p>", true},
+            {"/src/Site/style.css", "body { color: black }", true},
+            {"/src/Site/unbalanced.htm", "<!--@FWREPEAT@--><!--@name@-->", true},
+        };
+        contents = WriteEBook(ebookPath, files, "/src/Site");
+        cache.Configure(8, 131072);
+        Serve(false);
+    }
+
+    void Serve(bool allowExternal, bool useCache = true) {
+        EBookSource source;
+        source.ebookPath = ebookPath;
+        source.catalog = std::make_shared<const Catalog>(contents.Catalog);
+        source.sourceRoot = contents.Tail.SourceRoot;
+        source.ebookFolder = folder.path() + "/book";
+        source.allowExternal = allowExternal;
+        source.cache = useCache ? &cache : nullptr;
+        server.ServeEBook(std::move(source));
+        server.SetCurrentDocument("/src/Site/index.htm");
+        server.SetMimeTypeLookup(TestMime);
+    }
+
+    ScratchFolder folder;
+    std::string ebookPath;
+    EBookContents contents;
+    TReadAheadCache cache;
+    ContentServer server;
+};
+
+} // namespace
+
+TEST_F(EBookServing, ServesStoredAndCodedFilesThroughTheLinkRules) {
+    struct Case {
+        std::string url;
+        ServeStatus status;
+        std::string content, mime, redirect;
+    } cases[] = {
+        {"fv32pp:/src/Site/index.htm", ServeStatus::Ok, kPage + std::string(2000, ' '), "text/html",
+         ""},
+        {"fv32pp:/SRC/site/INDEX.HTM", ServeStatus::Ok, kPage + std::string(2000, ' '), "text/html",
+         ""},
+        {"fv32pp:/src/Site/img/pic.gif", ServeStatus::Ok, kPicture, "image/gif", ""},
+        {"fv32pp:/src/Site/docs/page.htm?v=2#top", ServeStatus::Ok, "<p>docs page</p>", "text/html",
+         ""},
+        {"fv32pp:/src/Site/style.css", ServeStatus::Ok, "body { color: black }", "text/css", ""},
+        // a folder stands for the main page's file name in it
+        {"fv32pp:/src/Site/sub/", ServeStatus::Ok, "<p>sub folder</p>", "text/html",
+         "fv32pp:/src/Site/sub/index.htm"},
+        // the engine resolved a root-relative link against the scheme's root
+        {"fv32pp:/docs/page.htm", ServeStatus::Ok, "<p>docs page</p>", "text/html",
+         "fv32pp:/src/Site/docs/page.htm"},
+        {"fv32pp:/src/Site/missing.htm", ServeStatus::InvalidUrl, "", "", ""},
+        {"fv32pp:/src/Site/", ServeStatus::Ok, kPage + std::string(2000, ' '), "text/html",
+         "fv32pp:/src/Site/index.htm"},
+        {"fv32pp:/src/Site/docs", ServeStatus::InvalidUrl, "", "", ""},
+        {"http://example.org/index.htm", ServeStatus::InvalidUrl, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        ServeResult r = server.Serve(c.url);
+        EXPECT_EQ(r.status, c.status) << r.error;
+        EXPECT_EQ(Text(r.data), c.content);
+        EXPECT_EQ(r.mimeType, c.mime);
+        EXPECT_EQ(r.redirectUrl, c.redirect);
+        EXPECT_FALSE(r.fromDisk);
+    }
+    // The files lie close together: after the first miss the rest come from the slot.
+    EXPECT_EQ(cache.Misses(), 1);
+    EXPECT_GT(cache.Hits(), 5);
+}
+
+TEST_F(EBookServing, TemplatePassAppliesToCodedPagesWhileAFormActionRuns) {
+    server.SetTemplateVariables(TemplateVariableList{"name=Ann"});
+    const std::string padding(2000, ' ');
+    EXPECT_EQ(Text(server.Serve("fv32pp:/src/Site/index.htm").data),
+              "<html><title>Home</title><p>Ann</p></html>" + padding);
+    // stored unchanged: served as it is, markers included
+    EXPECT_EQ(Text(server.Serve("fv32pp:/src/Site/raw.htm").data), "<p><!--@name@--></p>");
+
+    // A page the template engine cannot fill is not shown.
+    ServeResult bad = server.Serve("fv32pp:/src/Site/unbalanced.htm");
+    EXPECT_EQ(bad.status, ServeStatus::Failed);
+    EXPECT_NE(bad.error.find("Unbalanced repeat markers"), std::string::npos) << bad.error;
+
+    server.SetTemplateVariables(std::nullopt);
+    EXPECT_EQ(Text(server.Serve("fv32pp:/src/Site/index.htm").data), kPage + padding);
+    EXPECT_EQ(server.Serve("fv32pp:/src/Site/unbalanced.htm").status, ServeStatus::Ok);
+}
+
+TEST_F(EBookServing, ExternalLocationsOnlyWhenAllowedAndOnlyBelowTheSourceFolder) {
+    folder.Write("book/extra/notes.htm", "<p>beside</p>");
+    folder.Write("outside.htm", "<p>outside</p>");
+    struct Case {
+        std::string url;
+        bool allowed;
+        ServeStatus status;
+        std::string content;
+    } cases[] = {
+        {"fv32pp:/src/Site/extra/notes.htm", false, ServeStatus::InvalidUrl, ""},
+        {"fv32pp:/src/Site/extra/notes.htm", true, ServeStatus::Ok, "<p>beside</p>"},
+        {"fv32pp:/src/site/EXTRA/notes.htm", true, ServeStatus::InvalidUrl, ""},
+        {"fv32pp:/extra/notes.htm", true, ServeStatus::Ok, "<p>beside</p>"},
+        {"fv32pp:/src/Site/../outside.htm", true, ServeStatus::InvalidUrl, ""},
+        {"fv32pp:/src/Site/%2E%2E/%2E%2E/outside.htm", true, ServeStatus::InvalidUrl, ""},
+        {"fv32pp:/src/Sitex/notes.htm", true, ServeStatus::InvalidUrl, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url + (c.allowed ? " allowed" : " refused"));
+        Serve(c.allowed);
+        ServeResult r = server.Serve(c.url);
+        EXPECT_EQ(r.status, c.status) << r.error;
+        EXPECT_EQ(Text(r.data), c.content);
+        if (r.status == ServeStatus::Ok) {
+            EXPECT_TRUE(r.fromDisk);
+            EXPECT_EQ(r.fileName, folder.path() + "/book/extra/notes.htm");
+        }
+    }
+}
+
+TEST_F(EBookServing, DamagedStoredBytesFailTheRequest) {
+    // A catalog entry that claims more bytes than the file holds, and a coded item with a
+    // damaged byte in its coded data.
+    const TCompDef home = *contents.Catalog.Find("/src/site/index.htm");
+    TCompDef pastEnd = home;
+    pastEnd.StoredSize = 1 << 30;
+    contents.Catalog.Add("/src/site/past.htm", pastEnd);
+    {
+        std::fstream f(ebookPath, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(home.FileOffset + 40);
+        f.put('\x5a');
+    }
+    for (bool useCache : {true, false}) {
+        SCOPED_TRACE(useCache ? "through the cache" : "direct reads");
+        Serve(false, useCache);
+        for (std::string name : {"past.htm", "index.htm"}) {
+            ServeResult r = server.Serve("fv32pp:/src/Site/" + name);
+            EXPECT_EQ(r.status, ServeStatus::Failed) << name;
+            EXPECT_TRUE(r.data.empty());
+            EXPECT_NE(r.error.find(name), std::string::npos) << r.error; // names the file
+        }
+        EXPECT_EQ(server.Serve("fv32pp:/src/Site/docs/page.htm").status, ServeStatus::Ok);
+    }
+}
+
+TEST_F(EBookServing, StoredFilesOpenedOutsideGoToThePrivateTemporaryFolder) {
+    TTempFiles list;
+    std::string written = ExtractToTemp("/src/Site/docs/page.htm", server.Reader(), list);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written, TempFolder() + "/page.htm");
+    std::ifstream in(written, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<p>docs page</p>");
+    EXPECT_TRUE(ExtractToTemp("/src/Site/nothing.doc", server.Reader(), list).empty());
+    list.DeleteAll();
+}
+
+TEST_F(EBookServing, ManyThreadsServeAtOnce) {
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i) {
+                if (t == 0 && i % 10 == 0) server.SetCurrentDocument("/src/Site/index.htm");
+                ServeResult a = server.Serve("fv32pp:/src/Site/docs/page.htm");
+                ServeResult b = server.Serve("fv32pp:/src/Site/img/pic.gif");
+                if (Text(a.data) != "<p>docs page</p>" || Text(b.data) != kPicture) ++wrong;
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(AuthoringServing, ServesFilesFromDiskWithTheLinkRules) {
+    ScratchFolder folder;
+    const std::string site = folder.path() + "/site";
+    folder.Write("site/index.htm", "<p><!--@name@--> home</p>");
+    folder.Write("site/b.htm", "<p>b</p>");
+    folder.Write("site/sub/index.htm", "<p>sub</p>");
+    folder.Write("site/a b.htm", "<p>blank</p>");
+    ContentServer server; // authoring mode from the start
+    server.SetCurrentDocument(site + "/index.htm");
+    EXPECT_FALSE(server.PresentationMode());
+
+    struct Case {
+        std::string url;
+        ServeStatus status;
+        std::string content, redirect;
+    } cases[] = {
+        {"fv32pp:" + site + "/index.htm", ServeStatus::Ok, "<p><!--@name@--> home</p>", ""},
+        {"fv32pp:" + site + "/a%20b.htm", ServeStatus::Ok, "<p>blank</p>", ""},
+        {"fv32pp:" + site + "/sub/", ServeStatus::Ok, "<p>sub</p>",
+         "fv32pp:" + site + "/sub/index.htm"},
+        {"fv32pp:/b.htm", ServeStatus::Ok, "<p>b</p>", "fv32pp:" + site + "/b.htm"},
+        {"fv32pp:" + site + "/missing.htm", ServeStatus::InvalidUrl, "", ""},
+        {"fv32pp:" + site + "/sub", ServeStatus::InvalidUrl, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        ServeResult r = server.Serve(c.url);
+        EXPECT_EQ(r.status, c.status) << r.error;
+        EXPECT_EQ(Text(r.data), c.content);
+        EXPECT_EQ(r.redirectUrl, c.redirect);
+        EXPECT_EQ(r.fromDisk, r.status == ServeStatus::Ok);
+        EXPECT_TRUE(r.mimeType.empty()); // no lookup installed: no type reported
+    }
+
+    server.SetTemplateVariables(TemplateVariableList{"name=Ann"});
+    EXPECT_EQ(Text(server.Serve("fv32pp:" + site + "/index.htm").data), "<p>Ann home</p>");
+}
