@@ -84,26 +84,6 @@ bool Exec(sqlite3* db, const char* sql) {
     return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// A write transaction, rolled back unless committed.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db_(db), open_(Exec(db, "BEGIN IMMEDIATE")) {}
-    ~Transaction() {
-        if (open_) Exec(db_, "ROLLBACK");
-    }
-    bool ok() const { return open_; }
-    bool Commit() {
-        if (!open_) return false;
-        if (!Exec(db_, "COMMIT")) return false; // the destructor rolls back
-        open_ = false;
-        return true;
-    }
-
-private:
-    sqlite3* db_;
-    bool open_;
-};
-
 std::vector<std::string_view> SplitKeyPath(std::string_view path) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -152,6 +132,32 @@ void MakeParentFolders(const std::string& file) {
 }
 
 } // namespace
+
+namespace detail {
+
+// A write transaction, rolled back unless committed.
+class RegistryTransaction {
+public:
+    explicit RegistryTransaction(sqlite3* db) : db_(db), open_(Exec(db, "BEGIN IMMEDIATE")) {}
+    ~RegistryTransaction() {
+        if (open_) Exec(db_, "ROLLBACK");
+    }
+    bool ok() const { return open_; }
+    bool Commit() {
+        if (!open_) return false;
+        if (!Exec(db_, "COMMIT")) return false; // the destructor rolls back
+        open_ = false;
+        return true;
+    }
+
+private:
+    sqlite3* db_;
+    bool open_;
+};
+
+} // namespace detail
+
+using Transaction = detail::RegistryTransaction;
 
 struct Registry::Value {
     RegValueType type;
@@ -212,9 +218,22 @@ bool Registry::Open() const {
         // the last writes before a power loss may be missing.
         Exec(db, "PRAGMA synchronous = NORMAL");
         Transaction t(db);
-        if (t.ok() && Exec(db, kSchema)) t.Commit();
+        schemaReady_ = t.ok() && Exec(db, kSchema) && t.Commit();
     }
     db_ = db;
+    return true;
+}
+
+bool Registry::BeginWrite(std::optional<Transaction>& t) {
+    if (!Open() || readOnly_) return false;
+    t.emplace(db_);
+    // A store that another process held busy while it was opened gets its tables now.
+    return t->ok() && (schemaReady_ || Exec(db_, kSchema));
+}
+
+bool Registry::EndWrite(std::optional<Transaction>& t) {
+    if (!t->Commit()) return false;
+    schemaReady_ = true;
     return true;
 }
 
@@ -246,16 +265,14 @@ bool Registry::KeyExists(std::string_view key) const {
 
 bool Registry::CreateKey(std::string_view key) {
     std::lock_guard guard(lock_);
-    if (!Open() || readOnly_) return false;
-    Transaction t(db_);
-    return t.ok() && MakeKey(db_, key) && t.Commit();
+    std::optional<Transaction> t;
+    return BeginWrite(t) && MakeKey(db_, key) && EndWrite(t);
 }
 
 bool Registry::DeleteKey(std::string_view key) {
     std::lock_guard guard(lock_);
-    if (!Open() || readOnly_) return false;
-    Transaction t(db_);
-    if (!t.ok()) return false;
+    std::optional<Transaction> t;
+    if (!BeginWrite(t)) return false;
     const auto id = FindKey(key);
     if (!id) return false;
     static constexpr const char* kBelow =
@@ -270,7 +287,7 @@ bool Registry::DeleteKey(std::string_view key) {
                     "DELETE FROM reg_keys WHERE id IN (SELECT id FROM below) AND id <> 1")
                        .c_str());
     keys.Bind(1, *id);
-    return keys.Done() && t.Commit();
+    return keys.Done() && EndWrite(t);
 }
 
 std::vector<std::string> Registry::SubKeyNames(std::string_view key) const {
@@ -359,9 +376,8 @@ std::vector<std::uint8_t> Registry::ReadBinary(std::string_view key, std::string
 bool Registry::Write(std::string_view key, std::string_view name, RegValueType type,
                      const void* data, std::size_t size, std::int64_t number) {
     std::lock_guard guard(lock_);
-    if (!Open() || readOnly_) return false;
-    Transaction t(db_);
-    if (!t.ok()) return false;
+    std::optional<Transaction> t;
+    if (!BeginWrite(t)) return false;
     const auto id = MakeKey(db_, key);
     if (!id) return false;
     // A new name goes after the key's last value; a rewritten one keeps its place and the
@@ -380,7 +396,7 @@ bool Registry::Write(std::string_view key, std::string_view name, RegValueType t
         s.BindBlob(5, data, size);
     else
         s.Bind(5, number);
-    return s.Done() && t.Commit();
+    return s.Done() && EndWrite(t);
 }
 
 bool Registry::WriteString(std::string_view key, std::string_view name, std::string_view value) {
@@ -402,16 +418,15 @@ bool Registry::WriteBinary(std::string_view key, std::string_view name,
 
 bool Registry::DeleteValue(std::string_view key, std::string_view name) {
     std::lock_guard guard(lock_);
-    if (!Open() || readOnly_) return false;
-    Transaction t(db_);
-    if (!t.ok()) return false;
+    std::optional<Transaction> t;
+    if (!BeginWrite(t)) return false;
     const auto id = FindKey(key);
     if (!id) return false;
     Stmt s(db_, "DELETE FROM reg_values WHERE key = ?1 AND fold = ?2");
     s.Bind(1, *id);
     s.Bind(2, FoldCase(name));
     if (!s.Done() || sqlite3_changes(db_) == 0) return false;
-    return t.Commit();
+    return EndWrite(t);
 }
 
 } // namespace fw

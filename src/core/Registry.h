@@ -39,6 +39,10 @@ struct sqlite3;
 
 namespace fw {
 
+namespace detail {
+class RegistryTransaction;
+}
+
 enum class RegValueType { String = 1, Binary = 2, Integer = 3, Boolean = 4 };
 
 class RegistryKey;
@@ -94,11 +98,15 @@ private:
     std::optional<Value> Read(std::string_view key, std::string_view name) const;
     bool Write(std::string_view key, std::string_view name, RegValueType type, const void* data,
                std::size_t size, std::int64_t number);
+    // A write transaction with the tables in place; EndWrite commits it.
+    bool BeginWrite(std::optional<detail::RegistryTransaction>& t);
+    bool EndWrite(std::optional<detail::RegistryTransaction>& t);
 
     std::string file_;
     mutable std::mutex lock_;
     mutable sqlite3* db_ = nullptr;
     mutable bool readOnly_ = false;
+    mutable bool schemaReady_ = false;
 };
 
 // One key of a Registry, for code that opens a key and then reads or writes several of
