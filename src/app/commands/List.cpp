@@ -1,0 +1,143 @@
+// folioweaver list EBOOK: the catalog and the tail values of any eBook file.
+#include "app/Commands.h"
+#include "core/EBookFile.h"
+#include "core/Guid.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace fw::app {
+
+namespace {
+
+// Text from the file, with control characters shown as \xNN so that a damaged or hostile
+// file cannot drive the terminal.
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+std::string OrNone(const std::string& text) {
+    return text.empty() ? "(none)" : Printable(text);
+}
+
+std::string YesNo(bool b) {
+    return b ? "yes" : "no";
+}
+
+// The words for the set flags, or "none".
+std::string Words(std::initializer_list<std::pair<bool, const char*>> flags) {
+    std::string out;
+    for (const auto& [set, word] : flags) {
+        if (!set) continue;
+        if (!out.empty()) out += ", ";
+        out += word;
+    }
+    return out.empty() ? "none" : out;
+}
+
+void PrintCatalog(const std::string& path, const EBookContents& book) {
+    std::cout << Printable(path) << ": " << book.Catalog.size()
+              << " stored files, catalog at offset " << book.CatalogOffset << ", file size "
+              << book.FileSize << "\n\n";
+    if (!book.Catalog.empty())
+        std::printf("%12s %12s  %-5s  %s\n", "OFFSET", "SIZE", "FORM", "NAME");
+    for (const auto& entry : book.Catalog) {
+        const TCompDef& d = entry.Def;
+        std::printf("%12d %12d  %-5s  %s\n", d.FileOffset, d.StoredSize,
+                    d.Uncompressed ? "plain" : "coded", Printable(entry.Name).c_str());
+        const std::string indent(35, ' ');
+        if (!d.Title.empty()) std::cout << indent << "title: " << Printable(d.Title) << "\n";
+        if (!d.Keywords.empty())
+            std::cout << indent << "keywords: " << Printable(d.Keywords) << "\n";
+        if (d.HasFrameset || d.NoIndex)
+            std::cout << indent
+                      << "flags: " << Words({{d.HasFrameset, "frameset"}, {d.NoIndex, "noindex"}})
+                      << "\n";
+    }
+}
+
+void PrintTail(const EBookContents& book) {
+    const EBookTail& t = book.Tail;
+    const TCompilerOptions& o = book.Options;
+    const char* size = o.Kiosk           ? "kiosk"
+                       : o.SizeMaximised ? "maximised"
+                       : o.SizeFixed     ? "fixed"
+                       : o.SizeStartAt   ? "start at"
+                       : o.SizeNormal    ? "normal"
+                                         : "(none selected)";
+    std::cout << "\n"
+              << "Home page:       " << OrNone(t.HomePage) << "\n"
+              << "Source root:     " << OrNone(t.SourceRoot) << "\n"
+              << "SMTP server:     " << OrNone(t.SmtpServer) << "\n"
+              << "Splash file:     " << OrNone(t.SplashFile) << "\n"
+              << "Logo file:       " << OrNone(t.LogoFile) << "\n"
+              << "Splash time:     " << t.SplashMilliseconds << " ms\n"
+              << "Translation:     " << book.Translation.size() << " bytes\n"
+              << "eBook id:        " << GuidToString(book.EBookId) << "\n"
+              << "\n"
+              << "Permissions:     "
+              << Words({{o.AllowCopy, "copy"},
+                        {o.AllowPrint, "print"},
+                        {o.AllowContextMenu, "context menu"},
+                        {o.AllowViewSource, "view source"},
+                        {o.AllowHistory, "history"},
+                        {o.AllowFavorites, "favorites"},
+                        {o.AllowSearch, "search"},
+                        {o.AllowUserHelp, "user help"},
+                        {o.AllowExternal, "external files"}})
+              << "\n"
+              << "Window:          " << size << ", " << o.Width << " x " << o.Height << "\n"
+              << "Shown:           "
+              << Words({{o.ShowMenu, "menu"},
+                        {o.ShowCoolBar, "cool bar"},
+                        {o.ShowAddressBar, "address bar"},
+                        {o.ToolbarText, "toolbar text"},
+                        {o.ShowStatusBar, "status bar"},
+                        {!o.NoScrollBars, "scroll bars"}})
+              << "\n"
+              << "Help:            standard help " << YesNo(o.StandardHelp) << ", help file "
+              << OrNone(o.HelpFile) << "\n"
+              << "Search:          optimised " << YesNo(o.OptimiseSearching) << ", sorted "
+              << YesNo(o.SortSearch) << ", target frame " << OrNone(o.TargetFrame) << "\n"
+              << "Feedback:        from " << OrNone(o.EmailFrom) << ", encrypted "
+              << YesNo(o.EncryptFeedback) << " (key " << (o.EncryptionKey.empty() ? "none" : "set")
+              << "), mail inline " << YesNo(o.InlineEmail) << "\n"
+              << "Read-ahead:      " << o.CacheSlots << " slots of " << o.CacheSlotSize
+              << " bytes\n";
+}
+
+int RunList(const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        std::cerr << "usage: folioweaver list EBOOK\n";
+        return 2;
+    }
+    EBookContents book;
+    try {
+        book = LoadEBook(args[0]);
+    } catch (const FormatError& e) {
+        std::cerr << "folioweaver list: " << Printable(e.what()) << "\n";
+        return 1;
+    }
+    PrintCatalog(args[0], book);
+    PrintTail(book);
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}
+
+} // namespace
+
+FW_COMMAND("list", "list EBOOK", "the catalog and settings of an eBook", RunList);
+
+} // namespace fw::app
