@@ -60,7 +60,7 @@ bool TerminalProgress::Show(const authoring::TCompileProgress& p) {
     const int width = TerminalWidth();
     std::string line;
     if (p.Stage == Stage::Preparing) {
-        line = "preparing: " + std::to_string(p.FilesMet) + " files found";
+        line = "preparing: " + std::to_string(p.FilesMet) + " files found ";
     } else {
         constexpr int kBar = 30;
         const int filled = p.Percent * kBar / 100;
@@ -69,11 +69,27 @@ bool TerminalProgress::Show(const authoring::TCompileProgress& p) {
                std::to_string(p.FilesTotal) + " " + std::to_string(p.OutputSize / 1024) + "Kb ";
     }
     const int room = width - 1 - int(line.size());
-    if (room > 10 && !p.CurrentFile.empty()) line += Tail(p.CurrentFile, size_t(room));
+    if (room > 10 && !p.CurrentFile.empty())
+        line += Tail(TerminalSafe(p.CurrentFile), size_t(room));
     std::fprintf(stderr, "\r\033[K%s", line.c_str());
     std::fflush(stderr);
     drawn_ = true;
     return true;
+}
+
+std::string TerminalSafe(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
 }
 
 void TerminalProgress::Clear() {

@@ -17,9 +17,21 @@ namespace {
     throw std::runtime_error("cannot " + what + " " + path + ": " + std::strerror(errno));
 }
 
+// Read-write-execute for everyone, as the process's umask allows. The umask is read from
+// /proc, which leaves it untouched for other threads.
 mode_t ExecutableMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    mode_t mask = 022;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            unsigned value = 0;
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = mode_t(value);
+                break;
+            }
+        }
+        std::fclose(status);
+    }
     return 0777 & ~mask;
 }
 } // namespace

@@ -1,5 +1,6 @@
 // folioweaver check EBOOK
 #include "app/Commands.h"
+#include "app/TerminalProgress.h"
 #include "compress/TCompress.h"
 #include "core/EBookFile.h"
 
@@ -25,7 +26,8 @@ int RunCheck(const std::vector<std::string>& args) {
             std::vector<uint8_t> stored = ReadStoredBytes(in, entry.Def, entry.Name);
             bytes += entry.Def.Uncompressed ? stored.size() : compressor.ExpandBytes(stored).size();
         } catch (const std::exception& e) {
-            std::cerr << "folioweaver check: " << entry.Name << ": " << e.what() << "\n";
+            std::cerr << "folioweaver check: " << TerminalSafe(entry.Name) << ": "
+                      << TerminalSafe(e.what()) << "\n";
             ++failed;
         }
     }

@@ -68,6 +68,6 @@ int RunCompile(const std::vector<std::string>& args) {
 } // namespace
 
 FW_COMMAND("compile", "compile PAGE [-o OUTPUT] [--profile FILE.fwp]",
-           "compile the page's folder (and its extra folders) into an eBook", RunCompile);
+           "compile the page's folder into an eBook", RunCompile);
 
 } // namespace fw::app

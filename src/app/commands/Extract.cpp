@@ -1,5 +1,6 @@
 // folioweaver extract EBOOK DIR
 #include "app/Commands.h"
+#include "app/TerminalProgress.h"
 #include "authoring/ExtractFolder.h"
 #include "compress/TCompress.h"
 #include "core/EBookFile.h"
@@ -31,7 +32,8 @@ int RunExtract(const std::vector<std::string>& args) {
             folder.Write(steps, bytes);
             ++written;
         } catch (const std::exception& e) {
-            std::cerr << "folioweaver extract: " << entry.Name << ": " << e.what() << "\n";
+            std::cerr << "folioweaver extract: " << TerminalSafe(entry.Name) << ": "
+                      << TerminalSafe(e.what()) << "\n";
             ++failed;
         }
     }
