@@ -2,6 +2,7 @@
 
 #include "compress/TCompress.h"
 #include "content/ContentUrl.h"
+#include "content/ExpandedCache.h"
 #include "core/CaseFold.h"
 #include "core/EBookFile.h"
 #include "core/PathOps.h"
@@ -17,7 +18,8 @@ namespace fw::content {
 struct ContentServer::State {
     bool presentation = false;
     EBookSource ebook;
-    std::string sourceRoot; // normalised, no final "/"
+    std::shared_ptr<ExpandedCache> expanded; // of this eBook; none in authoring mode
+    std::string sourceRoot;                  // normalised, no final "/"
     std::string currentDocument;
     MimeTypeLookup mime;
     TraceSink trace;
@@ -35,6 +37,7 @@ struct Located {
     std::string servedPath; // the path the file was found under (for the redirect)
     std::string fileName;   // catalog name or disk path
     const TCompDef* def = nullptr;
+    size_t index = 0; // catalog index
 };
 
 bool IsFile(const std::string& path) {
@@ -66,13 +69,13 @@ Located Locate(const ContentServer::State& st, const std::string& requested) {
         Candidates(requested, st.currentDocument, st.presentation);
     if (!st.presentation) {
         for (const std::string& c : candidates)
-            if (IsFile(c)) return {Where::Disk, c, c, nullptr};
+            if (IsFile(c)) return {Where::Disk, c, c, nullptr, 0};
         return found;
     }
     const Catalog& catalog = *st.ebook.catalog;
     for (const std::string& c : candidates) {
         if (std::optional<size_t> index = catalog.IndexOf(c))
-            return {Where::Catalog, c, catalog[*index].Name, &catalog[*index].Def};
+            return {Where::Catalog, c, catalog[*index].Name, &catalog[*index].Def, *index};
     }
     // A file the eBook does not store may lie beside the eBook, at its path below the
     // source folder. Paths outside the source folder have no such place.
@@ -82,7 +85,7 @@ Located Locate(const ContentServer::State& st, const std::string& requested) {
             if (!StartsWithIgnoreCase(c, root) || c.size() == root.size()) continue;
             std::string beside = NormalisePath(StripTrailingBackslash(st.ebook.ebookFolder) + "/" +
                                                c.substr(root.size()));
-            if (IsFile(beside)) return {Where::Disk, c, beside, nullptr};
+            if (IsFile(beside)) return {Where::Disk, c, beside, nullptr, 0};
         }
     }
     return found;
@@ -126,11 +129,17 @@ std::vector<uint8_t> Produce(const ContentServer::State& st, const Located& loc,
         pass = true;
         return ReadWholeFile(loc.fileName);
     }
-    std::vector<uint8_t> stored = FetchStored(st.ebook, loc.fileName, *loc.def);
     pass = !loc.def->Uncompressed;
-    if (loc.def->Uncompressed) return stored;
+    if (loc.def->Uncompressed) return FetchStored(st.ebook, loc.fileName, *loc.def);
+    if (st.expanded) {
+        if (ExpandedCache::Bytes kept = st.expanded->Find(loc.index)) return *kept;
+    }
+    std::vector<uint8_t> stored = FetchStored(st.ebook, loc.fileName, *loc.def);
     compress::TCompress compress; // one per request
-    return compress.ExpandBytes(stored);
+    std::vector<uint8_t> expanded = compress.ExpandBytes(stored);
+    if (st.expanded)
+        st.expanded->Put(loc.index, std::make_shared<const std::vector<uint8_t>>(expanded));
+    return expanded;
 }
 
 void Trace(const ContentServer::State& st, const std::string& line) {
@@ -158,6 +167,7 @@ void ContentServer::ServeFromDisk() {
     Update([](State& st) {
         st.presentation = false;
         st.ebook = {};
+        st.expanded.reset();
         st.sourceRoot.clear();
     });
 }
@@ -167,6 +177,10 @@ void ContentServer::ServeEBook(EBookSource source) {
     Update([&](State& st) {
         st.presentation = true;
         st.sourceRoot = StripTrailingBackslash(NormalisePath(source.sourceRoot));
+        st.expanded.reset();
+        if (source.expandedCacheBytes > 0)
+            st.expanded = std::make_shared<ExpandedCache>(source.expandedCacheBytes,
+                                                          source.expandedCacheBytes / 4);
         st.ebook = std::move(source);
     });
 }
@@ -239,13 +253,24 @@ std::vector<uint8_t> ContentServer::ReadFileBytes(std::string_view path) const {
     std::optional<size_t> index = st->ebook.catalog->IndexOf(normalised);
     if (!index) return {};
     Located loc{Where::Catalog, normalised, (*st->ebook.catalog)[*index].Name,
-                &(*st->ebook.catalog)[*index].Def};
+                &(*st->ebook.catalog)[*index].Def, *index};
     bool pass = false;
     return Produce(*st, loc, pass);
 }
 
 FileBytesReader ContentServer::Reader() const {
     return [this](std::string_view path) { return ReadFileBytes(path); };
+}
+
+ServeStatistics ContentServer::Statistics() const {
+    const std::shared_ptr<const State> st = Snapshot();
+    ServeStatistics stats;
+    if (st->expanded) {
+        stats.expandedHits = st->expanded->Hits();
+        stats.expandedMisses = st->expanded->Misses();
+        stats.expandedBytes = st->expanded->BytesHeld();
+    }
+    return stats;
 }
 
 ContentServer& TheContentServer() {

@@ -64,6 +64,15 @@ struct EBookSource {
     bool allowExternal = false;             // AllowExternal of the options record
     // The read-ahead cache of the process over ebookPath; none: every fetch reads the file.
     TReadAheadCache* cache = nullptr;
+    // Memory for expanded files kept for the next request of the same file (0: none).
+    size_t expandedCacheBytes = 16 << 20;
+};
+
+// Counters of the expanded-file cache, for the status line and the benchmark.
+struct ServeStatistics {
+    size_t expandedHits = 0;   // requests answered without expanding
+    size_t expandedMisses = 0; // requests that expanded their file
+    size_t expandedBytes = 0;  // bytes held
 };
 
 class ContentServer {
@@ -99,6 +108,8 @@ public:
     // no such file. For extraction to the temporary folder and the searcher.
     std::vector<uint8_t> ReadFileBytes(std::string_view path) const;
     FileBytesReader Reader() const;
+
+    ServeStatistics Statistics() const;
 
     // What one request works with (opaque; replaced as a whole).
     struct State;

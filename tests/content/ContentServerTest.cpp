@@ -107,9 +107,11 @@ TEST_F(EBookServing, ServesStoredAndCodedFilesThroughTheLinkRules) {
         EXPECT_EQ(r.redirectUrl, c.redirect);
         EXPECT_FALSE(r.fromDisk);
     }
-    // The files lie close together: after the first miss the rest come from the slot.
+    // The files lie close together: after the first miss the rest come from the slot; a
+    // file expanded once is not expanded again.
     EXPECT_EQ(cache.Misses(), 1);
-    EXPECT_GT(cache.Hits(), 5);
+    EXPECT_EQ(cache.Hits(), 4);
+    EXPECT_EQ(server.Statistics().expandedHits, 3u);
 }
 
 TEST_F(EBookServing, TemplatePassAppliesToCodedPagesWhileAFormActionRuns) {
