@@ -9,9 +9,12 @@
 #include "core/PathOps.h"
 #include "core/Scramble.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <sys/stat.h>
 
 namespace fw::authoring {
 
@@ -48,6 +51,11 @@ void CheckTail(const EBookTail& tail) {
             throw ECompileError(std::string(what) +
                                 " holding the byte 0xFF cannot be stored: " + *value);
     }
+}
+
+std::string TooLarge(uint64_t limit) {
+    return "the eBook would pass " + std::to_string(limit) +
+           " bytes, more than its 32-bit offsets can address,";
 }
 
 class Reporter {
@@ -104,6 +112,10 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     TCompileResult result;
     result.OutputFile = AbsolutePath(settings.OutputFile);
     const std::string page = AbsolutePath(settings.PagePath);
+    struct stat pageStat {};
+    if (::stat(page.c_str(), &pageStat) != 0)
+        throw ECompileError("cannot compile " + page + ": " + std::strerror(errno));
+    if (!S_ISREG(pageStat.st_mode)) throw ECompileError("cannot compile " + page + ": not a file");
 
     EBookTail tail;
     tail.HomePage = std::string(FileNamePart(page));
@@ -130,7 +142,9 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     ByteWriter& out = output.Writer();
     const std::string driverPath =
         settings.DriverPath.empty() ? RunningExecutable() : settings.DriverPath;
+    const uint64_t limit = std::min(settings.SizeLimit, kMaxEBookSize);
     const TDriverResult driver = WriteDriver(out, driverPath, settings.IconFile);
+    if (out.position() > limit) throw ECompileError(TooLarge(limit) + " with the program alone");
     result.DriverSize = driver.Size;
     result.IconReplaced = driver.IconReplaced;
     if (!driver.Warning.empty()) result.Warnings.push_back(driver.Warning);
@@ -148,9 +162,8 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
             report(Stage::Compiling, i + 1, file.Path, out.position());
             TCodedFile coded = pipeline.Take(i);
             const uint64_t offset = out.position();
-            if (offset + coded.Stored.size() > kMaxOffset)
-                throw ECompileError("the eBook would pass 2147483647 bytes at " + file.Path +
-                                    "; its offsets are 32-bit");
+            if (offset + coded.Stored.size() > limit)
+                throw ECompileError(TooLarge(limit) + " at " + file.Path);
             out.WriteBytes(coded.Stored);
             TCompDef def;
             def.FileOffset = int32_t(offset);
@@ -167,8 +180,7 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     if (progress) report(Stage::Compiling, files.size(), {}, out.position());
 
     WriteCatalog(out, catalog, tail, translation, settings.Options, settings.EBookId);
-    if (out.position() > kMaxOffset)
-        throw ECompileError("the eBook would pass 2147483647 bytes; its offsets are 32-bit");
+    if (out.position() > limit) throw ECompileError(TooLarge(limit) + " with its catalog");
     result.BytesOut = out.position();
     output.Commit();
 

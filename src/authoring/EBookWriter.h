@@ -20,6 +20,9 @@
 
 namespace fw::authoring {
 
+// Offsets in an eBook are signed 32-bit: no eBook may pass this size.
+inline constexpr uint64_t kMaxEBookSize = 2147483647;
+
 // Refused when no output file is named.
 inline constexpr const char* kNoOutputFileMessage = "必须给出一个输出文件名";
 
@@ -39,6 +42,8 @@ struct TCompileSettings {
     EBookIdBytes EBookId{};
     std::string DriverPath; // empty: the running executable
     unsigned Threads = 0;   // coding threads; 0: one per core
+    // The largest eBook the format can address (offsets are 32-bit); lowered by tests.
+    uint64_t SizeLimit = kMaxEBookSize;
 };
 
 struct TCompileResult {

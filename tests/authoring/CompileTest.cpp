@@ -252,6 +252,32 @@ TEST_F(CompileTest, NamesTheEBookCannotHoldStopBeforeWriting) {
         ECompileError);
 }
 
+TEST_F(CompileTest, AnEBookPastItsOffsetLimitIsNotWritten) {
+    Site({{"index.htm", "i"}, {"big.bin", NoiseBytes(5000)}});
+    WriteFile(settings.OutputFile, "previous");
+    settings.SizeLimit = kDriver.size() + 3000; // as if the offsets ended here
+    try {
+        CompileEBook(settings);
+        FAIL() << "no error";
+    } catch (const ECompileError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("32-bit offsets"));
+        EXPECT_THAT(e.what(), HasSubstr("big.bin"));
+    }
+    settings.SizeLimit = kDriver.size() + 5010; // the files fit, the catalog does not
+    EXPECT_THROW(CompileEBook(settings), ECompileError);
+    EXPECT_EQ(fw::test::ReadText(settings.OutputFile), "previous");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"book"});
+}
+
+TEST_F(CompileTest, ThePageMustExist) {
+    Site({{"index.htm", "i"}});
+    settings.PagePath = site + "/typo.htm";
+    EXPECT_THROW(CompileEBook(settings), ECompileError);
+    settings.PagePath = site;
+    EXPECT_THROW(CompileEBook(settings), ECompileError);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
 TEST_F(CompileTest, ProgressCountsEveryFile) {
     Site({{"index.htm", "i"}, {"a.txt", "a"}, {"b/c.txt", "c"}});
     std::vector<TCompileProgress> seen;
