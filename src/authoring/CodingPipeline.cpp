@@ -13,11 +13,20 @@ TCodingPipeline::TCodingPipeline(const std::vector<TSourceFile>& files, bool emb
                                  unsigned threads)
     : files_(files), embedFonts_(embedFonts), slots_(files.size()) {
     threads = unsigned(std::min<size_t>(threads, files.size()));
-    for (unsigned i = 0; i < threads; ++i)
-        workers_.emplace_back([this] { Work(); });
+    try {
+        for (unsigned i = 0; i < threads; ++i)
+            workers_.emplace_back([this] { Work(); });
+    } catch (...) {
+        Stop();
+        throw;
+    }
 }
 
 TCodingPipeline::~TCodingPipeline() {
+    Stop();
+}
+
+void TCodingPipeline::Stop() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -25,6 +34,7 @@ TCodingPipeline::~TCodingPipeline() {
     changed_.notify_all();
     for (auto& worker : workers_)
         worker.join();
+    workers_.clear();
 }
 
 unsigned TCodingPipeline::DefaultThreads() {

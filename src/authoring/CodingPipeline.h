@@ -39,6 +39,7 @@ private:
         bool Done = false;
     };
     void Work();
+    void Stop();
     bool MayStart() const;
 
     const std::vector<TSourceFile>& files_;

@@ -27,7 +27,8 @@ struct TCompileProgress {
     uint64_t OutputSize = 0; // bytes of the eBook written so far
 };
 
-// Returns false to cancel.
+// Returns false to cancel. Called on the thread that runs the compile (never on the coding
+// threads), once per file met, so a window can process its pending events there.
 using TProgressFn = std::function<bool(const TCompileProgress&)>;
 
 // Thrown by a compile that the progress callback cancelled.
