@@ -5,17 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 namespace fw::authoring {
 
 std::string RunningExecutable() {
-    std::error_code ec;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) throw std::runtime_error("cannot find the running program: " + ec.message());
-    return path.string();
+    // Opening the link gives the running image itself, even when its file has since been
+    // replaced or removed (a rebuild while the authoring window is open).
+    return "/proc/self/exe";
 }
 
 std::optional<size_t> FindIconImage(std::span<const uint8_t> driver) {

@@ -20,7 +20,7 @@ inline constexpr uint64_t kIconImageOffset = 22;
 // Shown when the icon file has another size; the eBook keeps the program's icon.
 inline constexpr const char* kInvalidIconMessage = "无效的图标,必须是 16 位图标, 766 字节大小";
 
-// The path of the running executable (the driver of every compile).
+// The path that opens the running executable (the driver of every compile).
 std::string RunningExecutable();
 
 // Offset of the icon image in the driver's bytes: the 16-byte image header pattern is

@@ -1,5 +1,6 @@
 #include "authoring/EBookWriter.h"
 
+#include "authoring/CodeFile.h"
 #include "authoring/CodingPipeline.h"
 #include "authoring/Driver.h"
 #include "authoring/OutputFile.h"
@@ -94,7 +95,7 @@ std::vector<uint8_t> WriteTranslation(const std::string& translationFile) {
     if (text.size() > kMaxOffset)
         throw ECompileError(translationFile + ": translation file larger than 2147483647 bytes");
     compress::TCompress compressor;
-    compressor.CompressBytes(text, block, 4);
+    compressor.CompressBytes(text, block, kMethodLH5);
     return block;
 }
 
