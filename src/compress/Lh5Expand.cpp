@@ -1,0 +1,212 @@
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "compress/CompressErrors.h"
+#include "compress/Lh5.h"
+#include "compress/Lh5BitReader.h"
+#include "compress/Lh5DecodeTable.h"
+#include "compress/Lh5Format.h"
+
+namespace fw::compress {
+
+using namespace lh5;
+
+namespace {
+
+// Output window: 8192 bytes of history, then room for 8192 new bytes plus the longest
+// match and the overrun of a copy done in 16-byte steps. The history starts as spaces.
+constexpr int kHistory = kDicSize;
+constexpr int kFlushAt = 2 * kDicSize;
+constexpr int kWindowSize = kFlushAt + kMaxMatch + 16;
+
+[[noreturn]] void Bad() {
+    throw ELZHBadDecodeTable();
+}
+
+// Copies a match byte by byte in effect (an overlapping source repeats what was just
+// written), in wide steps where the distance allows. May write up to 15 bytes past
+// dst + len.
+inline void CopyMatch(uint8_t* dst, unsigned dist, unsigned len) {
+    const uint8_t* src = dst - dist;
+    if (dist >= 16) {
+        for (unsigned i = 0; i < len; i += 16)
+            std::memcpy(dst + i, src + i, 16);
+    } else if (dist >= 8) {
+        for (unsigned i = 0; i < len; i += 8)
+            std::memcpy(dst + i, src + i, 8);
+    } else if (dist == 1) {
+        std::memset(dst, src[0], len);
+    } else {
+        for (unsigned i = 0; i < len; ++i)
+            dst[i] = src[i];
+    }
+}
+
+class Expander {
+public:
+    explicit Expander(ByteSource& in) : reader_(in) {}
+
+    void Run(ByteSink& out, uint32_t size);
+
+private:
+    void ReadBlockHeader();
+    template <class Table>
+    void ReadSmallLengths(Table& table, int numSymbols, int countBits, int special);
+    void ReadLiteralLengths();
+    int Decode(int pos, int stop);
+
+    BitReader reader_;
+    uint32_t blockLeft_ = 0; // symbols left in the current block
+    DecodeTable<kNumC, 12> cTable_;
+    DecodeTable<kNumP, 10> pTable_;
+    DecodeTable<kNumT, 8> tTable_;
+    uint8_t lengths_[kNumC];
+    alignas(16) uint8_t window_[kWindowSize];
+};
+
+// A table of up to 19 code lengths: 3-bit fields, 7 extended by one for each further
+// 1 bit; after entry `special` a 2-bit count of zero lengths. A count of 0 is followed by
+// the one symbol that every lookup yields.
+template <class Table>
+void Expander::ReadSmallLengths(Table& table, int numSymbols, int countBits, int special) {
+    const int n = static_cast<int>(reader_.Get(countBits));
+    if (n == 0) {
+        const unsigned only = reader_.Get(countBits);
+        if (only >= unsigned(numSymbols)) Bad();
+        table.Fill(only);
+        return;
+    }
+    if (n > numSymbols) Bad();
+    std::memset(lengths_, 0, static_cast<size_t>(numSymbols));
+    int i = 0;
+    while (i < n) {
+        reader_.Refill();
+        BitState& s = reader_.state;
+        int len = static_cast<int>(s.Peek(3));
+        if (len == 7) {
+            const int ones = __builtin_clzll(~(s.bits << 3));
+            if (ones > kMaxCodeLength - 7) Bad();
+            len += ones;
+            s.Skip(3 + ones + 1);
+        } else {
+            s.Skip(3);
+        }
+        lengths_[i++] = static_cast<uint8_t>(len);
+        if (i == special) i += static_cast<int>(reader_.Get(2));
+    }
+    if (!table.Build(lengths_)) Bad();
+}
+
+// The literal/length code lengths, sent with the code-length code: symbol 0 is one zero
+// length, 1 a run of 3..18 zeros, 2 a run of 20..531 zeros, k + 2 the length k.
+void Expander::ReadLiteralLengths() {
+    const int n = static_cast<int>(reader_.Get(kCountBitsC));
+    if (n == 0) {
+        const unsigned only = reader_.Get(kCountBitsC);
+        if (only >= unsigned(kNumC)) Bad();
+        cTable_.Fill(only);
+        return;
+    }
+    if (n > kNumC) Bad();
+    std::memset(lengths_, 0, kNumC);
+    int i = 0;
+    while (i < n) {
+        reader_.Refill();
+        BitState& s = reader_.state;
+        const uint16_t e = tTable_.Lookup(s.bits);
+        const unsigned sym = EntrySymbol(e);
+        if (sym >= unsigned(kNumT)) Bad();
+        s.Skip(static_cast<int>(EntryLength(e)));
+        if (sym <= 2) {
+            int run = sym == 0   ? 1
+                      : sym == 1 ? static_cast<int>(reader_.Get(4)) + 3
+                                 : static_cast<int>(reader_.Get(kCountBitsC)) + 20;
+            if (i + run > kNumC) Bad();
+            i += run;
+        } else {
+            lengths_[i++] = static_cast<uint8_t>(sym - 2);
+        }
+    }
+    if (!cTable_.Build(lengths_)) Bad();
+}
+
+void Expander::ReadBlockHeader() {
+    blockLeft_ = reader_.Get(kBlockCountBits);
+    // No coder writes an empty block; a count of 0 is what the zeros past the end of a
+    // truncated stream read as.
+    if (blockLeft_ == 0) Bad();
+    ReadSmallLengths(tTable_, kNumT, kCountBitsT, 3);
+    ReadLiteralLengths();
+    ReadSmallLengths(pTable_, kNumP, kCountBitsP, -1);
+}
+
+// Decodes symbols into the window from `pos` until `stop` is reached or passed (a match
+// may run past it); returns the new position.
+int Expander::Decode(int pos, int stop) {
+    uint8_t* const w = window_;
+    BitState s = reader_.state;
+    while (pos < stop) {
+        if (blockLeft_ == 0) {
+            reader_.state = s;
+            ReadBlockHeader();
+            s = reader_.state;
+        }
+        --blockLeft_;
+        if (!s.RefillFast()) {
+            reader_.state = s;
+            reader_.Refill();
+            s = reader_.state;
+        }
+        const uint16_t e = cTable_.Lookup(s.bits);
+        s.Skip(static_cast<int>(EntryLength(e)));
+        const unsigned c = EntrySymbol(e);
+        if (c < 256) {
+            w[pos++] = static_cast<uint8_t>(c);
+            continue;
+        }
+        if (c >= unsigned(kNumC)) Bad();
+        const unsigned len = c - (256 - kThreshold);
+        const uint16_t pe = pTable_.Lookup(s.bits);
+        s.Skip(static_cast<int>(EntryLength(pe)));
+        const unsigned j = EntrySymbol(pe);
+        unsigned dist;
+        if (j >= 2) {
+            if (j >= unsigned(kNumP)) Bad();
+            dist = (1u << (j - 1)) + s.Peek(static_cast<int>(j - 1)) + 1;
+            s.Skip(static_cast<int>(j - 1));
+        } else {
+            dist = j + 1;
+        }
+        CopyMatch(w + pos, dist, len);
+        pos += static_cast<int>(len);
+    }
+    reader_.state = s;
+    return pos;
+}
+
+void Expander::Run(ByteSink& out, uint32_t size) {
+    std::memset(window_, ' ', kHistory);
+    int pos = kHistory;
+    uint64_t left = size;
+    while (left > 0) {
+        const int stop = pos + static_cast<int>(std::min<uint64_t>(left, kFlushAt - pos));
+        pos = Decode(pos, stop);
+        const auto n = static_cast<size_t>(std::min<uint64_t>(pos - kHistory, left));
+        out.Write(window_ + kHistory, n);
+        left -= n;
+        if (left == 0) break;
+        std::memmove(window_, window_ + pos - kHistory, kHistory);
+        pos = kHistory;
+    }
+}
+
+} // namespace
+
+void Lh5Expand(ByteSource& in, ByteSink& out, uint32_t originalSize) {
+    if (originalSize == 0) return;
+    auto expander = std::make_unique<Expander>(in);
+    expander->Run(out, originalSize);
+}
+
+} // namespace fw::compress

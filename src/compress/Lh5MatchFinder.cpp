@@ -1,0 +1,190 @@
+#include "compress/Lh5MatchFinder.h"
+
+namespace fw::compress::lh5 {
+
+MatchFinder::MatchFinder() {
+    std::memset(text_, ' ', sizeof text_);
+    std::memset(level_, 0, sizeof level_);
+    std::memset(childCount_, 0, sizeof childCount_);
+    std::memset(position_, 0, sizeof position_);
+    std::memset(childXor_, 0, sizeof childXor_);
+    std::memset(links_, 0, sizeof links_);
+    std::memset(prevSlot_, 0, sizeof prevSlot_);
+    for (int i = kDicSize; i < kDicSize + 256; ++i)
+        level_[i] = 1;
+    for (int i = 1; i < kDicSize - 1; ++i)
+        Next(i) = static_cast<uint16_t>(i + 1);
+}
+
+void MatchFinder::MakeChild(int q, int c, int r) {
+    const int h = HeadSlot(Bucket(q, c));
+    const int t = links_[h];
+    links_[h] = static_cast<uint16_t>(r);
+    Next(r) = static_cast<uint16_t>(t);
+    prevSlot_[t] = static_cast<uint16_t>(NextSlot(r)); // slot kNil takes the writes
+    prevSlot_[r] = static_cast<uint16_t>(h);
+    Parent(r) = static_cast<uint16_t>(q);
+    ++childCount_[q];
+    childXor_[q] ^= static_cast<uint16_t>(r);
+}
+
+void MatchFinder::TakeChainPlace(int r, int by) {
+    const int p = prevSlot_[r];
+    const int n = Next(r);
+    prevSlot_[by] = static_cast<uint16_t>(p);
+    Next(by) = static_cast<uint16_t>(n);
+    links_[p] = static_cast<uint16_t>(by);
+    prevSlot_[n] = static_cast<uint16_t>(NextSlot(by));
+}
+
+void MatchFinder::Unlink(int r) {
+    const int p = prevSlot_[r];
+    const int n = Next(r);
+    links_[p] = static_cast<uint16_t>(n);
+    prevSlot_[n] = static_cast<uint16_t>(p);
+}
+
+int MatchFinder::MatchLength(int a, int b, int from, int limit) const {
+    int i = from;
+    while (i < limit) {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, text_ + a + i, 8);
+        std::memcpy(&y, text_ + b + i, 8);
+        if (const uint64_t d = x ^ y) {
+            i += __builtin_ctzll(d) >> 3;
+            return i < limit ? i : limit;
+        }
+        i += 8;
+    }
+    return limit;
+}
+
+// A new internal node at depth matchLen takes `old`'s place; `old` and the new string
+// become its children.
+void MatchFinder::Split(int old) {
+    const int nw = avail_;
+    avail_ = Next(nw);
+    TakeChainPlace(old, nw);
+    const int p = Parent(old);
+    Parent(nw) = static_cast<uint16_t>(p);
+    childXor_[p] ^= static_cast<uint16_t>(old ^ nw);
+    position_[nw] = static_cast<uint16_t>(pos);
+    level_[nw] = static_cast<uint8_t>(matchLen);
+    childCount_[nw] = 0;
+    childXor_[nw] = 0;
+    MakeChild(nw, text_[matchPos + matchLen], old);
+    MakeChild(nw, text_[pos + matchLen], pos);
+}
+
+void MatchFinder::Insert() {
+    int q;
+    int r;
+    if (matchLen >= 4) {
+        // The string here shares matchLen - 1 bytes with the one after the last match:
+        // climb from that string's leaf to the deepest node above that depth, and let
+        // the recorded positions there (lazily) learn the new string.
+        --matchLen;
+        r = (matchPos + 1) | kDicSize;
+        while ((q = Parent(r)) == kNil)
+            r = Next(r);
+        while (level_[q] >= matchLen) {
+            r = q;
+            q = Parent(q);
+        }
+        int t = q;
+        while (position_[t] & kPercFlag) {
+            position_[t] = static_cast<uint16_t>(pos);
+            t = Parent(t);
+        }
+        if (t < kDicSize) position_[t] = static_cast<uint16_t>(pos | kPercFlag);
+    } else {
+        q = text_[pos] + kDicSize;
+        const int c = text_[pos + 1];
+        r = Child(q, c);
+        if (r == kNil) {
+            MakeChild(q, c, pos);
+            matchLen = 1;
+            return;
+        }
+        matchLen = 2;
+    }
+    for (;;) {
+        int j;
+        if (r >= kDicSize) {
+            j = kMaxMatch;
+            matchPos = r;
+        } else {
+            j = level_[r];
+            matchPos = position_[r] & ~kPercFlag;
+        }
+        if (matchPos >= pos) matchPos -= kDicSize;
+        if (matchLen < j) {
+            const int m = MatchLength(pos, matchPos, matchLen, j);
+            if (m < j) {
+                matchLen = m;
+                Split(r);
+                return;
+            }
+            matchLen = j;
+        }
+        if (matchLen >= kMaxMatch) break;
+        position_[r] = static_cast<uint16_t>(pos);
+        q = r;
+        const int c = text_[pos + matchLen];
+        r = Child(q, c);
+        if (r == kNil) {
+            MakeChild(q, c, pos);
+            return;
+        }
+        ++matchLen;
+    }
+    // A full-length match: the new string takes the old leaf's place, and the old leaf
+    // points to the one that replaced it.
+    TakeChainPlace(r, pos);
+    Parent(pos) = static_cast<uint16_t>(q);
+    childXor_[q] ^= static_cast<uint16_t>(r ^ pos);
+    Parent(r) = kNil;
+    Next(r) = static_cast<uint16_t>(pos);
+}
+
+void MatchFinder::Delete() {
+    const int r = Parent(pos);
+    if (r == kNil) return;
+    Unlink(pos);
+    Parent(pos) = kNil;
+    if (r >= kDicSize) return;
+    childXor_[r] ^= static_cast<uint16_t>(pos);
+    if (--childCount_[r] > 1) return;
+
+    // r is left with one child, which takes its place. First r's recorded position moves
+    // up to the ancestors that are still waiting for an update.
+    int t = position_[r] & ~kPercFlag;
+    if (t >= pos) t -= kDicSize;
+    int s = t;
+    int q = Parent(r);
+    int u;
+    while ((u = position_[q]) & kPercFlag) {
+        u &= ~kPercFlag;
+        if (u >= pos) u -= kDicSize;
+        if (u > s) s = u;
+        position_[q] = static_cast<uint16_t>(s | kDicSize);
+        q = Parent(q);
+    }
+    if (q < kDicSize) {
+        if (u >= pos) u -= kDicSize;
+        if (u > s) s = u;
+        position_[q] = static_cast<uint16_t>(s | kDicSize | kPercFlag);
+    }
+    const int only = childXor_[r];
+    Unlink(only);
+    TakeChainPlace(r, only);
+    const int p = Parent(r);
+    Parent(only) = static_cast<uint16_t>(p);
+    childXor_[p] ^= static_cast<uint16_t>(r ^ only);
+    Parent(r) = kNil;
+    Next(r) = static_cast<uint16_t>(avail_);
+    avail_ = r;
+}
+
+} // namespace fw::compress::lh5
