@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers for the authoring tests: a private temporary folder, files written and
-// read whole, and a registry file of the test's own.
+// read whole, sample contents.
 
 #include <cerrno>
 #include <cstdint>
@@ -73,20 +73,6 @@ inline std::string ReadText(const std::string& path) {
     auto bytes = ReadFile(path);
     return std::string(bytes.begin(), bytes.end());
 }
-
-// Points FOLIOWEAVER_REGISTRY at a file of its own while it lives.
-class RegistryEnv {
-public:
-    RegistryEnv() : file_(dir_ / "registry.db") {
-        ::setenv("FOLIOWEAVER_REGISTRY", file_.c_str(), 1);
-    }
-    ~RegistryEnv() { ::unsetenv("FOLIOWEAVER_REGISTRY"); }
-    const std::string& file() const { return file_; }
-
-private:
-    TempDir dir_;
-    std::string file_;
-};
 
 // Text that codes well, `n` bytes of it.
 inline std::string SampleText(size_t n, unsigned seed = 1) {
