@@ -126,7 +126,10 @@ std::string RequestPath(std::string_view url) {
     if (!url.starts_with(kSchemePrefix)) return {};
     std::string_view rest = url.substr(kSchemePrefix.size());
     rest = rest.substr(0, rest.find_first_of("?#"));
-    return NormalisePath(PercentDecode(rest));
+    std::string path = PercentDecode(rest);
+    // No file name holds a zero byte; file functions would stop reading the name there.
+    if (path.find('\0') != std::string::npos) return {};
+    return NormalisePath(path);
 }
 
 bool IsProgramLink(std::string_view url) {

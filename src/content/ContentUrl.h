@@ -73,7 +73,7 @@ std::optional<std::string> ParseUrl(std::string_view url, int action);
 // The path a request URL names: the scheme prefix, any query ("?...") and fragment
 // ("#...") removed, percent escapes decoded (UTF-8 names arrive escaped), then
 // NormalisePath. The URL is expected as the engine encodes it. Empty when `url` is not
-// an internal URL.
+// an internal URL or names a path with a zero byte.
 std::string RequestPath(std::string_view url);
 
 // A program link: ">" or "%3e"/"%3E" directly after the prefix.

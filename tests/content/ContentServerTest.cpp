@@ -147,6 +147,7 @@ TEST_F(EBookServing, ExternalLocationsOnlyWhenAllowedAndOnlyBelowTheSourceFolder
         {"fv32pp:/extra/notes.htm", true, ServeStatus::Ok, "<p>beside</p>"},
         {"fv32pp:/src/Site/../outside.htm", true, ServeStatus::InvalidUrl, ""},
         {"fv32pp:/src/Site/%2E%2E/%2E%2E/outside.htm", true, ServeStatus::InvalidUrl, ""},
+        {"fv32pp:/src/Site/..%252F..%252F..%252Foutside.htm", true, ServeStatus::InvalidUrl, ""},
         {"fv32pp:/src/Sitex/notes.htm", true, ServeStatus::InvalidUrl, ""},
     };
     for (const Case& c : cases) {

@@ -56,6 +56,7 @@ TEST(ContentUrl, RequestPath) {
         {"fv32pp:/site/sub/../a.htm", "/site/a.htm"},
         {"fv32pp:/site/100%.htm", "/site/100%.htm"},
         {"fv32pp:/site/sub/", "/site/sub/"},
+        {"fv32pp:/site/a.htm%00.png", ""},
         {"FV32PP:/site/a.htm", ""},
         {"http://example.org/a.htm", ""},
     };
