@@ -201,9 +201,11 @@ void LzhExpand(ByteSource& in, ByteSink& out, uint32_t size) {
     size_t pos = kHistory;
 
     auto tree = std::make_unique<AdaptiveTree>();
+    tree->keepGrandchildren = true;
     tree->Start();
     BitReader bits(in);
     const int32_t* son = tree->son;
+    const int32_t(*grand)[2] = tree->grand;
     int path[48];
     uint64_t left = size;
     while (left) {
@@ -213,14 +215,29 @@ void LzhExpand(ByteSource& in, ByteSink& out, uint32_t size) {
         while (pos < stop) {
             if (bits.Count() < 40) bits.Refill();
             uint64_t w = bits.Window();
-            int c = son[kRoot];
+            // Two levels per step: grand[x][b] is the child of x's child b.
+            int c;
             int used = 0;
-            do {
-                int node = c + static_cast<int>(w >> 63);
-                path[used++] = node;
-                c = son[node];
-                w <<= 1;
-            } while (c < kNodes && used < 48);
+            int x = kRoot;
+            for (;;) {
+                int b0 = static_cast<int>(w >> 63);
+                path[used] = son[x] + b0;
+                int v = grand[x][b0];
+                if (v >= kNodes) {
+                    c = v;
+                    used += 1;
+                    w <<= 1;
+                    break;
+                }
+                int b1 = static_cast<int>((w >> 62) & 1);
+                int n2 = v + b1;
+                path[used + 1] = n2;
+                used += 2;
+                w <<= 2;
+                c = son[n2];
+                if (c >= kNodes || used >= 46) break;
+                x = n2;
+            }
             if (c < kNodes) throw ELZHBadDecodeTable(); // cannot happen: depth stays below 25
             c -= kNodes;
             tree->UpdateAlong(c, path, used);

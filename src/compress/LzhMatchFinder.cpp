@@ -9,20 +9,14 @@ constexpr size_t kTextSize = kDictSize + kMaxMatch - 1 + 8; // 8 bytes of slack 
 }
 
 MatchFinder::MatchFinder()
-    : text_(new uint8_t[kTextSize]()), lson_(new int16_t[kDictSize + 1]),
-      rson_(new int16_t[kDictSize + 1 + kRoots]), dad_(new int16_t[kDictSize + 1]),
-      prefix_(new uint8_t[kDictSize + 1]) {
+    : text_(new uint8_t[kTextSize]()), nodes_(new Node[kDictSize + 1 + kRoots]) {
     Clear();
 }
 
 void MatchFinder::Clear() {
+    lastReplaced_ = -1;
     for (int i = 0; i < kDictSize + 1 + kRoots; ++i)
-        rson_[i] = kNil;
-    for (int i = 0; i <= kDictSize; ++i) {
-        lson_[i] = kNil;
-        dad_[i] = kNil;
-        prefix_[i] = 0;
-    }
+        nodes_[i] = Node{kNil, kNil, kNil, 0, 0};
 }
 
 int MatchFinder::CommonFrom(int a, int b, int from) const {
@@ -42,97 +36,139 @@ int MatchFinder::CommonFrom(int a, int b, int from) const {
 }
 
 void MatchFinder::Insert(int r) {
-    const uint8_t* text = text_.get();
-    const uint8_t* key = text + r;
+    const uint8_t* const text = text_.get();
+    Node* const nodes = nodes_.get();
+    const uint8_t* const key = text + r;
+    // The string one after the one the previous string replaced often equals this one.
+    // An equal string is unique in the tree and is where every search for this one ends,
+    // with it as the match, so r can take its place without walking down.
+    if (lastReplaced_ >= 0) {
+        int q = (lastReplaced_ + 1) & (kDictSize - 1);
+        if (nodes[q].dad != kNil && CommonFrom(r, q, 0) == kMaxMatch) {
+            matchLength_ = kMaxMatch;
+            matchPosition_ = ((r - q) & (kDictSize - 1)) - 1;
+            Replace(q, r);
+            return;
+        }
+    }
+    lastReplaced_ = -1;
     int p = RootOf(key);
     int i = 1;
     bool right = true;
-    lson_[r] = rson_[r] = kNil;
-    matchLength_ = 0;
+    nodes[r].left = nodes[r].right = kNil;
+    int bestLength = 0, bestPosition = matchPosition_;
+    int q;
     for (;;) {
-        int q = right ? rson_[p] : lson_[p];
+        q = right ? nodes[p].right : nodes[p].left;
         if (q == kNil) {
-            Hang(r, p, right);
-            dad_[r] = static_cast<int16_t>(p);
-            prefix_[r] = static_cast<uint8_t>(i);
+            (right ? nodes[p].right : nodes[p].left) = static_cast<int16_t>(r);
+            nodes[r].dad = static_cast<int16_t>(p);
+            nodes[r].prefix = static_cast<uint8_t>(i);
+            matchLength_ = bestLength;
+            matchPosition_ = bestPosition;
             return;
         }
-        int s = prefix_[q];
+        int s = nodes[q].prefix;
         if (s < i) {
+            // q leaves its parent before the new string does: they differ at byte s.
             i = s;
             right = key[i] > text[q + i];
         } else if (s == i) {
-            i = CommonFrom(r, q, i);
-            if (i < kMaxMatch) right = key[i] > text[q + i];
+            const uint8_t* other = text + q;
+            for (;;) {
+                if (i + 8 > kMaxMatch) {
+                    while (i < kMaxMatch && key[i] == other[i])
+                        ++i;
+                    break;
+                }
+                uint64_t u, v;
+                std::memcpy(&u, key + i, 8);
+                std::memcpy(&v, other + i, 8);
+                if (u != v) {
+                    i += __builtin_ctzll(u ^ v) >> 3;
+                    break;
+                }
+                i += 8;
+            }
+            if (i < kMaxMatch) right = key[i] > other[i];
         }
         if (i > kThreshold) {
             int c = ((r - q) & (kDictSize - 1)) - 1;
-            if (i > matchLength_) {
-                matchPosition_ = c;
-                matchLength_ = i;
-            } else if (i == matchLength_ && c < matchPosition_) {
-                matchPosition_ = c;
+            if (i > bestLength) {
+                bestPosition = c;
+                bestLength = i;
+            } else if (i == bestLength && c < bestPosition) {
+                bestPosition = c;
             }
             if (i >= kMaxMatch) break;
         }
         p = q;
     }
+    matchLength_ = bestLength;
+    matchPosition_ = bestPosition;
+    Replace(q, r);
+}
+
+void MatchFinder::Replace(int q, int r) {
     // r equals q over the whole look-ahead: r takes q's place and q leaves the tree.
-    int q = right ? rson_[p] : lson_[p];
-    dad_[r] = dad_[q];
-    lson_[r] = lson_[q];
-    rson_[r] = rson_[q];
-    prefix_[r] = prefix_[q];
-    dad_[lson_[q]] = static_cast<int16_t>(r);
-    dad_[rson_[q]] = static_cast<int16_t>(r);
-    ReplaceChild(dad_[q], q, r);
-    dad_[q] = kNil;
+    Node* const nodes = nodes_.get();
+    Node& old = nodes[q];
+    nodes[r] = old;
+    nodes[old.left].dad = static_cast<int16_t>(r);
+    nodes[old.right].dad = static_cast<int16_t>(r);
+    ReplaceChild(old.dad, q, r);
+    old.dad = kNil;
+    lastReplaced_ = q;
 }
 
 void MatchFinder::Delete(int p) {
-    if (dad_[p] == kNil) return;
-    const int parent = dad_[p];
+    Node* const nodes = nodes_.get();
+    if (nodes[p].dad == kNil) return;
+    const int parent = nodes[p].dad;
     const bool parentIsRoot = parent > kDictSize;
     int q;
-    if (rson_[p] == kNil || lson_[p] == kNil) {
+    if (nodes[p].right == kNil || nodes[p].left == kNil) {
         // The only child (if any) moves up to its former grandparent.
-        q = rson_[p] == kNil ? lson_[p] : rson_[p];
+        q = nodes[p].right == kNil ? nodes[p].left : nodes[p].right;
         if (q != kNil) {
             if (parentIsRoot) {
-                prefix_[q] = 1;
+                nodes[q].prefix = 1;
             } else {
-                int a = prefix_[q], b = prefix_[p];
-                prefix_[q] =
+                int a = nodes[q].prefix, b = nodes[p].prefix;
+                nodes[q].prefix =
                     static_cast<uint8_t>(a != b ? (a < b ? a : b) : CommonFrom(q, parent, a));
             }
         }
     } else {
-        q = lson_[p];
-        if (rson_[q] != kNil) {
+        q = nodes[p].left;
+        if (nodes[q].right != kNil) {
             do {
-                q = rson_[q];
-            } while (rson_[q] != kNil);
+                q = nodes[q].right;
+            } while (nodes[q].right != kNil);
             // q's left child moves up to q's parent.
-            int up = dad_[q];
-            int l = lson_[q];
+            int up = nodes[q].dad;
+            int l = nodes[q].left;
             if (l != kNil) {
-                int a = prefix_[l], b = prefix_[q];
-                prefix_[l] = static_cast<uint8_t>(a != b ? (a < b ? a : b) : CommonFrom(l, up, a));
+                int a = nodes[l].prefix, b = nodes[q].prefix;
+                nodes[l].prefix =
+                    static_cast<uint8_t>(a != b ? (a < b ? a : b) : CommonFrom(l, up, a));
             }
-            rson_[up] = static_cast<int16_t>(l);
-            dad_[l] = static_cast<int16_t>(up);
-            lson_[q] = lson_[p];
-            dad_[lson_[p]] = static_cast<int16_t>(q);
-            prefix_[lson_[p]] = static_cast<uint8_t>(CommonFrom(lson_[p], q, 1));
+            nodes[up].right = static_cast<int16_t>(l);
+            nodes[l].dad = static_cast<int16_t>(up);
+            int left = nodes[p].left;
+            nodes[q].left = static_cast<int16_t>(left);
+            nodes[left].dad = static_cast<int16_t>(q);
+            nodes[left].prefix = static_cast<uint8_t>(CommonFrom(left, q, 1));
         }
-        rson_[q] = rson_[p];
-        dad_[rson_[p]] = static_cast<int16_t>(q);
-        prefix_[rson_[p]] = static_cast<uint8_t>(CommonFrom(rson_[p], q, 1));
-        prefix_[q] = static_cast<uint8_t>(parentIsRoot ? 1 : CommonFrom(q, parent, 1));
+        int right = nodes[p].right;
+        nodes[q].right = static_cast<int16_t>(right);
+        nodes[right].dad = static_cast<int16_t>(q);
+        nodes[right].prefix = static_cast<uint8_t>(CommonFrom(right, q, 1));
+        nodes[q].prefix = static_cast<uint8_t>(parentIsRoot ? 1 : CommonFrom(q, parent, 1));
     }
-    dad_[q] = static_cast<int16_t>(parent);
+    nodes[q].dad = static_cast<int16_t>(parent);
     ReplaceChild(parent, p, q);
-    dad_[p] = kNil;
+    nodes[p].dad = kNil;
 }
 
 } // namespace fw::compress::lzh

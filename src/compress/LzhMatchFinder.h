@@ -32,27 +32,35 @@ public:
     int MatchPosition() const { return matchPosition_; }
 
 private:
+    // One tree node per ring position, then one per root (only its right child is used);
+    // the links and the recorded prefix of a node share a cache line.
+    struct Node {
+        int16_t left, right, dad;
+        uint8_t prefix; // bytes shared with the parent
+        uint8_t unused;
+    };
+
     int RootOf(const uint8_t* key) const {
         unsigned x = key[1] ^ key[2];
         return kFirstRoot + key[0] + 256 * ((x ^ (x >> 4)) & 15);
     }
     // Bytes shared by the strings at `a` and `b`, counting from `from`, at most 60.
     int CommonFrom(int a, int b, int from) const;
-    void Hang(int node, int parent, bool right) { (right ? rson_ : lson_)[parent] = node; }
     void ReplaceChild(int parent, int oldChild, int newChild) {
-        if (rson_[parent] == oldChild)
-            rson_[parent] = newChild;
+        Node& n = nodes_[parent];
+        if (n.right == oldChild)
+            n.right = static_cast<int16_t>(newChild);
         else
-            lson_[parent] = newChild;
+            n.left = static_cast<int16_t>(newChild);
     }
 
-    std::unique_ptr<uint8_t[]> text_;   // kDictSize + kMaxMatch - 1 (+ slack)
-    std::unique_ptr<int16_t[]> lson_;   // kDictSize + 1
-    std::unique_ptr<int16_t[]> rson_;   // kDictSize + 1 + kRoots
-    std::unique_ptr<int16_t[]> dad_;    // kDictSize + 1
-    std::unique_ptr<uint8_t[]> prefix_; // kDictSize + 1
+    std::unique_ptr<uint8_t[]> text_; // kDictSize + kMaxMatch - 1 (+ slack)
+    std::unique_ptr<Node[]> nodes_;   // kDictSize + 1 + kRoots
+    void Replace(int q, int r);
+
     int matchLength_ = 0;
     int matchPosition_ = 0;
+    int lastReplaced_ = -1; // the node the last insertion replaced, or -1
 };
 
 } // namespace fw::compress::lzh

@@ -17,6 +17,10 @@ struct AdaptiveTree {
     int32_t prnt[kNodes + kSymbols];
     // First child position of each node position, or kNodes + s for the leaf of symbol s.
     int32_t son[kNodes];
+    // With `keepGrandchildren`: for an inner node x, grand[x][b] = son[son[x] + b], so
+    // that a decoder goes down two levels per table look-up.
+    int32_t grand[kNodes][2];
+    bool keepGrandchildren = false;
 
     void Start() {
         for (int i = 0; i < kSymbols; ++i) {
@@ -32,6 +36,20 @@ struct AdaptiveTree {
         for (int i = kNodes; i < kNodes + 5; ++i)
             freq[i] = 0xFFFF;
         prnt[kRoot] = 0;
+        RegrandAll();
+    }
+
+    void Regrand(int x) {
+        int y = son[x];
+        if (y < kNodes) {
+            grand[x][0] = son[y];
+            grand[x][1] = son[y + 1];
+        }
+    }
+    void RegrandAll() {
+        if (!keepGrandchildren) return;
+        for (int x = 0; x < kNodes; ++x)
+            Regrand(x);
     }
 
     // The path of symbol `c` from the root: its bits in the top of the result, and their count.
@@ -101,6 +119,12 @@ struct AdaptiveTree {
         prnt[j] = c;
         if (j < kNodes) prnt[j + 1] = c;
         son[c] = j;
+        if (keepGrandchildren) {
+            Regrand(c);
+            Regrand(l);
+            Regrand(prnt[c]);
+            Regrand(prnt[l]);
+        }
         return l;
     }
 
@@ -134,6 +158,7 @@ struct AdaptiveTree {
             else
                 prnt[k] = prnt[k + 1] = i;
         }
+        RegrandAll();
     }
 };
 
