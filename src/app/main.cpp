@@ -3,15 +3,26 @@
 // window, and no arguments open the authoring window.
 #include "app/Commands.h"
 #include "app/Gui.h"
+#include "core/EBookFile.h"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+namespace {
+// The running executable's own file.
+std::string RunningFile(const char* argv0) {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(argv0) : self.string();
+}
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace fw::app;
-    // TODO(viewer): test the trailer of the running file first.
+    if (fw::CheckForEBook(RunningFile(argv[0]))) return RunGui(argc, argv);
     if (argc < 2) return RunGui(argc, argv);
     std::string first = argv[1];
     if (first == "--help" || first == "-h" || first == "help") {

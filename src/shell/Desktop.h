@@ -1,0 +1,28 @@
+#pragma once
+// What the windows hand to other programs: outside URLs and documents go to the desktop's
+// handler, programs beside an eBook and second eBook windows are started as processes.
+// Tests install their own Desktop to see these requests without starting anything.
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+namespace fw::shell {
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    // An outside URL (http:, mailto: ...) or a local document in its program.
+    virtual bool OpenUrl(const QUrl& url);
+    // A program with its arguments, in the given working folder.
+    virtual bool StartProgram(const QString& program, const QStringList& arguments,
+                              const QString& workingFolder);
+    // Another copy of the running executable with these arguments.
+    virtual bool StartSelf(const QStringList& arguments);
+};
+
+Desktop& CurrentDesktop();
+// Installs a desktop (not owned); nullptr restores the real one.
+void SetDesktop(Desktop* desktop);
+
+} // namespace fw::shell

@@ -1,0 +1,100 @@
+#include "shell/NavigationRules.h"
+
+#include "content/ContentUrl.h"
+#include "core/CaseFold.h"
+#include "core/PathOps.h"
+
+namespace fw::shell {
+
+namespace {
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+bool IsEngineOwnUrl(std::string_view url) {
+    return StartsWithIgnoreCase(url, "about:") || StartsWithIgnoreCase(url, "data:") ||
+           StartsWithIgnoreCase(url, "blob:");
+}
+
+} // namespace
+
+std::string_view FindSpecialLink(std::string_view url) {
+    std::string_view found;
+    for (auto name : kSpecialLinkNames)
+        if (EndsWith(url, name)) found = name;
+    return found;
+}
+
+std::string DesignUrl(std::string_view engineUrl) {
+    if (!StartsWith(engineUrl, kContentScheme)) return std::string(engineUrl);
+    std::string_view rest = engineUrl.substr(kContentScheme.size());
+    // Only the path counts: a ">" inside a query or fragment is no program marker.
+    std::string_view path = rest.substr(0, rest.find_first_of("?#"));
+    for (size_t i = 0; i < path.size(); ++i) {
+        bool segmentStart = i == 0 || path[i - 1] == '/' || path[i - 1] == '\\';
+        if (!segmentStart) continue;
+        std::string_view at = rest.substr(i);
+        if (StartsWith(at, ">")) return std::string(kContentScheme) + std::string(at);
+        if (StartsWithIgnoreCase(at, "%3e"))
+            return std::string(kContentScheme) + ">" + std::string(at.substr(3));
+    }
+    return std::string(engineUrl);
+}
+
+NavigationDecision ClassifyNavigation(std::string_view url, const NavigationContext& context) {
+    NavigationDecision decision;
+    // Outside URL: a colon early on and not internal.
+    if (url.substr(0, 20).find(':') != std::string_view::npos && !IsContentUrl(url)) {
+        if (IsEngineOwnUrl(url)) return decision;
+        decision.kind = StartsWithIgnoreCase(url, "res") ? NavigationKind::SuppressedError
+                                                         : NavigationKind::OutsideUrl;
+        return decision;
+    }
+    std::string_view special = FindSpecialLink(url);
+    if (!special.empty()) {
+        decision.kind = NavigationKind::SpecialLink;
+        decision.special = std::string(special);
+        return decision;
+    }
+    decision.normalised = NormalisePath(url);
+    if (IsScriptOrServerLink(decision.normalised)) return decision;
+    // Program links are recognised on the URL as given: normalising "../" steps can eat
+    // the prefix and the marker, which would make a program link look like a stored file.
+    if (content::IsProgramLink(url)) {
+        decision.kind = NavigationKind::ProgramLink;
+        return decision;
+    }
+    if (context.needsExternalOpen && context.needsExternalOpen(decision.normalised))
+        decision.kind = NavigationKind::OutsideDocument;
+    return decision;
+}
+
+NewWindowKind ClassifyNewWindow(std::string_view url) {
+    if (StartsWithIgnoreCase(url, "about:")) return NewWindowKind::Drop;
+    if (StartsWith(url, kContentScheme)) return NewWindowKind::SecondProcess;
+    return NewWindowKind::Desktop;
+}
+
+std::string StatusTextFor(std::string_view url, bool presentationMode) {
+    if (!StartsWith(url, kContentScheme)) return std::string(url);
+    std::string rest = DesignUrl(url).substr(kContentScheme.size());
+    if (!presentationMode) return rest;
+    return (StartsWith(rest, ">") ? "External:" : "Internal:") + rest;
+}
+
+std::string CommandLineDocument(std::string_view argument) {
+    std::string document(argument);
+    if (!document.empty() && document.front() == '\'') {
+        document.erase(0, 1);
+        if (!document.empty()) document.pop_back();
+    }
+    if (IsContentUrl(document)) return FoldCase(NormalisePath(StripScheme(document)));
+    return document;
+}
+
+} // namespace fw::shell

@@ -1,0 +1,67 @@
+#pragma once
+// How the main window treats each navigation its browser announces, as plain functions
+// of the URL text: the window only carries out the decision. The URL text is the design
+// form: the content scheme directly followed by the path, and a program link as the
+// prefix followed by ">" (DesignUrl turns what the engine reports into it).
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace fw::shell {
+
+// Link names recognised at the end of a URL (exact case), in the order they are tested.
+inline constexpr std::array<std::string_view, 9> kSpecialLinkNames = {
+    "#FWSEARCH", "#FWADDTOFAVORITES", "#FWFAVORITES", "#FWHISTORY",  "#FWEXIT",
+    "#FWBACK",   "#FWFORWARD",        "#FWPRINT",     "#FWPAGESETUP"};
+
+// The special link name `url` ends with (the last match of the table), or empty.
+std::string_view FindSpecialLink(std::string_view url);
+
+// The engine reports a link such as ">setup.sh" resolved against the page's folder
+// (fv32pp:/site/docs/%3Esetup.sh); the design form of that link is the prefix directly
+// followed by ">" and the rest (fv32pp:>setup.sh). Other URLs are returned as they are.
+std::string DesignUrl(std::string_view engineUrl);
+
+enum class NavigationKind {
+    Proceed,         // the browser goes on
+    OutsideUrl,      // cancelled, handed to the desktop (http:, mailto: ...)
+    SuppressedError, // cancelled silently (the engine's own "res:" error pages)
+    SpecialLink,     // cancelled; the command of `special` runs once the browser is idle
+    OutsideDocument, // cancelled; the stored file is opened with its program
+    ProgramLink,     // cancelled; a program beside the eBook is started
+};
+
+struct NavigationDecision {
+    NavigationKind kind = NavigationKind::Proceed;
+    std::string special;    // SpecialLink: the link name
+    std::string normalised; // the URL after NormalisePath (from rule 4 on)
+};
+
+struct NavigationContext {
+    // A stored file that the browser cannot show itself (false in authoring mode).
+    std::function<bool(std::string_view normalisedUrl)> needsExternalOpen;
+};
+
+// The first rule that applies decides: outside URL, special link, script or server link
+// (proceeds), stored file for an outside program, program link, otherwise proceed. Form
+// submissions are not classified here. URLs the engine keeps for itself ("about:",
+// "data:", "blob:") proceed.
+NavigationDecision ClassifyNavigation(std::string_view url, const NavigationContext& context);
+
+// A navigation taken over from a new window: dropped (about: pages), a second copy of
+// the program at that page (internal URLs), or the desktop (anything else).
+enum class NewWindowKind { Drop, SecondProcess, Desktop };
+NewWindowKind ClassifyNewWindow(std::string_view url);
+
+// Status panel text for a link the mouse is over: an internal URL without its prefix,
+// in an eBook preceded by "External:" for a program link and "Internal:" otherwise; any
+// other text unchanged.
+std::string StatusTextFor(std::string_view url, bool presentationMode);
+
+// The document a command-line argument names: without enclosing single quotes; an
+// internal URL loses its prefix and is normalised and lower-cased; a plain path is kept.
+std::string CommandLineDocument(std::string_view argument);
+
+} // namespace fw::shell

@@ -1,0 +1,230 @@
+// Start-up of the main window: the mode test on the running file, the early look at the
+// options record (a kiosk window is borderless before it is first shown), the first show,
+// and the presentation of an eBook with its catalog loaded in a fixed order.
+#include "shell/TForm1.h"
+
+#include "content/ContentServer.h"
+#include "core/EBookFile.h"
+#include "core/PathOps.h"
+#include "core/RegistryKeys.h"
+#include "shell/NavigationRules.h"
+#include "shell/Prompts.h"
+#include "shell/ShellState.h"
+#include "shell/SteadyTicks.h"
+#include "shell/TMyWebBrowser.h"
+#include "shell/TfPlacebo.h"
+#include "shell/TfSplash.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QSessionManager>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace fw::shell {
+
+namespace {
+
+// Processes events for up to `ms` milliseconds, or until `done` holds.
+void PumpFor(qint64 ms, const std::function<bool()>& done) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done() && elapsed.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(int(std::min<qint64>(20, ms - elapsed.elapsed())), &loop,
+                           &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void ReportError(QWidget* window, const std::exception& error) {
+    CurrentPrompts().Error(window, QString::fromUtf8(error.what()));
+}
+
+} // namespace
+
+void TForm1::FormCreate() {
+    // A new window starts from a clean process state.
+    ShellState() = TShellState{};
+    content::TheContentServer().ServeFromDisk();
+    content::TheContentServer().SetCurrentDocument({});
+
+    std::string folder = RunningFolder();
+    if (!folder.empty()) QDir::setCurrent(QString::fromStdString(folder));
+    ShellState().ShortDateFormat =
+        ChooseShortDateFormat(QLocale().dateFormat(QLocale::ShortFormat).toStdString());
+    fixedSize_ = false;
+    qApp->installEventFilter(this); // the keyboard routine
+    CreateBrowser();
+    placebo_ = new TfPlacebo(this);
+    // The special links whose commands exist; the others are recognised and do nothing
+    // until their feature puts its command in.
+    SetSpecialCommand("#FWEXIT", [this] { ExitCommand(); });
+    SetSpecialCommand("#FWBACK", [this] { mBackClick(); });
+    SetSpecialCommand("#FWFORWARD", [this] { mForwardClick(); });
+    // Logging off or shutting down ends the process at once; nothing is recorded.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+        delete WebBrowser1;
+        WebBrowser1 = nullptr;
+        delete placebo_;
+        placebo_ = nullptr;
+        exiting_ = true;
+        QCoreApplication::exit(0);
+    });
+    CheckForEBook(runningFile_);
+    if (ShellState().PresentationMode) LoadEarlyOptions();
+}
+
+void TForm1::CheckForEBook(const std::string& path) {
+    TShellState& state = ShellState();
+    state.PresentationMode = fw::CheckForEBook(path);
+    if (state.PresentationMode) {
+        state.EBookPath = path;
+    } else {
+        state.EBookPath.clear();
+        texture_ = true;
+        ApplyTexture();
+    }
+}
+
+void TForm1::LoadEarlyOptions() {
+    try {
+        EBookContents contents = LoadEBook(runningFile_);
+        ShellState().Tail.SplashMilliseconds = contents.Tail.SplashMilliseconds;
+        ShellState().Options = std::make_unique<TCompilerOptions>(contents.Options);
+    } catch (const std::exception& error) {
+        ReportError(this, error);
+        return;
+    }
+    if (ShellState().Options->Kiosk) {
+        setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+        QScreen* screen = QApplication::primaryScreen();
+        if (screen) setGeometry(screen->geometry());
+    }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (formShowStarted_) return;
+    formShowStarted_ = true;
+    // The first show is finished by the event loop, so that loading pages may pump it.
+    QTimer::singleShot(0, this, &TForm1::FormShow);
+}
+
+void TForm1::FormShow() {
+    CheckForEBook(runningFile_);
+    if (ShellState().PresentationMode) {
+        try {
+            OpenEBook(runningFile_);
+        } catch (const std::exception& error) {
+            QApplication::restoreOverrideCursor();
+            ReportError(this, error);
+        }
+    }
+    SetToolbarCaptions(captions_, false);
+    if (WebBrowser1) WebBrowser1->setFocus();
+    if (!ShellState().PresentationMode && !firstShowDone_) {
+        firstShowDone_ = true;
+        RestoreInterface();
+        std::string last =
+            registry_.ReadString(std::string(kCompileOptionsKey) + "OpenFile", "Name");
+        if (!last.empty()) {
+            SetCurrentDocument(last);
+            WebBrowser1->NavigatePage(last);
+        }
+    }
+    if (QAction* back = MenuItem(QStringLiteral("mBack")))
+        back->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left));
+    if (QAction* forward = MenuItem(QStringLiteral("mForward")))
+        forward->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
+    if (QAction* find = MenuItem(QStringLiteral("mFind")))
+        find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    shown_ = true;
+    emit FormShown();
+}
+
+void TForm1::OpenEBook(const std::string& path) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LoadCatalog(path);
+    StatusPanel2->clear();
+    HideAuthoringMenus();
+    SetToolbarCaptions(captions_, false);
+
+    const TShellState& state = ShellState();
+    std::string document = state.Tail.SourceRoot + "/" + state.Tail.HomePage;
+    if (!arguments_.isEmpty() && !arguments_.first().isEmpty())
+        document = CommandLineDocument(arguments_.first().toStdString());
+    SetCurrentDocument(document);
+
+    initialNavigation_ = true;
+    WebBrowser1->NavigatePage(document);
+    QApplication::restoreOverrideCursor();
+    WebBrowser1->WaitUntilIdle();
+    initialNavigation_ = false;
+
+    if (splash_) {
+        qint64 wait = state.Tail.SplashMilliseconds;
+        PumpFor(wait - (SteadyTicks() - splashStartTick_) + 1,
+                [this] { return !splash_ || !splash_->isVisible(); });
+        HideSplash();
+    }
+    currentKey_ = registry_.KeyExists(InterfaceKey()) ? RegistryKey(registry_, InterfaceKey())
+                                                      : RegistryKey();
+}
+
+void TForm1::LoadCatalog(const std::string& path) {
+    TShellState& state = ShellState();
+    state.Catalog = std::make_shared<fw::Catalog>();
+    EBookContents contents = LoadEBook(path);
+    state.EBookPath = path;
+    state.Catalog = std::make_shared<fw::Catalog>(std::move(contents.Catalog));
+    if (dumpFileList_) DumpFileList();
+    state.Tail = contents.Tail;
+    if (!state.Tail.SplashFile.empty()) ShowSplash();
+    // The interface translation is applied here once translations are read.
+    state.Options = std::make_unique<TCompilerOptions>(contents.Options);
+    if (!state.Tail.LogoFile.empty()) LoadLogo();
+    state.EBookId = contents.EBookId;
+    state.Keys = BuildEBookKeys(state.EBookId);
+
+    if (state.Options->Kiosk && splash_) {
+        PumpFor(state.Tail.SplashMilliseconds - (SteadyTicks() - splashStartTick_) + 1,
+                [this] { return !splash_ || !splash_->isVisible(); });
+        HideSplash();
+    }
+    ApplyOptions();
+}
+
+void TForm1::DumpFileList() const {
+    QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    QFile list(QDir(home).filePath(QStringLiteral("Folioweaver File List.txt")));
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
+    for (const auto& entry : *ShellState().Catalog) {
+        list.write(entry.Name.data(), qint64(entry.Name.size()));
+        list.write("\n");
+    }
+}
+
+void TForm1::InspectEBook() {
+    QString chosen = CurrentPrompts().OpenFileName(this, QStringLiteral("打开 eBook"),
+                                                   QStringLiteral("eBook (*)"), QString());
+    if (chosen.isEmpty()) return;
+    std::string path = chosen.toStdString();
+    if (!fw::CheckForEBook(path)) return;
+    ShellState().PresentationMode = true;
+    dumpFileList_ = true;
+    OpenEBook(path);
+}
+
+} // namespace fw::shell

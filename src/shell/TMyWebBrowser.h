@@ -1,0 +1,82 @@
+#pragma once
+// TMyWebBrowser: the browser control that the main window shows (and that a print action
+// keeps hidden). Every part of the program navigates through NavigatePage, which puts the
+// content scheme in front of an absolute path. The control also plays the host's part for
+// the page: no context menu when the eBook forbids it, no scroll bars when the eBook
+// hides them (the process-wide flag, read when a browser is created), no border in kiosk
+// mode, and the page's external object (window.external) is its own document.
+//
+// Links that end in a special name ("#FWBACK" ...) are mostly in-page links, which the
+// engine follows without asking; a small script in an isolated world catches clicks on
+// them and hands them to SpecialLinkClicked instead.
+
+#include "shell/TMyWebPage.h"
+
+#include <QWebEngineView>
+
+#include <string>
+
+class QWebChannel;
+
+namespace fw::shell {
+
+// The object a page's isolated script talks to.
+class THostBridge : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+public slots:
+    void specialLink(const QString& url) { emit SpecialLinkClicked(url); }
+signals:
+    void SpecialLinkClicked(const QString& url);
+};
+
+class TMyWebBrowser : public QWebEngineView {
+    Q_OBJECT
+public:
+    explicit TMyWebBrowser(QWidget* parent = nullptr);
+    ~TMyWebBrowser() override;
+
+    // Process-wide: browsers created while it is set show no scroll bars.
+    static bool NoScrollBars;
+
+    // Navigates to the scheme prefix followed by `path` (UTF-8; may end in "#anchor").
+    // With a target frame name, a frame of that name in the current document is navigated
+    // when there is one; otherwise the whole page.
+    void NavigatePage(const std::string& path, const std::string& targetFrame = {});
+
+    TMyWebPage* Page() const { return page_; }
+
+    // True from the start of a page load until it has finished.
+    bool Busy() const { return busy_; }
+    // Processes events until the browser is no longer busy or the time has run out;
+    // true when it is idle.
+    bool WaitUntilIdle(int timeoutMs = 30000);
+    // Stop only while busy, as the browser's Stop is meant.
+    void StopLoading();
+
+    // The URL and the title of the shown page (empty without a document).
+    QString LocationURL() const;
+    QString LocationName() const;
+    bool HasDocument() const;
+
+    // Host settings (set by the main window from the eBook's options).
+    bool FNoContextMenu = false;
+    bool FNo3DBorder = false;
+
+signals:
+    void SpecialLinkClicked(const QString& url);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void InstallPageScripts();
+
+    TMyWebPage* page_ = nullptr;
+    QWebChannel* channel_ = nullptr;
+    THostBridge* bridge_ = nullptr;
+    bool busy_ = false;
+};
+
+} // namespace fw::shell

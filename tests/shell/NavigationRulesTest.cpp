@@ -1,0 +1,109 @@
+#include "shell/NavigationRules.h"
+
+#include <gtest/gtest.h>
+
+namespace fw::shell {
+namespace {
+
+TEST(NavigationRules, EachNavigationIsSortedByTheFirstRuleThatApplies) {
+    struct Case {
+        const char* url;
+        NavigationKind kind;
+        const char* special = "";
+    };
+    const Case cases[] = {
+        {"mailto:a", NavigationKind::OutsideUrl},
+        {"http://example.com/", NavigationKind::OutsideUrl},
+        {"vbscript:alert(1)", NavigationKind::OutsideUrl}, // only JAVASCRIPT counts as internal
+        {"res://ieframe.dll/navcancl.htm", NavigationKind::SuppressedError},
+        {"RES://x", NavigationKind::SuppressedError},
+        {"about:blank", NavigationKind::Proceed}, // the engine's own blank frames
+        {"javascript:void(0)", NavigationKind::Proceed},
+        {"JavaScript:go()", NavigationKind::Proceed},
+        {"fv32pp:/site/a.htm", NavigationKind::Proceed},
+        {"fv32pp:/site/a.htm#FWBACK", NavigationKind::SpecialLink, "#FWBACK"},
+        {"fv32pp:/site/a.htm#FWEXIT", NavigationKind::SpecialLink, "#FWEXIT"},
+        {"fv32pp:/site/a.htm#FWADDTOFAVORITES", NavigationKind::SpecialLink, "#FWADDTOFAVORITES"},
+        {"fv32pp:/site/a.htm#fwback", NavigationKind::Proceed}, // names are case-sensitive
+        {"mailto:x#FWBACK", NavigationKind::OutsideUrl},        // outside URLs come first
+        {"fv32pp:/site/manual.pdf", NavigationKind::OutsideDocument},
+        {"fv32pp:/site/a%20b.pdf", NavigationKind::OutsideDocument},
+        {"fv32pp:/site/run.cgi", NavigationKind::Proceed},
+        {"fv32pp:>setup.sh -x", NavigationKind::ProgramLink},
+        {"fv32pp:%3esetup.sh", NavigationKind::ProgramLink},
+        {"fv32pp:%3Esetup.sh", NavigationKind::ProgramLink},
+        {"fv32pp:>doc.pdf", NavigationKind::ProgramLink}, // beside the eBook, not stored
+        {"fv32pp:>..%2F..%2Fetc%2Fx.pdf", NavigationKind::ProgramLink}, // refused later
+    };
+    NavigationContext context;
+    // Stands in for the catalog test: stored .pdf files are not shown by the browser.
+    context.needsExternalOpen = [](std::string_view link) {
+        return link.find(".pdf") != std::string_view::npos;
+    };
+    for (const auto& c : cases) {
+        NavigationDecision d = ClassifyNavigation(c.url, context);
+        EXPECT_EQ(d.kind, c.kind) << c.url;
+        EXPECT_EQ(d.special, c.special) << c.url;
+    }
+}
+
+TEST(NavigationRules, ScriptAndServerLinksAreTestedAfterNormalising) {
+    NavigationContext context;
+    context.needsExternalOpen = [](std::string_view) { return true; };
+    EXPECT_EQ(ClassifyNavigation("fv32pp:/site/bin/x.DLL", context).kind, NavigationKind::Proceed);
+    NavigationDecision d = ClassifyNavigation("fv32pp:/site/a/../b%20c.doc", context);
+    EXPECT_EQ(d.kind, NavigationKind::OutsideDocument);
+    EXPECT_EQ(d.normalised, "fv32pp:/site/b c.doc");
+}
+
+TEST(NavigationRules, EngineUrlsOfProgramLinksBecomeTheirDesignForm) {
+    EXPECT_EQ(DesignUrl("fv32pp:/site/docs/%3Esetup.sh%20-x"), "fv32pp:>setup.sh%20-x");
+    EXPECT_EQ(DesignUrl("fv32pp:/site/docs/>setup.sh -x"), "fv32pp:>setup.sh -x");
+    EXPECT_EQ(DesignUrl("fv32pp:/site/%3etools/run.sh"), "fv32pp:>tools/run.sh");
+    EXPECT_EQ(DesignUrl("fv32pp:/site/a%3Eb.htm"), "fv32pp:/site/a%3Eb.htm"); // not a segment start
+    EXPECT_EQ(DesignUrl("fv32pp:/site/a.htm?x=%3E1"), "fv32pp:/site/a.htm?x=%3E1");
+    EXPECT_EQ(DesignUrl("fv32pp:/site/a.htm#%3Etop"), "fv32pp:/site/a.htm#%3Etop");
+    EXPECT_EQ(DesignUrl("http://x/%3Ey"), "http://x/%3Ey");
+}
+
+TEST(NavigationRules, SpecialLinksAtTheEndOnly) {
+    EXPECT_EQ(FindSpecialLink("fv32pp:/a.htm#FWSEARCH"), "#FWSEARCH");
+    EXPECT_EQ(FindSpecialLink("#FWPAGESETUP"), "#FWPAGESETUP");
+    EXPECT_EQ(FindSpecialLink("fv32pp:/a.htm#FWBACKx"), "");
+    EXPECT_EQ(FindSpecialLink("fv32pp:/a.htm#FWFAVORITES"), "#FWFAVORITES");
+    EXPECT_EQ(FindSpecialLink(""), "");
+}
+
+TEST(NavigationRules, NewWindowsAndStatusText) {
+    EXPECT_EQ(ClassifyNewWindow("about:blank"), NewWindowKind::Drop);
+    EXPECT_EQ(ClassifyNewWindow("ABOUT:blank"), NewWindowKind::Drop);
+    EXPECT_EQ(ClassifyNewWindow("fv32pp:/site/b.htm"), NewWindowKind::SecondProcess);
+    EXPECT_EQ(ClassifyNewWindow("https://example.com"), NewWindowKind::Desktop);
+
+    EXPECT_EQ(StatusTextFor("fv32pp:/site/b.htm", true), "Internal:/site/b.htm");
+    EXPECT_EQ(StatusTextFor("fv32pp:/site/%3Erun.sh", true), "External:>run.sh");
+    EXPECT_EQ(StatusTextFor("fv32pp:/site/b.htm", false), "/site/b.htm");
+    EXPECT_EQ(StatusTextFor("https://example.com/", true), "https://example.com/");
+    EXPECT_EQ(StatusTextFor("javascript:void(0)", true), "javascript:void(0)");
+    EXPECT_EQ(StatusTextFor("", true), "");
+}
+
+TEST(NavigationRules, CommandLineDocuments) {
+    struct Case {
+        const char* argument;
+        const char* document;
+    };
+    const Case cases[] = {
+        {"'c:\\site\\a.htm'", "c:\\site\\a.htm"},
+        {"fv32pp:c:\\site\\B%20c.htm", "c:/site/b c.htm"},
+        {"'fv32pp:/Site/Sub/../Page.htm'", "/site/page.htm"},
+        {"/home/Ann/Site/Page.htm", "/home/Ann/Site/Page.htm"}, // a plain path keeps its case
+        {"'", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommandLineDocument(c.argument), c.document) << c.argument;
+}
+
+} // namespace
+} // namespace fw::shell

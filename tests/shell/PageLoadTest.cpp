@@ -1,0 +1,210 @@
+// Real pages through the content scheme: the engine runs, so these tests are few and wait
+// generously.
+#include "ShellTestSupport.h"
+
+#include "core/Registry.h"
+#include "core/RegistryKeys.h"
+#include "shell/ShellState.h"
+#include "shell/TForm1.h"
+#include "shell/TMyWebBrowser.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWebEngineHistory>
+
+#include <gtest/gtest.h>
+
+namespace fw::shell::test {
+namespace {
+
+// Runs a script in the page and waits for its result.
+QVariant RunScript(TMyWebBrowser* browser, const QString& script) {
+    QVariant result;
+    bool done = false;
+    browser->page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    WaitFor([&] { return done; });
+    return result;
+}
+
+// A real mouse click on the element (a scripted click carries no user activation, and
+// the engine skips pages left without one when going back).
+void Click(TMyWebBrowser* browser, const char* id) {
+    QString script = QStringLiteral("(function () {"
+                                    "  var e = document.getElementById('%1');"
+                                    "  if (!e) return [];"
+                                    "  var r = e.getBoundingClientRect();"
+                                    "  return [r.left + 2, r.top + 2];"
+                                    "})()")
+                         .arg(id);
+    QVariantList at;
+    WaitFor([&] {
+        at = RunScript(browser, script).toList();
+        return at.size() == 2;
+    });
+    ASSERT_EQ(at.size(), 2) << id;
+    QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
+    QPointF point(at[0].toDouble(), at[1].toDouble());
+    QPointF global = target->mapToGlobal(point);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, point, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+}
+
+// A 1x1 PNG picture.
+std::string Png() {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+class PageLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseFreshRegistry();
+        TestPrompts().Clear();
+        TestDesktop().Clear();
+    }
+};
+
+TEST_F(PageLoadTest, EBookShowsItsHomePageAndFollowsLinks) {
+    TestEBookSpec spec;
+    const std::string index =
+        "<html><head><title>Demo Home</title><link rel=stylesheet href='style/s.css'></head>"
+        "<body><img id=pic src='images/dot.png'>"
+        "<a id=rel href='guide/page.htm'>guide</a>"
+        "<a id=blank target=_blank href='guide/page.htm'>new window</a>"
+        "<a id=mail href='mailto:ann@example.com'>mail</a>"
+        "<a id=prog href='>tools/run.sh one two'>program</a>"
+        "<a id=backslash href='%3E..%5C..%5Cetc%5Cevil.sh'>outside</a>"
+        "<a id=escape href='%3E..%2F..%2Fetc%2Fevil.sh'>outside</a>"
+        "<a id=missing href='nothing.htm'>missing</a>"
+        "<a id=folder href='guide/'>folder</a>"
+        "<script>document.title += window.external === document ? '' : ' (no external)';"
+        "</script></body></html>";
+    spec.files = {
+        {"/src/site/index.htm", index},
+        {"/src/site/style/s.css", "body { color: rgb(1, 2, 3); }"},
+        {"/src/site/images/dot.png", Png()},
+        {"/src/site/guide/index.htm", "<title>Guide Index</title>"},
+        {"/src/site/guide/page.htm", "<title>Guide</title><a id=back href='#FWBACK'>back</a>"
+                                     "<a id=root href='/index.htm'>root</a>"},
+    };
+    spec.tail.HomePage = "index.htm";
+    spec.tail.SourceRoot = "/src/site";
+    spec.id = NextEBookId();
+    std::string path = TestFolder() + "/pages.ebook";
+    WriteTestEBook(path, spec);
+
+    TForm1 form(path, QStringList());
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
+    TMyWebBrowser* browser = form.WebBrowser1;
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Demo Home"; }, 60000))
+        << form.windowTitle().toStdString();
+    EXPECT_EQ(browser->LocationURL(), QStringLiteral("fv32pp:/src/site/index.htm"));
+    ASSERT_GE(form.PageHistory->count(), 1);
+    EXPECT_EQ(form.PageHistory->itemText(0), QStringLiteral("Demo Home"));
+
+    // The picture and the style sheet came from the eBook.
+    EXPECT_TRUE(WaitFor([&] {
+        return RunScript(browser, "document.getElementById('pic').naturalWidth").toInt() == 1;
+    }));
+    EXPECT_EQ(RunScript(browser, "getComputedStyle(document.body).color").toString(),
+              QStringLiteral("rgb(1, 2, 3)"));
+
+    // Outside URLs go to the desktop; a new window becomes a second copy of the program.
+    Click(browser, "mail");
+    ASSERT_TRUE(WaitFor([] { return !TestDesktop().opened.isEmpty(); }));
+    EXPECT_EQ(TestDesktop().opened.first().toString(), QStringLiteral("mailto:ann@example.com"));
+    Click(browser, "blank");
+    ASSERT_TRUE(WaitFor([] { return !TestDesktop().selves.isEmpty(); }));
+    EXPECT_EQ(TestDesktop().selves.first(), QStringLiteral("fv32pp:/src/site/guide/page.htm"));
+
+    // Programs start only inside the eBook's folder.
+    Click(browser, "prog");
+    ASSERT_TRUE(WaitFor([] { return !TestDesktop().programs.isEmpty(); }));
+    EXPECT_EQ(TestDesktop().programs.first(),
+              QString::fromStdString(TestFolder() + "/tools/run.sh | one two | " + TestFolder() +
+                                     "/tools"));
+    for (const char* id : {"backslash", "escape"}) {
+        TestPrompts().Clear();
+        Click(browser, id);
+        ASSERT_TRUE(WaitFor([] { return !TestPrompts().messages.isEmpty(); })) << id;
+        EXPECT_TRUE(TestPrompts().messages.first().contains("outside the eBook's folder")) << id;
+    }
+    EXPECT_EQ(TestDesktop().programs.size(), 1);
+
+    // A relative link, then the special link back.
+    Click(browser, "rel");
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Guide"; }));
+    EXPECT_EQ(form.PageHistory->itemText(0), QStringLiteral("Guide"));
+    Click(browser, "back");
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Demo Home"; }));
+    EXPECT_FALSE(browser->history()->canGoForward() &&
+                 browser->history()->forwardItem().url().toString().endsWith("#FWBACK"));
+
+    // A root-relative link resolves against the main page's folder, a folder link names
+    // the main page's file name in that folder.
+    Click(browser, "rel");
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Guide"; }));
+    Click(browser, "root");
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Demo Home"; }));
+    EXPECT_EQ(browser->LocationURL(), QStringLiteral("fv32pp:/src/site/index.htm"));
+    Click(browser, "folder");
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Guide Index"; }));
+    form.mHomeClick();
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Demo Home"; }));
+
+    // A page the eBook does not hold is refused.
+    ASSERT_TRUE(browser->WaitUntilIdle());
+    bool finished = false, ok = true;
+    auto connection =
+        QObject::connect(browser->page(), &QWebEnginePage::loadFinished, [&](bool success) {
+            finished = true;
+            ok = success;
+        });
+    Click(browser, "missing");
+    ASSERT_TRUE(WaitFor([&] { return finished; }));
+    QObject::disconnect(connection);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(form.windowTitle(), QStringLiteral("Guide"));
+}
+
+TEST_F(PageLoadTest, AuthoringWindowReopensTheLastPageFromDisk) {
+    std::string page = TestFolder() + "/authoring page.htm";
+    {
+        QFile file(QString::fromStdString(page));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<title>Preview</title><a id=next href='#FWFORWARD'>x</a>");
+    }
+    {
+        Registry registry;
+        registry.WriteString(std::string(kCompileOptionsKey) + "OpenFile", "Name", page);
+    }
+    TForm1 form(FW_PROGRAM, QStringList());
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
+    EXPECT_EQ(ShellState().CurrentDocument, page);
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Preview"; }, 60000));
+    // Hovering a link shows it without the prefix, and with no Internal: in authoring mode.
+    form.StatusTextChange(QStringLiteral("fv32pp:/x/y.htm"));
+    EXPECT_EQ(form.StatusPanel0->text(), QStringLiteral("/x/y.htm"));
+}
+
+} // namespace
+} // namespace fw::shell::test

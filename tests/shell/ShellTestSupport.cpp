@@ -1,0 +1,115 @@
+#include "ShellTestSupport.h"
+
+#include "core/ByteWriter.h"
+#include "core/Catalog.h"
+#include "shell/ContentScheme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace fw::shell::test {
+
+namespace {
+
+QTemporaryDir* gFolder = nullptr;
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        RegisterContentScheme();
+        static int argc = 1;
+        static char name[] = "shell_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = new QApplication(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Folioweaver"));
+        gFolder = new QTemporaryDir();
+        UseFreshRegistry();
+        SetPrompts(&TestPrompts());
+        SetDesktop(&TestDesktop());
+    }
+    void TearDown() override {
+        SetPrompts(nullptr);
+        SetDesktop(nullptr);
+        delete app_;
+        app_ = nullptr;
+        delete gFolder;
+        gFolder = nullptr;
+    }
+
+private:
+    QApplication* app_ = nullptr;
+};
+
+[[maybe_unused]] ::testing::Environment* const gEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+} // namespace
+
+RecordingPrompts& TestPrompts() {
+    static RecordingPrompts prompts;
+    return prompts;
+}
+
+RecordingDesktop& TestDesktop() {
+    static RecordingDesktop desktop;
+    return desktop;
+}
+
+std::string TestFolder() {
+    return gFolder->path().toStdString();
+}
+
+std::string UseFreshRegistry() {
+    static int count = 0;
+    std::string file = TestFolder() + "/registry-" + std::to_string(++count) + ".db";
+    setenv("FOLIOWEAVER_REGISTRY", file.c_str(), 1);
+    return file;
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done() && elapsed.elapsed() < timeoutMs) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+void WriteTestEBook(const std::string& path, const TestEBookSpec& spec) {
+    ByteWriter out = ByteWriter::CreateFile(path);
+    out.WriteText(std::string("\x7F"
+                              "ELF driver stand-in",
+                              20));
+    Catalog catalog;
+    for (const auto& file : spec.files) {
+        TCompDef def;
+        def.FileOffset = int32_t(out.position());
+        def.StoredSize = int32_t(file.data.size());
+        def.Uncompressed = true;
+        out.WriteText(file.data);
+        catalog.Add(file.name, def);
+    }
+    WriteEBookCatalog(out, catalog, spec.tail, {}, spec.options, spec.id);
+    out.Close();
+}
+
+EBookIdBytes NextEBookId() {
+    static uint8_t next = 0;
+    EBookIdBytes id{};
+    for (size_t i = 0; i < id.size(); ++i)
+        id[i] = uint8_t(0x30 + i);
+    id[15] = ++next;
+    return id;
+}
+
+} // namespace fw::shell::test

@@ -1,0 +1,102 @@
+#pragma once
+// Support for the window tests: one application object for the whole test program (with
+// the content scheme registered before it), prompts and desktop requests recorded instead
+// of shown, a fresh registry per test, small eBooks written on the fly, and waiting with
+// the event loop running.
+
+#include "core/CompilerOptions.h"
+#include "core/EBookFile.h"
+#include "shell/Desktop.h"
+#include "shell/Prompts.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fw::shell::test {
+
+class RecordingPrompts : public Prompts {
+public:
+    void Message(QWidget*, const QString& text) override { messages.append(text); }
+    void Error(QWidget*, const QString& text) override { errors.append(text); }
+    bool Confirm(QWidget*, const QString& text) override {
+        messages.append(text);
+        return true;
+    }
+    bool AskText(QWidget*, const QString& text, QString&) override {
+        messages.append(text);
+        return false;
+    }
+    QString OpenFileName(QWidget*, const QString& title, const QString&, const QString&) override {
+        messages.append(title);
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+    void Clear() {
+        messages.clear();
+        errors.clear();
+        fileAnswers.clear();
+    }
+    QStringList messages, errors;
+    QStringList fileAnswers; // answers of the open dialogs, in turn
+};
+
+class RecordingDesktop : public Desktop {
+public:
+    bool OpenUrl(const QUrl& url) override {
+        opened.append(url);
+        return true;
+    }
+    bool StartProgram(const QString& program, const QStringList& arguments,
+                      const QString& folder) override {
+        programs.append(program + " | " + arguments.join(' ') + " | " + folder);
+        return true;
+    }
+    bool StartSelf(const QStringList& arguments) override {
+        selves.append(arguments.join(' '));
+        return true;
+    }
+    void Clear() {
+        opened.clear();
+        programs.clear();
+        selves.clear();
+    }
+    QList<QUrl> opened;
+    QStringList programs; // "program | arguments | folder"
+    QStringList selves;   // arguments of second copies of the program
+};
+
+RecordingPrompts& TestPrompts();
+RecordingDesktop& TestDesktop();
+
+// A folder of this test program's own, removed at exit.
+std::string TestFolder();
+// Points the registry at a new, empty file; returns its path.
+std::string UseFreshRegistry();
+
+// Runs the event loop until `done` holds or the time runs out; returns `done()`.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000);
+
+struct StoredFile {
+    std::string name; // full source path, e.g. "/src/site/index.htm"
+    std::string data; // stored unchanged
+};
+
+struct TestEBookSpec {
+    std::vector<StoredFile> files;
+    EBookTail tail;
+    TCompilerOptions options;
+    EBookIdBytes id{};
+};
+
+// Writes an eBook (a few bytes standing in for the driver, the files stored unchanged,
+// the catalog) to `path`.
+void WriteTestEBook(const std::string& path, const TestEBookSpec& spec);
+
+// A distinct identifier for each call.
+EBookIdBytes NextEBookId();
+
+} // namespace fw::shell::test

@@ -1,0 +1,276 @@
+// The main window built from an eBook's options (no page is looked at here).
+#include "ShellTestSupport.h"
+
+#include "core/Registry.h"
+#include "core/RegistryKeys.h"
+#include "shell/ShellState.h"
+#include "shell/TForm1.h"
+#include "shell/TMyWebBrowser.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace fw::shell::test {
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseFreshRegistry();
+        TestPrompts().Clear();
+        TestDesktop().Clear();
+    }
+
+    // An eBook of one page with these options, and a window on it, shown.
+    std::unique_ptr<TForm1> ShowEBook(const TCompilerOptions& options,
+                                      const std::function<void(TForm1&)>& beforeShow = {}) {
+        spec_.files = {{"/src/site/index.htm", "<title>Home</title>home"}};
+        spec_.tail.HomePage = "index.htm";
+        spec_.tail.SourceRoot = "/src/site";
+        spec_.options = options;
+        spec_.id = NextEBookId();
+        path_ = TestFolder() + "/window-" + std::to_string(spec_.id[15]) + ".ebook";
+        WriteTestEBook(path_, spec_);
+        auto form = std::make_unique<TForm1>(path_, QStringList());
+        if (beforeShow) beforeShow(*form);
+        form->show();
+        EXPECT_TRUE(WaitFor([&] { return form->Shown(); }));
+        return form;
+    }
+
+    QSize Screen() const { return QApplication::primaryScreen()->geometry().size(); }
+
+    TestEBookSpec spec_;
+    std::string path_;
+};
+
+TEST_F(WindowTest, KioskWindowCoversTheScreenAndClosesOnlyThroughTheExitLink) {
+    TCompilerOptions options;
+    options.SizeNormal = false;
+    options.Kiosk = true;
+    bool borderlessBeforeShow = false;
+    auto form = ShowEBook(options, [&](TForm1& f) {
+        borderlessBeforeShow = f.windowFlags().testFlag(Qt::FramelessWindowHint);
+    });
+    EXPECT_TRUE(borderlessBeforeShow);
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(form->geometry(), QApplication::primaryScreen()->geometry());
+    EXPECT_TRUE(form->menuBar()->isHidden());
+    EXPECT_TRUE(form->CoolBar1->isHidden());
+    EXPECT_TRUE(form->StatusBar->isHidden());
+    EXPECT_EQ(form->HostPanel->frameStyle() & QFrame::Shape_Mask, QFrame::NoFrame);
+    EXPECT_TRUE(form->WebBrowser1->FNo3DBorder);
+
+    EXPECT_FALSE(form->close()); // the close box and Alt+F4
+    EXPECT_TRUE(form->isVisible());
+
+    int ends = 0;
+    QObject::connect(form.get(), &TForm1::ApplicationEnd, [&] { ++ends; });
+    form->ExitCommand();
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(WindowTest, FixedSizeWindowIsCentredAndCannotBeResized) {
+    TCompilerOptions options;
+    options.SizeNormal = false;
+    options.SizeFixed = true;
+    options.Width = 640;
+    options.Height = 480;
+    auto form = ShowEBook(options);
+    auto expected = CentredWindow(Screen().width(), Screen().height(), 640, 480);
+    ASSERT_TRUE(expected);
+    EXPECT_TRUE(form->FixedSize());
+    EXPECT_EQ(form->frameGeometry(), QRect(expected->x, expected->y, 640, 480));
+    // The limits hold for the outer size, frame included.
+    QSize frame = form->frameGeometry().size() - form->geometry().size();
+    EXPECT_EQ(form->minimumSize() + frame, QSize(640, 480));
+    EXPECT_EQ(form->maximumSize() + frame, QSize(640, 480));
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(WindowTest, StartAtWindowIsCentredAndMayGrowTo2400) {
+    TCompilerOptions options;
+    options.SizeNormal = false;
+    options.SizeStartAt = true;
+    options.Width = 500;
+    options.Height = 300;
+    auto form = ShowEBook(options);
+    auto expected = CentredWindow(Screen().width(), Screen().height(), 500, 300);
+    ASSERT_TRUE(expected);
+    EXPECT_FALSE(form->FixedSize());
+    EXPECT_EQ(form->frameGeometry(), QRect(expected->x, expected->y, 500, 300));
+    QSize frame = form->frameGeometry().size() - form->geometry().size();
+    EXPECT_EQ(form->maximumSize() + frame, QSize(2400, 2400));
+    EXPECT_LT(form->minimumSizeHint().width(), 500);
+}
+
+TEST_F(WindowTest, FixedWindowLargerThanTheScreenKeepsItsSizeLimits) {
+    TCompilerOptions options;
+    options.SizeNormal = false;
+    options.SizeFixed = true;
+    options.Width = Screen().width() + 100;
+    options.Height = 480;
+    auto form = ShowEBook(options);
+    EXPECT_TRUE(form->FixedSize());
+    QSize frame = form->frameGeometry().size() - form->geometry().size();
+    EXPECT_EQ(form->maximumSize() + frame, QSize(options.Width, 480));
+}
+
+TEST_F(WindowTest, SavedToolbarFalseHidesTheCoolBarAtTheNextStart) {
+    TCompilerOptions options;
+    EBookIdBytes id = NextEBookId();
+    {
+        Registry registry;
+        registry.WriteBool(BuildEBookKeys(id).interfaceKey, "Toolbar", false);
+    }
+    spec_.id = id;
+    spec_.files = {{"/src/site/index.htm", "<title>Home</title>"}};
+    spec_.tail.HomePage = "index.htm";
+    spec_.tail.SourceRoot = "/src/site";
+    path_ = TestFolder() + "/toolbar.ebook";
+    WriteTestEBook(path_, spec_);
+    TForm1 form(path_, QStringList());
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
+    EXPECT_TRUE(form.CoolBar1->isHidden());
+    EXPECT_FALSE(form.MenuItem("mToolbar")->isChecked());
+    EXPECT_FALSE(form.StatusBar->isHidden());
+    EXPECT_TRUE(form.MenuItem("mStatusBar")->isChecked());
+}
+
+TEST_F(WindowTest, SavedTrueNeverShowsWhatTheOptionsHid) {
+    TCompilerOptions options;
+    options.ShowCoolBar = false;
+    EBookIdBytes id = NextEBookId();
+    {
+        Registry registry;
+        registry.WriteBool(BuildEBookKeys(id).interfaceKey, "Toolbar", true);
+    }
+    spec_.id = id;
+    spec_.options = options;
+    spec_.files = {{"/src/site/index.htm", "<title>Home</title>"}};
+    spec_.tail.HomePage = "index.htm";
+    spec_.tail.SourceRoot = "/src/site";
+    path_ = TestFolder() + "/toolbar-hidden.ebook";
+    WriteTestEBook(path_, spec_);
+    TForm1 form(path_, QStringList());
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
+    EXPECT_TRUE(form.CoolBar1->isHidden());
+    EXPECT_FALSE(form.MenuItem("mToolbar")->isVisible());
+}
+
+TEST_F(WindowTest, SwitchesAreSavedForTheNextStart) {
+    auto form = ShowEBook(TCompilerOptions{});
+    form->MenuItem("mStatusBar")->trigger(); // off
+    form->mTextLabelsClick();                // labels off
+    std::string key = BuildEBookKeys(spec_.id).interfaceKey;
+    Registry registry;
+    EXPECT_FALSE(registry.ReadBool(key, "StatusBar", true));
+    EXPECT_FALSE(registry.ReadBool(key, "TextLabels", true));
+    EXPECT_TRUE(registry.ReadBool(key, "Toolbar", false));
+    form.reset();
+
+    TForm1 again(path_, QStringList());
+    again.show();
+    ASSERT_TRUE(WaitFor([&] { return again.Shown(); }));
+    EXPECT_TRUE(again.StatusBar->isHidden());
+    EXPECT_FALSE(again.ToolbarCaptions());
+    EXPECT_EQ(again.bBack->width(), 28);
+}
+
+TEST_F(WindowTest, PermissionsDecideWhichCommandsExist) {
+    TCompilerOptions options;
+    options.AllowPrint = false;
+    options.AllowFavorites = false;
+    options.AllowCopy = false;
+    options.AllowContextMenu = false;
+    options.ShowAddressBar = false;
+    options.ShowMenu = false;
+    auto form = ShowEBook(options);
+    EXPECT_FALSE(form->MenuItem("mPrint")->isVisible());
+    EXPECT_TRUE(form->bPrint->isHidden());
+    EXPECT_FALSE(form->MenuItem("mFavorites")->isVisible());
+    EXPECT_FALSE(form->MenuItem("mBarFavorites")->isVisible());
+    EXPECT_TRUE(form->bFavorites->isHidden());
+    EXPECT_FALSE(form->MenuItem("mCopy")->isVisible());
+    EXPECT_FALSE(form->MenuItem("mSelectAll")->isVisible());
+    EXPECT_TRUE(form->MenuItem("mExplorerBar")->isVisible()); // history and search remain
+    EXPECT_TRUE(form->WebBrowser1->FNoContextMenu);
+    EXPECT_TRUE(form->AddressBand->isHidden());
+    EXPECT_TRUE(form->menuBar()->isHidden());
+    // The authoring commands are gone in an eBook.
+    for (const char* name : {"mOpen", "mCompile", "mCompilerOptions", "mUtilities", "mCHelp",
+                             "mFolioweaverHome", "mSup"})
+        EXPECT_FALSE(form->MenuItem(name)->isVisible()) << name;
+    EXPECT_TRUE(form->StatusPanel2->text().isEmpty());
+    // The cool bar leaves out the address band.
+    EXPECT_EQ(form->CoolBar1->height(), 44 + 2 + 4);
+}
+
+TEST_F(WindowTest, TextLabelsChangeTheToolBarLayout) {
+    TCompilerOptions options;
+    options.ToolbarText = false;
+    auto form = ShowEBook(options);
+    EXPECT_FALSE(form->ToolbarCaptions());
+    EXPECT_EQ(form->bHome->size(), QSize(28, 28));
+    EXPECT_EQ(form->LogoToolBar->size(), QSize(26 + 5, 30));
+    form->SetToolbarCaptions(true, false);
+    EXPECT_EQ(form->bHome->size(), QSize(44, 44));
+    EXPECT_EQ(form->LogoToolBar->size(), QSize(45 + 5, 46));
+}
+
+TEST_F(WindowTest, DesignNamesAndCaptions) {
+    auto form = ShowEBook(TCompilerOptions{});
+    struct Item {
+        const char* name;
+        const char* caption;
+    };
+    const Item items[] = {{"mPrint", "打印(&P)..."},     {"mToolbar", "工具栏(&T)"},
+                          {"mLarger", "较大(&L)"},       {"mBack", "后退(&B)"},
+                          {"mHome", "主页(&H)"},         {"mTextLabels", "文本标签(&L)"},
+                          {"mExplorerBar", "浏览栏(&E)"}};
+    for (const auto& item : items) {
+        QAction* action = form->MenuItem(item.name);
+        ASSERT_NE(action, nullptr) << item.name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.caption)) << item.name;
+    }
+    EXPECT_EQ(form->bRefresh->text(), QStringLiteral("刷新"));
+    EXPECT_EQ(form->findChild<QWidget*>("PageHistory"), (QWidget*)form->PageHistory);
+    EXPECT_EQ(form->MenuItem("mBack")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Left));
+    EXPECT_FALSE(form->windowIcon().isNull());
+}
+
+TEST_F(WindowTest, AuthoringWindowRecordsTheOpenPageAtClose) {
+    std::string registryFile = UseFreshRegistry();
+    {
+        TForm1 form(FW_PROGRAM, QStringList());
+        form.show();
+        ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
+        EXPECT_FALSE(ShellState().PresentationMode);
+        EXPECT_TRUE(form.TextureOn());
+        EXPECT_EQ(form.StatusPanel2->text(), QStringLiteral("Folioweaver 2000"));
+        EXPECT_TRUE(form.MenuItem("mOpen")->isVisible());
+        TestPrompts().fileAnswers = {QString::fromStdString(TestFolder() + "/page.htm")};
+        form.mOpenClick();
+        EXPECT_EQ(ShellState().CurrentDocument, TestFolder() + "/page.htm");
+        EXPECT_TRUE(form.close());
+    }
+    Registry registry;
+    EXPECT_EQ(registry.ReadString(std::string(kCompileOptionsKey) + "OpenFile", "Name"),
+              TestFolder() + "/page.htm");
+}
+
+} // namespace
+} // namespace fw::shell::test
