@@ -30,7 +30,8 @@ std::string TestMime(const std::string& fileName) {
 }
 
 const std::string kPage = "<html><title>Home</title><p><!--@name@--></p></html>";
-const std::string kPicture("GIF89a\0\1\2\3 picture bytes", 26);
+constexpr char kPictureBytes[] = "GIF89a\0\1\2\3 picture bytes";
+const std::string kPicture(kPictureBytes, sizeof kPictureBytes - 1);
 
 class EBookServing : public ::testing::Test {
 protected:
