@@ -1,0 +1,95 @@
+#pragma once
+// Helpers of the LH5 tests: running the coder over byte vectors, a source that hands out
+// its bytes a few at a time, a sink that only counts, and the reference tables.
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestData.h"
+#include "compress/CoderIO.h"
+#include "compress/Lh5.h"
+
+namespace fw::compress::test {
+
+inline Bytes Lh5Pack(const Bytes& in, size_t budget = SIZE_MAX) {
+    Bytes out;
+    MemorySource src(in.data(), in.size());
+    VectorSink sink(out, budget);
+    Lh5Compress(src, sink);
+    return out;
+}
+
+inline Bytes Lh5Unpack(const Bytes& coded, uint32_t size) {
+    Bytes out;
+    MemorySource src(coded.data(), coded.size());
+    VectorSink sink(out);
+    Lh5Expand(src, sink, size);
+    return out;
+}
+
+// Hands out at most `chunk` bytes per read, so that every refill path is taken.
+class TrickleSource final : public ByteSource {
+public:
+    TrickleSource(const Bytes& data, size_t chunk) : data_(data), chunk_(chunk) {}
+    size_t Read(uint8_t* dst, size_t max) override {
+        size_t n = std::min({max, chunk_, data_.size() - pos_});
+        std::copy(data_.begin() + pos_, data_.begin() + pos_ + n, dst);
+        pos_ += n;
+        return n;
+    }
+
+private:
+    const Bytes& data_;
+    size_t chunk_;
+    size_t pos_ = 0;
+};
+
+// Counts what it is given, keeping only a checksum, for large or runaway outputs.
+class CountingSink final : public ByteSink {
+public:
+    void Write(const uint8_t* src, size_t n) override {
+        for (size_t i = 0; i < n; ++i)
+            crc = Step(crc, src[i]);
+        count += n;
+    }
+    static uint16_t Step(uint16_t crc, uint8_t b) {
+        crc ^= b;
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+        return crc;
+    }
+    uint64_t count = 0;
+    uint16_t crc = 0; // CRC-16 as LHA keeps it: polynomial 0xA001 reflected, initial 0
+};
+
+// Rows of a tab-separated manifest with a header line, as name -> column values.
+struct TsvRow {
+    std::vector<std::string> cells;
+    const std::string& operator[](size_t i) const {
+        static const std::string empty;
+        return i < cells.size() ? cells[i] : empty;
+    }
+};
+
+inline std::vector<TsvRow> ReadTsv(const std::filesystem::path& path) {
+    std::ifstream f(path);
+    std::vector<TsvRow> rows;
+    std::string line;
+    std::getline(f, line); // header
+    while (std::getline(f, line)) {
+        if (line.empty()) continue;
+        TsvRow row;
+        std::stringstream ss(line);
+        std::string cell;
+        while (std::getline(ss, cell, '\t'))
+            row.cells.push_back(cell);
+        if (line.back() == '\t') row.cells.emplace_back();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace fw::compress::test
