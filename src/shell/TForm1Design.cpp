@@ -196,9 +196,13 @@ void TForm1::BuildCoolBar() {
     auto* buttons = new QHBoxLayout(tb);
     buttons->setContentsMargins(0, 1, 0, 1);
     buttons->setSpacing(0);
+    // A label of four characters fits the 44-pixel button.
+    QFont labelFont = tb->font();
+    labelFont.setPointSizeF(labelFont.pointSizeF() * 0.85);
     auto button = [&](const char* name, const QString& caption, QIcon icon,
                       void (TForm1::*handler)()) {
         auto* b = new QToolButton(tb);
+        b->setFont(labelFont);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(caption);
         b->setToolTip(caption);
