@@ -57,6 +57,7 @@ void ReportError(QWidget* window, const std::exception& error) {
 void TForm1::FormCreate() {
     // A new window starts from a clean process state.
     ShellState() = TShellState{};
+    TMyWebBrowser::NoScrollBars = false;
     content::TheContentServer().ServeFromDisk();
     content::TheContentServer().SetCurrentDocument({});
 

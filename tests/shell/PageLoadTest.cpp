@@ -4,15 +4,18 @@
 
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
+#include "core/TempFiles.h"
 #include "shell/ShellState.h"
 #include "shell/TForm1.h"
 #include "shell/TMyWebBrowser.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWebEngineHistory>
@@ -61,17 +64,6 @@ void Click(TMyWebBrowser* browser, const char* id) {
     }
 }
 
-// A 1x1 PNG picture.
-std::string Png() {
-    QImage image(1, 1, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 class PageLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,13 +86,16 @@ TEST_F(PageLoadTest, EBookShowsItsHomePageAndFollowsLinks) {
         "<a id=escape href='%3E..%2F..%2Fetc%2Fevil.sh'>outside</a>"
         "<a id=missing href='nothing.htm'>missing</a>"
         "<a id=folder href='guide/'>folder</a>"
+        "<a id=pdf href='docs/manual.pdf'>manual</a>"
+        "<p id=text>Some text to copy</p>"
         "<script>document.title += window.external === document ? '' : ' (no external)';"
         "</script></body></html>";
     spec.files = {
         {"/src/site/index.htm", index},
         {"/src/site/style/s.css", "body { color: rgb(1, 2, 3); }"},
-        {"/src/site/images/dot.png", Png()},
+        {"/src/site/images/dot.png", EncodedImage(1, 1, "PNG")},
         {"/src/site/guide/index.htm", "<title>Guide Index</title>"},
+        {"/src/site/docs/manual.pdf", "%PDF-1.4 stand-in"},
         {"/src/site/guide/page.htm", "<title>Guide</title><a id=back href='#FWBACK'>back</a>"
                                      "<a id=root href='/index.htm'>root</a>"},
     };
@@ -149,6 +144,20 @@ TEST_F(PageLoadTest, EBookShowsItsHomePageAndFollowsLinks) {
     }
     EXPECT_EQ(TestDesktop().programs.size(), 1);
 
+    // A stored file the browser cannot show goes to its program from the private
+    // temporary folder.
+    TestDesktop().Clear();
+    Click(browser, "pdf");
+    ASSERT_TRUE(WaitFor([] { return !TestDesktop().opened.isEmpty(); }));
+    QString extracted = TestDesktop().opened.first().toLocalFile();
+    EXPECT_TRUE(extracted.startsWith(QString::fromStdString(TempFolder()) + "/"))
+        << extracted.toStdString();
+    EXPECT_TRUE(extracted.endsWith("/manual.pdf"));
+    QFile copy(extracted);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("%PDF-1.4 stand-in"));
+    EXPECT_EQ(browser->LocationURL(), QStringLiteral("fv32pp:/src/site/index.htm"));
+
     // A relative link, then the special link back.
     Click(browser, "rel");
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Guide"; }));
@@ -185,12 +194,76 @@ TEST_F(PageLoadTest, EBookShowsItsHomePageAndFollowsLinks) {
     EXPECT_NE(form.windowTitle(), QStringLiteral("Guide"));
 }
 
+// A right click in the page; true when the browser put up a menu.
+bool RightClickShowsMenu(TMyWebBrowser* browser) {
+    QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
+    QPointF point(20, 20);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, point, target->mapToGlobal(point), Qt::RightButton,
+                          type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+    bool shown = WaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    return shown;
+}
+
+// Ctrl+C pressed and released in the page.
+void PressCtrlC(TMyWebBrowser* browser) {
+    QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
+    target->setFocus();
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+        QApplication::sendEvent(target, &event);
+    }
+}
+
+TEST_F(PageLoadTest, PermissionsHoldInThePage) {
+    for (bool allowed : {true, false}) {
+        TestEBookSpec spec;
+        spec.files = {{"/src/site/index.htm", "<title>Perm</title><p>Copy me please</p>"}};
+        spec.tail.HomePage = "index.htm";
+        spec.tail.SourceRoot = "/src/site";
+        spec.options.AllowCopy = allowed;
+        spec.options.AllowContextMenu = allowed;
+        spec.id = NextEBookId();
+        std::string path = TestFolder() + "/perm.ebook";
+        WriteTestEBook(path, spec);
+        TForm1 form(path, QStringList());
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Perm"; }, 60000));
+        TMyWebBrowser* browser = form.WebBrowser1;
+
+        EXPECT_EQ(RightClickShowsMenu(browser), allowed) << allowed;
+
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        form.mSelectAllClick();
+        WaitFor([&] {
+            return RunScript(browser, "window.getSelection().toString()")
+                .toString()
+                .contains("Copy");
+        });
+        PressCtrlC(browser);
+        if (allowed)
+            EXPECT_TRUE(WaitFor([] {
+                return QApplication::clipboard()->text().contains("Copy me please");
+            })) << QApplication::clipboard()->text().toStdString();
+        else {
+            WaitFor([] { return false; }, 500);
+            EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+        }
+    }
+}
+
 TEST_F(PageLoadTest, AuthoringWindowReopensTheLastPageFromDisk) {
     std::string page = TestFolder() + "/authoring page.htm";
     {
         QFile file(QString::fromStdString(page));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("<title>Preview</title><a id=next href='#FWFORWARD'>x</a>");
+        file.write("<title>Preview</title><a id=blank target=_blank href='x.htm'>new</a>");
     }
     {
         Registry registry;
@@ -201,6 +274,12 @@ TEST_F(PageLoadTest, AuthoringWindowReopensTheLastPageFromDisk) {
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
     EXPECT_EQ(ShellState().CurrentDocument, page);
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Preview"; }, 60000));
+    // No new windows while authoring.
+    Click(form.WebBrowser1, "blank");
+    ASSERT_TRUE(WaitFor([] { return !TestPrompts().messages.isEmpty(); }));
+    EXPECT_EQ(TestPrompts().messages.first(),
+              QStringLiteral("不能创建在新的窗口 (将工作在最终完成的文件中)"));
+    EXPECT_TRUE(TestDesktop().selves.isEmpty());
     // Hovering a link shows it without the prefix, and with no Internal: in authoring mode.
     form.StatusTextChange(QStringLiteral("fv32pp:/x/y.htm"));
     EXPECT_EQ(form.StatusPanel0->text(), QStringLiteral("/x/y.htm"));

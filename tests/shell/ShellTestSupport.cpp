@@ -5,9 +5,11 @@
 #include "shell/ContentScheme.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -101,6 +103,16 @@ void WriteTestEBook(const std::string& path, const TestEBookSpec& spec) {
     }
     WriteEBookCatalog(out, catalog, spec.tail, {}, spec.options, spec.id);
     out.Close();
+}
+
+std::string EncodedImage(int width, int height, const char* format) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.toStdString();
 }
 
 EBookIdBytes NextEBookId() {

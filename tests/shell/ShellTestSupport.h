@@ -96,6 +96,9 @@ struct TestEBookSpec {
 // the catalog) to `path`.
 void WriteTestEBook(const std::string& path, const TestEBookSpec& spec);
 
+// A picture of the given size in an image format ("PNG", "BMP").
+std::string EncodedImage(int width, int height, const char* format);
+
 // A distinct identifier for each call.
 EBookIdBytes NextEBookId();
 

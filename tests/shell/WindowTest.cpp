@@ -6,15 +6,19 @@
 #include "shell/ShellState.h"
 #include "shell/TForm1.h"
 #include "shell/TMyWebBrowser.h"
+#include "shell/TfSplash.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
+#include <QWebEngineSettings>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +254,84 @@ TEST_F(WindowTest, DesignNamesAndCaptions) {
     EXPECT_EQ(form->findChild<QWidget*>("PageHistory"), (QWidget*)form->PageHistory);
     EXPECT_EQ(form->MenuItem("mBack")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Left));
     EXPECT_FALSE(form->windowIcon().isNull());
+}
+
+TEST_F(WindowTest, SplashAndLogoComeFromTheEBook) {
+    spec_.files = {{"/src/site/index.htm", "<title>Home</title>"},
+                   {"/src/site/img/splash.bmp", EncodedImage(120, 90, "BMP")},
+                   {"/src/site/img/logo.bmp", EncodedImage(60, 40, "BMP")}};
+    spec_.tail.HomePage = "index.htm";
+    spec_.tail.SourceRoot = "/src/site";
+    spec_.tail.SplashFile = "/src/site/IMG/Splash.bmp"; // found whatever its case
+    spec_.tail.LogoFile = "/src/site/img/logo.bmp";
+    spec_.tail.SplashMilliseconds = 300;
+    spec_.id = NextEBookId();
+    path_ = TestFolder() + "/splash.ebook";
+    WriteTestEBook(path_, spec_);
+
+    for (bool namedDocument : {false, true}) {
+        QStringList arguments;
+        if (namedDocument) arguments << "fv32pp:/src/site/index.htm";
+        TForm1 form(path_, arguments);
+        QSize splashSize;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (form.Splash() && form.Splash()->isVisible()) splashSize = form.Splash()->size();
+        });
+        watch.start(5);
+        form.show();
+        ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
+        watch.stop();
+        // The splash is up while the home page loads, and gone once it is shown; a
+        // document named on the command line comes without it.
+        EXPECT_EQ(splashSize, namedDocument ? QSize() : QSize(120, 90)) << namedDocument;
+        EXPECT_EQ(form.Splash(), nullptr);
+        EXPECT_EQ(form.LogoWidth(), 60);
+        EXPECT_EQ(form.LogoToolBar->width(), 60 + 5);
+    }
+}
+
+TEST_F(WindowTest, NoScrollBarsRecreatesTheBrowserWithoutThem) {
+    TCompilerOptions options;
+    options.NoScrollBars = true;
+    auto form = ShowEBook(options);
+    EXPECT_FALSE(
+        form->WebBrowser1->page()->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
+    form.reset();
+    auto plain = ShowEBook(TCompilerOptions{});
+    EXPECT_TRUE(
+        plain->WebBrowser1->page()->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
+}
+
+TEST_F(WindowTest, AboutWithCtrlPresentsAnotherEBook) {
+    spec_.files = {{"/src/other/index.htm", "<title>Other</title>"},
+                   {"/src/other/b.htm", "<title>B</title>"}};
+    spec_.tail.HomePage = "index.htm";
+    spec_.tail.SourceRoot = "/src/other";
+    spec_.id = NextEBookId();
+    path_ = TestFolder() + "/other.ebook";
+    WriteTestEBook(path_, spec_);
+    QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(TestFolder()));
+
+    TForm1 form(FW_PROGRAM, QStringList());
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
+    ASSERT_FALSE(ShellState().PresentationMode);
+    TestPrompts().fileAnswers = {QString::fromStdString(TestFolder() + "/toolbar.ebook-missing"),
+                                 QString::fromStdString(path_)};
+    form.InspectEBook(); // not an eBook: nothing happens
+    EXPECT_FALSE(ShellState().PresentationMode);
+    form.InspectEBook();
+    qputenv("HOME", home);
+    EXPECT_TRUE(ShellState().PresentationMode);
+    EXPECT_EQ(ShellState().EBookPath, path_);
+    EXPECT_EQ(ShellState().CurrentDocument, "/src/other/index.htm");
+    EXPECT_FALSE(form.MenuItem("mOpen")->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return form.windowTitle() == "Other"; }));
+    QFile list(QString::fromStdString(TestFolder() + "/Folioweaver File List.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), QByteArray("/src/other/index.htm\n/src/other/b.htm\n"));
 }
 
 TEST_F(WindowTest, AuthoringWindowRecordsTheOpenPageAtClose) {
