@@ -35,6 +35,10 @@ function(fw_add_test_suite target folder)
         FW_INTEROP_DIR="${PROJECT_SOURCE_DIR}/../shared/interop"
         FW_PROGRAM="$<TARGET_FILE:folioweaver>")
     add_dependencies(${target} folioweaver)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder}
-                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox")
+    # Windows are tested without a screen, and the browser engine run as root needs its
+    # sandbox off. A two-entry ENVIRONMENT property does not survive gtest_discover_tests
+    # (it splits the list), so every test command is started through env instead.
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+        "env;QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox")
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder})
 endfunction()
