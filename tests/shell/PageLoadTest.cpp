@@ -178,6 +178,14 @@ TEST_F(PageLoadTest, EBookShowsItsHomePageAndFollowsLinks) {
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Guide Index"; }));
     form.mHomeClick();
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Demo Home"; }));
+    // The page history box holds the visited titles, newest first; choosing one goes there.
+    int guide = form.PageHistory->findText(QStringLiteral("Guide Index"));
+    ASSERT_GE(guide, 1);
+    EXPECT_EQ(form.PageHistory->itemText(0), QStringLiteral("Demo Home"));
+    form.PageHistoryChoose(guide);
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Guide Index"; }));
+    form.mHomeClick();
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Demo Home"; }));
 
     // A page the eBook does not hold is refused.
     ASSERT_TRUE(browser->WaitUntilIdle());
