@@ -1,6 +1,14 @@
 #pragma once
 // The windowed program: the authoring window, or the viewer of the eBook appended to
 // the running executable. Returns the application's exit status.
+//
+// Start-up timing: with the environment variable FOLIOWEAVER_EXIT_AFTER_FIRST_PAGE set
+// (to anything but the empty string), the window writes one line on standard error when
+// its first page has finished loading,
+//     first page shown: 412 ms after process start
+// ("failed" instead of "shown" when that load failed), and the program ends with status
+// 0 (1 after a failed load). The time counts from the process's start as the system
+// recorded it (10 ms steps). Unset, nothing changes.
 namespace fw::app {
 int RunGui(int argc, char** argv);
 }

@@ -132,6 +132,8 @@ public:
 signals:
     // FormShow has completed.
     void FormShown();
+    // The main browser finished loading a page (`ok` false: the load failed).
+    void PageLoaded(bool ok);
     // The exit link ended the eBook: the application should end.
     void ApplicationEnd();
 

@@ -46,10 +46,11 @@ void TForm1::ConnectBrowser() {
     connect(page, &QWebEnginePage::urlChanged, this, &TForm1::OnUrlChanged);
     connect(page, &QWebEnginePage::loadProgress, this,
             [this](int progress) { ShowProgress(progress, 100); });
-    connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool) {
+    connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
         ShowProgress(-1, 100);
         // The document window takes the focus, as a page that has arrived should.
         page->runJavaScript(QStringLiteral("window.focus();"), QWebEngineScript::ApplicationWorld);
+        emit PageLoaded(ok);
     });
     connect(WebBrowser1, &TMyWebBrowser::SpecialLinkClicked, this, &TForm1::OnSpecialLinkClicked);
 }
