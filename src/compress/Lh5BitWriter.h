@@ -1,6 +1,6 @@
 #pragma once
 // Bit output of the lh5 compressor: most significant bit first, gathered in a 64-bit
-// word and handed to the sink in blocks of 8 KB.
+// word and handed to the sink in blocks of 1 KB.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,7 @@ public:
     void Finish();
 
 private:
-    static constexpr size_t kBufferSize = 8192;
+    static constexpr size_t kBufferSize = 1024;
 
     void Spill() {
         count_ -= 32;

@@ -16,7 +16,7 @@ MatchFinder::MatchFinder() {
         Next(i) = static_cast<uint16_t>(i + 1);
 }
 
-void MatchFinder::MakeChild(int q, int c, int r) {
+void MatchFinder::LinkChild(int q, int c, int r) {
     const int h = HeadSlot(Bucket(q, c));
     const int t = links_[h];
     links_[h] = static_cast<uint16_t>(r);
@@ -24,6 +24,10 @@ void MatchFinder::MakeChild(int q, int c, int r) {
     prevSlot_[t] = static_cast<uint16_t>(NextSlot(r)); // slot kNil takes the writes
     prevSlot_[r] = static_cast<uint16_t>(h);
     Parent(r) = static_cast<uint16_t>(q);
+}
+
+void MatchFinder::MakeChild(int q, int c, int r) {
+    LinkChild(q, c, r);
     ++childCount_[q];
     childXor_[q] ^= static_cast<uint16_t>(r);
 }
@@ -60,128 +64,138 @@ int MatchFinder::MatchLength(int a, int b, int from, int limit) const {
     return limit;
 }
 
-// A new internal node at depth matchLen takes `old`'s place; `old` and the new string
-// become its children.
-void MatchFinder::Split(int old) {
+// A new internal node at depth `len` takes `old`'s place; `old` (whose string is at
+// `oldPos`) and the new string at `p` become its children.
+void MatchFinder::Split(int old, int len, int oldPos, int p) {
     const int nw = avail_;
     avail_ = Next(nw);
     TakeChainPlace(old, nw);
-    const int p = Parent(old);
-    Parent(nw) = static_cast<uint16_t>(p);
-    childXor_[p] ^= static_cast<uint16_t>(old ^ nw);
-    position_[nw] = static_cast<uint16_t>(pos);
-    level_[nw] = static_cast<uint8_t>(matchLen);
-    childCount_[nw] = 0;
-    childXor_[nw] = 0;
-    MakeChild(nw, text_[matchPos + matchLen], old);
-    MakeChild(nw, text_[pos + matchLen], pos);
+    const int up = Parent(old);
+    Parent(nw) = static_cast<uint16_t>(up);
+    childXor_[up] ^= static_cast<uint16_t>(old ^ nw);
+    position_[nw] = static_cast<uint16_t>(p);
+    level_[nw] = static_cast<uint8_t>(len);
+    childCount_[nw] = 2;
+    childXor_[nw] = static_cast<uint16_t>(old ^ p);
+    LinkChild(nw, text_[oldPos + len], old);
+    LinkChild(nw, text_[p + len], p);
 }
 
+// Works on copies of the members: stores to the byte arrays could otherwise alias them.
 void MatchFinder::Insert() {
+    const int p = pos;
+    int len = matchLen;
+    int mpos = matchPos;
     int q;
     int r;
-    if (matchLen >= 4) {
-        // The string here shares matchLen - 1 bytes with the one after the last match:
-        // climb from that string's leaf to the deepest node above that depth, and let
-        // the recorded positions there (lazily) learn the new string.
-        --matchLen;
-        r = (matchPos + 1) | kDicSize;
+    if (len >= 4) {
+        // The string here shares len - 1 bytes with the one after the last match: climb
+        // from that string's leaf to the deepest node above that depth, and let the
+        // recorded positions there (lazily) learn the new string.
+        --len;
+        r = (mpos + 1) | kDicSize;
         while ((q = Parent(r)) == kNil)
             r = Next(r);
-        while (level_[q] >= matchLen) {
+        while (level_[q] >= len) {
             r = q;
             q = Parent(q);
         }
         int t = q;
         while (position_[t] & kPercFlag) {
-            position_[t] = static_cast<uint16_t>(pos);
+            position_[t] = static_cast<uint16_t>(p);
             t = Parent(t);
         }
-        if (t < kDicSize) position_[t] = static_cast<uint16_t>(pos | kPercFlag);
+        if (t < kDicSize) position_[t] = static_cast<uint16_t>(p | kPercFlag);
     } else {
-        q = text_[pos] + kDicSize;
-        const int c = text_[pos + 1];
+        q = text_[p] + kDicSize;
+        const int c = text_[p + 1];
         r = Child(q, c);
         if (r == kNil) {
-            MakeChild(q, c, pos);
+            MakeChild(q, c, p);
             matchLen = 1;
             return;
         }
-        matchLen = 2;
+        len = 2;
     }
     for (;;) {
         int j;
         if (r >= kDicSize) {
             j = kMaxMatch;
-            matchPos = r;
+            mpos = r;
         } else {
             j = level_[r];
-            matchPos = position_[r] & ~kPercFlag;
+            mpos = position_[r] & ~kPercFlag;
         }
-        if (matchPos >= pos) matchPos -= kDicSize;
-        if (matchLen < j) {
-            const int m = MatchLength(pos, matchPos, matchLen, j);
+        if (mpos >= p) mpos -= kDicSize;
+        if (len < j) {
+            const int m = MatchLength(p, mpos, len, j);
             if (m < j) {
                 matchLen = m;
-                Split(r);
+                matchPos = mpos;
+                Split(r, m, mpos, p);
                 return;
             }
-            matchLen = j;
+            len = j;
         }
-        if (matchLen >= kMaxMatch) break;
-        position_[r] = static_cast<uint16_t>(pos);
+        if (len >= kMaxMatch) break;
+        position_[r] = static_cast<uint16_t>(p);
         q = r;
-        const int c = text_[pos + matchLen];
+        const int c = text_[p + len];
         r = Child(q, c);
         if (r == kNil) {
-            MakeChild(q, c, pos);
+            matchLen = len;
+            matchPos = mpos;
+            MakeChild(q, c, p);
             return;
         }
-        ++matchLen;
+        ++len;
     }
+    matchLen = len;
+    matchPos = mpos;
     // A full-length match: the new string takes the old leaf's place, and the old leaf
     // points to the one that replaced it.
-    TakeChainPlace(r, pos);
-    Parent(pos) = static_cast<uint16_t>(q);
-    childXor_[q] ^= static_cast<uint16_t>(r ^ pos);
+    TakeChainPlace(r, p);
+    Parent(p) = static_cast<uint16_t>(q);
+    childXor_[q] ^= static_cast<uint16_t>(r ^ p);
     Parent(r) = kNil;
-    Next(r) = static_cast<uint16_t>(pos);
+    Next(r) = static_cast<uint16_t>(p);
 }
 
 void MatchFinder::Delete() {
-    const int r = Parent(pos);
+    const int p = pos;
+    const int r = Parent(p);
     if (r == kNil) return;
-    Unlink(pos);
-    Parent(pos) = kNil;
+    Unlink(p);
+    Parent(p) = kNil;
     if (r >= kDicSize) return;
-    childXor_[r] ^= static_cast<uint16_t>(pos);
+    childXor_[r] ^= static_cast<uint16_t>(p);
     if (--childCount_[r] > 1) return;
 
     // r is left with one child, which takes its place. First r's recorded position moves
     // up to the ancestors that are still waiting for an update.
     int t = position_[r] & ~kPercFlag;
-    if (t >= pos) t -= kDicSize;
+    if (t >= p) t -= kDicSize;
     int s = t;
     int q = Parent(r);
     int u;
     while ((u = position_[q]) & kPercFlag) {
         u &= ~kPercFlag;
-        if (u >= pos) u -= kDicSize;
+        if (u >= p) u -= kDicSize;
         if (u > s) s = u;
         position_[q] = static_cast<uint16_t>(s | kDicSize);
         q = Parent(q);
     }
     if (q < kDicSize) {
-        if (u >= pos) u -= kDicSize;
+        if (u >= p) u -= kDicSize;
         if (u > s) s = u;
         position_[q] = static_cast<uint16_t>(s | kDicSize | kPercFlag);
     }
     const int only = childXor_[r];
     Unlink(only);
     TakeChainPlace(r, only);
-    const int p = Parent(r);
-    Parent(only) = static_cast<uint16_t>(p);
-    childXor_[p] ^= static_cast<uint16_t>(r ^ only);
+    const int up = Parent(r);
+    Parent(only) = static_cast<uint16_t>(up);
+    childXor_[up] ^= static_cast<uint16_t>(r ^ only);
     Parent(r) = kNil;
     Next(r) = static_cast<uint16_t>(avail_);
     avail_ = r;

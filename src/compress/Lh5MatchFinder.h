@@ -8,8 +8,9 @@
 // starts a search from the previous match, leaf replacement and node removal.
 //
 // What may differ from ar002 without changing any result is how a node's children are
-// found: here a hash of (node, byte) over 16384 chains, and for a node left with one
-// child, the exclusive-or of its children's numbers.
+// found: here a hash of (node, byte) over 24576 chains, walked without branches to leave
+// (ar002 uses 2 * 8192 + node + 16 * byte over 12528), and for a node left with one
+// child, the exclusive-or of its children's numbers instead of a look-up.
 //
 // Node numbers: 0 is "none"; 1..8191 are internal nodes; 8192..8447 are the roots, one
 // per first byte; 8192..16383 are also the leaves, one per window position (a leaf and
@@ -50,17 +51,18 @@ private:
     static constexpr uint16_t kNil = 0;
     static constexpr uint16_t kPercFlag = 0x8000;
     static constexpr int kNumIds = 2 * kDicSize;
-    static constexpr int kBucketBits = 15;
-    static constexpr int kBuckets = 1 << kBucketBits;
+    static constexpr int kBuckets = 24576;
     // links_ holds each node's parent and next side by side (one cache line for both in
     // a chain walk), then the chain heads. A node's predecessor in its chain is recorded
     // as the slot that points to it, a node's next or a head, so unlinking needs no
     // special case.
     static constexpr int kHeads = 2 * kNumIds;
 
-    // For one node, distinct bytes give distinct buckets.
+    // A node's 256 possible buckets are consecutive (one for each byte), from a start
+    // spread over the table by a multiplicative hash.
     static int Bucket(int node, int c) {
-        return static_cast<int>((unsigned(node) * 0x9E5u + unsigned(c) * 0x3A7u) & (kBuckets - 1));
+        const uint32_t h = uint32_t(node) * 0x9E3779B1u;
+        return static_cast<int>((uint64_t(h) * (kBuckets - 256)) >> 32) + c;
     }
     // Links of node r: its parent and the next node in its hash chain (for a free
     // internal node the next free one; for a replaced leaf the leaf that replaced it).
@@ -76,16 +78,21 @@ private:
             r = Next(r);
         return r;
     }
+    // Enters r in the chain of q's children for byte c.
+    void LinkChild(int q, int c, int r);
+    // The same, counting the child in q.
     void MakeChild(int q, int c, int r);
     // Puts `by` in `r`'s place in its hash chain.
     void TakeChainPlace(int r, int by);
     void Unlink(int r);
-    void Split(int old);
+    void Split(int old, int len, int oldPos, int p);
     // Length of the common prefix of text at a and b, from `from` up to `limit`.
     int MatchLength(int a, int b, int from, int limit) const;
 
-    int avail_ = 1; // free internal nodes, linked through next_
+    int avail_ = 1; // free internal nodes, linked through Next
     // Small arrays of one field each keep the hot fields of many nodes in few cache lines.
+    // All told about 230 KB with the block encoder: ar002's arrays take about 196 KB; the
+    // larger chain table and the exclusive-ors buy about a fifth of the speed.
     uint8_t level_[kDicSize + 256]; // depth of an internal node or root
     uint8_t childCount_[kDicSize + 256];
     uint16_t position_[kDicSize + 256]; // a position below the node, maybe with kPercFlag

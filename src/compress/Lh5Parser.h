@@ -27,8 +27,7 @@ inline int ReadFully(ByteSource& in, uint8_t* dst, int max) {
 
 // Finder: Text() (2 * 8192 + 256 bytes, spaces), kStart, kFirstFill, pos, matchPos,
 // matchLen, Insert(), Delete().
-template <class Finder>
-void CodeAll(Finder& mf, ByteSource& in, BlockEncoder& blocks) {
+template <class Finder> void CodeAll(Finder& mf, ByteSource& in, BlockEncoder& blocks) {
     uint8_t* const text = mf.Text();
     int remaining = ReadFully(in, text + Finder::kStart, Finder::kFirstFill);
     if (remaining == 0) return; // an empty input gives no output at all
