@@ -5,9 +5,13 @@
 // Counters: MB/s of uncompressed data; vs_gzip, our speed over gzip -6 (compression) or
 // gzip -d (expansion); vs_lhasa, our expansion speed over lhasa's on the same lh5 data
 // (our stream in a level-0 LHA archive); coded, the coded size over the input size;
-// peak_KB, the heap of one operation.
+// peak_KB, the heap of one operation. BM_Lh5CompressPlainTrie runs the tests' plain port
+// of ar002's trie through the same coding loop: the straightforward coder's speed.
+#include "../tests/compress/Lh5ReferenceTrie.h"
 #include "compress/CoderIO.h"
 #include "compress/Lh5.h"
+#include "compress/Lh5BlockEncoder.h"
+#include "compress/Lh5Parser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 #include <sys/resource.h>
@@ -232,6 +237,27 @@ void BM_Lh5Compress(benchmark::State& state) {
     state.counters["vs_gzip"] = c.gzipCompressMBs > 0 ? mbs / c.gzipCompressMBs : 0;
 }
 
+void BM_Lh5CompressPlainTrie(benchmark::State& state) {
+    const Corpus& c = GetCorpus();
+    double cpu = 0;
+    for (auto _ : state) {
+        const double t0 = ProcessCpu();
+        MemorySource in(c.data.data(), c.data.size());
+        CountingSink out;
+        auto trie = std::make_unique<fw::compress::test::ReferenceTrie>();
+        auto blocks = std::make_unique<lh5::BlockEncoder>(out);
+        lh5::CodeAll(*trie, in, *blocks);
+        const double t = ProcessCpu() - t0;
+        if (out.count != c.coded.size()) state.SkipWithError("the plain trie codes differently");
+        cpu += t;
+        state.SetIterationTime(t);
+    }
+    Report(state, cpu, 0);
+    const double mbs = state.counters["MB/s"];
+    state.counters["gzip_MB/s"] = c.gzipCompressMBs;
+    state.counters["vs_gzip"] = c.gzipCompressMBs > 0 ? mbs / c.gzipCompressMBs : 0;
+}
+
 void BM_Lh5Expand(benchmark::State& state) {
     const Corpus& c = GetCorpus();
     double cpu = 0;
@@ -267,6 +293,7 @@ void BM_Lh5Expand(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Lh5Compress)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Lh5CompressPlainTrie)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Lh5Expand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
