@@ -7,6 +7,7 @@
 // start-up, the options applied to the window, navigation control, the commands, and the
 // close sequence.
 
+#include "core/EBookFile.h"
 #include "core/Registry.h"
 #include "shell/WindowRules.h"
 
@@ -169,6 +170,9 @@ private:
 
     std::string runningFile_;
     QStringList arguments_;
+    // What LoadEarlyOptions read from the running file, kept for LoadCatalog so that the
+    // catalog is read once.
+    std::optional<EBookContents> earlyContents_;
     Registry registry_; // the registry accessor of the window
     RegistryKey currentKey_;
     TfSplash* splash_ = nullptr;

@@ -31,6 +31,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace fw::shell {
 
@@ -101,10 +103,11 @@ void TForm1::CheckForEBook(const std::string& path) {
 
 void TForm1::LoadEarlyOptions() {
     try {
-        EBookContents contents = LoadEBook(runningFile_);
-        ShellState().Tail.SplashMilliseconds = contents.Tail.SplashMilliseconds;
-        ShellState().Options = std::make_unique<TCompilerOptions>(contents.Options);
+        earlyContents_ = LoadEBook(runningFile_);
+        ShellState().Tail.SplashMilliseconds = earlyContents_->Tail.SplashMilliseconds;
+        ShellState().Options = std::make_unique<TCompilerOptions>(earlyContents_->Options);
     } catch (const std::exception& error) {
+        earlyContents_.reset();
         ReportError(this, error);
         return;
     }
@@ -187,7 +190,9 @@ void TForm1::OpenEBook(const std::string& path) {
 void TForm1::LoadCatalog(const std::string& path) {
     TShellState& state = ShellState();
     state.Catalog = std::make_shared<fw::Catalog>();
-    EBookContents contents = LoadEBook(path);
+    // The running file was read at creation already; another eBook is read now.
+    std::optional<EBookContents> early = std::exchange(earlyContents_, std::nullopt);
+    EBookContents contents = early && path == runningFile_ ? std::move(*early) : LoadEBook(path);
     state.EBookPath = path;
     state.Catalog = std::make_shared<fw::Catalog>(std::move(contents.Catalog));
     if (dumpFileList_) DumpFileList();
