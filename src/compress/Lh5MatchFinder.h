@@ -8,9 +8,9 @@
 // starts a search from the previous match, leaf replacement and node removal.
 //
 // What may differ from ar002 without changing any result is how a node's children are
-// found: here a hash of (node, byte) over 24576 chains, walked without branches to leave
-// (ar002 uses 2 * 8192 + node + 16 * byte over 12528), and for a node left with one
-// child, the exclusive-or of its children's numbers instead of a look-up.
+// found: here a hash of (node, byte) over 24576 chains (ar002 uses 2 * 8192 + node +
+// 16 * byte over 12528) whose links are changed without branches, and for a node left
+// with one child, the exclusive-or of its children's numbers instead of a look-up.
 //
 // Node numbers: 0 is "none"; 1..8191 are internal nodes; 8192..8447 are the roots, one
 // per first byte; 8192..16383 are also the leaves, one per window position (a leaf and
@@ -73,8 +73,7 @@ private:
 
     int Child(int q, int c) {
         int r = links_[HeadSlot(Bucket(q, c))];
-        Parent(kNil) = static_cast<uint16_t>(q); // sentinel: the chain ends at kNil
-        while (Parent(r) != q)
+        while (r != kNil && Parent(r) != q)
             r = Next(r);
         return r;
     }
