@@ -1,5 +1,6 @@
 #include "core/ByteReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -33,7 +34,8 @@ ByteReader::ByteReader(ByteReader&& other) noexcept
     : name_(std::move(other.name_)), owned_(std::move(other.owned_)),
       data_(std::exchange(other.data_, nullptr)), file_(std::exchange(other.file_, nullptr)),
       filePos_(other.filePos_), inputSize_(other.inputSize_), begin_(other.begin_),
-      end_(other.end_), pos_(other.pos_), scopes_(std::move(other.scopes_)) {}
+      end_(other.end_), pos_(other.pos_), scopes_(std::move(other.scopes_)),
+      buffer_(std::move(other.buffer_)), bufferStart_(other.bufferStart_) {}
 
 ByteReader& ByteReader::operator=(ByteReader&& other) noexcept {
     if (this != &other) {
@@ -48,6 +50,8 @@ ByteReader& ByteReader::operator=(ByteReader&& other) noexcept {
         end_ = other.end_;
         pos_ = other.pos_;
         scopes_ = std::move(other.scopes_);
+        buffer_ = std::move(other.buffer_);
+        bufferStart_ = other.bufferStart_;
     }
     return *this;
 }
@@ -60,7 +64,10 @@ std::string ByteReader::Describe(std::string_view message) const {
     std::string text = name_;
     for (const auto& scope : scopes_) {
         text += ": ";
-        text += scope;
+        if (const auto* label = std::get_if<std::string>(&scope))
+            text += *label;
+        else
+            text += std::get<std::function<std::string()>>(scope)();
     }
     text += ": ";
     text += message;
@@ -101,25 +108,48 @@ void ByteReader::Skip(uint64_t n, std::string_view field) {
     pos_ += n;
 }
 
+size_t ByteReader::FileRead(uint8_t* dst, size_t n, size_t needed) {
+    if (filePos_ != pos_) {
+        if (fseeko(file_, static_cast<off_t>(pos_), SEEK_SET) != 0)
+            Fail("cannot seek to offset " + std::to_string(pos_) + ": " + std::strerror(errno));
+        filePos_ = pos_;
+    }
+    const size_t got = std::fread(dst, 1, n, file_);
+    filePos_ += got;
+    if (got < needed) {
+        // The file shrank since it was opened, or the disk failed.
+        const bool error = std::ferror(file_);
+        std::clearerr(file_);
+        Fail("read of " + std::to_string(needed) + " bytes at offset " + std::to_string(pos_) +
+             (error ? " failed" : " ended early: the file is shorter than when opened"));
+    }
+    return got;
+}
+
 void ByteReader::Fetch(void* dst, size_t n) {
     if (n == 0) return;
     if (data_) {
         std::memcpy(dst, data_ + pos_, n);
+    } else if (n >= kFileBufferSize / 2) {
+        FileRead(static_cast<uint8_t*>(dst), n, n);
     } else {
-        if (filePos_ != pos_) {
-            if (fseeko(file_, static_cast<off_t>(pos_), SEEK_SET) != 0)
-                Fail("cannot seek to offset " + std::to_string(pos_) + ": " + std::strerror(errno));
-            filePos_ = pos_;
+        // Small reads (the fields of a catalog) come from the buffer, refilled at the
+        // position with as much of the file as it holds.
+        if (pos_ < bufferStart_ || pos_ + n > bufferStart_ + buffer_.size()) {
+            buffer_.clear();
+            const uint64_t left = inputSize_ - pos_; // at least n: Require has checked
+            buffer_.resize(static_cast<size_t>(std::min<uint64_t>(kFileBufferSize, left)));
+            bufferStart_ = pos_;
+            size_t got = 0;
+            try {
+                got = FileRead(buffer_.data(), buffer_.size(), n);
+            } catch (...) {
+                buffer_.clear();
+                throw;
+            }
+            buffer_.resize(got);
         }
-        const size_t got = std::fread(dst, 1, n, file_);
-        filePos_ += got;
-        if (got != n) {
-            // The file shrank since it was opened, or the disk failed.
-            const bool error = std::ferror(file_);
-            std::clearerr(file_);
-            Fail("read of " + std::to_string(n) + " bytes at offset " + std::to_string(pos_) +
-                 (error ? " failed" : " ended early: the file is shorter than when opened"));
-        }
+        std::memcpy(dst, buffer_.data() + (pos_ - bufferStart_), n);
     }
     pos_ += n;
 }
@@ -178,6 +208,11 @@ ByteReader::Window::~Window() {
 ByteReader::Scope::Scope(ByteReader& reader, std::string label)
     : reader_(reader), index_(reader.scopes_.size()) {
     reader_.scopes_.push_back(std::move(label));
+}
+
+ByteReader::Scope::Scope(ByteReader& reader, std::function<std::string()> label)
+    : reader_(reader), index_(reader.scopes_.size()) {
+    reader_.scopes_.emplace_back(std::move(label));
 }
 
 ByteReader::Scope::~Scope() {

@@ -13,10 +13,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace fw {
@@ -89,6 +91,9 @@ public:
     class Scope {
     public:
         Scope(ByteReader& reader, std::string label);
+        // A label made only when a message needs it (for scopes opened per item of a
+        // long list).
+        Scope(ByteReader& reader, std::function<std::string()> label);
         ~Scope();
         void Relabel(std::string label);
         Scope(const Scope&) = delete;
@@ -102,6 +107,10 @@ public:
 private:
     ByteReader() = default;
     void Fetch(void* dst, size_t n);
+    // Up to n bytes of the file at the position, read now; fails unless at least `needed`
+    // arrive. Returns the count read; the position does not move.
+    size_t FileRead(uint8_t* dst, size_t n, size_t needed);
+    static constexpr size_t kFileBufferSize = 64 * 1024;
 
     std::string name_;
     std::vector<uint8_t> owned_;
@@ -112,7 +121,10 @@ private:
     uint64_t begin_ = 0;
     uint64_t end_ = 0;
     uint64_t pos_ = 0;
-    std::vector<std::string> scopes_;
+    std::vector<std::variant<std::string, std::function<std::string()>>> scopes_;
+    // File input is read through this buffer: the bytes at bufferStart_.
+    std::vector<uint8_t> buffer_;
+    uint64_t bufferStart_ = 0;
 };
 
 } // namespace fw

@@ -86,9 +86,14 @@ EBookContents LoadEBook(ByteReader& in) {
     // The stored files lie back to back in catalog order, the last ending at the catalog.
     uint64_t storedEnd = 0;
     for (int32_t i = 0; i < count; ++i) {
-        ByteReader::Scope scope(in, EntryLabel(size_t(i) + 1));
+        // The label is made only for a message: "catalog entry 12 (/site/a.htm)".
+        const std::string* entryName = nullptr;
+        ByteReader::Scope scope(in, [&i, &entryName] {
+            std::string label = EntryLabel(size_t(i) + 1);
+            return entryName ? label + " (" + *entryName + ")" : label;
+        });
         std::string name = ReadScrambledShortString(in, "name");
-        scope.Relabel(EntryLabel(size_t(i) + 1) + " (" + name + ")");
+        entryName = &name;
         TCompDef def = TCompDef::CreateFromStream(in);
         CheckStoredRange(in, def, uint64_t(catalogOffset), "the catalog offset");
         if (i > 0 && uint64_t(def.FileOffset) != storedEnd) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +63,23 @@ TEST(ByteStreams, ShortReadNamesInputScopeFieldAndPlace) {
     EXPECT_EQ(r.position(), 1u);
     EXPECT_EQ(ErrorOf([&] { r.ReadBytes(uint64_t(1) << 31, "data"); }),
               "site.exe: catalog entry 12: data: needs 2147483648 bytes at offset 1, only 2 left");
+}
+
+TEST(ByteStreams, LabelMadeOnlyForAMessage) {
+    const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5};
+    ByteReader r(bytes, "site.exe");
+    int made = 0;
+    std::string name;
+    ByteReader::Scope scope(r, [&] {
+        ++made;
+        return "catalog entry 3 (" + name + ")";
+    });
+    EXPECT_EQ(r.ReadI32("x"), 0x04030201);
+    EXPECT_EQ(made, 0);
+    name = "/site/a.htm";
+    EXPECT_EQ(ErrorOf([&] { r.ReadU16("y"); }),
+              "site.exe: catalog entry 3 (/site/a.htm): y: needs 2 bytes at offset 4, only 1 left");
+    EXPECT_EQ(made, 1);
 }
 
 TEST(ByteStreams, WindowNarrowsAndRestoresTheRegion) {
@@ -132,6 +150,72 @@ TEST_F(ByteStreamFiles, FileWriterAndReaderAgreeWithMemory) {
     EXPECT_EQ(s.position(), 3u);
     s.WriteU8('d');
     EXPECT_EQ(stream.str(), "abcd");
+}
+
+// File input is read through a buffer of 64 KiB: reads that straddle its end, reads
+// behind it after a seek back, large reads past it and reads up to the last byte give
+// what the same bytes in memory give.
+TEST_F(ByteStreamFiles, FileReadsAgreeWithMemoryAroundTheBuffer) {
+    const std::string path = (dir_ / "big.bin").string();
+    std::vector<uint8_t> bytes(200000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 7 + i / 251);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    ByteReader file = ByteReader::OpenFile(path);
+    ByteReader memory(std::span<const uint8_t>(bytes), path);
+    const uint64_t kib64 = 65536;
+    struct Step {
+        uint64_t at;
+        uint64_t count; // read as ReadBytes; 4 reads ReadI32 too
+    };
+    const std::vector<Step> steps = {
+        {0, 4},
+        {kib64 - 2, 4},
+        {kib64 + 2, 4},
+        {10, 100},
+        {kib64 - 1, 1},
+        {50000, 40000},
+        {90001, 4},
+        {3 * kib64 - 1, 3},
+        {130000, 33000},
+        {bytes.size() - 4, 4},
+        {bytes.size() - 1, 1},
+        {5, 199995},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE("at " + std::to_string(step.at) + ", " + std::to_string(step.count));
+        file.Seek(step.at, "v");
+        memory.Seek(step.at, "v");
+        if (step.count == 4) {
+            EXPECT_EQ(file.ReadI32("v"), memory.ReadI32("v"));
+            file.Seek(step.at, "v");
+            memory.Seek(step.at, "v");
+        }
+        EXPECT_EQ(file.ReadBytes(step.count, "v"), memory.ReadBytes(step.count, "v"));
+        EXPECT_EQ(file.position(), memory.position());
+    }
+}
+
+// A file cut short after it was opened: what is still there reads, the rest fails.
+TEST_F(ByteStreamFiles, FileCutShortAfterOpeningFailsWhereItEnds) {
+    const std::string path = (dir_ / "cut.bin").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << std::string(500000, 'a') << std::string(500000, 'b');
+    }
+    ByteReader r = ByteReader::OpenFile(path);
+    std::filesystem::resize_file(path, 520000);
+    r.Seek(499998, "v");
+    EXPECT_EQ(r.ReadText(4, "v"), "aabb");
+    EXPECT_EQ(r.ReadText(10, "v"), std::string(10, 'b'));
+    r.Seek(600000, "v");
+    EXPECT_NE(ErrorOf([&] { r.ReadU32("v"); }).find("shorter than when opened"), std::string::npos);
+    r.Seek(510000, "v");
+    EXPECT_NE(ErrorOf([&] { r.ReadBytes(40000, "v"); }).find("shorter than when opened"),
+              std::string::npos);
 }
 
 TEST_F(ByteStreamFiles, MissingFileIsAFormatErrorNamingIt) {
