@@ -5,11 +5,14 @@
 // order swapped every round), each until the window reports its first page through
 // FOLIOWEAVER_EXIT_AFTER_FIRST_PAGE, offscreen and without the engine's sandbox.
 //
-// `first_ms` is the time from just before the program is started to the window's report,
-// read by this process; `self_ms` is the window's own figure (from the start time the
-// system recorded, in 10 ms steps). Medians over the rounds; `ratio` is eBook over disk.
+// `ebook_ms` and `disk_ms` are the times from just before the program is started to the
+// window's report, read by this process; `ebook_self_ms` and `disk_self_ms` are the
+// window's own figures (from the start time the system recorded, in 10 ms steps). Medians over the
+// rounds; `ratio` is eBook over disk, `pair_ratio` the median of the two starts' ratio within a
+// round, `min_ratio` that of the fastest starts.
 //
-// FW_STARTUP_FILES changes the number of files (10,000), FW_STARTUP_ROUNDS the rounds (15).
+// FW_STARTUP_FILES changes the number of files (10,000), FW_STARTUP_ROUNDS the rounds (15);
+// FW_STARTUP_PROGRAM runs another build of the program (to compare two builds).
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
 
@@ -26,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -41,6 +45,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// The program measured: it compiles the eBook (and so is its driver) and is the
+// authoring window.
+std::string Program() {
+    const char* other = std::getenv("FW_STARTUP_PROGRAM");
+    return other && *other ? other : FW_PROGRAM;
+}
 
 size_t EnvCount(const char* name, size_t fallback) {
     const char* value = std::getenv(name);
@@ -232,8 +243,9 @@ Child Run(const std::vector<std::string>& args, const std::map<std::string, std:
 }
 
 const Site& TheSite() {
-    static Site* site = [] {
-        auto* s = new Site;
+    // Removed with its folder when the program ends.
+    static std::unique_ptr<Site> site = [] {
+        auto s = std::make_unique<Site>();
         std::string templ = (fs::temp_directory_path() / "fwstartupbench-XXXXXX").string();
         if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
         s->folder = templ;
@@ -247,7 +259,7 @@ const Site& TheSite() {
             if (e.is_regular_file()) s->sourceBytes += e.file_size();
 
         Clock::time_point start = Clock::now();
-        Child compile = Run({FW_PROGRAM, "compile", s->home.string(), "-o", s->ebook.string()},
+        Child compile = Run({Program(), "compile", s->home.string(), "-o", s->ebook.string()},
                             {{"FOLIOWEAVER_REGISTRY", s->registry.string()}}, nullptr, 600);
         s->compileSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (compile.status != 0 || !fs::exists(s->ebook))
@@ -304,12 +316,12 @@ void BM_FirstPage(benchmark::State& state) {
         const Site& site = TheSite();
         // Once each untimed: the files are in the page cache from then on.
         StartUntilFirstPage(site.ebook.string(), site);
-        StartUntilFirstPage(FW_PROGRAM, site);
+        StartUntilFirstPage(Program(), site);
         bool ebookFirst = true;
         for (auto _ : state) {
             for (int turn = 0; turn < 2; ++turn) {
                 bool isEBook = (turn == 0) == ebookFirst;
-                FirstPage f = StartUntilFirstPage(isEBook ? site.ebook.string() : FW_PROGRAM, site);
+                FirstPage f = StartUntilFirstPage(isEBook ? site.ebook.string() : Program(), site);
                 (isEBook ? ebook : disk).push_back(f.ms);
                 (isEBook ? ebookSelf : diskSelf).push_back(f.selfMs);
                 if (isEBook) state.SetIterationTime(f.ms / 1000);
@@ -329,6 +341,10 @@ void BM_FirstPage(benchmark::State& state) {
     state.counters["ebook_self_ms"] = Median(ebookSelf);
     state.counters["disk_self_ms"] = Median(diskSelf);
     state.counters["self_ratio"] = Median(ebookSelf) / Median(diskSelf);
+    std::vector<double> pairs; // eBook over disk within each round
+    for (size_t i = 0; i < ebook.size() && i < disk.size(); ++i)
+        pairs.push_back(ebook[i] / disk[i]);
+    state.counters["pair_ratio"] = Median(pairs);
     state.counters["min_ratio"] =
         *std::min_element(ebook.begin(), ebook.end()) / *std::min_element(disk.begin(), disk.end());
 }
