@@ -26,21 +26,21 @@ TCodedFile CodeSourceFile(const std::string& path, bool embedFonts) {
     const bool page = IsPage(path);
     if (page && embedFonts) bytes = EmbedFonts(bytes);
 
-    if (ShouldCompress(path)) {
-        compress::TCompress compressor;
-        compressor.CompressBytes(bytes, coded.Stored, kMethodLH5);
-        coded.Uncompressed = false;
-    } else {
-        coded.Stored = bytes;
-        coded.Uncompressed = true;
-    }
-
     if (page) {
         const std::string text = StreamToString(bytes);
         coded.Title = ExtractTitle(text);
         coded.Keywords = ExtractKeywords(text);
         coded.HasFrameset = HasFrameset(text);
         coded.NoIndex = HasNoIndex(text);
+    }
+
+    if (ShouldCompress(path)) {
+        compress::TCompress compressor;
+        compressor.CompressBytes(bytes, coded.Stored, kMethodLH5);
+        coded.Uncompressed = false;
+    } else {
+        coded.Stored = std::move(bytes);
+        coded.Uncompressed = true;
     }
     return coded;
 }

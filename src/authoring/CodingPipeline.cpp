@@ -5,8 +5,11 @@
 namespace fw::authoring {
 
 namespace {
-constexpr size_t kFilesAheadPerWorker = 4;
-constexpr uint64_t kBytesAhead = 128ull << 20;
+// The window ahead of the writer. It is measured mostly in bytes: while one worker codes a
+// large file the writer waits for, the others go on through the small files behind it
+// (a window of a few files would leave them idle for most of that time).
+constexpr size_t kFilesAheadPerWorker = 256;
+constexpr uint64_t kBytesAhead = 64ull << 20;
 } // namespace
 
 TCodingPipeline::TCodingPipeline(const std::vector<TSourceFile>& files, bool embedFonts,
@@ -43,7 +46,8 @@ unsigned TCodingPipeline::DefaultThreads() {
 
 bool TCodingPipeline::MayStart() const {
     if (nextJob_ >= files_.size()) return false;
-    // The file the writer needs next always starts; others only within the window.
+    // The file the writer needs next always starts, whatever its size; the files behind it
+    // only within the window.
     if (nextJob_ == nextTake_) return true;
     return nextJob_ < nextTake_ + kFilesAheadPerWorker * workers_.size() &&
            bytesAhead_ < kBytesAhead;
@@ -55,7 +59,7 @@ void TCodingPipeline::Work() {
         changed_.wait(lock, [this] { return stop_ || nextJob_ >= files_.size() || MayStart(); });
         if (stop_ || nextJob_ >= files_.size()) return;
         const size_t index = nextJob_++;
-        bytesAhead_ += files_[index].Size;
+        if (index != nextTake_) bytesAhead_ += files_[index].Size;
         lock.unlock();
         Slot result;
         try {
@@ -80,7 +84,8 @@ TCodedFile TCodingPipeline::Take(size_t index) {
     Slot slot = std::move(slots_[index]);
     slots_[index] = Slot();
     nextTake_ = index + 1;
-    bytesAhead_ -= std::min(bytesAhead_, files_[index].Size);
+    // The next file the writer waits for leaves the window.
+    if (nextTake_ < nextJob_) bytesAhead_ -= files_[nextTake_].Size;
     lock.unlock();
     changed_.notify_all();
     if (slot.Error) std::rethrow_exception(slot.Error);

@@ -1,7 +1,8 @@
 #pragma once
 // Codes the files of a compile on worker threads, ahead of the writer, and hands them
 // over strictly in walk order, so the eBook is still written front to back. A bounded
-// number of files (and of bytes) is coded ahead of the one the writer waits for.
+// number of files (and of bytes) is coded ahead of the one the writer waits for; that one
+// is always coded, however large.
 
 #include "authoring/CodeFile.h"
 #include "authoring/SourceWalk.h"
@@ -49,7 +50,7 @@ private:
     std::condition_variable changed_;
     size_t nextJob_ = 0;      // next file a worker starts
     size_t nextTake_ = 0;     // next file the writer takes
-    uint64_t bytesAhead_ = 0; // source bytes started but not yet taken
+    uint64_t bytesAhead_ = 0; // source bytes started behind the file the writer waits for
     bool stop_ = false;
     std::vector<std::thread> workers_;
 };

@@ -137,6 +137,12 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
         result.Warnings.push_back(note);
     const auto& files = walk.Files();
 
+    // The workers start coding the files now, while the translation is coded and the
+    // driver is copied; the collecting pass below takes them in walk order.
+    const unsigned threads =
+        settings.Threads ? settings.Threads : TCodingPipeline::DefaultThreads();
+    TCodingPipeline pipeline(files, settings.EmbedFonts, threads);
+
     const std::vector<uint8_t> translation = WriteTranslation(settings.TranslationFile);
 
     TOutputFile output(result.OutputFile);
@@ -154,29 +160,24 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     const Reporter report(progress, files.size());
     Catalog catalog;
     catalog.Reserve(files.size());
-    {
-        const unsigned threads =
-            settings.Threads ? settings.Threads : TCodingPipeline::DefaultThreads();
-        TCodingPipeline pipeline(files, settings.EmbedFonts, threads);
-        for (size_t i = 0; i < files.size(); ++i) {
-            const TSourceFile& file = files[i];
-            report(Stage::Compiling, i + 1, file.Path, out.position());
-            TCodedFile coded = pipeline.Take(i);
-            const uint64_t offset = out.position();
-            if (offset + coded.Stored.size() > limit)
-                throw ECompileError(TooLarge(limit) + " at " + file.Path);
-            out.WriteBytes(coded.Stored);
-            TCompDef def;
-            def.FileOffset = int32_t(offset);
-            def.StoredSize = int32_t(coded.Stored.size());
-            def.Title = std::move(coded.Title);
-            def.Keywords = std::move(coded.Keywords);
-            def.HasFrameset = coded.HasFrameset;
-            def.NoIndex = coded.NoIndex;
-            def.Uncompressed = coded.Uncompressed;
-            catalog.Add(file.Name, std::move(def));
-            result.BytesIn += coded.SourceSize;
-        }
+    for (size_t i = 0; i < files.size(); ++i) {
+        const TSourceFile& file = files[i];
+        report(Stage::Compiling, i + 1, file.Path, out.position());
+        TCodedFile coded = pipeline.Take(i);
+        const uint64_t offset = out.position();
+        if (offset + coded.Stored.size() > limit)
+            throw ECompileError(TooLarge(limit) + " at " + file.Path);
+        out.WriteBytes(coded.Stored);
+        TCompDef def;
+        def.FileOffset = int32_t(offset);
+        def.StoredSize = int32_t(coded.Stored.size());
+        def.Title = std::move(coded.Title);
+        def.Keywords = std::move(coded.Keywords);
+        def.HasFrameset = coded.HasFrameset;
+        def.NoIndex = coded.NoIndex;
+        def.Uncompressed = coded.Uncompressed;
+        catalog.Add(file.Name, std::move(def));
+        result.BytesIn += coded.SourceSize;
     }
     if (progress) report(Stage::Compiling, files.size(), {}, out.position());
 
