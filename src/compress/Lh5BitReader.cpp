@@ -7,7 +7,7 @@ namespace fw::compress::lh5 {
 bool BitReader::FillBuffer() {
     size_t got = 0;
     while (!eof_ && got < kBufferSize) {
-        size_t n = in_.Read(buf_ + got, kBufferSize - got);
+        size_t n = in_->Read(buf_ + got, kBufferSize - got);
         if (n == 0) eof_ = true;
         got += n;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Bit input of the lh5 expander: most significant bit first, kept in a 64-bit word that
-// is refilled eight bytes at a time from an 8 KB input buffer. Bytes past the end of the
+// is refilled eight bytes at a time from an 8 KB input buffer, or straight from coded
+// bytes that are all in memory. Bytes past the end of the
 // coded data read as zeros; a decoder that goes on consuming them well past the end
 // (damaged data, or a size larger than the data can hold) is stopped with
 // ELZHBadDecodeTable.
@@ -40,9 +41,14 @@ struct BitState {
 
 class BitReader {
 public:
-    explicit BitReader(ByteSource& in) : in_(in) {
+    explicit BitReader(ByteSource& in) : in_(&in) {
         state.ptr = buf_;
         state.end = buf_;
+    }
+    // Reads the `n` bytes at `data` in place; they must outlive the reader.
+    BitReader(const uint8_t* data, size_t n) : eof_(true) {
+        state.ptr = data;
+        state.end = data + n;
     }
 
     // At least 56 valid bits afterwards.
@@ -68,7 +74,7 @@ private:
     void RefillSlow();
     bool FillBuffer();
 
-    ByteSource& in_;
+    ByteSource* in_ = nullptr; // none: the bytes are in memory
     bool eof_ = false;
     uint64_t zeroBytes_ = 0; // zero bytes supplied past the end
     uint8_t buf_[kBufferSize];

@@ -6,6 +6,7 @@
 #include "compress/Lh5.h"
 #include "compress/Lh5BitReader.h"
 #include "compress/Lh5DecodeTable.h"
+#include "compress/Lh5ExpandMemory.h"
 #include "compress/Lh5Format.h"
 
 namespace fw::compress {
@@ -46,15 +47,17 @@ inline void CopyMatch(uint8_t* dst, unsigned dist, unsigned len) {
 class Expander {
 public:
     explicit Expander(ByteSource& in) : reader_(in) {}
+    Expander(const uint8_t* data, size_t n) : reader_(data, n) {}
 
     void Run(ByteSink& out, uint32_t size);
+    void RunInto(uint8_t* out, uint32_t size);
 
 private:
     void ReadBlockHeader();
     template <class Table>
     void ReadSmallLengths(Table& table, int numSymbols, int countBits, int special);
     void ReadLiteralLengths();
-    int Decode(int pos, int stop);
+    uint8_t* Decode(uint8_t* p, const uint8_t* stop);
 
     BitReader reader_;
     uint32_t blockLeft_ = 0; // symbols left in the current block
@@ -141,12 +144,12 @@ void Expander::ReadBlockHeader() {
     ReadSmallLengths(pTable_, kNumP, kCountBitsP, -1);
 }
 
-// Decodes symbols into the window from `pos` until `stop` is reached or passed (a match
-// may run past it); returns the new position.
-int Expander::Decode(int pos, int stop) {
-    uint8_t* const w = window_;
+// Decodes symbols to `p` on until `stop` is reached or passed (a match may run past it,
+// and its copy may write up to 15 bytes further); returns the new end. The 8192 bytes
+// before the first position written must hold the history.
+uint8_t* Expander::Decode(uint8_t* p, const uint8_t* stop) {
     BitState s = reader_.state;
-    while (pos < stop) {
+    while (p < stop) {
         if (blockLeft_ == 0) {
             reader_.state = s;
             ReadBlockHeader();
@@ -162,7 +165,7 @@ int Expander::Decode(int pos, int stop) {
         s.Skip(static_cast<int>(EntryLength(e)));
         const unsigned c = EntrySymbol(e);
         if (c < 256) {
-            w[pos++] = static_cast<uint8_t>(c);
+            *p++ = static_cast<uint8_t>(c);
             continue;
         }
         if (c >= unsigned(kNumC)) Bad();
@@ -178,27 +181,49 @@ int Expander::Decode(int pos, int stop) {
         } else {
             dist = j + 1;
         }
-        CopyMatch(w + pos, dist, len);
-        pos += static_cast<int>(len);
+        CopyMatch(p, dist, len);
+        p += len;
     }
     reader_.state = s;
-    return pos;
+    return p;
 }
 
 void Expander::Run(ByteSink& out, uint32_t size) {
     std::memset(window_, ' ', kHistory);
-    int pos = kHistory;
+    uint8_t* const start = window_ + kHistory;
+    uint8_t* p = start;
     uint64_t left = size;
     while (left > 0) {
-        const int stop = pos + static_cast<int>(std::min<uint64_t>(left, kFlushAt - pos));
-        pos = Decode(pos, stop);
-        const auto n = static_cast<size_t>(std::min<uint64_t>(pos - kHistory, left));
-        out.Write(window_ + kHistory, n);
+        const auto room = static_cast<uint64_t>(window_ + kFlushAt - p);
+        p = Decode(p, p + std::min(left, room));
+        const auto n = static_cast<size_t>(std::min<uint64_t>(p - start, left));
+        out.Write(start, n);
         left -= n;
         if (left == 0) break;
-        std::memmove(window_, window_ + pos - kHistory, kHistory);
-        pos = kHistory;
+        std::memmove(window_, p - kHistory, kHistory);
+        p = start;
     }
+}
+
+// The first 8192 bytes and the last few hundred are decoded in the window (the first
+// need the history of spaces, the last the room a match may run over); everything
+// between goes straight to `out`, whose own bytes are the history.
+void Expander::RunInto(uint8_t* out, uint32_t size) {
+    constexpr size_t kSlack = kMaxMatch + 16; // a match's run past its stop and overrun
+    std::memset(window_, ' ', kHistory);
+    uint8_t* const start = window_ + kHistory;
+    uint8_t* p = Decode(start, start + std::min<size_t>(size, kDicSize));
+    size_t done = std::min<size_t>(static_cast<size_t>(p - start), size);
+    std::memcpy(out, start, done);
+    if (done >= size) return;
+    if (size - done > kSlack)
+        done = static_cast<size_t>(Decode(out + done, out + size - kSlack) - out);
+    if (done >= size) return;
+    // At least 8192 bytes are out by now.
+    std::memcpy(window_, out + done - kHistory, kHistory);
+    const size_t rest = size - done;
+    p = Decode(start, start + rest);
+    std::memcpy(out + done, start, rest);
 }
 
 } // namespace
@@ -207,6 +232,12 @@ void Lh5Expand(ByteSource& in, ByteSink& out, uint32_t originalSize) {
     if (originalSize == 0) return;
     auto expander = std::make_unique<Expander>(in);
     expander->Run(out, originalSize);
+}
+
+void Lh5ExpandInto(std::span<const uint8_t> in, uint8_t* out, uint32_t originalSize) {
+    if (originalSize == 0) return;
+    auto expander = std::make_unique<Expander>(in.data(), in.size());
+    expander->RunInto(out, originalSize);
 }
 
 } // namespace fw::compress

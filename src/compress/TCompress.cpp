@@ -1,10 +1,13 @@
 #include "compress/TCompress.h"
 
+#include "compress/Checksum.h"
 #include "compress/CompressErrors.h"
+#include "compress/Lh5ExpandMemory.h"
 #include "compress/StreamHeader.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace fw::compress {
@@ -40,6 +43,31 @@ void ReadFully(Stream& source, uint8_t* dst, size_t n) {
 void WriteHeader(Stream& dest, const StreamHeader& header) {
     auto bytes = header.Encode();
     dest.Write(bytes.data(), bytes.size());
+}
+
+// The common cases of ExpandBytes without the engine's streams: an item stored plain, and
+// an lh5 item whose claimed size is within what its coded bytes can stand for, decoded
+// straight into a destination of exactly that size. Errors and checks are those of
+// ExpandStream; nothing for anything else (the caller takes the general road).
+std::optional<std::vector<uint8_t>> ExpandInMemory(std::span<const uint8_t> item) {
+    if (item.size() <= kHeaderSize) return std::vector<uint8_t>(item.begin(), item.end());
+    const std::optional<StreamHeader> header = StreamHeader::Decode(item);
+    if (!header) return std::vector<uint8_t>(item.begin(), item.end());
+    if (header->archiveType != 0) throw EInvalidHeaderArchiveType();
+    if (MethodFromTag(header->Tag()) != kMethodLh5) return std::nullopt;
+    if (header->lock > 0) throw ELockedItem();
+    const std::span<const uint8_t> coded = item.subspan(kHeaderSize);
+    const int64_t size = header->uncompressedSize;
+    if (size <= 0) {
+        if (size == 0 && header->checksum == 0) return std::vector<uint8_t>();
+        throw EBadChecksum();
+    }
+    if (size > static_cast<int64_t>(coded.size()) * ReserveRatio(kMethodLh5)) return std::nullopt;
+    std::vector<uint8_t> out(static_cast<size_t>(size));
+    Lh5ExpandInto(coded, out.data(), static_cast<uint32_t>(size));
+    if (AddByteSum(0, out.data(), out.size()) != static_cast<uint32_t>(header->checksum))
+        throw EBadChecksum();
+    return out;
 }
 
 struct HeaderSizeReset {
@@ -190,6 +218,12 @@ void TCompress::ExpandStream(Stream& dest, Stream& source) {
 }
 
 std::vector<uint8_t> TCompress::ExpandBytes(std::span<const uint8_t> item) {
+    // Progress reports need the engine's refills.
+    if (!OnShowProgress) {
+        cancelled_ = false;
+        if (std::optional<std::vector<uint8_t>> bytes = ExpandInMemory(item))
+            return std::move(*bytes);
+    }
     std::vector<uint8_t> result;
     SpanStream source(item);
     VectorStream dest(result);

@@ -214,7 +214,7 @@ void ContentServer::SetTemplateVariables(std::optional<TemplateVariableList> var
 
 ServeResult ContentServer::Serve(std::string_view url) const {
     const std::shared_ptr<const State> st = Snapshot();
-    Trace(*st, "Start for " + std::string(url));
+    if (st->trace) Trace(*st, "Start for " + std::string(url));
     ServeResult result;
     const std::string path = RequestPath(url);
     Located loc;
@@ -234,7 +234,8 @@ ServeResult ContentServer::Serve(std::string_view url) const {
         result.data = Produce(*st, loc, pass);
         if (pass) RunTemplatePass(result.data, loc.fileName, st->variables.get());
         result.status = ServeStatus::Ok;
-        Trace(*st, "Content ready, " + std::to_string(result.data.size()) + " bytes");
+        if (st->trace)
+            Trace(*st, "Content ready, " + std::to_string(result.data.size()) + " bytes");
     } catch (const std::exception& e) {
         result.status = ServeStatus::Failed;
         result.data.clear();

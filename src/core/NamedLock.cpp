@@ -35,6 +35,32 @@ std::string LockFolder() {
     return IsPrivateFolder(dir) ? dir : std::string();
 }
 
+int OpenLockFile(std::string_view name) {
+    const std::string path = NamedLock::LockFilePath(name);
+    if (path.empty()) return -1;
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+// Takes the lock on `fd`, waiting at most `timeoutMs` (negative: as long as it takes).
+bool WaitForLock(int fd, int timeoutMs) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    auto pause = std::chrono::microseconds(200);
+    for (;;) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        const auto now = Clock::now();
+        if (timeoutMs >= 0 && now >= deadline) return false;
+        auto wait = pause;
+        if (timeoutMs >= 0)
+            wait = std::min(wait,
+                            std::chrono::duration_cast<std::chrono::microseconds>(deadline - now));
+        std::this_thread::sleep_for(wait);
+        pause = std::min(pause * 2, std::chrono::microseconds(10000));
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    }
+}
+
 } // namespace
 
 std::string NamedLock::LockFilePath(std::string_view name) {
@@ -51,27 +77,11 @@ std::string NamedLock::LockFilePath(std::string_view name) {
 }
 
 NamedLock::NamedLock(std::string_view name, int timeoutMs) {
-    const std::string path = LockFilePath(name);
-    if (path.empty()) return;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    fd_ = OpenLockFile(name);
     if (fd_ < 0) return;
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-    auto pause = std::chrono::microseconds(200);
-    for (;;) {
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            acquired_ = true;
-            return;
-        }
-        if (errno != EWOULDBLOCK && errno != EINTR) break;
-        const auto now = Clock::now();
-        if (timeoutMs >= 0 && now >= deadline) break;
-        auto wait = pause;
-        if (timeoutMs >= 0)
-            wait = std::min(wait,
-                            std::chrono::duration_cast<std::chrono::microseconds>(deadline - now));
-        std::this_thread::sleep_for(wait);
-        pause = std::min(pause * 2, std::chrono::microseconds(10000));
+    if (WaitForLock(fd_, timeoutMs)) {
+        acquired_ = true;
+        return;
     }
     ::close(fd_);
     fd_ = -1;
@@ -88,6 +98,23 @@ void NamedLock::Release() {
     }
     fd_ = -1;
     acquired_ = false;
+}
+
+NamedLockFile::~NamedLockFile() {
+    Unlock();
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool NamedLockFile::Lock(int timeoutMs) {
+    if (fd_ < 0) fd_ = OpenLockFile(name_);
+    if (fd_ < 0) return false;
+    locked_ = WaitForLock(fd_, timeoutMs);
+    return locked_;
+}
+
+void NamedLockFile::Unlock() {
+    if (locked_) ::flock(fd_, LOCK_UN);
+    locked_ = false;
 }
 
 } // namespace fw

@@ -37,4 +37,26 @@ private:
     bool acquired_ = false;
 };
 
+// The same lock for an owner that takes it often: the lock file is opened at the first
+// Lock() and kept open, so each Lock() and Unlock() is one flock. It excludes NamedLock
+// objects and other NamedLockFile objects of the same name like a NamedLock does. One
+// owner, one thread at a time (the owner serialises its own calls).
+class NamedLockFile {
+public:
+    explicit NamedLockFile(std::string_view name) : name_(name) {}
+    ~NamedLockFile();
+    NamedLockFile(const NamedLockFile&) = delete;
+    NamedLockFile& operator=(const NamedLockFile&) = delete;
+
+    // Waits as NamedLock does; false when the wait ran out or the lock file cannot be
+    // opened (it is tried again at the next call).
+    bool Lock(int timeoutMs);
+    void Unlock();
+
+private:
+    std::string name_;
+    int fd_ = -1;
+    bool locked_ = false;
+};
+
 } // namespace fw

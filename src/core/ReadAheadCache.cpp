@@ -1,7 +1,5 @@
 #include "core/ReadAheadCache.h"
 
-#include "core/NamedLock.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -65,7 +63,11 @@ std::vector<std::uint8_t> TReadAheadCache::Fetch(const std::string& file, std::i
                                     " with size " + std::to_string(size) + " is not readable");
     // The in-process lock keeps the slot list sound even when the named lock times out.
     std::lock_guard guard(lock_);
-    NamedLock named(kMutexName, kMutexTimeoutMs);
+    named_.Lock(kMutexTimeoutMs);
+    struct Unlock {
+        NamedLockFile& lock;
+        ~Unlock() { lock.Unlock(); }
+    } unlock{named_};
 
     const TReadAheadCacheItem* hit = nullptr;
     for (const auto& slot : slots_) {

@@ -10,6 +10,8 @@
 //
 // The cache keeps the bytes as stored (coded or not); expanding them is the caller's work.
 
+#include "core/NamedLock.h"
+
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -58,6 +60,7 @@ public:
 
 private:
     mutable std::mutex lock_;
+    NamedLockFile named_{kMutexName}; // its file stays open between fetches
     std::deque<TReadAheadCacheItem> slots_;
     std::int64_t hits_ = 0;
     std::int64_t misses_ = 0;

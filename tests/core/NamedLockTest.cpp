@@ -33,6 +33,24 @@ TEST(NamedLock, ExcludesOtherHoldersUntilReleased) {
     EXPECT_TRUE(third.Acquired());
 }
 
+TEST(NamedLock, KeptLockFileExcludesLikeANamedLock) {
+    const std::string name = UniqueName("Kept");
+    fw::NamedLockFile kept(name);
+    for (int round = 0; round < 3; ++round) { // the file stays open between rounds
+        ASSERT_TRUE(kept.Lock(1000));
+        EXPECT_FALSE(fw::NamedLock(name, 0).Acquired());
+        fw::NamedLockFile another(name);
+        EXPECT_FALSE(another.Lock(20));
+        kept.Unlock();
+        EXPECT_TRUE(fw::NamedLock(name, 0).Acquired());
+    }
+    fw::NamedLock held(name, 0);
+    ASSERT_TRUE(held.Acquired());
+    EXPECT_FALSE(kept.Lock(0));
+    held.Release();
+    EXPECT_TRUE(kept.Lock(0));
+}
+
 TEST(NamedLock, LockFileLiesInAPrivateFolder) {
     const std::string path = fw::NamedLock::LockFilePath("../evil/Name with spaces");
     ASSERT_FALSE(path.empty());

@@ -1,0 +1,166 @@
+// Expansion of whole items in memory (the road of served pages) against the streaming
+// expander: the same bytes for every size around the points where it switches between
+// its window and the destination, the same refusals for damaged streams, and the byte
+// sum against a plain loop.
+
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "Lh5TestSupport.h"
+#include "compress/Checksum.h"
+#include "compress/CompressErrors.h"
+#include "compress/Lh5ExpandMemory.h"
+#include "compress/Methods.h"
+#include "compress/TCompress.h"
+
+namespace fw::compress {
+namespace {
+
+using namespace test;
+
+// Text with long runs of one byte, so that 256-byte matches fall on every boundary.
+Bytes MatchHeavy(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    Bytes out;
+    Bytes text = TextLike(n, seed);
+    size_t t = 0;
+    while (out.size() < n) {
+        if (rng() % 4 == 0) {
+            out.insert(out.end(), 200 + rng() % 400, static_cast<uint8_t>('a' + rng() % 3));
+        } else {
+            size_t k = std::min<size_t>(50 + rng() % 300, text.size() - t);
+            out.insert(out.end(), text.begin() + t, text.begin() + t + k);
+            t = (t + k) % (text.size() - 400);
+        }
+    }
+    out.resize(n);
+    return out;
+}
+
+// "ok" and the bytes, or the name of the refusal.
+std::pair<std::string, Bytes> Streamed(const Bytes& coded, uint32_t size) {
+    try {
+        return {"ok", Lh5Unpack(coded, size)};
+    } catch (const ELZHBadDecodeTable&) {
+        return {"bad", {}};
+    }
+}
+
+std::pair<std::string, Bytes> InMemory(const Bytes& coded, uint32_t size) {
+    Bytes out(size);
+    try {
+        Lh5ExpandInto(coded, out.data(), size);
+        return {"ok", out};
+    } catch (const ELZHBadDecodeTable&) {
+        return {"bad", {}};
+    }
+}
+
+TEST(Lh5ExpandMemory, SameBytesAsTheStreamingExpanderAtEverySwitchPoint) {
+    const size_t sizes[] = {1,          21,    255,   8191,  8192,       8193,
+                            8192 + 271, 8463,  8464,  8465,  8192 + 600, 16383,
+                            16384,      16385, 40000, 65536, 70001,      300000};
+    for (size_t size : sizes) {
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            const Bytes data = seed == 3 ? TextLike(size, seed) : MatchHeavy(size, seed);
+            const Bytes coded = Lh5Pack(data);
+            const auto got = InMemory(coded, static_cast<uint32_t>(size));
+            ASSERT_EQ(got.first, "ok") << size;
+            EXPECT_EQ(got.second, data) << size << " " << seed;
+
+            Bytes item;
+            TCompress().CompressBytes(data, item, kMethodLh5);
+            EXPECT_EQ(TCompress().ExpandBytes(item), data) << size << " " << seed;
+        }
+    }
+}
+
+TEST(Lh5ExpandMemory, DamagedStreamsGiveWhatTheStreamingExpanderGives) {
+    const Bytes data = MatchHeavy(30000, 7);
+    const Bytes coded = Lh5Pack(data);
+    std::mt19937 rng(11);
+    for (int round = 0; round < 300; ++round) {
+        Bytes damaged = coded;
+        if (round % 3 == 0) {
+            damaged.resize(rng() % coded.size());
+        } else {
+            for (int k = 0; k < 1 + round % 4; ++k)
+                damaged[rng() % damaged.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
+        }
+        // Sizes below, at and far above what the data holds.
+        for (uint32_t size : {9000u, 30000u, 200000u}) {
+            EXPECT_EQ(InMemory(damaged, size), Streamed(damaged, size))
+                << "round " << round << " size " << size;
+        }
+    }
+}
+
+TEST(Lh5ExpandMemory, StoredItemsRefusedAsByTheStreams) {
+    const Bytes data = MatchHeavy(50000, 5);
+    Bytes item;
+    TCompress().CompressBytes(data, item, kMethodLh5);
+    auto viaStreams = [&data](const Bytes& bytes) -> std::string {
+        Bytes out;
+        SpanStream source(bytes);
+        VectorStream dest(out);
+        try {
+            TCompress().ExpandStream(dest, source);
+        } catch (const EBadChecksum&) {
+            return "checksum";
+        } catch (const ELZHBadDecodeTable&) {
+            return "table";
+        } catch (const ELockedItem&) {
+            return "locked";
+        }
+        return out == data ? "same" : "other";
+    };
+    auto viaBytes = [&data](const Bytes& bytes) -> std::string {
+        try {
+            return TCompress().ExpandBytes(bytes) == data ? "same" : "other";
+        } catch (const EBadChecksum&) {
+            return "checksum";
+        } catch (const ELZHBadDecodeTable&) {
+            return "table";
+        } catch (const ELockedItem&) {
+            return "locked";
+        }
+    };
+    struct Case {
+        size_t at; // byte changed
+        uint8_t xor_;
+    } cases[] = {
+        {8, 1},                  // the uncompressed size one more
+        {10, 0x80},              // the size far beyond what the coded bytes can hold
+        {11, 0x80},              // a negative size
+        {13, 1},                 // the checksum
+        {17, 1},                 // a locked item
+        {item.size() - 1, 0x10}, // the coded bytes
+        {item.size() / 2, 0x04},
+    };
+    for (const Case& c : cases) {
+        Bytes bad = item;
+        bad[c.at] ^= c.xor_;
+        EXPECT_EQ(viaBytes(bad), viaStreams(bad)) << c.at;
+        EXPECT_NE(viaBytes(bad), "same") << c.at;
+    }
+    EXPECT_EQ(viaBytes(item), "same");
+}
+
+TEST(Checksum, ByteSumMatchesAPlainLoop) {
+    Bytes data = Random(5000, 3);
+    for (size_t offset = 0; offset < 16; ++offset) {
+        for (size_t n : {0, 1, 7, 8, 15, 16, 17, 31, 33, 1000, 4096, 4983}) {
+            uint32_t plain = 123;
+            for (size_t i = 0; i < n; ++i)
+                plain += data[offset + i];
+            EXPECT_EQ(AddByteSum(123, data.data() + offset, n), plain) << offset << " " << n;
+        }
+    }
+    // Past 2^32 the sum wraps.
+    const Bytes ones(17'000'000, 0xFF);
+    EXPECT_EQ(AddByteSum(0, ones.data(), ones.size()), static_cast<uint32_t>(17'000'000ull * 255));
+}
+
+} // namespace
+} // namespace fw::compress
