@@ -163,6 +163,12 @@ void MatchFinder::Insert() {
 
 void MatchFinder::Delete() {
     const int p = pos;
+    // The insertion that follows starts from the leaf after the last match or from a
+    // root's chain: fetch its first link while the deletion waits for its own.
+    if (matchLen >= 4)
+        __builtin_prefetch(&links_[2 * ((matchPos + 1) | kDicSize)]);
+    else
+        __builtin_prefetch(&links_[HeadSlot(Bucket(text_[p] + kDicSize, text_[p + 1]))]);
     const int r = Parent(p);
     if (r == kNil) return;
     Unlink(p);
