@@ -57,7 +57,9 @@ private:
     template <class Table>
     void ReadSmallLengths(Table& table, int numSymbols, int countBits, int special);
     void ReadLiteralLengths();
-    uint8_t* Decode(uint8_t* p, const uint8_t* stop);
+    // InWindow: `w` is window_ itself (streaming), which the compiler knows to leave the
+    // other members alone; otherwise any buffer, such as the destination in memory.
+    template <bool InWindow> int Decode(uint8_t* w, int pos, int stop);
 
     BitReader reader_;
     uint32_t blockLeft_ = 0; // symbols left in the current block
@@ -144,18 +146,22 @@ void Expander::ReadBlockHeader() {
     ReadSmallLengths(pTable_, kNumP, kCountBitsP, -1);
 }
 
-// Decodes symbols to `p` on until `stop` is reached or passed (a match may run past it,
-// and its copy may write up to 15 bytes further); returns the new end. The 8192 bytes
-// before the first position written must hold the history.
-uint8_t* Expander::Decode(uint8_t* p, const uint8_t* stop) {
+// Decodes symbols into `w` from `pos` until `stop` is reached or passed (a match may run
+// past it, and its copy may write up to 15 bytes further); returns the new position. The
+// 8192 bytes before the first position written must hold the history.
+template <bool InWindow> int Expander::Decode(uint8_t* const out, int pos, const int stop) {
+    uint8_t* const w = InWindow ? window_ : out;
+    // Locals: the stores to `w` may alias any member.
     BitState s = reader_.state;
-    while (p < stop) {
-        if (blockLeft_ == 0) {
+    uint32_t blockLeft = blockLeft_;
+    while (pos < stop) {
+        if (blockLeft == 0) {
             reader_.state = s;
             ReadBlockHeader();
             s = reader_.state;
+            blockLeft = blockLeft_;
         }
-        --blockLeft_;
+        --blockLeft;
         if (!s.RefillFast()) {
             reader_.state = s;
             reader_.Refill();
@@ -165,7 +171,7 @@ uint8_t* Expander::Decode(uint8_t* p, const uint8_t* stop) {
         s.Skip(static_cast<int>(EntryLength(e)));
         const unsigned c = EntrySymbol(e);
         if (c < 256) {
-            *p++ = static_cast<uint8_t>(c);
+            w[pos++] = static_cast<uint8_t>(c);
             continue;
         }
         if (c >= unsigned(kNumC)) Bad();
@@ -181,49 +187,54 @@ uint8_t* Expander::Decode(uint8_t* p, const uint8_t* stop) {
         } else {
             dist = j + 1;
         }
-        CopyMatch(p, dist, len);
-        p += len;
+        CopyMatch(w + pos, dist, len);
+        pos += static_cast<int>(len);
     }
     reader_.state = s;
-    return p;
+    blockLeft_ = blockLeft;
+    return pos;
 }
 
 void Expander::Run(ByteSink& out, uint32_t size) {
     std::memset(window_, ' ', kHistory);
-    uint8_t* const start = window_ + kHistory;
-    uint8_t* p = start;
+    int pos = kHistory;
     uint64_t left = size;
     while (left > 0) {
-        const auto room = static_cast<uint64_t>(window_ + kFlushAt - p);
-        p = Decode(p, p + std::min(left, room));
-        const auto n = static_cast<size_t>(std::min<uint64_t>(p - start, left));
-        out.Write(start, n);
+        const int stop = pos + static_cast<int>(std::min<uint64_t>(left, kFlushAt - pos));
+        pos = Decode<true>(window_, pos, stop);
+        const auto n = static_cast<size_t>(std::min<uint64_t>(pos - kHistory, left));
+        out.Write(window_ + kHistory, n);
         left -= n;
         if (left == 0) break;
-        std::memmove(window_, p - kHistory, kHistory);
-        p = start;
+        std::memmove(window_, window_ + pos - kHistory, kHistory);
+        pos = kHistory;
     }
 }
 
 // The first 8192 bytes and the last few hundred are decoded in the window (the first
 // need the history of spaces, the last the room a match may run over); everything
-// between goes straight to `out`, whose own bytes are the history.
+// between goes straight to `out`, whose own bytes are the history. Positions in `out` are
+// counted from a base 8192 bytes back, in steps of at most 1 GiB.
 void Expander::RunInto(uint8_t* out, uint32_t size) {
     constexpr size_t kSlack = kMaxMatch + 16; // a match's run past its stop and overrun
+    constexpr size_t kStep = size_t(1) << 30;
     std::memset(window_, ' ', kHistory);
-    uint8_t* const start = window_ + kHistory;
-    uint8_t* p = Decode(start, start + std::min<size_t>(size, kDicSize));
-    size_t done = std::min<size_t>(static_cast<size_t>(p - start), size);
-    std::memcpy(out, start, done);
-    if (done >= size) return;
-    if (size - done > kSlack)
-        done = static_cast<size_t>(Decode(out + done, out + size - kSlack) - out);
+    int pos = Decode<false>(window_, kHistory,
+                            kHistory + static_cast<int>(std::min<size_t>(size, kDicSize)));
+    size_t done = std::min<size_t>(static_cast<size_t>(pos - kHistory), size);
+    std::memcpy(out, window_ + kHistory, done);
+    while (done < size && size - done > kSlack) {
+        uint8_t* const base = out + done - kHistory;
+        const size_t step = std::min(size - kSlack - done, kStep);
+        pos = Decode<false>(base, kHistory, kHistory + static_cast<int>(step));
+        done += static_cast<size_t>(pos - kHistory);
+    }
     if (done >= size) return;
     // At least 8192 bytes are out by now.
     std::memcpy(window_, out + done - kHistory, kHistory);
-    const size_t rest = size - done;
-    p = Decode(start, start + rest);
-    std::memcpy(out + done, start, rest);
+    const auto rest = static_cast<int>(size - done);
+    Decode<false>(window_, kHistory, kHistory + rest);
+    std::memcpy(out + done, window_ + kHistory, static_cast<size_t>(rest));
 }
 
 } // namespace
