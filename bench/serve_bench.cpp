@@ -287,9 +287,39 @@ void BM_EBook_Repeated(benchmark::State& state) {
     state.counters["expanded_hits"] = static_cast<double>(expandedHits);
 }
 
+// The floor of the eBook path: only the expansion of each coded page and picture
+// (TCompress::ExpandBytes on its stored bytes, read beforehand), no lookup, no fetch.
+void BM_ExpandOnly(benchmark::State& state) {
+    const Site& site = TheSite();
+    std::vector<std::pair<bool, std::vector<uint8_t>>> items; // (page, stored bytes)
+    for (const std::string& path : site.served) {
+        const TCompDef& def = (*site.catalog)[*site.catalog->IndexOf(path)].Def;
+        if (!def.Uncompressed)
+            items.emplace_back(IsPage(path), ReadStoredBytes(site.ebookPath, def, path));
+    }
+    Latencies l;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        for (const auto& [page, stored] : items) {
+            Clock::time_point t0 = Clock::now();
+            std::vector<uint8_t> out = compress::TCompress().ExpandBytes(stored);
+            double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            benchmark::DoNotOptimize(out.data());
+            bytes += out.size();
+            l.all.push_back(us);
+            if (page) l.pages.push_back(us);
+        }
+        l.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Report(state, "expand", l);
+    state.counters["MB_per_s"] = static_cast<double>(bytes) / 1e6 / l.seconds;
+}
+
 BENCHMARK(BM_Disk_Authoring)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EBook_CatalogOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EBook_Repeated)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExpandOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -309,6 +339,11 @@ int main(int argc, char** argv) {
                     Mean(e.pages), Mean(d.pages), Mean(e.pages) / Mean(d.pages),
                     Percentile(e.pages, 0.5), Percentile(d.pages, 0.5),
                     Percentile(e.pages, 0.5) / Percentile(d.pages, 0.5));
+        if (r.count("expand")) {
+            const Latencies& x = r["expand"];
+            std::printf("  expansion alone (the floor): mean %.1f us, ratio %.2f to disk\n",
+                        Mean(x.pages), Mean(x.pages) / Mean(d.pages));
+        }
         if (r.count("ebook-repeated")) {
             const Latencies& x = r["ebook-repeated"];
             std::printf("  repeated requests: mean %.1f us, ratio %.2f to disk\n", Mean(x.pages),

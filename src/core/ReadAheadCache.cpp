@@ -25,10 +25,10 @@ public:
     ReadFile& operator=(const ReadFile&) = delete;
 
     // Up to `count` bytes at `offset`: fewer where the file ends, none beyond it. Nothing is
-    // allocated beyond what the file holds.
-    std::vector<std::uint8_t> Read(std::int64_t offset, std::int64_t count) const {
+    // allocated beyond what the file holds; `out`'s room is used again.
+    void Read(std::int64_t offset, std::int64_t count, std::vector<std::uint8_t>& out) const {
         const std::int64_t available = std::max<std::int64_t>(0, size_ - offset);
-        std::vector<std::uint8_t> out(static_cast<std::size_t>(std::min(count, available)));
+        out.resize(static_cast<std::size_t>(std::min(count, available)));
         std::size_t done = 0;
         while (done < out.size()) {
             const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
@@ -39,6 +39,11 @@ public:
             done += static_cast<std::size_t>(n);
         }
         out.resize(done);
+    }
+    std::int64_t Size() const { return size_; }
+    std::vector<std::uint8_t> Read(std::int64_t offset, std::int64_t count) const {
+        std::vector<std::uint8_t> out;
+        Read(offset, count, out);
         return out;
     }
 
@@ -83,12 +88,21 @@ std::vector<std::uint8_t> TReadAheadCache::Fetch(const std::string& file, std::i
         ++misses_;
         if (size < slotSize_) {
             ReadFile in(file);
-            TReadAheadCacheItem slot{file, offset, slotSize_, in.Read(offset, slotSize_)};
-            if (!slot.data.empty()) { // nothing beyond the file's end is worth a slot
-                if (static_cast<std::int64_t>(slots_.size()) >= slotCount_ && !slots_.empty())
+            // Nothing beyond the file's end is worth a slot.
+            if (offset < in.Size()) {
+                // The slot that goes lends its memory to the new one.
+                TReadAheadCacheItem slot{file, offset, slotSize_, {}};
+                const bool full =
+                    static_cast<std::int64_t>(slots_.size()) >= slotCount_ && !slots_.empty();
+                if (full) {
+                    slot.data = std::move(slots_.front().data);
                     slots_.pop_front();
-                slots_.push_back(std::move(slot));
-                hit = &slots_.back();
+                }
+                in.Read(offset, slotSize_, slot.data);
+                if (!slot.data.empty()) { // empty only when the file shrank meanwhile
+                    slots_.push_back(std::move(slot));
+                    hit = &slots_.back();
+                }
             }
         }
     }
