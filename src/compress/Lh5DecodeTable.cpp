@@ -7,6 +7,7 @@ namespace fw::compress::lh5 {
 bool BuildDecodeTable(const uint8_t* lengths, int n, int primaryBits, uint16_t* primary,
                       uint16_t* sub, int maxSubtables) {
     const int subBits = kMaxCodeLength - primaryBits;
+    if (n > 1024) return false; // entries hold 10-bit symbols
     int count[kMaxCodeLength + 1] = {};
     for (int i = 0; i < n; ++i) {
         if (lengths[i] > kMaxCodeLength) return false;
