@@ -18,10 +18,20 @@ std::string Length(std::string_view field) {
     return std::string(field) + " length";
 }
 
+// A length field; its name ("title length") is made only when the read cannot succeed,
+// as catalogs read thousands of them.
+int32_t ReadLengthI32(ByteReader& in, std::string_view field) {
+    return in.remaining() >= 4 ? in.ReadI32(field) : in.ReadI32(Length(field));
+}
+
+uint16_t ReadLengthU16(ByteReader& in, std::string_view field) {
+    return in.remaining() >= 2 ? in.ReadU16(field) : in.ReadU16(Length(field));
+}
+
 } // namespace
 
 std::string ReadStreamString(ByteReader& in, std::string_view field) {
-    const int32_t n = in.ReadI32(Length(field));
+    const int32_t n = ReadLengthI32(in, field);
     if (n <= 0) return {};
     if (uint64_t(n) > in.remaining()) {
         in.Fail(Length(field) + " " + std::to_string(n) + " exceeds the " +
@@ -31,7 +41,7 @@ std::string ReadStreamString(ByteReader& in, std::string_view field) {
 }
 
 std::string ReadStreamShortString(ByteReader& in, std::string_view field) {
-    const int32_t n = in.ReadI32(Length(field));
+    const int32_t n = ReadLengthI32(in, field);
     if (n < 0) in.Fail(Length(field) + " " + std::to_string(n) + " is negative");
     if (uint64_t(n) > kShortStringMax)
         in.Fail(Length(field) + " " + std::to_string(n) + " exceeds " +
@@ -46,7 +56,7 @@ std::string ReadStreamShortString(ByteReader& in, std::string_view field) {
 }
 
 std::optional<std::string> ReadStreamCString(ByteReader& in, std::string_view field) {
-    const uint16_t n = in.ReadU16(Length(field));
+    const uint16_t n = ReadLengthU16(in, field);
     if (n == 0) return std::nullopt;
     if (n > in.remaining()) {
         in.Fail(Length(field) + " " + std::to_string(n) + " exceeds the " +
