@@ -1,5 +1,6 @@
 // folioweaver list EBOOK: the catalog and the tail values of any eBook file.
 #include "app/Commands.h"
+#include "app/TerminalProgress.h"
 #include "core/EBookFile.h"
 #include "core/Guid.h"
 
@@ -11,25 +12,8 @@ namespace fw::app {
 
 namespace {
 
-// Text from the file, with control characters shown as \xNN so that a damaged or hostile
-// file cannot drive the terminal.
-std::string Printable(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
-}
-
 std::string OrNone(const std::string& text) {
-    return text.empty() ? "(none)" : Printable(text);
+    return text.empty() ? "(none)" : TerminalSafe(text);
 }
 
 std::string YesNo(bool b) {
@@ -48,7 +32,7 @@ std::string Words(std::initializer_list<std::pair<bool, const char*>> flags) {
 }
 
 void PrintCatalog(const std::string& path, const EBookContents& book) {
-    std::cout << Printable(path) << ": " << book.Catalog.size()
+    std::cout << TerminalSafe(path) << ": " << book.Catalog.size()
               << " stored files, catalog at offset " << book.CatalogOffset << ", file size "
               << book.FileSize << "\n\n";
     if (!book.Catalog.empty())
@@ -56,11 +40,11 @@ void PrintCatalog(const std::string& path, const EBookContents& book) {
     for (const auto& entry : book.Catalog) {
         const TCompDef& d = entry.Def;
         std::printf("%12d %12d  %-5s  %s\n", d.FileOffset, d.StoredSize,
-                    d.Uncompressed ? "plain" : "coded", Printable(entry.Name).c_str());
+                    d.Uncompressed ? "plain" : "coded", TerminalSafe(entry.Name).c_str());
         const std::string indent(35, ' ');
-        if (!d.Title.empty()) std::cout << indent << "title: " << Printable(d.Title) << "\n";
+        if (!d.Title.empty()) std::cout << indent << "title: " << TerminalSafe(d.Title) << "\n";
         if (!d.Keywords.empty())
-            std::cout << indent << "keywords: " << Printable(d.Keywords) << "\n";
+            std::cout << indent << "keywords: " << TerminalSafe(d.Keywords) << "\n";
         if (d.HasFrameset || d.NoIndex)
             std::cout << indent
                       << "flags: " << Words({{d.HasFrameset, "frameset"}, {d.NoIndex, "noindex"}})
@@ -127,7 +111,7 @@ int RunList(const std::vector<std::string>& args) {
     try {
         book = LoadEBook(args[0]);
     } catch (const FormatError& e) {
-        std::cerr << "folioweaver list: " << Printable(e.what()) << "\n";
+        std::cerr << "folioweaver list: " << TerminalSafe(e.what()) << "\n";
         return 1;
     }
     PrintCatalog(args[0], book);
