@@ -329,6 +329,7 @@ void BM_FirstPage(benchmark::State& state) {
             ebookFirst = !ebookFirst;
         }
         state.counters["files"] = double(site.files);
+        state.counters["source_MB"] = double(site.sourceBytes) / 1e6;
         state.counters["ebook_MB"] = double(site.ebookBytes) / 1e6;
         state.counters["compile_s"] = site.compileSeconds;
     } catch (const std::exception& e) {
