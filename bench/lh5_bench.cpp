@@ -8,6 +8,7 @@
 // peak_KB, the heap of one operation. BM_Lh5CompressPlainTrie runs the tests' plain port
 // of ar002's trie through the same coding loop: the straightforward coder's speed.
 #include "../tests/compress/Lh5ReferenceTrie.h"
+#include "HeapPeak.h"
 #include "compress/CoderIO.h"
 #include "compress/Lh5.h"
 #include "compress/Lh5BlockEncoder.h"
@@ -31,45 +32,7 @@
 
 namespace {
 
-std::atomic<long long> gHeap{0}, gPeak{0};
-
-} // namespace
-
-// Each block carries its size in front, so that delete can count it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-    void* p = std::malloc(n + 16);
-    if (!p) throw std::bad_alloc();
-    *static_cast<size_t*>(p) = n;
-    const long long now = gHeap += static_cast<long long>(n);
-    long long peak = gPeak.load();
-    while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
-    }
-    return static_cast<char*>(p) + 16;
-}
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    char* base = static_cast<char*>(p) - 16;
-    gHeap -= static_cast<long long>(*reinterpret_cast<size_t*>(base));
-    std::free(base);
-}
-void operator delete(void* p, size_t) noexcept {
-    operator delete(p);
-}
-void* operator new[](size_t n) {
-    return operator new(n);
-}
-void operator delete[](void* p) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    operator delete(p);
-}
-#pragma GCC diagnostic pop
-
-namespace {
-
+using bench::PeakOf;
 using Bytes = std::vector<uint8_t>;
 using namespace fw::compress;
 namespace fs = std::filesystem;
@@ -195,13 +158,6 @@ const Corpus& GetCorpus() {
         return c;
     }();
     return corpus;
-}
-
-long long PeakOf(const std::function<void()>& op) {
-    const long long base = gHeap.load();
-    gPeak = base;
-    op();
-    return gPeak.load() - base;
 }
 
 void Report(benchmark::State& state, double cpu, long long peak) {

@@ -3,6 +3,7 @@
 // Times are CPU times: ours of this process, gzip's of its child processes, so a busy
 // machine slows both alike. Counters: MB/s of uncompressed data, the ratio to gzip -6
 // (compression) or gzip -d (expansion), and the peak heap of one coder operation.
+#include "HeapPeak.h"
 #include "compress/Lzh.h"
 #include "compress/Rle.h"
 #include "compress/TCompress.h"
@@ -25,45 +26,7 @@
 
 namespace {
 
-// Heap in use and its peak, for the memory of one operation.
-std::atomic<long long> gHeap{0}, gPeak{0};
-
-} // namespace
-
-// Each block carries its size in front, so that delete can count it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-    void* p = std::malloc(n + 16);
-    if (!p) throw std::bad_alloc();
-    *static_cast<size_t*>(p) = n;
-    long long now = gHeap += static_cast<long long>(n);
-    long long peak = gPeak.load();
-    while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
-    }
-    return static_cast<char*>(p) + 16;
-}
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    char* base = static_cast<char*>(p) - 16;
-    gHeap -= static_cast<long long>(*reinterpret_cast<size_t*>(base));
-    std::free(base);
-}
-void operator delete(void* p, size_t) noexcept {
-    operator delete(p);
-}
-void* operator new[](size_t n) {
-    return operator new(n);
-}
-void operator delete[](void* p) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    operator delete(p);
-}
-
-namespace {
-
+using bench::PeakOf;
 using Bytes = std::vector<uint8_t>;
 using namespace fw::compress;
 
@@ -128,13 +91,6 @@ public:
     void Write(const uint8_t*, size_t n) override { count += n; }
     size_t count = 0;
 };
-
-long long PeakOf(const std::function<void()>& op) {
-    long long base = gHeap.load();
-    gPeak = base;
-    op();
-    return gPeak.load() - base;
-}
 
 void Report(benchmark::State& state, double seconds, size_t bytes, double gzipMBs, long long peak,
             size_t coded) {
