@@ -21,6 +21,10 @@ bool TMyWebBrowser::NoScrollBars = false;
 
 namespace {
 
+// How long a requested navigation may take to start before the request is taken as
+// dropped.
+constexpr int kRequestStartMs = 3000;
+
 // The page's external object is its own document.
 const char* kExternalScript = R"JS(
 (function () {
@@ -92,8 +96,23 @@ TMyWebBrowser::TMyWebBrowser(QWidget* parent) : QWebEngineView(parent) {
     connect(bridge_, &THostBridge::SpecialLinkClicked, this, &TMyWebBrowser::SpecialLinkClicked);
     InstallPageScripts();
 
-    connect(page_, &QWebEnginePage::loadStarted, this, [this] { busy_ = true; });
-    connect(page_, &QWebEnginePage::loadFinished, this, [this] { busy_ = false; });
+    requestTimer_ = new QTimer(this);
+    requestTimer_->setSingleShot(true);
+    requestTimer_->setInterval(kRequestStartMs);
+    auto requestEnded = [this] {
+        requested_ = false;
+        requestTimer_->stop();
+    };
+    connect(requestTimer_, &QTimer::timeout, this, requestEnded);
+    connect(page_, &QWebEnginePage::loadStarted, this, [this, requestEnded] {
+        busy_ = true;
+        requestEnded();
+    });
+    connect(page_, &QWebEnginePage::loadFinished, this, [this, requestEnded] {
+        busy_ = false;
+        requestEnded();
+    });
+    connect(page_, &TMyWebPage::NavigationRefused, this, requestEnded);
 }
 
 TMyWebBrowser::~TMyWebBrowser() {
@@ -123,6 +142,15 @@ void TMyWebBrowser::InstallPageScripts() {
 void TMyWebBrowser::NavigatePage(const std::string& path, const std::string& targetFrame) {
     QUrl url(QString::fromStdString(content::MakeContentUrl(path)), QUrl::TolerantMode);
     if (targetFrame.empty()) {
+        // A jump to an anchor of the shown document loads nothing: nothing to wait for.
+        const QUrl shown = page_->url();
+        const bool sameDocument =
+            url.hasFragment() && !shown.isEmpty() &&
+            shown.adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment);
+        if (!sameDocument) {
+            requested_ = true;
+            requestTimer_->start();
+        }
         page_->load(url);
         return;
     }
@@ -144,22 +172,27 @@ void TMyWebBrowser::NavigatePage(const std::string& path, const std::string& tar
 }
 
 bool TMyWebBrowser::WaitUntilIdle(int timeoutMs) {
-    if (!busy_) return true;
+    if (!Busy()) return true;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    auto done = connect(page_, &QWebEnginePage::loadFinished, &loop, [&loop, this] {
-        if (!busy_) loop.quit();
-    });
+    auto quitWhenIdle = [&loop, this] {
+        if (!Busy()) loop.quit();
+    };
+    auto done = connect(page_, &QWebEnginePage::loadFinished, &loop, quitWhenIdle);
+    auto refused = connect(page_, &TMyWebPage::NavigationRefused, &loop, quitWhenIdle);
+    auto dropped = connect(requestTimer_, &QTimer::timeout, &loop, quitWhenIdle);
     QElapsedTimer elapsed;
     elapsed.start();
-    while (busy_ && elapsed.elapsed() < timeoutMs) {
+    while (Busy() && elapsed.elapsed() < timeoutMs) {
         timer.start(int(timeoutMs - elapsed.elapsed()));
         loop.exec();
     }
     disconnect(done);
-    return !busy_;
+    disconnect(refused);
+    disconnect(dropped);
+    return !Busy();
 }
 
 void TMyWebBrowser::StopLoading() {

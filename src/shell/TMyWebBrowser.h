@@ -18,6 +18,8 @@
 
 class QWebChannel;
 
+class QTimer;
+
 namespace fw::shell {
 
 // The object a page's isolated script talks to.
@@ -47,8 +49,9 @@ public:
 
     TMyWebPage* Page() const { return page_; }
 
-    // True from the start of a page load until it has finished.
-    bool Busy() const { return busy_; }
+    // True from a navigation's request, or the start of a page load, until the page has
+    // finished loading or the navigation was refused.
+    bool Busy() const { return busy_ || requested_; }
     // Processes events until the browser is no longer busy or the time has run out;
     // true when it is idle.
     bool WaitUntilIdle(int timeoutMs = 30000);
@@ -77,6 +80,11 @@ private:
     QWebChannel* channel_ = nullptr;
     THostBridge* bridge_ = nullptr;
     bool busy_ = false;
+    // A navigation asked for by NavigatePage whose load has not started yet. The engine
+    // may drop a requested load without a word when another navigation overtakes it, so
+    // the request counts only for a short while.
+    bool requested_ = false;
+    QTimer* requestTimer_ = nullptr;
 };
 
 } // namespace fw::shell

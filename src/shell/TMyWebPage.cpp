@@ -17,8 +17,9 @@ QWidget* ViewOf(QWebEnginePage* page) {
 TMyWebPage::TMyWebPage(QObject* parent) : QWebEnginePage(SharedProfile(), parent) {}
 
 bool TMyWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    if (BeforeNavigate) return BeforeNavigate(url, type, isMainFrame);
-    return true;
+    if (!BeforeNavigate || BeforeNavigate(url, type, isMainFrame)) return true;
+    if (isMainFrame) emit NavigationRefused();
+    return false;
 }
 
 QWebEnginePage* TMyWebPage::createWindow(WebWindowType type) {

@@ -20,6 +20,10 @@ public:
     // Unset or nullptr: no window.
     std::function<QWebEnginePage*(WebWindowType type)> NewWindow;
 
+signals:
+    // A navigation of the main frame was refused: no page load follows it.
+    void NavigationRefused();
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;

@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -291,6 +292,42 @@ TEST_F(PageLoadTest, AuthoringWindowReopensTheLastPageFromDisk) {
     // Hovering a link shows it without the prefix, and with no Internal: in authoring mode.
     form.StatusTextChange(QStringLiteral("fv32pp:/x/y.htm"));
     EXPECT_EQ(form.StatusPanel0->text(), QStringLiteral("/x/y.htm"));
+}
+
+TEST_F(PageLoadTest, WaitingAfterNavigatingWaitsForThatPage) {
+    TestEBookSpec spec;
+    spec.files = {
+        {"/src/site/index.htm", "<title>Home</title>"},
+        {"/src/site/next.htm", "<title>Next</title>"},
+    };
+    spec.tail.HomePage = "index.htm";
+    spec.tail.SourceRoot = "/src/site";
+    spec.id = NextEBookId();
+    std::string path = TestFolder() + "/wait.ebook";
+    WriteTestEBook(path, spec);
+
+    TForm1 form(path, QStringList());
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
+    TMyWebBrowser* browser = form.WebBrowser1;
+    ASSERT_TRUE(browser->WaitUntilIdle(60000));
+    ASSERT_TRUE(WaitFor([&] { return browser->LocationName() == "Home"; }, 60000));
+
+    // Busy from the request on: the wait ends with the new page shown.
+    browser->NavigatePage("/src/site/next.htm");
+    EXPECT_TRUE(browser->Busy());
+    EXPECT_TRUE(browser->WaitUntilIdle(60000));
+    EXPECT_EQ(browser->LocationName(), QStringLiteral("Next"));
+
+    // A jump within the shown page, and a navigation that the window refuses or that
+    // another navigation overtakes (special links), leave nothing to wait for long.
+    for (const char* target : {"/src/site/next.htm#FWFORWARD", "/src/site/index.htm#FWFORWARD"}) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        browser->NavigatePage(target);
+        EXPECT_TRUE(browser->WaitUntilIdle(60000)) << target;
+        EXPECT_LT(elapsed.elapsed(), 20000) << target;
+    }
 }
 
 } // namespace
