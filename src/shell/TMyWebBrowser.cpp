@@ -196,7 +196,7 @@ bool TMyWebBrowser::WaitUntilIdle(int timeoutMs) {
 }
 
 void TMyWebBrowser::StopLoading() {
-    if (busy_) page_->triggerAction(QWebEnginePage::Stop);
+    if (Busy()) page_->triggerAction(QWebEnginePage::Stop);
 }
 
 QString TMyWebBrowser::LocationURL() const {
