@@ -23,36 +23,51 @@ void BlockEncoder::Finish() {
     bits_.Finish();
 }
 
-// Code-length symbols over the literal/length code lengths: 0 is one zero length,
-// 1 a run of 3..18 zeros, 2 a run of 20 or more, k + 2 the length k.
-void BlockEncoder::CountLengthSymbols() {
-    std::memset(tFreq_, 0, kNumT * sizeof(tFreq_[0]));
-    int n = kNumC;
-    while (n > 0 && cLen_[n - 1] == 0)
-        --n;
+namespace {
+
+// The literal/length code lengths as code-length symbols: 0 is one zero length, 1 a run of
+// 3..18 zeros (4 extra bits), 2 a run of 20 or more (9 extra bits), k + 2 the length k; a
+// run of 19 is 0 then 1. Trailing zero lengths are not sent; `emit(symbol, extraBits,
+// extra)` gets each symbol in order.
+template <typename Emit> void ForEachLengthSymbol(const uint8_t* lengths, int n, Emit emit) {
     int i = 0;
     while (i < n) {
-        int k = cLen_[i++];
-        if (k == 0) {
-            int run = 1;
-            while (i < n && cLen_[i] == 0) {
-                ++i;
-                ++run;
-            }
-            if (run <= 2) {
-                tFreq_[0] += static_cast<uint16_t>(run);
-            } else if (run <= 18) {
-                ++tFreq_[1];
-            } else if (run == 19) {
-                ++tFreq_[0];
-                ++tFreq_[1];
-            } else {
-                ++tFreq_[2];
-            }
+        const int k = lengths[i++];
+        if (k != 0) {
+            emit(k + 2, 0, 0u);
+            continue;
+        }
+        int run = 1;
+        while (i < n && lengths[i] == 0) {
+            ++i;
+            ++run;
+        }
+        if (run <= 2) {
+            for (int r = 0; r < run; ++r)
+                emit(0, 0, 0u);
+        } else if (run <= 18) {
+            emit(1, 4, static_cast<uint32_t>(run - 3));
+        } else if (run == 19) {
+            emit(0, 0, 0u);
+            emit(1, 4, 15u);
         } else {
-            ++tFreq_[k + 2];
+            emit(2, kCountBitsC, static_cast<uint32_t>(run - 20));
         }
     }
+}
+
+int SentLengths(const uint8_t* lengths, int n) {
+    while (n > 0 && lengths[n - 1] == 0)
+        --n;
+    return n;
+}
+
+} // namespace
+
+void BlockEncoder::CountLengthSymbols() {
+    std::memset(tFreq_, 0, kNumT * sizeof(tFreq_[0]));
+    ForEachLengthSymbol(cLen_, SentLengths(cLen_, kNumC),
+                        [this](int symbol, int, uint32_t) { ++tFreq_[symbol]; });
 }
 
 // A table of code lengths in 3-bit fields, 7 and above in unary continuation; after the
@@ -78,37 +93,12 @@ void BlockEncoder::WriteLengths(int n, int countBits, int special) {
 }
 
 void BlockEncoder::WriteLiteralLengths() {
-    int n = kNumC;
-    while (n > 0 && cLen_[n - 1] == 0)
-        --n;
+    const int n = SentLengths(cLen_, kNumC);
     bits_.Put(kCountBitsC, static_cast<uint32_t>(n));
-    int i = 0;
-    while (i < n) {
-        int k = cLen_[i++];
-        if (k == 0) {
-            int run = 1;
-            while (i < n && cLen_[i] == 0) {
-                ++i;
-                ++run;
-            }
-            if (run <= 2) {
-                for (int r = 0; r < run; ++r)
-                    bits_.Put(ptLen_[0], ptCode_[0]);
-            } else if (run <= 18) {
-                bits_.Put(ptLen_[1], ptCode_[1]);
-                bits_.Put(4, static_cast<uint32_t>(run - 3));
-            } else if (run == 19) {
-                bits_.Put(ptLen_[0], ptCode_[0]);
-                bits_.Put(ptLen_[1], ptCode_[1]);
-                bits_.Put(4, 15);
-            } else {
-                bits_.Put(ptLen_[2], ptCode_[2]);
-                bits_.Put(kCountBitsC, static_cast<uint32_t>(run - 20));
-            }
-        } else {
-            bits_.Put(ptLen_[k + 2], ptCode_[k + 2]);
-        }
-    }
+    ForEachLengthSymbol(cLen_, n, [this](int symbol, int extraBits, uint32_t extra) {
+        bits_.Put(ptLen_[symbol], ptCode_[symbol]);
+        if (extraBits) bits_.Put(extraBits, extra);
+    });
 }
 
 void BlockEncoder::PutP(unsigned p) {
