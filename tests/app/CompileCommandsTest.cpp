@@ -15,12 +15,12 @@
 namespace fw {
 namespace {
 
-using fw::test::AppTempDir;
+using fw::test::ReadFile;
+using fw::test::ReadText;
 using fw::test::RunProgram;
 using fw::test::RunResult;
-using fw::test::Slurp;
-using fw::test::SlurpText;
-using fw::test::Spill;
+using fw::test::TempDir;
+using fw::test::WriteFile;
 using ::testing::HasSubstr;
 
 const std::string kDemo = std::string(FW_SOURCE_DIR) + "/examples/demo";
@@ -51,8 +51,8 @@ protected:
         return names;
     }
 
-    AppTempDir dir;
-    AppTempDir scratch;
+    TempDir dir;
+    TempDir scratch;
     std::string registry = scratch / "registry.db";
 };
 
@@ -70,7 +70,7 @@ TEST_F(CommandsTest, DemoCompilesExtractsChecksAndLists) {
     // The demo's names are lower case, so the extracted tree is the demo itself.
     ASSERT_EQ(Files(dir / "x"), Files(kDemo));
     for (const auto& f : Files(kDemo))
-        EXPECT_EQ(Slurp(dir / ("x/" + f)), Slurp(kDemo + "/" + f)) << f;
+        EXPECT_EQ(ReadFile(dir / ("x/" + f)), ReadFile(kDemo + "/" + f)) << f;
 
     r = Run({"check", ebook});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -85,10 +85,10 @@ TEST_F(CommandsTest, DemoCompilesExtractsChecksAndLists) {
 
     r = Run({"cat", ebook, "style/site.css"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, SlurpText(kDemo + "/style/site.css"));
+    EXPECT_EQ(r.out, ReadText(kDemo + "/style/site.css"));
     r = Run({"cat", ebook, kDemo + "/IMAGES/LOGO.PNG"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, SlurpText(kDemo + "/images/logo.png"));
+    EXPECT_EQ(r.out, ReadText(kDemo + "/images/logo.png"));
     r = Run({"cat", ebook, "absent.htm"});
     EXPECT_NE(r.status, 0);
     EXPECT_THAT(r.err, HasSubstr("absent.htm"));
@@ -96,7 +96,7 @@ TEST_F(CommandsTest, DemoCompilesExtractsChecksAndLists) {
 
 TEST_F(CommandsTest, OutputComesFromTheOptionOrTheStoredSettings) {
     const std::string page = dir / "site/index.htm";
-    Spill(page, "<title>t</title>");
+    WriteFile(page, "<title>t</title>");
     RunResult r = Run({"compile", page});
     EXPECT_NE(r.status, 0);
     EXPECT_THAT(r.err, HasSubstr("必须给出一个输出文件名"));
@@ -118,17 +118,17 @@ TEST_F(CommandsTest, OutputComesFromTheOptionOrTheStoredSettings) {
 
 TEST_F(CommandsTest, IconOf766BytesChangesExactlyTheIconImage) {
     const std::string page = dir / "site/index.htm";
-    Spill(page, "<title>t</title>");
+    WriteFile(page, "<title>t</title>");
     std::string icon(766, '\x5C');
     const unsigned char header[22] = {0, 0, 1, 0,    1, 0, 32, 32, 16, 0, 1,
                                       0, 4, 0, 0xE8, 2, 0, 0,  22, 0,  0, 0};
     std::copy_n(header, 22, icon.begin());
-    Spill(dir / "book.ico", icon);
+    WriteFile(dir / "book.ico", icon);
     SetStored(page, "ebIcon", dir / "book.ico");
 
     ASSERT_EQ(Run({"compile", page, "-o", dir / "book"}).status, 0);
-    const auto program = Slurp(FW_PROGRAM);
-    const auto ebook = Slurp(dir / "book");
+    const auto program = ReadFile(FW_PROGRAM);
+    const auto ebook = ReadFile(dir / "book");
     ASSERT_GT(ebook.size(), program.size());
     std::vector<size_t> changed;
     for (size_t i = 0; i < program.size(); ++i)
@@ -146,32 +146,32 @@ TEST_F(CommandsTest, IconOf766BytesChangesExactlyTheIconImage) {
     EXPECT_TRUE(std::equal(icon.begin() + 22, icon.end(), ebook.begin() + std::ptrdiff_t(at),
                            [](char a, uint8_t b) { return uint8_t(a) == b; }));
 
-    Spill(dir / "book.ico", std::string(1078, 'x'));
+    WriteFile(dir / "book.ico", std::string(1078, 'x'));
     RunResult r = Run({"compile", page, "-o", dir / "book"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("无效的图标,必须是 16 位图标, 766 字节大小"));
-    const auto plain = Slurp(dir / "book");
+    const auto plain = ReadFile(dir / "book");
     EXPECT_TRUE(std::equal(program.begin(), program.end(), plain.begin()));
 }
 
 TEST_F(CommandsTest, FailedCompileKeepsThePreviousEBook) {
     const std::string page = dir / "site/index.htm";
-    Spill(page, "<title>t</title>");
+    WriteFile(page, "<title>t</title>");
     std::filesystem::create_directories(dir / "out");
     ASSERT_EQ(Run({"compile", page, "-o", dir / "out/book"}).status, 0);
-    const auto previous = Slurp(dir / "out/book");
+    const auto previous = ReadFile(dir / "out/book");
     // A file that cannot be read, even by the superuser.
     std::filesystem::create_symlink("/proc/self/mem", dir / "site/broken.bin");
     RunResult r = Run({"compile", page, "-o", dir / "out/book"});
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("broken.bin"));
-    EXPECT_EQ(Slurp(dir / "out/book"), previous);
+    EXPECT_EQ(ReadFile(dir / "out/book"), previous);
     EXPECT_EQ(Entries(dir / "out"), std::vector<std::string>{"book"});
 }
 
 TEST_F(CommandsTest, CaseClashStopsBeforeWriting) {
-    Spill(dir / "site/index.htm", "i");
-    Spill(dir / "site/Index.HTM", "j");
+    WriteFile(dir / "site/index.htm", "i");
+    WriteFile(dir / "site/Index.HTM", "j");
     RunResult r = Run({"compile", dir / "site/index.htm", "-o", dir / "book"});
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("Index.HTM"));
@@ -180,7 +180,7 @@ TEST_F(CommandsTest, CaseClashStopsBeforeWriting) {
 
 TEST_F(CommandsTest, ProfileIsLaidOverTheStoredSettings) {
     const std::string page = dir / "site/index.htm";
-    Spill(page, "<title>t</title>");
+    WriteFile(page, "<title>t</title>");
     // A profile: identifier, 2 values.
     std::vector<uint8_t> profile;
     ByteWriter out(profile, "profile");
@@ -191,7 +191,7 @@ TEST_F(CommandsTest, ProfileIsLaidOverTheStoredSettings) {
         out.WriteI32(int32_t(std::strlen(s)));
         out.WriteText(s);
     }
-    Spill(dir / "p.fwp", std::string(profile.begin(), profile.end()));
+    WriteFile(dir / "p.fwp", std::string(profile.begin(), profile.end()));
     SetStored(page, "ebOutputFile", dir / "book");
     RunResult r = Run({"compile", page, "--profile", dir / "p.fwp", "-o", dir / "book"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -203,7 +203,7 @@ TEST_F(CommandsTest, ProfileIsLaidOverTheStoredSettings) {
     EXPECT_EQ(reg.ReadString(ProfileKey(page) + "\\TfOptions", "ebOutputFile"), dir / "book");
     EXPECT_FALSE(reg.ValueExists(ProfileKey(page) + "\\TfOptions", "cbPrint"));
 
-    Spill(dir / "bad.fwp", std::string(profile.begin(), profile.begin() + 25));
+    WriteFile(dir / "bad.fwp", std::string(profile.begin(), profile.begin() + 25));
     r = Run({"compile", page, "--profile", dir / "bad.fwp"});
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("bad.fwp"));
@@ -227,7 +227,7 @@ void WriteCraftedEBook(const std::string& path, const std::vector<std::string>& 
     contents.Tail.HomePage = "index.htm";
     contents.Tail.SourceRoot = root;
     WriteEBookCatalog(out, contents);
-    Spill(path, std::string(bytes.begin(), bytes.end()));
+    WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 TEST_F(CommandsTest, ExtractWritesNothingOutsideTheFolder) {
@@ -245,8 +245,8 @@ TEST_F(CommandsTest, ExtractWritesNothingOutsideTheFolder) {
     EXPECT_THAT(r.err, HasSubstr("up.txt"));
     EXPECT_THAT(r.err, HasSubstr("win.txt"));
     EXPECT_THAT(r.err, HasSubstr("in.txt"));
-    EXPECT_EQ(SlurpText(dir / "x/ok.htm"), "/site/ok.htm");
-    EXPECT_EQ(SlurpText(dir / "x/other/abs.txt"), "/other/abs.txt");
+    EXPECT_EQ(ReadText(dir / "x/ok.htm"), "/site/ok.htm");
+    EXPECT_EQ(ReadText(dir / "x/other/abs.txt"), "/other/abs.txt");
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"crafted", "elsewhere", "x"}));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere"));
 }
@@ -256,16 +256,16 @@ TEST_F(CommandsTest, CheckReportsEveryDamagedItem) {
     std::string text;
     for (int i = 0; i < 400; ++i)
         text += "line " + std::to_string(i) + " of a page that codes well\n";
-    Spill(page, text);
-    Spill(dir / "site/b.htm", text + text);
+    WriteFile(page, text);
+    WriteFile(dir / "site/b.htm", text + text);
     ASSERT_EQ(Run({"compile", page, "-o", dir / "book"}).status, 0);
-    auto bytes = Slurp(dir / "book");
+    auto bytes = ReadFile(dir / "book");
     const auto book = LoadEBook(dir / "book");
     for (const auto& entry : book.Catalog) {
         ASSERT_FALSE(entry.Def.Uncompressed);
         bytes[size_t(entry.Def.FileOffset + entry.Def.StoredSize / 2)] ^= 0x55;
     }
-    Spill(dir / "book", std::string(bytes.begin(), bytes.end()));
+    WriteFile(dir / "book", std::string(bytes.begin(), bytes.end()));
     RunResult r = Run({"check", dir / "book"});
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr(dir / "site/index.htm"));
@@ -273,7 +273,7 @@ TEST_F(CommandsTest, CheckReportsEveryDamagedItem) {
     EXPECT_THAT(r.out, HasSubstr("2 of 2"));
     EXPECT_NE(Run({"extract", dir / "book", dir / "x"}).status, 0);
 
-    Spill(dir / "notabook", "plain file");
+    WriteFile(dir / "notabook", "plain file");
     r = Run({"check", dir / "notabook"});
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("notabook"));

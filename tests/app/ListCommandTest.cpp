@@ -1,4 +1,5 @@
 #include "core/EBookSample.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,9 @@ struct ProgramRun {
 
 class ListCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/fw-list-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     std::string Write(const std::string& name, const Bytes& bytes) {
         const auto path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        fw::test::WriteFile(path, bytes);
         return path;
     }
 
@@ -56,7 +49,8 @@ protected:
         return run;
     }
 
-    std::filesystem::path dir_;
+    fw::test::TempDir temp_;
+    std::filesystem::path dir_{temp_.path()};
 };
 
 TEST_F(ListCommand, PrintsCatalogAndTailValues) {

@@ -17,7 +17,7 @@ std::string SampleText() {
 }
 
 TEST(PackCommand, EveryMethodRoundTrips) {
-    AppTempDir dir;
+    TempDir dir;
     std::string noise(3000, '\0');
     std::mt19937 rng(6);
     for (auto& c : noise)
@@ -25,13 +25,13 @@ TEST(PackCommand, EveryMethodRoundTrips) {
     const std::vector<std::string> inputs = {"", "short", SampleText(), noise};
     for (const char* method : {"", "NON", "RLE", "LZH", "LH5"}) {
         for (size_t i = 0; i < inputs.size(); ++i) {
-            Spill(dir / "in", inputs[i]);
+            WriteFile(dir / "in", inputs[i]);
             std::vector<std::string> args = {"pack"};
             if (*method) args.insert(args.end(), {"--method", method});
             args.insert(args.end(), {dir / "in", dir / "item"});
             auto r = RunProgram(args, dir / "reg.db", dir.path());
             ASSERT_EQ(r.status, 0) << method << " " << r.err;
-            std::string item = SlurpText(dir / "item");
+            std::string item = ReadText(dir / "item");
             EXPECT_LE(item.size(), inputs[i].size());
             if (i == 2) {
                 // The sample text (no runs, so RLE stores it plain) is coded with the
@@ -45,30 +45,30 @@ TEST(PackCommand, EveryMethodRoundTrips) {
             }
             r = RunProgram({"unpack", dir / "item", dir / "out"}, dir / "reg.db", dir.path());
             ASSERT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(SlurpText(dir / "out"), inputs[i]) << method << " " << i;
+            EXPECT_EQ(ReadText(dir / "out"), inputs[i]) << method << " " << i;
         }
     }
 }
 
 TEST(PackCommand, ErrorsArePrintedWithTheirMessage) {
-    AppTempDir dir;
-    Spill(dir / "in", SampleText());
+    TempDir dir;
+    WriteFile(dir / "in", SampleText());
     ASSERT_EQ(RunProgram({"pack", "--method", "LZH", dir / "in", dir / "item"}, dir / "reg.db",
                          dir.path())
                   .status,
               0);
-    std::string item = SlurpText(dir / "item");
+    std::string item = ReadText(dir / "item");
     item[13] ^= 0x55; // checksum
-    Spill(dir / "bad", item);
+    WriteFile(dir / "bad", item);
     auto r = RunProgram({"unpack", dir / "bad", dir / "out"}, dir / "reg.db", dir.path());
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.err.find("Bad checksum during expansion -- data may be invalid"), std::string::npos)
         << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "out"));
 
-    item = SlurpText(dir / "item");
+    item = ReadText(dir / "item");
     item[5] = 'X';
-    Spill(dir / "bad", item);
+    WriteFile(dir / "bad", item);
     r = RunProgram({"unpack", dir / "bad", dir / "out"}, dir / "reg.db", dir.path());
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.err.find("Unrecognized compression method: \"XZH\" in header"), std::string::npos)

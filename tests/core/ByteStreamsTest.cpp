@@ -1,5 +1,6 @@
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -103,13 +104,8 @@ TEST(ByteStreams, WindowNarrowsAndRestoresTheRegion) {
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/fw-bytes-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
+    fw::test::TempDir temp_;
+    std::filesystem::path dir_{temp_.path()};
 };
 
 using ByteStreamFiles = TempDir;

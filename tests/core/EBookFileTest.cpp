@@ -1,6 +1,7 @@
 #include "core/EBookFile.h"
 
 #include "core/EBookSample.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -44,19 +45,13 @@ void ExpectSameContents(const EBookContents& a, const EBookContents& b) {
 
 class EBookFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/fw-ebook-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string Write(const std::string& name, const Bytes& bytes) {
         const auto path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        fw::test::WriteFile(path, bytes);
         return path;
     }
-    std::filesystem::path dir_;
+    fw::test::TempDir temp_;
+    std::filesystem::path dir_{temp_.path()};
 };
 
 TEST_F(EBookFiles, ReadsWhatTheWriterWrote) {
