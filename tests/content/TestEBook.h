@@ -2,6 +2,7 @@
 // Small eBooks and folders made for the content tests, in a fresh private folder that is
 // removed when the fixture goes.
 
+#include "TempDir.h"
 #include "compress/Methods.h"
 #include "compress/TCompress.h"
 #include "core/ByteWriter.h"
@@ -25,27 +26,17 @@ struct StoredFile {
 
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        std::string templ = (std::filesystem::temp_directory_path() / "fwcontent-XXXXXX").string();
-        if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = templ;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return folder_.path(); }
 
     // Writes a file below the folder (creating its folders) and returns its full path.
     std::string Write(const std::string& relative, const std::string& content) const {
-        std::filesystem::path p = std::filesystem::path(path_) / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
-        return p.string();
+        const std::string file = folder_ / relative;
+        fw::test::WriteFile(file, content);
+        return file;
     }
 
 private:
-    std::string path_;
+    fw::test::TempDir folder_;
 };
 
 // Writes an eBook at `path`: a stand-in driver, the stored files, the catalog and the
