@@ -10,19 +10,13 @@ namespace {
 using test::Bytes;
 
 Bytes Compress(const Bytes& data) {
-    Bytes out;
-    MemorySource in(data.data(), data.size());
-    VectorSink sink(out);
-    LzhCompress(in, sink);
-    return out;
+    return test::RunCoder(data, LzhCompress);
 }
 
 Bytes Expand(const Bytes& coded, size_t size) {
-    Bytes out;
-    MemorySource in(coded.data(), coded.size());
-    VectorSink sink(out);
-    LzhExpand(in, sink, static_cast<uint32_t>(size));
-    return out;
+    return test::RunCoder(coded, [size](ByteSource& in, ByteSink& sink) {
+        LzhExpand(in, sink, static_cast<uint32_t>(size));
+    });
 }
 
 TEST(Lzh, RoundTrips) {

@@ -9,19 +9,11 @@ namespace {
 using test::Bytes;
 
 Bytes Compress(const Bytes& data) {
-    Bytes out;
-    MemorySource in(data.data(), data.size());
-    VectorSink sink(out);
-    RleCompress(in, sink);
-    return out;
+    return test::RunCoder(data, RleCompress);
 }
 
 Bytes Expand(const Bytes& coded) {
-    Bytes out;
-    MemorySource in(coded.data(), coded.size());
-    VectorSink sink(out);
-    RleExpand(in, sink);
-    return out;
+    return test::RunCoder(coded, [](ByteSource& in, ByteSink& sink) { RleExpand(in, sink); });
 }
 
 Bytes Repeat(uint8_t b, size_t n) {

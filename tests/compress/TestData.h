@@ -2,6 +2,8 @@
 // Inputs shared by the compression tests: generated text-like and random bytes, and the
 // reference files of other coders.
 
+#include "compress/CoderIO.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,15 @@
 namespace fw::compress::test {
 
 using Bytes = std::vector<uint8_t>;
+
+// Runs a coder, `coder(source, sink)`, over bytes in memory and returns what it wrote.
+template <typename Coder> Bytes RunCoder(const Bytes& input, Coder coder) {
+    Bytes out;
+    MemorySource in(input.data(), input.size());
+    VectorSink sink(out);
+    coder(in, sink);
+    return out;
+}
 
 inline Bytes Random(size_t n, uint32_t seed) {
     std::mt19937 rng(seed);
