@@ -101,11 +101,13 @@ void MatchFinder::Insert() {
             q = Parent(q);
         }
         int t = q;
-        while (position_[t] & kPercFlag) {
+        int u;
+        while ((u = position_[t]) & kPercFlag) {
             position_[t] = static_cast<uint16_t>(p);
             t = Parent(t);
         }
-        if (t < kDicSize) position_[t] = static_cast<uint16_t>(p | kPercFlag);
+        // A root keeps its position (rewritten unchanged: no branch).
+        position_[t] = static_cast<uint16_t>(t < kDicSize ? p | kPercFlag : u);
     } else {
         q = text_[p] + kDicSize;
         const int c = text_[p + 1];
@@ -118,15 +120,14 @@ void MatchFinder::Insert() {
         len = 2;
     }
     for (;;) {
-        int j;
-        if (r >= kDicSize) {
-            j = kMaxMatch;
-            mpos = r;
-        } else {
-            j = level_[r];
-            mpos = position_[r] & ~kPercFlag;
-        }
-        if (mpos >= p) mpos -= kDicSize;
+        // A leaf reads node 0's fields and keeps its own number and full length.
+        const bool leaf = r >= kDicSize;
+        const int at = leaf ? 0 : r;
+        const int lv = level_[at];
+        const int ps = position_[at] & ~kPercFlag;
+        int j = leaf ? kMaxMatch : lv;
+        mpos = leaf ? r : ps;
+        mpos -= mpos >= p ? kDicSize : 0;
         if (len < j) {
             const int m = MatchLength(p, mpos, len, j);
             if (m < j) {
@@ -191,10 +192,10 @@ void MatchFinder::Delete() {
         position_[q] = static_cast<uint16_t>(s | kDicSize);
         q = Parent(q);
     }
-    if (q < kDicSize) {
-        if (u >= p) u -= kDicSize;
-        if (u > s) s = u;
-        position_[q] = static_cast<uint16_t>(s | kDicSize | kPercFlag);
+    {
+        int v = u - (u >= p ? kDicSize : 0);
+        v = v > s ? v : s;
+        position_[q] = static_cast<uint16_t>(q < kDicSize ? v | kDicSize | kPercFlag : u);
     }
     const int only = childXor_[r];
     Unlink(only);
