@@ -130,5 +130,65 @@ TEST(Lh5RoundTrip, SameOutputAsThePlainTrie) {
     }
 }
 
+// Generated pieces that drive the trie through its rare paths: runs longer than a match
+// (full-length matches replace leaves), copies from just inside and just outside the
+// window, copies of 256 bytes and more, small alphabets (nodes with few children) and
+// all byte values (nodes with many).
+Bytes Patchwork(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    auto below = [&rng](size_t k) { return static_cast<size_t>(rng() % k); };
+    Bytes out;
+    out.reserve(n + 1024);
+    while (out.size() < n) {
+        switch (below(5)) {
+        case 0: { // bytes from an alphabet of 2, 4, 16 or 256 values
+            const unsigned alphabets[] = {2, 4, 16, 256};
+            const unsigned alphabet = alphabets[below(4)];
+            for (size_t k = 1 + below(40); k > 0; --k)
+                out.push_back(static_cast<uint8_t>('a' + rng() % alphabet));
+            break;
+        }
+        case 1: // a run
+            out.insert(out.end(), 1 + below(600), static_cast<uint8_t>(rng()));
+            break;
+        case 2:
+        case 3: { // a copy of earlier bytes, maybe overlapping, maybe with one byte changed
+            if (out.empty()) break;
+            const size_t distances[] = {1 + below(16), 8190 + below(5), 1 + below(out.size())};
+            const size_t d = std::min(distances[below(3)], out.size());
+            const size_t len = below(3) == 0 ? 250 + below(300) : 3 + below(60);
+            const size_t from = out.size() - d;
+            for (size_t k = 0; k < len; ++k)
+                out.push_back(out[from + k]);
+            if (below(3) == 0) out[out.size() - 1 - below(len)] ^= 0x20;
+            break;
+        }
+        default: { // markup-like words
+            const Bytes words = TextLike(1 + below(200), static_cast<uint32_t>(rng()));
+            out.insert(out.end(), words.begin(), words.end());
+        }
+        }
+    }
+    out.resize(n);
+    return out;
+}
+
+TEST(Lh5RoundTrip, SameOutputAsThePlainTrieOnGeneratedPieces) {
+    // Sizes at the window (8192), the first fill (8448), the first slide (16384) and the
+    // end of its look-ahead (16640), then sizes drawn at random.
+    std::vector<size_t> sizes = {8191,  8192,  8193,  8447,  8448,  8449,  16383,
+                                 16384, 16385, 16639, 16640, 16641, 24576, 24832};
+    std::mt19937 rng(21);
+    while (sizes.size() < 120)
+        sizes.push_back(1 + rng() % 60000);
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const Bytes in = Patchwork(sizes[i], static_cast<uint32_t>(1000 + i));
+        SCOPED_TRACE("input " + std::to_string(i) + ", " + std::to_string(in.size()) + " bytes");
+        const Bytes coded = Lh5Pack(in);
+        ASSERT_EQ(coded, ReferencePack(in));
+        ASSERT_EQ(Lh5Unpack(coded, static_cast<uint32_t>(in.size())), in);
+    }
+}
+
 } // namespace
 } // namespace fw::compress
