@@ -4,70 +4,189 @@
 
 namespace fw::compress::lh5 {
 
-bool BuildDecodeTable(const uint8_t* lengths, int n, int primaryBits, uint16_t* primary,
-                      uint16_t* sub, int maxSubtables) {
-    const int subBits = kMaxCodeLength - primaryBits;
-    if (n > 1024) return false; // entries hold 10-bit symbols
+namespace {
+
+// Code lengths in canonical order: by length, and by symbol within a length.
+struct Canonical {
+    uint16_t sorted[1024]; // the symbols that have codes
+    int used = 0;
+    uint32_t kraft = 0; // sum of 2^(16 - length): 2^16 for a complete code, 0 for none
+};
+
+// False for a length above 16 or more than 1024 symbols (entries hold 10-bit symbols).
+bool SortCodes(const uint8_t* lengths, int n, Canonical& c) {
+    if (n > 1024) return false;
     int count[kMaxCodeLength + 1] = {};
     for (int i = 0; i < n; ++i) {
         if (lengths[i] > kMaxCodeLength) return false;
         ++count[lengths[i]];
     }
-    uint32_t kraft = 0;
-    for (int len = 1; len <= kMaxCodeLength; ++len) {
-        kraft += uint32_t(count[len]) << (kMaxCodeLength - len);
-    }
-    if (kraft == 0) {
-        for (int i = 0; i < (1 << primaryBits); ++i)
-            primary[i] = kNoSymbol;
-        return true;
-    }
-    if (kraft != (1u << kMaxCodeLength)) return false;
-
-    // Canonical codes: by length, and by symbol within a length (a counting sort puts the
-    // symbols in that order). All long codes that share a primary prefix are consecutive,
-    // so each prefix opens its subtable once.
-    uint16_t sorted[1024];
+    for (int len = 1; len <= kMaxCodeLength; ++len)
+        c.kraft += uint32_t(count[len]) << (kMaxCodeLength - len);
     int next[kMaxCodeLength + 1];
     next[1] = 0;
     for (int len = 1; len < kMaxCodeLength; ++len)
         next[len + 1] = next[len] + count[len];
     for (int s = 0; s < n; ++s)
-        if (lengths[s]) sorted[next[lengths[s]]++] = static_cast<uint16_t>(s);
-    const int used = next[kMaxCodeLength];
+        if (lengths[s]) c.sorted[next[lengths[s]]++] = static_cast<uint16_t>(s);
+    c.used = next[kMaxCodeLength];
+    return true;
+}
 
+// Walks the codes of a complete code in canonical order. All long codes that share a
+// primary prefix are consecutive, so each prefix opens its subtable once. `leaf(code, len,
+// symbol)` stores a symbol's entries; `open(prefix, index)` makes the primary entry of
+// subtable `index`. False when the subtables would not fit.
+template <class Leaf, class Open>
+bool WalkCodes(const Canonical& c, const uint8_t* lengths, int primaryBits, int maxSubtables,
+               Leaf leaf, Open open) {
     uint32_t code = 0;
     int subtables = 0;
     int64_t openPrefix = -1;
     int len = 0;
-    for (int k = 0; k < used; ++k) {
-        const int s = sorted[k];
+    for (int k = 0; k < c.used; ++k) {
+        const int s = c.sorted[k];
         code <<= lengths[s] - len; // the first code of a longer length
         len = lengths[s];
-        const auto entry = static_cast<uint16_t>(s | (len << 10));
-        if (len <= primaryBits) {
-            const uint32_t first = code << (primaryBits - len);
-            const uint32_t last = (code + 1) << (primaryBits - len);
-            for (uint32_t i = first; i < last; ++i)
-                primary[i] = entry;
-        } else {
+        if (len > primaryBits) {
             const uint32_t prefix = code >> (len - primaryBits);
             if (prefix != openPrefix) {
                 if (subtables == maxSubtables) return false;
-                primary[prefix] = static_cast<uint16_t>(kSubtableFlag | (subtables << subBits));
-                ++subtables;
+                open(prefix, subtables++);
                 openPrefix = prefix;
             }
-            uint16_t* table = sub + (primary[prefix] & 0x7FFF);
-            const uint32_t low = code & ((1u << (len - primaryBits)) - 1);
-            const uint32_t first = low << (kMaxCodeLength - len);
-            const uint32_t last = (low + 1) << (kMaxCodeLength - len);
-            for (uint32_t i = first; i < last; ++i)
-                table[i] = entry;
         }
+        leaf(code, len, s);
         ++code;
     }
     return true;
+}
+
+// Stores `entry` for every index whose top bits are `code` (of `len` bits) in a table of
+// `bits`-bit indices.
+template <class Entry> void Spread(Entry* table, uint32_t code, int len, int bits, Entry entry) {
+    const uint32_t first = code << (bits - len);
+    const uint32_t last = (code + 1) << (bits - len);
+    for (uint32_t i = first; i < last; ++i)
+        table[i] = entry;
+}
+
+// Builds a 32-bit table: `make(symbol, len)` gives a symbol's entry, `subEntry(offset)`
+// the primary entry of a subtable.
+template <class Make, class SubEntry>
+bool Build32(const uint8_t* lengths, int n, int primaryBits, uint32_t* primary, uint32_t* sub,
+             int maxSubtables, uint32_t none, Make make, SubEntry subEntry) {
+    Canonical c;
+    if (!SortCodes(lengths, n, c)) return false;
+    if (c.kraft == 0) {
+        for (int i = 0; i < (1 << primaryBits); ++i)
+            primary[i] = none;
+        return true;
+    }
+    if (c.kraft != (1u << kMaxCodeLength)) return false;
+    const int subBits = kMaxCodeLength - primaryBits;
+    uint32_t* table = nullptr; // the open subtable
+    return WalkCodes(
+        c, lengths, primaryBits, maxSubtables,
+        [&](uint32_t code, int len, int s) {
+            const uint32_t entry = make(s, len);
+            if (len <= primaryBits) {
+                Spread(primary, code, len, primaryBits, entry);
+            } else {
+                Spread(table, code & ((1u << (len - primaryBits)) - 1), len - primaryBits, subBits,
+                       entry);
+            }
+        },
+        [&](uint32_t prefix, int index) {
+            primary[prefix] = subEntry(static_cast<uint32_t>(index << subBits));
+            table = sub + (index << subBits);
+        });
+}
+
+uint32_t LiteralEntry(unsigned symbol, unsigned len) {
+    const uint32_t lengths = len | len << 24;
+    if (symbol < 256) return LiteralTable::kLiteral | lengths | symbol << 8;
+    return lengths | (symbol - (256 - kThreshold)) << 8;
+}
+
+uint32_t PositionEntry(unsigned j, unsigned len) {
+    // Symbol j >= 2 stands for distances 2^(j-1) + 1 .. 2^j, told apart by j - 1 extra
+    // bits; symbols 0 and 1 for the distances 1 and 2.
+    const unsigned extra = j >= 2 ? j - 1 : 0;
+    const unsigned base = j >= 2 ? (1u << (j - 1)) + 1 : j + 1;
+    return (len + extra) | extra << 8 | base << 16;
+}
+
+} // namespace
+
+bool BuildDecodeTable(const uint8_t* lengths, int n, int primaryBits, uint16_t* primary,
+                      uint16_t* sub, int maxSubtables) {
+    Canonical c;
+    if (!SortCodes(lengths, n, c)) return false;
+    if (c.kraft == 0) {
+        for (int i = 0; i < (1 << primaryBits); ++i)
+            primary[i] = kNoSymbol;
+        return true;
+    }
+    if (c.kraft != (1u << kMaxCodeLength)) return false;
+    const int subBits = kMaxCodeLength - primaryBits;
+    uint16_t* table = nullptr;
+    return WalkCodes(
+        c, lengths, primaryBits, maxSubtables,
+        [&](uint32_t code, int len, int s) {
+            const auto entry = static_cast<uint16_t>(s | (len << 10));
+            if (len <= primaryBits) {
+                Spread(primary, code, len, primaryBits, entry);
+            } else {
+                Spread(table, code & ((1u << (len - primaryBits)) - 1), len - primaryBits, subBits,
+                       entry);
+            }
+        },
+        [&](uint32_t prefix, int index) {
+            primary[prefix] = static_cast<uint16_t>(kSubtableFlag | (index << subBits));
+            table = sub + (index << subBits);
+        });
+}
+
+bool LiteralTable::Build(const uint8_t* lengths) {
+    if (!Build32(
+            lengths, kNumC, kPrimaryBits, primary, sub, kMaxSubtables, kNone,
+            [](int s, int len) { return LiteralEntry(unsigned(s), unsigned(len)); },
+            [](uint32_t offset) { return kSub | offset << 8; }))
+        return false;
+    // Pairs: where a literal's code leaves room in the primary bits for the whole code of
+    // another literal, the entry gives both.
+    constexpr uint32_t kMask = (1u << kPrimaryBits) - 1;
+    for (uint32_t i = 0; i <= kMask; ++i) {
+        const uint32_t e = primary[i];
+        if (!IsLiteral(e)) continue;
+        const unsigned first = FirstLength(e);
+        // The entry at the bits after the first code; a pair there still tells its first
+        // literal and that literal's length.
+        const uint32_t next = primary[(i << first) & kMask];
+        if (!IsLiteral(next) || first + FirstLength(next) > kPrimaryBits) continue;
+        primary[i] = (e & ~31u) | kPair | (first + FirstLength(next)) | (next & 0xFF00) << 8;
+    }
+    return true;
+}
+
+void LiteralTable::Fill(unsigned symbol) {
+    const uint32_t entry = LiteralEntry(symbol, 0);
+    for (auto& e : primary)
+        e = entry;
+}
+
+bool PositionTable::Build(const uint8_t* lengths) {
+    return Build32(
+        lengths, kNumP, kPrimaryBits, primary, sub, kMaxSubtables, kNone,
+        [](int s, int len) { return PositionEntry(unsigned(s), unsigned(len)); },
+        [](uint32_t offset) { return kSub | offset << 16; });
+}
+
+void PositionTable::Fill(unsigned symbol) {
+    const uint32_t entry = PositionEntry(symbol, 0);
+    for (auto& e : primary)
+        e = entry;
 }
 
 } // namespace fw::compress::lh5

@@ -1,9 +1,15 @@
 #pragma once
 // Lookup tables for decoding the canonical Huffman codes of an lh5 block. The next
 // `PrimaryBits` bits of the stream index the primary table; codes longer than that lead
-// to a subtable indexed by the following bits, up to 16 in all. Every entry gives the
-// symbol and the length of its code, so one or two lookups decode any symbol.
+// to a subtable indexed by the following bits, up to 16 in all, so one or two lookups
+// decode any symbol.
+//
+// DecodeTable (16-bit entries: symbol and code length) serves the code-length code. The
+// literal/length and position codes have tables of their own whose 32-bit entries carry
+// what the decoding loop needs next: two literals at once where both codes fit in the
+// primary bits, the match length, the distance's base and its count of extra bits.
 
+#include <bit>
 #include <cstdint>
 
 namespace fw::compress::lh5 {
@@ -54,6 +60,83 @@ template <int NumSymbols, int PrimaryBits> struct DecodeTable {
     bool Build(const uint8_t* lengths) {
         return BuildDecodeTable(lengths, NumSymbols, PrimaryBits, primary, sub, kMaxSubtables);
     }
+};
+
+// Fields shared by the 32-bit entries of both codes. The low five bits are the bits a
+// fast decoder takes for the entry (bit 5 stays clear, so a shift by the whole entry
+// takes them); a table built from no codes holds only "no symbol" entries, and an entry
+// that leads to a subtable says so and holds the subtable's offset.
+inline constexpr unsigned EntryTake(uint32_t e) {
+    return e & 31u;
+}
+
+// Literal/length entries:
+//   bits 0..4   bits taken: the code, or both codes of a pair
+//   bit 7       a pair: two literals
+//   bits 8..23  the literal (a pair's second one in 16..23), the match length, or the
+//               subtable's offset
+//   bits 24..28 the length of the first code alone
+//   bit 29      no symbol; bit 30 subtable; bit 31 literal
+struct LiteralTable {
+    static constexpr int kPrimaryBits = 12;
+    static constexpr int kSubBits = 16 - kPrimaryBits;
+    static constexpr int kMaxSubtables = 510 / 2;
+    static constexpr uint32_t kPair = 1u << 7;
+    static constexpr uint32_t kNone = 1u << 29;
+    static constexpr uint32_t kSub = 1u << 30;
+    static constexpr uint32_t kLiteral = 1u << 31;
+    static constexpr uint32_t kSlow = kNone | kSub; // not decoded by one lookup
+
+    static bool IsLiteral(uint32_t e) { return static_cast<int32_t>(e) < 0; }
+    static unsigned Count(uint32_t e) { return 1 + ((e >> 7) & 1); } // literals given
+    static unsigned FirstLength(uint32_t e) { return (e >> 24) & 31; }
+    static unsigned MatchLength(uint32_t e) { return (e >> 8) & 0x1FF; }
+    // The entry under a subtable entry.
+    uint32_t Sub(uint32_t e, uint64_t window) const {
+        return sub[((e >> 8) & 0xFFFF) + ((window >> (64 - 16)) & ((1u << kSubBits) - 1))];
+    }
+
+    uint32_t primary[1 << kPrimaryBits];
+    uint32_t sub[kMaxSubtables << kSubBits];
+
+    // Symbols 0..509 (a byte, or 256 + k a match of length k + 3), code lengths as for
+    // DecodeTable::Build; false unless they form a complete prefix code. No codes at all
+    // give "no symbol" entries.
+    bool Build(const uint8_t* lengths);
+    // Every lookup yields `symbol` (below 510) and takes no bits.
+    void Fill(unsigned symbol);
+};
+
+// Position entries:
+//   bits 0..4   bits taken: the code and the extra bits after it
+//   bit 6       no symbol; bit 7 subtable
+//   bits 8..11  the count of extra bits
+//   bits 16..28 the distance less its extra bits, or the subtable's offset
+struct PositionTable {
+    static constexpr int kPrimaryBits = 10;
+    static constexpr int kSubBits = 16 - kPrimaryBits;
+    static constexpr int kMaxSubtables = 14 / 2;
+    static constexpr uint32_t kNone = 1u << 6;
+    static constexpr uint32_t kSub = 1u << 7;
+    static constexpr uint32_t kSlow = kNone | kSub;
+
+    uint32_t Sub(uint32_t e, uint64_t window) const {
+        return sub[(e >> 16) + ((window >> (64 - 16)) & ((1u << kSubBits) - 1))];
+    }
+    // The distance of an entry decoded from the top bits of `window`, which hold the code
+    // and its extra bits.
+    static unsigned Distance(uint32_t e, uint64_t window) {
+        // The top `take` bits rotated to the bottom; the extra bits are the last of them.
+        const auto low = static_cast<uint32_t>(std::rotl(window, static_cast<int>(EntryTake(e))));
+        return (e >> 16) + (low & ((1u << ((e >> 8) & 15)) - 1));
+    }
+
+    uint32_t primary[1 << kPrimaryBits];
+    uint32_t sub[kMaxSubtables << kSubBits];
+
+    // Symbols 0..13 (the bit length of the distance less one), as LiteralTable::Build.
+    bool Build(const uint8_t* lengths);
+    void Fill(unsigned symbol);
 };
 
 } // namespace fw::compress::lh5

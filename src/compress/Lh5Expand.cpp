@@ -44,6 +44,20 @@ inline void CopyMatch(uint8_t* dst, unsigned dist, unsigned len) {
     }
 }
 
+// CopyMatch for the fast road: the first 32 bytes in two unconditional steps. May write
+// up to 29 bytes past dst + len for the shortest matches, 15 for longer ones.
+inline void CopyMatchFast(uint8_t* dst, unsigned dist, unsigned len) {
+    if (dist < 16) {
+        CopyMatch(dst, dist, len);
+        return;
+    }
+    const uint8_t* src = dst - dist;
+    std::memcpy(dst, src, 16);
+    std::memcpy(dst + 16, src + 16, 16);
+    for (unsigned i = 32; i < len; i += 16)
+        std::memcpy(dst + i, src + i, 16);
+}
+
 class Expander {
 public:
     explicit Expander(ByteSource& in) : reader_(in) {}
@@ -63,8 +77,8 @@ private:
 
     BitReader reader_;
     uint32_t blockLeft_ = 0; // symbols left in the current block
-    DecodeTable<kNumC, 12> cTable_;
-    DecodeTable<kNumP, 10> pTable_;
+    LiteralTable cTable_;
+    PositionTable pTable_;
     DecodeTable<kNumT, 8> tTable_;
     uint8_t lengths_[kNumC];
     alignas(16) uint8_t window_[kWindowSize];
@@ -149,7 +163,15 @@ void Expander::ReadBlockHeader() {
 // Decodes symbols into `w` from `pos` until `stop` is reached or passed (a match may run
 // past it, and its copy may write up to 15 bytes further); returns the new position. The
 // 8192 bytes before the first position written must hold the history.
+//
+// Far from the end of the coded bytes and with two or more symbols left in the block,
+// symbols are decoded on a fast road: one refill per step without a bounds check, two
+// literals per lookup where the table pairs them. Elsewhere one symbol at a time with the
+// reader's checks, which see the same bits either way: the fast road stops while at least
+// kFastInput bytes remain, so every refill that could meet the end happens on the careful
+// road, and the first refill there leaves the reader as if it had gone symbol by symbol.
 template <bool InWindow> int Expander::Decode(uint8_t* const out, int pos, const int stop) {
+    constexpr ptrdiff_t kFastInput = 48; // well over the bits of a block header, in bytes
     uint8_t* const w = InWindow ? window_ : out;
     // Locals: the stores to `w` may alias any member.
     BitState s = reader_.state;
@@ -161,32 +183,70 @@ template <bool InWindow> int Expander::Decode(uint8_t* const out, int pos, const
             s = reader_.state;
             blockLeft = blockLeft_;
         }
+        if (blockLeft >= 2 && s.end - s.ptr >= kFastInput && pos < stop) {
+            s.RefillFast();
+            // The entry of the next symbol is looked up before the refill: at least 12
+            // bits are left after any step, and a refill changes none of them.
+            uint32_t e = cTable_.primary[s.bits >> (64 - LiteralTable::kPrimaryBits)];
+            do {
+                uint64_t word;
+                std::memcpy(&word, s.ptr, 8);
+                s.bits |= __builtin_bswap64(word) >> s.avail;
+                s.ptr += (63 - s.avail) >> 3;
+                s.avail |= 56;
+                if (e & LiteralTable::kSlow) {
+                    if (e & LiteralTable::kNone) Bad();
+                    e = cTable_.Sub(e, s.bits);
+                }
+                s.Skip(static_cast<int>(EntryTake(e)));
+                if (LiteralTable::IsLiteral(e)) {
+                    const auto two = static_cast<uint16_t>(e >> 8);
+                    std::memcpy(w + pos, &two, 2);
+                    const unsigned n = LiteralTable::Count(e);
+                    pos += static_cast<int>(n);
+                    blockLeft -= n;
+                } else {
+                    --blockLeft;
+                    const unsigned len = LiteralTable::MatchLength(e);
+                    uint32_t pe = pTable_.primary[s.bits >> (64 - PositionTable::kPrimaryBits)];
+                    if (pe & PositionTable::kSlow) {
+                        if (pe & PositionTable::kNone) Bad();
+                        pe = pTable_.Sub(pe, s.bits);
+                    }
+                    const unsigned dist = PositionTable::Distance(pe, s.bits);
+                    s.Skip(static_cast<int>(EntryTake(pe)));
+                    CopyMatchFast(w + pos, dist, len);
+                    pos += static_cast<int>(len);
+                }
+                e = cTable_.primary[s.bits >> (64 - LiteralTable::kPrimaryBits)];
+            } while (blockLeft >= 2 && s.end - s.ptr >= kFastInput && pos < stop);
+        }
+        if (pos >= stop) break;
+        if (blockLeft == 0) continue;
         --blockLeft;
         if (!s.RefillFast()) {
             reader_.state = s;
             reader_.Refill();
             s = reader_.state;
         }
-        const uint16_t e = cTable_.Lookup(s.bits);
-        s.Skip(static_cast<int>(EntryLength(e)));
-        const unsigned c = EntrySymbol(e);
-        if (c < 256) {
-            w[pos++] = static_cast<uint8_t>(c);
+        uint32_t e = cTable_.primary[s.bits >> (64 - LiteralTable::kPrimaryBits)];
+        if (e & LiteralTable::kSlow) {
+            if (e & LiteralTable::kNone) Bad();
+            e = cTable_.Sub(e, s.bits);
+        }
+        s.Skip(static_cast<int>(LiteralTable::FirstLength(e)));
+        if (LiteralTable::IsLiteral(e)) {
+            w[pos++] = static_cast<uint8_t>(e >> 8);
             continue;
         }
-        if (c >= unsigned(kNumC)) Bad();
-        const unsigned len = c - (256 - kThreshold);
-        const uint16_t pe = pTable_.Lookup(s.bits);
-        s.Skip(static_cast<int>(EntryLength(pe)));
-        const unsigned j = EntrySymbol(pe);
-        unsigned dist;
-        if (j >= 2) {
-            if (j >= unsigned(kNumP)) Bad();
-            dist = (1u << (j - 1)) + s.Peek(static_cast<int>(j - 1)) + 1;
-            s.Skip(static_cast<int>(j - 1));
-        } else {
-            dist = j + 1;
+        const unsigned len = LiteralTable::MatchLength(e);
+        uint32_t pe = pTable_.primary[s.bits >> (64 - PositionTable::kPrimaryBits)];
+        if (pe & PositionTable::kSlow) {
+            if (pe & PositionTable::kNone) Bad();
+            pe = pTable_.Sub(pe, s.bits);
         }
+        const unsigned dist = PositionTable::Distance(pe, s.bits);
+        s.Skip(static_cast<int>(EntryTake(pe)));
         CopyMatch(w + pos, dist, len);
         pos += static_cast<int>(len);
     }
