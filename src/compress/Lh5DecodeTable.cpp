@@ -73,9 +73,9 @@ template <class Entry> void Spread(Entry* table, uint32_t code, int len, int bit
 
 // Builds a 32-bit table: `make(symbol, len)` gives a symbol's entry, `subEntry(offset)`
 // the primary entry of a subtable.
-template <class Make, class SubEntry>
+template <class Make, class SubEntry, class Observe>
 bool Build32(const uint8_t* lengths, int n, int primaryBits, uint32_t* primary, uint32_t* sub,
-             int maxSubtables, uint32_t none, Make make, SubEntry subEntry) {
+             int maxSubtables, uint32_t none, Make make, SubEntry subEntry, Observe observe) {
     Canonical c;
     if (!SortCodes(lengths, n, c)) return false;
     if (c.kraft == 0) {
@@ -90,6 +90,7 @@ bool Build32(const uint8_t* lengths, int n, int primaryBits, uint32_t* primary, 
         c, lengths, primaryBits, maxSubtables,
         [&](uint32_t code, int len, int s) {
             const uint32_t entry = make(s, len);
+            observe(code, len, s);
             if (len <= primaryBits) {
                 Spread(primary, code, len, primaryBits, entry);
             } else {
@@ -149,23 +150,34 @@ bool BuildDecodeTable(const uint8_t* lengths, int n, int primaryBits, uint16_t* 
 }
 
 bool LiteralTable::Build(const uint8_t* lengths) {
+    // Literals whose codes leave room in the primary bits for another one, shortest
+    // first (canonical order).
+    struct Short {
+        uint32_t code;
+        uint32_t len;
+        uint32_t symbol;
+    } shorts[256];
+    int numShort = 0;
     if (!Build32(
             lengths, kNumC, kPrimaryBits, primary, sub, kMaxSubtables, kNone,
             [](int s, int len) { return LiteralEntry(unsigned(s), unsigned(len)); },
-            [](uint32_t offset) { return kSub | offset << 8; }))
+            [](uint32_t offset) { return kSub | offset << 8; },
+            [&](uint32_t code, int len, int s) {
+                if (s < 256 && len < kPrimaryBits)
+                    shorts[numShort++] = {code, uint32_t(len), uint32_t(s)};
+            }))
         return false;
-    // Pairs: where a literal's code leaves room in the primary bits for the whole code of
-    // another literal, the entry gives both.
-    constexpr uint32_t kMask = (1u << kPrimaryBits) - 1;
-    for (uint32_t i = 0; i <= kMask; ++i) {
-        const uint32_t e = primary[i];
-        if (!IsLiteral(e)) continue;
-        const unsigned first = FirstLength(e);
-        // The entry at the bits after the first code; a pair there still tells its first
-        // literal and that literal's length.
-        const uint32_t next = primary[(i << first) & kMask];
-        if (!IsLiteral(next) || first + FirstLength(next) > kPrimaryBits) continue;
-        primary[i] = (e & ~31u) | kPair | (first + FirstLength(next)) | (next & 0xFF00) << 8;
+    // Pairs: where the bits after a literal's code begin with the whole code of another
+    // literal, the entry gives both.
+    for (int a = 0; a < numShort; ++a) {
+        const Short& first = shorts[a];
+        const uint32_t base = kLiteral | kPair | first.symbol << 8 | first.len << 24;
+        for (int b = 0; b < numShort && first.len + shorts[b].len <= kPrimaryBits; ++b) {
+            const Short& second = shorts[b];
+            const uint32_t len = first.len + second.len;
+            Spread(primary, first.code << second.len | second.code, int(len), kPrimaryBits,
+                   base | len | second.symbol << 16);
+        }
     }
     return true;
 }
@@ -180,7 +192,7 @@ bool PositionTable::Build(const uint8_t* lengths) {
     return Build32(
         lengths, kNumP, kPrimaryBits, primary, sub, kMaxSubtables, kNone,
         [](int s, int len) { return PositionEntry(unsigned(s), unsigned(len)); },
-        [](uint32_t offset) { return kSub | offset << 16; });
+        [](uint32_t offset) { return kSub | offset << 16; }, [](uint32_t, int, int) {});
 }
 
 void PositionTable::Fill(unsigned symbol) {
