@@ -2,6 +2,8 @@
 
 #include "compress/Lh5Format.h"
 
+#include <cstring>
+
 namespace fw::compress::lh5 {
 
 namespace {
@@ -64,11 +66,22 @@ bool WalkCodes(const Canonical& c, const uint8_t* lengths, int primaryBits, int 
 
 // Stores `entry` for every index whose top bits are `code` (of `len` bits) in a table of
 // `bits`-bit indices.
+// `bits` - `len` low bits: a power of two of entries, stored 16 bytes at a step where
+// there are that many.
 template <class Entry> void Spread(Entry* table, uint32_t code, int len, int bits, Entry entry) {
-    const uint32_t first = code << (bits - len);
-    const uint32_t last = (code + 1) << (bits - len);
-    for (uint32_t i = first; i < last; ++i)
-        table[i] = entry;
+    Entry* const first = table + (code << (bits - len));
+    const uint32_t n = 1u << (bits - len);
+    constexpr uint32_t kStep = 16 / sizeof(Entry);
+    if (n >= kStep) {
+        Entry block[kStep];
+        for (Entry& e : block)
+            e = entry;
+        for (uint32_t i = 0; i < n; i += kStep)
+            std::memcpy(first + i, block, 16);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        first[i] = entry;
 }
 
 // Builds a 32-bit table: `make(symbol, len)` gives a symbol's entry, `subEntry(offset)`
