@@ -131,6 +131,28 @@ uint32_t PositionEntry(unsigned j, unsigned len) {
     return (len + extra) | extra << 8 | base << 16;
 }
 
+// A match's entry that carries the position code after the match's code, when both fit
+// in the primary bits.
+uint32_t MatchWithPosition(uint32_t matchEntry, unsigned matchLen,
+                           const PositionTable::Code& position) {
+    const unsigned j = position.symbol;
+    const unsigned extra = j >= 2 ? j - 1 : 0;
+    return (matchEntry & ~31u) | LiteralTable::kWithPosition | (matchLen + position.len + extra) |
+           extra << 17 | (j != 0 ? 1u : 0u) << 21;
+}
+
+// Spreads the match's entries with every position code that fits after it.
+void SpreadMatch(uint32_t* primary, uint32_t code, unsigned len, uint32_t entry,
+                 const PositionTable& positions) {
+    constexpr unsigned kBits = LiteralTable::kPrimaryBits;
+    for (int k = 0; k < positions.numShortCodes; ++k) {
+        const PositionTable::Code& p = positions.shortCodes[k];
+        if (len + p.len > kBits) break; // shortest first
+        Spread(primary, code << p.len | p.code, int(len + p.len), int(kBits),
+               MatchWithPosition(entry, len, p));
+    }
+}
+
 } // namespace
 
 bool BuildDecodeTable(const uint8_t* lengths, int n, int primaryBits, uint16_t* primary,
@@ -162,22 +184,25 @@ bool BuildDecodeTable(const uint8_t* lengths, int n, int primaryBits, uint16_t* 
         });
 }
 
-bool LiteralTable::Build(const uint8_t* lengths) {
+bool LiteralTable::Build(const uint8_t* lengths, const PositionTable& positions) {
     // Literals whose codes leave room in the primary bits for another one, shortest
-    // first (canonical order).
+    // first (canonical order); the same for matches and position codes.
     struct Short {
         uint32_t code;
         uint32_t len;
         uint32_t symbol;
-    } shorts[256];
-    int numShort = 0;
+    } shorts[256], matches[256];
+    int numShort = 0, numMatches = 0;
     if (!Build32(
             lengths, kNumC, kPrimaryBits, primary, sub, kMaxSubtables, kNone,
             [](int s, int len) { return LiteralEntry(unsigned(s), unsigned(len)); },
             [](uint32_t offset) { return kSub | offset << 8; },
             [&](uint32_t code, int len, int s) {
-                if (s < 256 && len < kPrimaryBits)
+                if (len >= kPrimaryBits) return;
+                if (s < 256)
                     shorts[numShort++] = {code, uint32_t(len), uint32_t(s)};
+                else
+                    matches[numMatches++] = {code, uint32_t(len), uint32_t(s)};
             }))
         return false;
     // Pairs: where the bits after a literal's code begin with the whole code of another
@@ -192,26 +217,39 @@ bool LiteralTable::Build(const uint8_t* lengths) {
                    base | len | second.symbol << 16);
         }
     }
+    for (int m = 0; m < numMatches; ++m) {
+        const Short& match = matches[m];
+        SpreadMatch(primary, match.code, match.len, LiteralEntry(match.symbol, match.len),
+                    positions);
+    }
     return true;
 }
 
-void LiteralTable::Fill(unsigned symbol) {
+void LiteralTable::Fill(unsigned symbol, const PositionTable& positions) {
     const uint32_t entry = LiteralEntry(symbol, 0);
     for (auto& e : primary)
         e = entry;
+    if (symbol >= 256) SpreadMatch(primary, 0, 0, entry, positions);
 }
 
 bool PositionTable::Build(const uint8_t* lengths) {
+    numShortCodes = 0;
     return Build32(
         lengths, kNumP, kPrimaryBits, primary, sub, kMaxSubtables, kNone,
         [](int s, int len) { return PositionEntry(unsigned(s), unsigned(len)); },
-        [](uint32_t offset) { return kSub | offset << 16; }, [](uint32_t, int, int) {});
+        [](uint32_t offset) { return kSub | offset << 16; },
+        [this](uint32_t code, int len, int s) {
+            if (len < LiteralTable::kPrimaryBits)
+                shortCodes[numShortCodes++] = {uint16_t(code), uint8_t(len), uint8_t(s)};
+        });
 }
 
 void PositionTable::Fill(unsigned symbol) {
     const uint32_t entry = PositionEntry(symbol, 0);
     for (auto& e : primary)
         e = entry;
+    shortCodes[0] = {0, 0, uint8_t(symbol)};
+    numShortCodes = 1;
 }
 
 } // namespace fw::compress::lh5

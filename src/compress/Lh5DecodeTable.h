@@ -70,17 +70,23 @@ inline constexpr unsigned EntryTake(uint32_t e) {
     return e & 31u;
 }
 
+struct PositionTable;
+
 // Literal/length entries:
-//   bits 0..4   bits taken: the code, or both codes of a pair
+//   bits 0..4   bits taken: the code, both codes of a pair, or a match's code with the
+//               position code and the extra bits after it
+//   bit 6       a match with its position: bits 17..20 the count of extra bits, bit 21
+//               set unless the distance is 1 (see Distance)
 //   bit 7       a pair: two literals
-//   bits 8..23  the literal (a pair's second one in 16..23), the match length, or the
-//               subtable's offset
+//   bits 8..23  the literal (a pair's second one in 16..23), the match length (8..16), or
+//               the subtable's offset
 //   bits 24..28 the length of the first code alone
 //   bit 29      no symbol; bit 30 subtable; bit 31 literal
 struct LiteralTable {
     static constexpr int kPrimaryBits = 12;
     static constexpr int kSubBits = 16 - kPrimaryBits;
     static constexpr int kMaxSubtables = 510 / 2;
+    static constexpr uint32_t kWithPosition = 1u << 6;
     static constexpr uint32_t kPair = 1u << 7;
     static constexpr uint32_t kNone = 1u << 29;
     static constexpr uint32_t kSub = 1u << 30;
@@ -95,16 +101,23 @@ struct LiteralTable {
     uint32_t Sub(uint32_t e, uint64_t window) const {
         return sub[((e >> 8) & 0xFFFF) + ((window >> (64 - 16)) & ((1u << kSubBits) - 1))];
     }
+    // The distance of a match with its position, from the top bits of `window` as they
+    // were before the entry's bits were taken.
+    static unsigned Distance(uint32_t e, uint64_t window) {
+        const unsigned extra = (e >> 17) & 15;
+        const auto low = static_cast<uint32_t>(std::rotl(window, static_cast<int>(EntryTake(e))));
+        return (((e >> 21) & 1) << extra) + (low & ((1u << extra) - 1)) + 1;
+    }
 
     uint32_t primary[1 << kPrimaryBits];
     uint32_t sub[kMaxSubtables << kSubBits];
 
     // Symbols 0..509 (a byte, or 256 + k a match of length k + 3), code lengths as for
     // DecodeTable::Build; false unless they form a complete prefix code. No codes at all
-    // give "no symbol" entries.
-    bool Build(const uint8_t* lengths);
-    // Every lookup yields `symbol` (below 510) and takes no bits.
-    void Fill(unsigned symbol);
+    // give "no symbol" entries. `positions` is the block's position table, already built.
+    bool Build(const uint8_t* lengths, const PositionTable& positions);
+    // Every lookup yields `symbol` (below 510), whose code takes no bits.
+    void Fill(unsigned symbol, const PositionTable& positions);
 };
 
 // Position entries:
@@ -133,6 +146,14 @@ struct PositionTable {
 
     uint32_t primary[1 << kPrimaryBits];
     uint32_t sub[kMaxSubtables << kSubBits];
+    // The codes of at most 11 bits, which fit in the literal/length table's primary bits
+    // after a match's code.
+    struct Code {
+        uint16_t code;
+        uint8_t len;
+        uint8_t symbol;
+    } shortCodes[14];
+    int numShortCodes = 0;
 
     // Symbols 0..13 (the bit length of the distance less one), as LiteralTable::Build.
     bool Build(const uint8_t* lengths);

@@ -80,7 +80,11 @@ private:
     LiteralTable cTable_;
     PositionTable pTable_;
     DecodeTable<kNumT, 8> tTable_;
-    uint8_t lengths_[kNumC];
+    uint8_t lengths_[kNumT];
+    // The literal/length code of the block being read: its lengths, or the one symbol
+    // of a code that has no bits (then kNumC or more: none).
+    uint8_t literalLengths_[kNumC];
+    unsigned literalOnly_ = kNumC;
     alignas(16) uint8_t window_[kWindowSize];
 };
 
@@ -118,17 +122,19 @@ void Expander::ReadSmallLengths(Table& table, int numSymbols, int countBits, int
 }
 
 // The literal/length code lengths, sent with the code-length code: symbol 0 is one zero
-// length, 1 a run of 3..18 zeros, 2 a run of 20..531 zeros, k + 2 the length k.
+// length, 1 a run of 3..18 zeros, 2 a run of 20..531 zeros, k + 2 the length k. The table
+// is built once the position code is known.
 void Expander::ReadLiteralLengths() {
     const int n = static_cast<int>(reader_.Get(kCountBitsC));
+    literalOnly_ = kNumC;
     if (n == 0) {
         const unsigned only = reader_.Get(kCountBitsC);
         if (only >= unsigned(kNumC)) Bad();
-        cTable_.Fill(only);
+        literalOnly_ = only;
         return;
     }
     if (n > kNumC) Bad();
-    std::memset(lengths_, 0, kNumC);
+    std::memset(literalLengths_, 0, kNumC);
     int i = 0;
     while (i < n) {
         reader_.Refill();
@@ -144,10 +150,9 @@ void Expander::ReadLiteralLengths() {
             if (i + run > kNumC) Bad();
             i += run;
         } else {
-            lengths_[i++] = static_cast<uint8_t>(sym - 2);
+            literalLengths_[i++] = static_cast<uint8_t>(sym - 2);
         }
     }
-    if (!cTable_.Build(lengths_)) Bad();
 }
 
 void Expander::ReadBlockHeader() {
@@ -158,6 +163,10 @@ void Expander::ReadBlockHeader() {
     ReadSmallLengths(tTable_, kNumT, kCountBitsT, 3);
     ReadLiteralLengths();
     ReadSmallLengths(pTable_, kNumP, kCountBitsP, -1);
+    if (literalOnly_ < unsigned(kNumC))
+        cTable_.Fill(literalOnly_, pTable_);
+    else if (!cTable_.Build(literalLengths_, pTable_))
+        Bad();
 }
 
 // Decodes symbols into `w` from `pos` until `stop` is reached or passed (a match may run
@@ -198,6 +207,7 @@ template <bool InWindow> int Expander::Decode(uint8_t* const out, int pos, const
                     if (e & LiteralTable::kNone) Bad();
                     e = cTable_.Sub(e, s.bits);
                 }
+                const uint64_t before = s.bits;
                 s.Skip(static_cast<int>(EntryTake(e)));
                 if (LiteralTable::IsLiteral(e)) {
                     const auto two = static_cast<uint16_t>(e >> 8);
@@ -208,13 +218,18 @@ template <bool InWindow> int Expander::Decode(uint8_t* const out, int pos, const
                 } else {
                     --blockLeft;
                     const unsigned len = LiteralTable::MatchLength(e);
-                    uint32_t pe = pTable_.primary[s.bits >> (64 - PositionTable::kPrimaryBits)];
-                    if (pe & PositionTable::kSlow) {
-                        if (pe & PositionTable::kNone) Bad();
-                        pe = pTable_.Sub(pe, s.bits);
+                    unsigned dist;
+                    if (e & LiteralTable::kWithPosition) {
+                        dist = LiteralTable::Distance(e, before);
+                    } else {
+                        uint32_t pe = pTable_.primary[s.bits >> (64 - PositionTable::kPrimaryBits)];
+                        if (pe & PositionTable::kSlow) {
+                            if (pe & PositionTable::kNone) Bad();
+                            pe = pTable_.Sub(pe, s.bits);
+                        }
+                        dist = PositionTable::Distance(pe, s.bits);
+                        s.Skip(static_cast<int>(EntryTake(pe)));
                     }
-                    const unsigned dist = PositionTable::Distance(pe, s.bits);
-                    s.Skip(static_cast<int>(EntryTake(pe)));
                     CopyMatchFast(w + pos, dist, len);
                     pos += static_cast<int>(len);
                 }
