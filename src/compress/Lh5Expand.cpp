@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -20,6 +21,21 @@ namespace {
 constexpr int kHistory = kDicSize;
 constexpr int kFlushAt = 2 * kDicSize;
 constexpr int kWindowSize = kFlushAt + kMaxMatch + 16;
+
+std::atomic<bool> baselineOnly{false};
+
+bool Bmi2Present() {
+#if defined(__x86_64__)
+    static const bool present = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+    return present;
+#else
+    return false;
+#endif
+}
+
+bool Bmi2Decoder() {
+    return Bmi2Present() && !baselineOnly.load(std::memory_order_relaxed);
+}
 
 [[noreturn]] void Bad() {
     throw ELZHBadDecodeTable();
@@ -74,6 +90,16 @@ private:
     // InWindow: `w` is window_ itself (streaming), which the compiler knows to leave the
     // other members alone; otherwise any buffer, such as the destination in memory.
     template <bool InWindow> int Decode(uint8_t* w, int pos, int stop);
+    // Decode's body, compiled twice: for any x86-64, and for processors with the bit
+    // manipulation instructions (BMI2: shifts by any register, no count register to
+    // load), which take fewer instructions per symbol.
+    template <bool InWindow>
+    [[gnu::always_inline]] inline int DecodeLoop(uint8_t* w, int pos, int stop);
+    template <bool InWindow> int DecodeBaseline(uint8_t* w, int pos, int stop);
+#if defined(__x86_64__)
+    template <bool InWindow>
+    [[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] int DecodeBmi2(uint8_t* w, int pos, int stop);
+#endif
 
     BitReader reader_;
     uint32_t blockLeft_ = 0; // symbols left in the current block
@@ -180,6 +206,24 @@ void Expander::ReadBlockHeader() {
 // kFastInput bytes remain, so every refill that could meet the end happens on the careful
 // road, and the first refill there leaves the reader as if it had gone symbol by symbol.
 template <bool InWindow> int Expander::Decode(uint8_t* const out, int pos, const int stop) {
+#if defined(__x86_64__)
+    if (Bmi2Decoder()) return DecodeBmi2<InWindow>(out, pos, stop);
+#endif
+    return DecodeBaseline<InWindow>(out, pos, stop);
+}
+
+template <bool InWindow> int Expander::DecodeBaseline(uint8_t* const out, int pos, const int stop) {
+    return DecodeLoop<InWindow>(out, pos, stop);
+}
+
+#if defined(__x86_64__)
+template <bool InWindow> int Expander::DecodeBmi2(uint8_t* const out, int pos, const int stop) {
+    return DecodeLoop<InWindow>(out, pos, stop);
+}
+#endif
+
+template <bool InWindow>
+inline int Expander::DecodeLoop(uint8_t* const out, int pos, const int stop) {
     constexpr ptrdiff_t kFastInput = 48; // well over the bits of a block header, in bytes
     uint8_t* const w = InWindow ? window_ : out;
     // Locals: the stores to `w` may alias any member.
@@ -318,6 +362,11 @@ void Lh5Expand(ByteSource& in, ByteSink& out, uint32_t originalSize) {
     if (originalSize == 0) return;
     auto expander = std::make_unique<Expander>(in);
     expander->Run(out, originalSize);
+}
+
+bool Lh5UseBaselineDecoder(bool only) {
+    baselineOnly = only;
+    return Bmi2Present();
 }
 
 void Lh5ExpandInto(std::span<const uint8_t> in, uint8_t* out, uint32_t originalSize) {

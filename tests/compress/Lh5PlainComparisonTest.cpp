@@ -2,7 +2,8 @@
 // every kind of match (runs of one byte, short periods, long text, several blocks) and
 // the same answer, bytes or refusal, for damaged streams, streams cut anywhere in their
 // last bytes, and sizes beyond what the data holds. Both of the program's roads are held
-// to it: in memory and through a byte source handing out a few bytes at a time.
+// to it, in memory and through a byte source handing out a few bytes at a time, with both
+// of its decoders.
 
 #include <random>
 
@@ -59,6 +60,21 @@ void ExpectSameAsPlain(const Bytes& coded, uint32_t size, const std::string& wha
     EXPECT_TRUE(streamed.second == want.second) << what << " (streamed)";
 }
 
+// Each test runs with the decoder the processor gets and with the one for any x86-64.
+class Lh5PlainComparison : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!Lh5UseBaselineDecoder(GetParam()) && GetParam())
+            GTEST_SKIP() << "only one decoder on this processor";
+    }
+    void TearDown() override { Lh5UseBaselineDecoder(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Decoders, Lh5PlainComparison, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Baseline" : "Native";
+                         });
+
 // Inputs that take every kind of copy and literal the expander has.
 Bytes Mixed(size_t n, uint32_t seed) {
     std::mt19937 rng(seed);
@@ -91,7 +107,7 @@ Bytes Mixed(size_t n, uint32_t seed) {
     return out;
 }
 
-TEST(Lh5PlainComparison, SameBytesForEveryKindOfInput) {
+TEST_P(Lh5PlainComparison, SameBytesForEveryKindOfInput) {
     const size_t sizes[] = {1, 17, 300, 8191, 8192, 8193, 8500, 20000, 99999, 270000};
     for (size_t size : sizes) {
         for (uint32_t seed : {1u, 2u}) {
@@ -104,7 +120,7 @@ TEST(Lh5PlainComparison, SameBytesForEveryKindOfInput) {
     }
 }
 
-TEST(Lh5PlainComparison, DamagedStreamsGiveThePlainAnswer) {
+TEST_P(Lh5PlainComparison, DamagedStreamsGiveThePlainAnswer) {
     const Bytes data = Mixed(150000, 3); // several blocks
     const Bytes coded = Lh5Pack(data);
     std::mt19937 rng(5);
@@ -120,7 +136,7 @@ TEST(Lh5PlainComparison, DamagedStreamsGiveThePlainAnswer) {
 
 // Near the end of the data the expander leaves its fast road; cuts and zero padding there
 // decide between a result and a refusal by a few bits.
-TEST(Lh5PlainComparison, CutsAndZerosNearTheEndGiveThePlainAnswer) {
+TEST_P(Lh5PlainComparison, CutsAndZerosNearTheEndGiveThePlainAnswer) {
     for (uint32_t seed : {7u, 8u}) {
         const Bytes data = Mixed(30000, seed);
         const Bytes coded = Lh5Pack(data);
@@ -176,7 +192,7 @@ Bytes Finished(Bytes& out, lh5::BitWriter& w) {
     return out;
 }
 
-TEST(Lh5PlainComparison, HandMadeBlocksGiveThePlainAnswer) {
+TEST_P(Lh5PlainComparison, HandMadeBlocksGiveThePlainAnswer) {
     struct Case {
         const char* what;
         Block block;
@@ -214,7 +230,7 @@ TEST(Lh5PlainComparison, HandMadeBlocksGiveThePlainAnswer) {
 // Literals of one bit each, the data ending after `real` of them: every byte asked for
 // beyond that consumes one zero bit. A few zero bits are padding that encoders leave for
 // the reader; many are a stream cut short.
-TEST(Lh5PlainComparison, ZeroBitsPastTheEndCountAsThePlainExpanderCounts) {
+TEST_P(Lh5PlainComparison, ZeroBitsPastTheEndCountAsThePlainExpanderCounts) {
     int accepted = 0, refused = 0;
     for (uint32_t real = 200; real < 216; ++real) {
         Bytes coded;
