@@ -123,22 +123,23 @@ std::vector<uint8_t> FetchStored(const EBookSource& ebook, const std::string& na
 }
 
 // The file's content: expanded unless stored unchanged; `pass` tells whether the
-// template pass applies (not to files stored unchanged).
-std::vector<uint8_t> Produce(const ContentServer::State& st, const Located& loc, bool& pass) {
+// template pass applies (not to files stored unchanged). An expanded file is shared with
+// the expanded-file cache, not copied.
+compress::SharedBytes Produce(const ContentServer::State& st, const Located& loc, bool& pass) {
     if (loc.where == Where::Disk) {
         pass = true;
-        return ReadWholeFile(loc.fileName);
+        return compress::SharedBytes(ReadWholeFile(loc.fileName));
     }
     pass = !loc.def->Uncompressed;
-    if (loc.def->Uncompressed) return FetchStored(st.ebook, loc.fileName, *loc.def);
+    if (loc.def->Uncompressed)
+        return compress::SharedBytes(FetchStored(st.ebook, loc.fileName, *loc.def));
     if (st.expanded) {
-        if (ExpandedCache::Bytes kept = st.expanded->Find(loc.index)) return *kept;
+        if (std::optional<ExpandedCache::Bytes> kept = st.expanded->Find(loc.index)) return *kept;
     }
     std::vector<uint8_t> stored = FetchStored(st.ebook, loc.fileName, *loc.def);
     compress::TCompress compress; // one per request
-    std::vector<uint8_t> expanded = compress.ExpandBytes(stored);
-    if (st.expanded)
-        st.expanded->Put(loc.index, std::make_shared<const std::vector<uint8_t>>(expanded));
+    compress::SharedBytes expanded = compress.ExpandShared(stored);
+    if (st.expanded) st.expanded->Put(loc.index, expanded);
     return expanded;
 }
 
@@ -232,7 +233,12 @@ ServeResult ContentServer::Serve(std::string_view url) const {
     try {
         bool pass = false;
         result.data = Produce(*st, loc, pass);
-        if (pass) RunTemplatePass(result.data, loc.fileName, st->variables.get());
+        // The pass changes a copy: the bytes produced may be the cache's.
+        if (pass && st->variables) {
+            std::vector<uint8_t> bytes = result.data.ToVector();
+            RunTemplatePass(bytes, loc.fileName, st->variables.get());
+            result.data = compress::SharedBytes(std::move(bytes));
+        }
         result.status = ServeStatus::Ok;
         if (st->trace)
             Trace(*st, "Content ready, " + std::to_string(result.data.size()) + " bytes");
@@ -256,7 +262,7 @@ std::vector<uint8_t> ContentServer::ReadFileBytes(std::string_view path) const {
     Located loc{Where::Catalog, normalised, (*st->ebook.catalog)[*index].Name,
                 &(*st->ebook.catalog)[*index].Def, *index};
     bool pass = false;
-    return Produce(*st, loc, pass);
+    return Produce(*st, loc, pass).ToVector();
 }
 
 FileBytesReader ContentServer::Reader() const {
