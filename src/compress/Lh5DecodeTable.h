@@ -94,6 +94,10 @@ struct LiteralTable {
     static constexpr uint32_t kSlow = kNone | kSub; // not decoded by one lookup
 
     static bool IsLiteral(uint32_t e) { return static_cast<int32_t>(e) < 0; }
+    // All ones for a literal entry, else zero.
+    static uint32_t LiteralMask(uint32_t e) {
+        return static_cast<uint32_t>(static_cast<int32_t>(e) >> 31);
+    }
     static unsigned Count(uint32_t e) { return 1 + ((e >> 7) & 1); } // literals given
     static unsigned FirstLength(uint32_t e) { return (e >> 24) & 31; }
     static unsigned MatchLength(uint32_t e) { return (e >> 8) & 0x1FF; }

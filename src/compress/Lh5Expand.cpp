@@ -60,6 +60,16 @@ inline void CopyMatch(uint8_t* dst, unsigned dist, unsigned len) {
     }
 }
 
+// `a` where `mask` is all ones, `b` where it is zero, without a branch.
+inline unsigned Choose(uint32_t mask, unsigned a, unsigned b) {
+    return (a & mask) | (b & ~mask);
+}
+inline uint8_t* Choose(uint32_t mask, uint8_t* a, uint8_t* b) {
+    const auto wide = static_cast<uintptr_t>(static_cast<intptr_t>(static_cast<int32_t>(mask)));
+    return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(a) & wide) |
+                                      (reinterpret_cast<uintptr_t>(b) & ~wide));
+}
+
 // CopyMatch for the fast road: the first 32 bytes in two unconditional steps. May write
 // up to 29 bytes past dst + len for the shortest matches, 15 for longer ones.
 inline void CopyMatchFast(uint8_t* dst, unsigned dist, unsigned len) {
@@ -229,6 +239,7 @@ inline int Expander::DecodeLoop(uint8_t* const out, int pos, const int stop) {
     // Locals: the stores to `w` may alias any member.
     BitState s = reader_.state;
     uint32_t blockLeft = blockLeft_;
+    uint8_t scratch[2];
     while (pos < stop) {
         if (blockLeft == 0) {
             reader_.state = s;
@@ -253,28 +264,43 @@ inline int Expander::DecodeLoop(uint8_t* const out, int pos, const int stop) {
                 }
                 const uint64_t before = s.bits;
                 s.Skip(static_cast<int>(EntryTake(e)));
-                if (LiteralTable::IsLiteral(e)) {
-                    const auto two = static_cast<uint16_t>(e >> 8);
-                    std::memcpy(w + pos, &two, 2);
-                    const unsigned n = LiteralTable::Count(e);
-                    pos += static_cast<int>(n);
-                    blockLeft -= n;
-                } else {
+                uint8_t* const dst = w + pos;
+                if (!(e & (LiteralTable::kLiteral | LiteralTable::kWithPosition))) {
+                    // A match whose position code is looked up on its own.
                     --blockLeft;
                     const unsigned len = LiteralTable::MatchLength(e);
-                    unsigned dist;
-                    if (e & LiteralTable::kWithPosition) {
-                        dist = LiteralTable::Distance(e, before);
-                    } else {
-                        uint32_t pe = pTable_.primary[s.bits >> (64 - PositionTable::kPrimaryBits)];
-                        if (pe & PositionTable::kSlow) {
-                            if (pe & PositionTable::kNone) Bad();
-                            pe = pTable_.Sub(pe, s.bits);
-                        }
-                        dist = PositionTable::Distance(pe, s.bits);
-                        s.Skip(static_cast<int>(EntryTake(pe)));
+                    uint32_t pe = pTable_.primary[s.bits >> (64 - PositionTable::kPrimaryBits)];
+                    if (pe & PositionTable::kSlow) {
+                        if (pe & PositionTable::kNone) Bad();
+                        pe = pTable_.Sub(pe, s.bits);
                     }
-                    CopyMatchFast(w + pos, dist, len);
+                    const unsigned dist = PositionTable::Distance(pe, s.bits);
+                    s.Skip(static_cast<int>(EntryTake(pe)));
+                    CopyMatchFast(dst, dist, len);
+                    pos += static_cast<int>(len);
+                } else {
+                    // Literals and matches alike, without a branch between them (one taken
+                    // at random, mispredicted about one step in three): a literal copies
+                    // 32 bytes of old history, to be overwritten later, then stores its
+                    // bytes; a match stores them to a scratch place instead.
+                    const uint32_t literal = LiteralTable::LiteralMask(e);
+                    const unsigned count = LiteralTable::Count(e);
+                    const unsigned dist =
+                        Choose(literal, kHistory, LiteralTable::Distance(e, before));
+                    const unsigned len = Choose(literal, count, LiteralTable::MatchLength(e));
+                    blockLeft -= Choose(literal, count, 1u);
+                    uint8_t* const target = Choose(literal, dst, scratch);
+                    if (dist < 16) {
+                        CopyMatch(dst, dist, len);
+                    } else {
+                        const uint8_t* src = dst - dist;
+                        std::memcpy(dst, src, 16);
+                        std::memcpy(dst + 16, src + 16, 16);
+                        for (unsigned i = 32; i < len; i += 16)
+                            std::memcpy(dst + i, src + i, 16);
+                    }
+                    const auto two = static_cast<uint16_t>(e >> 8);
+                    std::memcpy(target, &two, 2);
                     pos += static_cast<int>(len);
                 }
                 e = cTable_.primary[s.bits >> (64 - LiteralTable::kPrimaryBits)];
