@@ -35,6 +35,21 @@ bool SortCodes(const uint8_t* lengths, int n, Canonical& c) {
     return true;
 }
 
+// The same from lengths that already list their codes and count them.
+void SortCodes(const LiteralLengths& lengths, Canonical& c) {
+    int next[kMaxCodeLength + 1];
+    next[1] = 0;
+    for (int len = 1; len <= kMaxCodeLength; ++len) {
+        c.kraft += uint32_t(lengths.count[len]) << (kMaxCodeLength - len);
+        if (len < kMaxCodeLength) next[len + 1] = next[len] + lengths.count[len];
+    }
+    for (int k = 0; k < lengths.numUsed; ++k) {
+        const uint16_t s = lengths.used[k];
+        c.sorted[next[lengths.length[s]]++] = s;
+    }
+    c.used = lengths.numUsed;
+}
+
 // Walks the codes of a complete code in canonical order. All long codes that share a
 // primary prefix are consecutive, so each prefix opens its subtable once. `leaf(code, len,
 // symbol)` stores a symbol's entries; `open(prefix, index)` makes the primary entry of
@@ -65,10 +80,11 @@ bool WalkCodes(const Canonical& c, const uint8_t* lengths, int primaryBits, int 
 }
 
 // Stores `entry` for every index whose top bits are `code` (of `len` bits) in a table of
-// `bits`-bit indices.
-// `bits` - `len` low bits: a power of two of entries, stored 16 bytes at a step where
-// there are that many.
-template <class Entry> void Spread(Entry* table, uint32_t code, int len, int bits, Entry entry) {
+// `bits`-bit indices: a power of two of entries, 16 bytes at a step where there are that
+// many.
+template <class Entry>
+[[gnu::always_inline]] inline void Spread(Entry* table, uint32_t code, int len, int bits,
+                                          Entry entry) {
     Entry* const first = table + (code << (bits - len));
     const uint32_t n = 1u << (bits - len);
     constexpr uint32_t kStep = 16 / sizeof(Entry);
@@ -87,10 +103,9 @@ template <class Entry> void Spread(Entry* table, uint32_t code, int len, int bit
 // Builds a 32-bit table: `make(symbol, len)` gives a symbol's entry, `subEntry(offset)`
 // the primary entry of a subtable.
 template <class Make, class SubEntry, class Observe>
-bool Build32(const uint8_t* lengths, int n, int primaryBits, uint32_t* primary, uint32_t* sub,
-             int maxSubtables, uint32_t none, Make make, SubEntry subEntry, Observe observe) {
-    Canonical c;
-    if (!SortCodes(lengths, n, c)) return false;
+bool Build32(const Canonical& c, const uint8_t* lengths, int primaryBits, uint32_t* primary,
+             uint32_t* sub, int maxSubtables, uint32_t none, Make make, SubEntry subEntry,
+             Observe observe) {
     if (c.kraft == 0) {
         for (int i = 0; i < (1 << primaryBits); ++i)
             primary[i] = none;
@@ -184,7 +199,7 @@ bool BuildDecodeTable(const uint8_t* lengths, int n, int primaryBits, uint16_t* 
         });
 }
 
-bool LiteralTable::Build(const uint8_t* lengths, const PositionTable& positions) {
+bool LiteralTable::Build(const LiteralLengths& lengths, const PositionTable& positions) {
     // Literals whose codes leave room in the primary bits for another one, shortest
     // first (canonical order); the same for matches and position codes.
     struct Short {
@@ -193,8 +208,10 @@ bool LiteralTable::Build(const uint8_t* lengths, const PositionTable& positions)
         uint32_t symbol;
     } shorts[256], matches[256];
     int numShort = 0, numMatches = 0;
+    Canonical c;
+    SortCodes(lengths, c);
     if (!Build32(
-            lengths, kNumC, kPrimaryBits, primary, sub, kMaxSubtables, kNone,
+            c, lengths.length, kPrimaryBits, primary, sub, kMaxSubtables, kNone,
             [](int s, int len) { return LiteralEntry(unsigned(s), unsigned(len)); },
             [](uint32_t offset) { return kSub | offset << 8; },
             [&](uint32_t code, int len, int s) {
@@ -234,8 +251,10 @@ void LiteralTable::Fill(unsigned symbol, const PositionTable& positions) {
 
 bool PositionTable::Build(const uint8_t* lengths) {
     numShortCodes = 0;
+    Canonical c;
+    if (!SortCodes(lengths, kNumP, c)) return false;
     return Build32(
-        lengths, kNumP, kPrimaryBits, primary, sub, kMaxSubtables, kNone,
+        c, lengths, kPrimaryBits, primary, sub, kMaxSubtables, kNone,
         [](int s, int len) { return PositionEntry(unsigned(s), unsigned(len)); },
         [](uint32_t offset) { return kSub | offset << 16; },
         [this](uint32_t code, int len, int s) {

@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace fw::compress::lh5 {
 
@@ -72,6 +73,28 @@ inline constexpr unsigned EntryTake(uint32_t e) {
 
 struct PositionTable;
 
+// The literal/length code lengths of a block as they are read: each symbol's length, the
+// symbols that have a code (in symbol order) and the number of codes of each length, so
+// that building the table needs no pass over all 510 symbols.
+struct LiteralLengths {
+    uint8_t length[510];
+    uint16_t used[510];
+    int numUsed = 0;
+    uint16_t count[17] = {};
+
+    void Clear() {
+        std::memset(length, 0, sizeof length);
+        std::memset(count, 0, sizeof count);
+        numUsed = 0;
+    }
+    // `len` 1..16, each symbol at most once.
+    void Add(int symbol, int len) {
+        length[symbol] = static_cast<uint8_t>(len);
+        used[numUsed++] = static_cast<uint16_t>(symbol);
+        ++count[len];
+    }
+};
+
 // Literal/length entries:
 //   bits 0..4   bits taken: the code, both codes of a pair, or a match's code with the
 //               position code and the extra bits after it
@@ -116,10 +139,10 @@ struct LiteralTable {
     uint32_t primary[1 << kPrimaryBits];
     uint32_t sub[kMaxSubtables << kSubBits];
 
-    // Symbols 0..509 (a byte, or 256 + k a match of length k + 3), code lengths as for
-    // DecodeTable::Build; false unless they form a complete prefix code. No codes at all
-    // give "no symbol" entries. `positions` is the block's position table, already built.
-    bool Build(const uint8_t* lengths, const PositionTable& positions);
+    // Symbols 0..509 (a byte, or 256 + k a match of length k + 3); false unless the
+    // lengths form a complete prefix code. No codes at all give "no symbol" entries.
+    // `positions` is the block's position table, already built.
+    bool Build(const LiteralLengths& lengths, const PositionTable& positions);
     // Every lookup yields `symbol` (below 510), whose code takes no bits.
     void Fill(unsigned symbol, const PositionTable& positions);
 };

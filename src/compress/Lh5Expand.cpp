@@ -119,7 +119,7 @@ private:
     uint8_t lengths_[kNumT];
     // The literal/length code of the block being read: its lengths, or the one symbol
     // of a code that has no bits (then kNumC or more: none).
-    uint8_t literalLengths_[kNumC];
+    LiteralLengths literalLengths_;
     unsigned literalOnly_ = kNumC;
     alignas(16) uint8_t window_[kWindowSize];
 };
@@ -170,25 +170,41 @@ void Expander::ReadLiteralLengths() {
         return;
     }
     if (n > kNumC) Bad();
-    std::memset(literalLengths_, 0, kNumC);
+    literalLengths_.Clear();
+    // The reader's state in locals, as in Decode: refills and reads exactly as the
+    // reader's own Refill and Get do.
+    BitState s = reader_.state;
+    auto refill = [&] {
+        if (!s.RefillFast()) {
+            reader_.state = s;
+            reader_.Refill();
+            s = reader_.state;
+        }
+    };
+    auto get = [&](int bits) {
+        if (s.avail < bits) refill();
+        const uint32_t v = s.Peek(bits);
+        s.Skip(bits);
+        return v;
+    };
     int i = 0;
     while (i < n) {
-        reader_.Refill();
-        BitState& s = reader_.state;
+        refill();
         const uint16_t e = tTable_.Lookup(s.bits);
         const unsigned sym = EntrySymbol(e);
         if (sym >= unsigned(kNumT)) Bad();
         s.Skip(static_cast<int>(EntryLength(e)));
         if (sym <= 2) {
-            int run = sym == 0   ? 1
-                      : sym == 1 ? static_cast<int>(reader_.Get(4)) + 3
-                                 : static_cast<int>(reader_.Get(kCountBitsC)) + 20;
+            const int run = sym == 0   ? 1
+                            : sym == 1 ? static_cast<int>(get(4)) + 3
+                                       : static_cast<int>(get(kCountBitsC)) + 20;
             if (i + run > kNumC) Bad();
             i += run;
         } else {
-            literalLengths_[i++] = static_cast<uint8_t>(sym - 2);
+            literalLengths_.Add(i++, static_cast<int>(sym - 2));
         }
     }
+    reader_.state = s;
 }
 
 void Expander::ReadBlockHeader() {
