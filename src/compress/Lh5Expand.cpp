@@ -171,38 +171,37 @@ void Expander::ReadLiteralLengths() {
     }
     if (n > kNumC) Bad();
     literalLengths_.Clear();
-    // The reader's state in locals, as in Decode: refills and reads exactly as the
+    // The reader's state in locals, as in Decode: refilled and read exactly as the
     // reader's own Refill and Get do.
     BitState s = reader_.state;
-    auto refill = [&] {
+    int i = 0;
+    while (i < n) {
         if (!s.RefillFast()) {
             reader_.state = s;
             reader_.Refill();
             s = reader_.state;
         }
-    };
-    auto get = [&](int bits) {
-        if (s.avail < bits) refill();
-        const uint32_t v = s.Peek(bits);
-        s.Skip(bits);
-        return v;
-    };
-    int i = 0;
-    while (i < n) {
-        refill();
         const uint16_t e = tTable_.Lookup(s.bits);
         const unsigned sym = EntrySymbol(e);
         if (sym >= unsigned(kNumT)) Bad();
         s.Skip(static_cast<int>(EntryLength(e)));
-        if (sym <= 2) {
-            const int run = sym == 0   ? 1
-                            : sym == 1 ? static_cast<int>(get(4)) + 3
-                                       : static_cast<int>(get(kCountBitsC)) + 20;
-            if (i + run > kNumC) Bad();
-            i += run;
-        } else {
+        if (sym > 2) {
             literalLengths_.Add(i++, static_cast<int>(sym - 2));
+            continue;
         }
+        int run = 1;
+        if (sym > 0) {
+            const int bits = sym == 1 ? 4 : kCountBitsC;
+            if (s.avail < bits) {
+                reader_.state = s;
+                reader_.Refill();
+                s = reader_.state;
+            }
+            run = static_cast<int>(s.Peek(bits)) + (sym == 1 ? 3 : 20);
+            s.Skip(bits);
+        }
+        if (i + run > kNumC) Bad();
+        i += run;
     }
     reader_.state = s;
 }
