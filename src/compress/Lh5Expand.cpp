@@ -271,7 +271,7 @@ inline int Expander::DecodeLoop(uint8_t* const out, int pos, const int stop) {
                 uint64_t word;
                 std::memcpy(&word, s.ptr, 8);
                 s.bits |= __builtin_bswap64(word) >> s.avail;
-                s.ptr += (63 - s.avail) >> 3;
+                s.ptr += (static_cast<unsigned>(s.avail) ^ 63u) >> 3;
                 s.avail |= 56;
                 if (e & LiteralTable::kSlow) {
                     if (e & LiteralTable::kNone) Bad();
