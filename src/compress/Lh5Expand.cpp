@@ -262,8 +262,10 @@ inline int Expander::DecodeLoop(uint8_t* const out, int pos, const int stop) {
             s = reader_.state;
             blockLeft = blockLeft_;
         }
-        if (blockLeft >= 2 && s.end - s.ptr >= kFastInput && pos < stop) {
-            s.RefillFast();
+        // Not with all 64 bits valid (only after a slow refill): the fast road's refill
+        // needs at least one bit of room.
+        if (blockLeft >= 2 && s.end - s.ptr >= kFastInput && pos < stop && s.RefillFast() &&
+            s.avail < 64) {
             // The entry of the next symbol is looked up before the refill: at least 12
             // bits are left after any step, and a refill changes none of them.
             uint32_t e = cTable_.primary[s.bits >> (64 - LiteralTable::kPrimaryBits)];

@@ -227,6 +227,27 @@ TEST_P(Lh5PlainComparison, HandMadeBlocksGiveThePlainAnswer) {
     }
 }
 
+// The streaming expander reads its input 8 KB at a time. Where a block header ends in the
+// last bytes of one such piece, the refill that brings the next piece can leave all 64
+// bits of the reader valid; symbols of no bits keep it so until the next refill, which
+// must then add nothing (it used to shift by 64 and lay the next word over valid bits).
+TEST_P(Lh5PlainComparison, CodesOfNoBitsAcrossTheStreamingReadersPieces) {
+    for (uint32_t first = 65250; first < 65340; ++first) {
+        Bytes coded;
+        VectorSink sink(coded);
+        lh5::BitWriter w(sink);
+        PutHeader(w, {first, -1, 0}); // about 8 KB of 1-bit literals
+        for (uint32_t i = 0; i < first; ++i)
+            w.Put(1, (i * 2654435761u) >> 31);
+        PutHeader(w, {10, 'q', 0}); // then one literal that takes no bits
+        PutHeader(w, {800, -1, 0}); // and 1-bit literals again
+        for (uint32_t i = 0; i < 800; ++i)
+            w.Put(1, (i * 40503u) >> 15 & 1);
+        Finished(coded, w);
+        ExpectSameAsPlain(coded, first + 810, "first block " + std::to_string(first));
+    }
+}
+
 // Literals of one bit each, the data ending after `real` of them: every byte asked for
 // beyond that consumes one zero bit. A few zero bits are padding that encoders leave for
 // the reader; many are a stream cut short.
