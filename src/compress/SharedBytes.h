@@ -26,6 +26,9 @@ public:
     // `size` bytes at `buffer`, filled by the caller before it shares them.
     SharedBytes(std::shared_ptr<const uint8_t[]> buffer, size_t size)
         : owner_(buffer, buffer.get()), data_(buffer.get()), size_(size) {}
+    // `size` bytes at `data`, which `owner` keeps alive (e.g. a part of a larger buffer).
+    SharedBytes(std::shared_ptr<const void> owner, const uint8_t* data, size_t size)
+        : owner_(std::move(owner)), data_(data), size_(size) {}
 
     const uint8_t* data() const { return data_; }
     size_t size() const { return size_; }

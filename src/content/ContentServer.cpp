@@ -104,19 +104,23 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     return data;
 }
 
-// The stored bytes of an entry, through the cache when there is one.
-std::vector<uint8_t> FetchStored(const EBookSource& ebook, const std::string& name,
-                                 const TCompDef& def) {
-    std::vector<uint8_t> stored;
+// The stored bytes of an entry, through the cache when there is one (then shared with
+// its slot, not copied).
+TStoredBytes FetchStored(const EBookSource& ebook, const std::string& name, const TCompDef& def) {
+    TStoredBytes stored;
     if (ebook.cache) {
         if (def.FileOffset < 0 || def.StoredSize < 0)
             throw FormatError(ebook.ebookPath + ": " + name + ": negative offset or size");
-        stored = ebook.cache->Fetch(ebook.ebookPath, def.FileOffset, def.StoredSize);
+        stored = ebook.cache->FetchShared(ebook.ebookPath, def.FileOffset, def.StoredSize);
     } else {
-        stored = ReadStoredBytes(ebook.ebookPath, def, name);
+        auto bytes = std::make_shared<const std::vector<uint8_t>>(
+            ReadStoredBytes(ebook.ebookPath, def, name));
+        stored.data = bytes->data();
+        stored.size = bytes->size();
+        stored.owner = std::move(bytes);
     }
     // The cache hands out what the file holds; a catalog entry that claims more is damage.
-    if (stored.size() != static_cast<size_t>(def.StoredSize))
+    if (stored.size != static_cast<size_t>(def.StoredSize))
         throw FormatError(ebook.ebookPath + ": " + name + ": stored size " +
                           std::to_string(def.StoredSize) + " runs past the end of the file");
     return stored;
@@ -131,14 +135,16 @@ compress::SharedBytes Produce(const ContentServer::State& st, const Located& loc
         return compress::SharedBytes(ReadWholeFile(loc.fileName));
     }
     pass = !loc.def->Uncompressed;
-    if (loc.def->Uncompressed)
-        return compress::SharedBytes(FetchStored(st.ebook, loc.fileName, *loc.def));
+    if (loc.def->Uncompressed) {
+        TStoredBytes stored = FetchStored(st.ebook, loc.fileName, *loc.def);
+        return compress::SharedBytes(std::move(stored.owner), stored.data, stored.size);
+    }
     if (st.expanded) {
         if (std::optional<ExpandedCache::Bytes> kept = st.expanded->Find(loc.index)) return *kept;
     }
-    std::vector<uint8_t> stored = FetchStored(st.ebook, loc.fileName, *loc.def);
+    const TStoredBytes stored = FetchStored(st.ebook, loc.fileName, *loc.def);
     compress::TCompress compress; // one per request
-    compress::SharedBytes expanded = compress.ExpandShared(stored);
+    compress::SharedBytes expanded = compress.ExpandShared(stored.Span());
     if (st.expanded) st.expanded->Put(loc.index, expanded);
     return expanded;
 }
