@@ -269,59 +269,68 @@ inline int Expander::DecodeLoop(uint8_t* const out, int pos, const int stop) {
             // The entry of the next symbol is looked up before the refill: at least 12
             // bits are left after any step, and a refill changes none of them.
             uint32_t e = cTable_.primary[s.bits >> (64 - LiteralTable::kPrimaryBits)];
-            do {
-                uint64_t word;
-                std::memcpy(&word, s.ptr, 8);
-                s.bits |= __builtin_bswap64(word) >> s.avail;
-                s.ptr += (static_cast<unsigned>(s.avail) ^ 63u) >> 3;
-                s.avail |= 56;
-                if (e & LiteralTable::kSlow) {
-                    if (e & LiteralTable::kNone) Bad();
-                    e = cTable_.Sub(e, s.bits);
-                }
-                const uint64_t before = s.bits;
-                s.Skip(static_cast<int>(EntryTake(e)));
-                uint8_t* const dst = w + pos;
-                if (!(e & (LiteralTable::kLiteral | LiteralTable::kWithPosition))) {
-                    // A match whose position code is looked up on its own.
-                    --blockLeft;
-                    const unsigned len = LiteralTable::MatchLength(e);
-                    uint32_t pe = pTable_.primary[s.bits >> (64 - PositionTable::kPrimaryBits)];
-                    if (pe & PositionTable::kSlow) {
-                        if (pe & PositionTable::kNone) Bad();
-                        pe = pTable_.Sub(pe, s.bits);
+            // Steps that certainly start within the bounds: each gives at most 256 bytes,
+            // takes at most two symbols and moves the input by at most 7 bytes. The last
+            // batch ends exactly where the bounds are first reached.
+            for (;;) {
+                ptrdiff_t steps = std::min<ptrdiff_t>({(stop - pos + kMaxMatch - 1) / kMaxMatch,
+                                                       ptrdiff_t(blockLeft / 2),
+                                                       (s.end - s.ptr - kFastInput + 7) / 7});
+                if (steps <= 0) break;
+                for (; steps > 0; --steps) {
+                    uint64_t word;
+                    std::memcpy(&word, s.ptr, 8);
+                    s.bits |= __builtin_bswap64(word) >> s.avail;
+                    s.ptr += (static_cast<unsigned>(s.avail) ^ 63u) >> 3;
+                    s.avail |= 56;
+                    if (e & LiteralTable::kSlow) {
+                        if (e & LiteralTable::kNone) Bad();
+                        e = cTable_.Sub(e, s.bits);
                     }
-                    const unsigned dist = PositionTable::Distance(pe, s.bits);
-                    s.Skip(static_cast<int>(EntryTake(pe)));
-                    CopyMatchFast(dst, dist, len);
-                    pos += static_cast<int>(len);
-                } else {
-                    // Literals and matches alike, without a branch between them (one taken
-                    // at random, mispredicted about one step in three): a literal copies
-                    // 32 bytes of old history, to be overwritten later, then stores its
-                    // bytes; a match stores them to a scratch place instead.
-                    const uint32_t literal = LiteralTable::LiteralMask(e);
-                    const unsigned count = LiteralTable::Count(e);
-                    const unsigned dist =
-                        Choose(literal, kHistory, LiteralTable::Distance(e, before));
-                    const unsigned len = Choose(literal, count, LiteralTable::MatchLength(e));
-                    blockLeft -= Choose(literal, count, 1u);
-                    uint8_t* const target = Choose(literal, dst, scratch);
-                    if (dist < 16) {
-                        CopyMatch(dst, dist, len);
+                    const uint64_t before = s.bits;
+                    s.Skip(static_cast<int>(EntryTake(e)));
+                    uint8_t* const dst = w + pos;
+                    if (!(e & (LiteralTable::kLiteral | LiteralTable::kWithPosition))) {
+                        // A match whose position code is looked up on its own.
+                        --blockLeft;
+                        const unsigned len = LiteralTable::MatchLength(e);
+                        uint32_t pe = pTable_.primary[s.bits >> (64 - PositionTable::kPrimaryBits)];
+                        if (pe & PositionTable::kSlow) {
+                            if (pe & PositionTable::kNone) Bad();
+                            pe = pTable_.Sub(pe, s.bits);
+                        }
+                        const unsigned dist = PositionTable::Distance(pe, s.bits);
+                        s.Skip(static_cast<int>(EntryTake(pe)));
+                        CopyMatchFast(dst, dist, len);
+                        pos += static_cast<int>(len);
                     } else {
-                        const uint8_t* src = dst - dist;
-                        std::memcpy(dst, src, 16);
-                        std::memcpy(dst + 16, src + 16, 16);
-                        for (unsigned i = 32; i < len; i += 16)
-                            std::memcpy(dst + i, src + i, 16);
+                        // Literals and matches alike, without a branch between them (one taken
+                        // at random, mispredicted about one step in three): a literal copies
+                        // 32 bytes of old history, to be overwritten later, then stores its
+                        // bytes; a match stores them to a scratch place instead.
+                        const uint32_t literal = LiteralTable::LiteralMask(e);
+                        const unsigned count = LiteralTable::Count(e);
+                        const unsigned dist =
+                            Choose(literal, kHistory, LiteralTable::Distance(e, before));
+                        const unsigned len = Choose(literal, count, LiteralTable::MatchLength(e));
+                        blockLeft -= Choose(literal, count, 1u);
+                        uint8_t* const target = Choose(literal, dst, scratch);
+                        if (dist < 16) {
+                            CopyMatch(dst, dist, len);
+                        } else {
+                            const uint8_t* src = dst - dist;
+                            std::memcpy(dst, src, 16);
+                            std::memcpy(dst + 16, src + 16, 16);
+                            for (unsigned i = 32; i < len; i += 16)
+                                std::memcpy(dst + i, src + i, 16);
+                        }
+                        const auto two = static_cast<uint16_t>(e >> 8);
+                        std::memcpy(target, &two, 2);
+                        pos += static_cast<int>(len);
                     }
-                    const auto two = static_cast<uint16_t>(e >> 8);
-                    std::memcpy(target, &two, 2);
-                    pos += static_cast<int>(len);
+                    e = cTable_.primary[s.bits >> (64 - LiteralTable::kPrimaryBits)];
                 }
-                e = cTable_.primary[s.bits >> (64 - LiteralTable::kPrimaryBits)];
-            } while (blockLeft >= 2 && s.end - s.ptr >= kFastInput && pos < stop);
+            }
         }
         if (pos >= stop) break;
         if (blockLeft == 0) continue;
