@@ -64,11 +64,6 @@ inline void CopyMatch(uint8_t* dst, unsigned dist, unsigned len) {
 inline unsigned Choose(uint32_t mask, unsigned a, unsigned b) {
     return (a & mask) | (b & ~mask);
 }
-inline uint8_t* Choose(uint32_t mask, uint8_t* a, uint8_t* b) {
-    const auto wide = static_cast<uintptr_t>(static_cast<intptr_t>(static_cast<int32_t>(mask)));
-    return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(a) & wide) |
-                                      (reinterpret_cast<uintptr_t>(b) & ~wide));
-}
 
 // CopyMatch for the fast road: the first 32 bytes in two unconditional steps. May write
 // up to 29 bytes past dst + len for the shortest matches, 15 for longer ones.
@@ -254,7 +249,6 @@ inline int Expander::DecodeLoop(uint8_t* const out, int pos, const int stop) {
     // Locals: the stores to `w` may alias any member.
     BitState s = reader_.state;
     uint32_t blockLeft = blockLeft_;
-    uint8_t scratch[2];
     while (pos < stop) {
         if (blockLeft == 0) {
             reader_.state = s;
@@ -307,14 +301,13 @@ inline int Expander::DecodeLoop(uint8_t* const out, int pos, const int stop) {
                         // Literals and matches alike, without a branch between them (one taken
                         // at random, mispredicted about one step in three): a literal copies
                         // 32 bytes of old history, to be overwritten later, then stores its
-                        // bytes; a match stores them to a scratch place instead.
+                        // bytes.
                         const uint32_t literal = LiteralTable::LiteralMask(e);
                         const unsigned count = LiteralTable::Count(e);
                         const unsigned dist =
                             Choose(literal, kHistory, LiteralTable::Distance(e, before));
                         const unsigned len = Choose(literal, count, LiteralTable::MatchLength(e));
-                        blockLeft -= Choose(literal, count, 1u);
-                        uint8_t* const target = Choose(literal, dst, scratch);
+                        blockLeft -= count; // a match's entry counts 1
                         if (dist < 16) {
                             CopyMatch(dst, dist, len);
                         } else {
@@ -324,8 +317,9 @@ inline int Expander::DecodeLoop(uint8_t* const out, int pos, const int stop) {
                             for (unsigned i = 32; i < len; i += 16)
                                 std::memcpy(dst + i, src + i, 16);
                         }
+                        // A match stores them past its end, where later output goes.
                         const auto two = static_cast<uint16_t>(e >> 8);
-                        std::memcpy(target, &two, 2);
+                        std::memcpy(dst + (len & ~literal), &two, 2);
                         pos += static_cast<int>(len);
                     }
                     e = cTable_.primary[s.bits >> (64 - LiteralTable::kPrimaryBits)];
