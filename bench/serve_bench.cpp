@@ -381,7 +381,8 @@ void BM_EBook_Repeated(benchmark::State& state) {
 }
 
 // The floor of the eBook path: only the expansion of each coded page and picture
-// (TCompress::ExpandBytes on its stored bytes, read beforehand), no lookup, no fetch.
+// (TCompress::ExpandShared, as the server expands, on its stored bytes read beforehand),
+// no lookup, no fetch.
 void BM_ExpandOnly(benchmark::State& state) {
     const Site& site = TheSite();
     std::vector<std::pair<bool, std::vector<uint8_t>>> items; // (page, stored bytes)
@@ -396,7 +397,7 @@ void BM_ExpandOnly(benchmark::State& state) {
         Clock::time_point start = Clock::now();
         for (const auto& [page, stored] : items) {
             Clock::time_point t0 = Clock::now();
-            std::vector<uint8_t> out = compress::TCompress().ExpandBytes(stored);
+            compress::SharedBytes out = compress::TCompress().ExpandShared(stored);
             double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
             benchmark::DoNotOptimize(out.data());
             bytes += out.size();
