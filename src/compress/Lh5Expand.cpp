@@ -112,8 +112,8 @@ private:
     PositionTable pTable_;
     DecodeTable<kNumT, 8> tTable_;
     uint8_t lengths_[kNumT];
-    // The literal/length code of the block being read: its lengths, or the one symbol
-    // of a code that has no bits (then kNumC or more: none).
+    // The literal/length code of the block being read: its lengths, or (below kNumC) the
+    // one symbol of a code that has no bits.
     LiteralLengths literalLengths_;
     unsigned literalOnly_ = kNumC;
     alignas(16) uint8_t window_[kWindowSize];
@@ -216,15 +216,17 @@ void Expander::ReadBlockHeader() {
 }
 
 // Decodes symbols into `w` from `pos` until `stop` is reached or passed (a match may run
-// past it, and its copy may write up to 15 bytes further); returns the new position. The
-// 8192 bytes before the first position written must hold the history.
+// past it; nothing is written at stop + kMaxMatch + 16 or beyond); returns the new
+// position. The 8192 bytes before the first position written must hold the history.
 //
 // Far from the end of the coded bytes and with two or more symbols left in the block,
 // symbols are decoded on a fast road: one refill per step without a bounds check, two
-// literals per lookup where the table pairs them. Elsewhere one symbol at a time with the
-// reader's checks, which see the same bits either way: the fast road stops while at least
-// kFastInput bytes remain, so every refill that could meet the end happens on the careful
-// road, and the first refill there leaves the reader as if it had gone symbol by symbol.
+// literals or a match and its position per lookup where the table has them together,
+// literals and such matches without a branch between them. Elsewhere one symbol at a
+// time with the reader's checks, which see the same bits either way: the fast road stops
+// while at least kFastInput bytes remain, so every refill that could meet the end happens
+// on the careful road, and the first refill there leaves the reader as if it had gone
+// symbol by symbol.
 template <bool InWindow> int Expander::Decode(uint8_t* const out, int pos, const int stop) {
 #if defined(__x86_64__)
     if (Bmi2Decoder()) return DecodeBmi2<InWindow>(out, pos, stop);
@@ -317,7 +319,8 @@ inline int Expander::DecodeLoop(uint8_t* const out, int pos, const int stop) {
                             for (unsigned i = 32; i < len; i += 16)
                                 std::memcpy(dst + i, src + i, 16);
                         }
-                        // A match stores them past its end, where later output goes.
+                        // The entry's literal bytes: a literal's at dst, a match's (no bytes of
+                        // its own) past its end, where later output goes.
                         const auto two = static_cast<uint16_t>(e >> 8);
                         std::memcpy(dst + (len & ~literal), &two, 2);
                         pos += static_cast<int>(len);
