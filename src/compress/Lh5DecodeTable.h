@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "compress/Lh5Format.h"
+
 namespace fw::compress::lh5 {
 
 // Entry layout: symbol in bits 0..9, code length in bits 10..14. With bit 15 set the
@@ -77,10 +79,10 @@ struct PositionTable;
 // symbols that have a code (in symbol order) and the number of codes of each length, so
 // that building the table needs no pass over all 510 symbols.
 struct LiteralLengths {
-    uint8_t length[510];
-    uint16_t used[510];
+    uint8_t length[kNumC];
+    uint16_t used[kNumC];
     int numUsed = 0;
-    uint16_t count[17] = {};
+    uint16_t count[kMaxCodeLength + 1] = {};
 
     void Clear() {
         std::memset(length, 0, sizeof length);
@@ -108,7 +110,7 @@ struct LiteralLengths {
 struct LiteralTable {
     static constexpr int kPrimaryBits = 12;
     static constexpr int kSubBits = 16 - kPrimaryBits;
-    static constexpr int kMaxSubtables = 510 / 2;
+    static constexpr int kMaxSubtables = kNumC / 2;
     static constexpr uint32_t kWithPosition = 1u << 6;
     static constexpr uint32_t kPair = 1u << 7;
     static constexpr uint32_t kNone = 1u << 29;
@@ -121,7 +123,8 @@ struct LiteralTable {
     static uint32_t LiteralMask(uint32_t e) {
         return static_cast<uint32_t>(static_cast<int32_t>(e) >> 31);
     }
-    static unsigned Count(uint32_t e) { return 1 + ((e >> 7) & 1); } // literals given
+    // The symbols an entry stands for: 2 for a pair, else 1.
+    static unsigned Count(uint32_t e) { return 1 + ((e >> 7) & 1); }
     static unsigned FirstLength(uint32_t e) { return (e >> 24) & 31; }
     static unsigned MatchLength(uint32_t e) { return (e >> 8) & 0x1FF; }
     // The entry under a subtable entry.
@@ -155,7 +158,7 @@ struct LiteralTable {
 struct PositionTable {
     static constexpr int kPrimaryBits = 10;
     static constexpr int kSubBits = 16 - kPrimaryBits;
-    static constexpr int kMaxSubtables = 14 / 2;
+    static constexpr int kMaxSubtables = kNumP / 2;
     static constexpr uint32_t kNone = 1u << 6;
     static constexpr uint32_t kSub = 1u << 7;
     static constexpr uint32_t kSlow = kNone | kSub;
