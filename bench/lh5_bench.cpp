@@ -7,15 +7,19 @@
 // (our stream in a level-0 LHA archive); coded, the coded size over the input size;
 // peak_KB, the heap of one operation. BM_Lh5CompressPlainTrie runs the tests' plain port
 // of ar002's trie through the same coding loop: the straightforward coder's speed.
+// BM_Lh5ExpandInMemory and BM_Lh5ExpandPages expand in memory, as stored items are
+// served: the whole tar, and each page coded on its own.
 #include "../tests/compress/Lh5ReferenceTrie.h"
 #include "HeapPeak.h"
 #include "compress/CoderIO.h"
 #include "compress/Lh5.h"
 #include "compress/Lh5BlockEncoder.h"
+#include "compress/Lh5ExpandMemory.h"
 #include "compress/Lh5Parser.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -248,9 +252,93 @@ void BM_Lh5Expand(benchmark::State& state) {
     state.counters["vs_lhasa"] = c.lhasaExpandMBs > 0 ? mbs / c.lhasaExpandMBs : 0;
 }
 
+// The whole tar's stream expanded in memory into a destination of its size, as stored
+// items are served (Lh5ExpandInto).
+void BM_Lh5ExpandInMemory(benchmark::State& state) {
+    const Corpus& c = GetCorpus();
+    Bytes out(c.data.size());
+    double cpu = 0;
+    for (auto _ : state) {
+        const double t0 = ProcessCpu();
+        Lh5ExpandInto(c.coded, out.data(), static_cast<uint32_t>(out.size()));
+        const double t = ProcessCpu() - t0;
+        benchmark::DoNotOptimize(out.data());
+        cpu += t;
+        state.SetIterationTime(t);
+    }
+    if (out != c.data) state.SkipWithError("expansion differs from the input");
+    Report(state, cpu, 0);
+}
+
+// Every page of the tar coded on its own, as the eBook stores it (95.6 KB on average),
+// and expanded in memory one after the other: per-block costs (tables) count here.
+struct Pages {
+    std::vector<Bytes> data, coded;
+    size_t bytes = 0;
+};
+
+const Pages& GetPages() {
+    static const Pages pages = [] {
+        Pages p;
+        const Bytes& tar = GetCorpus().data;
+        // Members of the tar: a 512-byte header (size in octal at 124), then the data
+        // padded to 512 bytes.
+        for (size_t at = 0; at + 512 <= tar.size();) {
+            if (tar[at] == 0) break;
+            const size_t size = std::strtoull(
+                std::string(reinterpret_cast<const char*>(&tar[at + 124]), 12).c_str(), nullptr, 8);
+            at += 512;
+            if (size > 0 && at + size <= tar.size()) {
+                p.data.emplace_back(tar.begin() + static_cast<std::ptrdiff_t>(at),
+                                    tar.begin() + static_cast<std::ptrdiff_t>(at + size));
+                Bytes coded;
+                MemorySource in(p.data.back().data(), size);
+                VectorSink sink(coded);
+                Lh5Compress(in, sink);
+                p.coded.push_back(std::move(coded));
+                p.bytes += size;
+            }
+            at += (size + 511) / 512 * 512;
+        }
+        return p;
+    }();
+    return pages;
+}
+
+void BM_Lh5ExpandPages(benchmark::State& state) {
+    const Pages& p = GetPages();
+    // One destination for every page, as the allocator hands a served page memory that
+    // recent pages used.
+    size_t largest = 0;
+    for (const Bytes& d : p.data)
+        largest = std::max(largest, d.size());
+    Bytes out(largest);
+    double cpu = 0;
+    for (auto _ : state) {
+        const double t0 = ProcessCpu();
+        for (size_t i = 0; i < p.data.size(); ++i)
+            Lh5ExpandInto(p.coded[i], out.data(), static_cast<uint32_t>(p.data[i].size()));
+        const double t = ProcessCpu() - t0;
+        benchmark::DoNotOptimize(out.data());
+        cpu += t;
+        state.SetIterationTime(t);
+    }
+    for (size_t i = 0; i < p.data.size(); ++i) {
+        Lh5ExpandInto(p.coded[i], out.data(), static_cast<uint32_t>(p.data[i].size()));
+        if (!std::equal(p.data[i].begin(), p.data[i].end(), out.begin()))
+            state.SkipWithError("a page expands to other bytes");
+    }
+    state.counters["pages"] = static_cast<double>(p.data.size());
+    state.counters["MB/s"] = static_cast<double>(p.bytes) * double(state.iterations()) / cpu / 1e6;
+    state.counters["us_per_page"] =
+        cpu / double(state.iterations()) / static_cast<double>(p.data.size()) * 1e6;
+}
+
 BENCHMARK(BM_Lh5Compress)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Lh5CompressPlainTrie)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Lh5Expand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Lh5ExpandInMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Lh5ExpandPages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -3,7 +3,9 @@
 // eBook at start, then every page and picture requested in catalog order, from the eBook
 // and, for comparison in the same run, from the folder on disk through the authoring
 // path. Reports requests per second and latency percentiles for read-ahead cache hits
-// and misses; the summary at the end gives the eBook-to-disk ratio for pages.
+// and misses; the summary at the end gives the eBook-to-disk ratio for pages. The main
+// figure is with a hot page cache; a second scenario drops the files and the eBook from
+// the page cache before each round ("cold").
 //
 // FW_SERVE_BENCH_SITE names another site folder.
 
@@ -19,10 +21,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -138,6 +147,9 @@ const Site& TheSite() {
         tail.SourceRoot = s->root;
         WriteEBookCatalog(out, catalog, tail, {}, TCompilerOptions{}, EBookIdBytes{});
         out.Flush();
+        // Written back now, so that the cold scenario can drop its pages (dirty pages stay).
+        std::fflush(file);
+        ::fsync(::fileno(file));
         std::fclose(file);
         s->compileSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         s->files = paths.size();
@@ -213,24 +225,41 @@ double TimedServe(benchmark::State& state, const ContentServer& server, const st
 
 // Every page and picture in catalog order with a fresh default cache (8 slots of
 // 128 KiB): the mix a reader's walk through the site gives.
+void EBookRound(benchmark::State& state, const Site& site, Latencies& l) {
+    TReadAheadCache cache;
+    cache.Configure(8, 131072);
+    ContentServer server;
+    ServeEBook(server, cache, site);
+    Clock::time_point start = Clock::now();
+    for (const std::string& path : site.served) {
+        int64_t missesBefore = cache.Misses();
+        double us = TimedServe(state, server, MakeContentUrl(path));
+        l.all.push_back(us);
+        (cache.Misses() > missesBefore ? l.misses : l.hits).push_back(us);
+        if (IsPage(path)) l.pages.push_back(us);
+    }
+    l.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The same requests from the uncompressed folder on disk, through the authoring path.
+void DiskRound(benchmark::State& state, const Site& site, Latencies& l) {
+    ContentServer server; // authoring mode: files come from disk
+    server.SetCurrentDocument(site.root + "/index.html");
+    server.SetMimeTypeLookup(BenchMime);
+    Clock::time_point start = Clock::now();
+    for (const std::string& path : site.served) {
+        double us = TimedServe(state, server, MakeContentUrl(path));
+        l.all.push_back(us);
+        if (IsPage(path)) l.pages.push_back(us);
+    }
+    l.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 void BM_EBook_CatalogOrder(benchmark::State& state) {
     const Site& site = TheSite();
     Latencies l;
-    for (auto _ : state) {
-        TReadAheadCache cache;
-        cache.Configure(8, 131072);
-        ContentServer server;
-        ServeEBook(server, cache, site);
-        Clock::time_point start = Clock::now();
-        for (const std::string& path : site.served) {
-            int64_t missesBefore = cache.Misses();
-            double us = TimedServe(state, server, MakeContentUrl(path));
-            l.all.push_back(us);
-            (cache.Misses() > missesBefore ? l.misses : l.hits).push_back(us);
-            if (IsPage(path)) l.pages.push_back(us);
-        }
-        l.seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    }
+    for (auto _ : state)
+        EBookRound(state, site, l);
     Report(state, "ebook", l);
     state.counters["files"] = static_cast<double>(site.files);
     state.counters["compile_s"] = site.compileSeconds;
@@ -238,23 +267,87 @@ void BM_EBook_CatalogOrder(benchmark::State& state) {
     state.counters["source_MB"] = static_cast<double>(site.sourceBytes) / 1e6;
 }
 
-// The same requests from the uncompressed folder on disk, through the authoring path.
 void BM_Disk_Authoring(benchmark::State& state) {
     const Site& site = TheSite();
     Latencies l;
-    for (auto _ : state) {
-        ContentServer server; // authoring mode: files come from disk
-        server.SetCurrentDocument(site.root + "/index.html");
-        server.SetMimeTypeLookup(BenchMime);
-        Clock::time_point start = Clock::now();
-        for (const std::string& path : site.served) {
-            double us = TimedServe(state, server, MakeContentUrl(path));
-            l.all.push_back(us);
-            if (IsPage(path)) l.pages.push_back(us);
-        }
-        l.seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    }
+    for (auto _ : state)
+        DiskRound(state, site, l);
     Report(state, "disk", l);
+}
+
+// Cold page cache: before each round the served files and the eBook are dropped from the
+// page cache (posix_fadvise DONTNEED, which needs no privileges), so every file and every
+// read-ahead slot comes from the disk. `resident_pct` is the share of the eBook's pages
+// still in memory right after the drop (mincore), which tells whether the drop worked.
+int Drop(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+    return error;
+}
+
+double ResidentPercent(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    double percent = -1;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+        if (map != MAP_FAILED) {
+            const long page = ::sysconf(_SC_PAGESIZE);
+            std::vector<unsigned char> in((static_cast<size_t>(st.st_size) + page - 1) / page);
+            if (::mincore(map, static_cast<size_t>(st.st_size), in.data()) == 0) {
+                size_t resident = 0;
+                for (unsigned char b : in)
+                    resident += b & 1;
+                percent = 100.0 * static_cast<double>(resident) / static_cast<double>(in.size());
+            }
+            ::munmap(map, static_cast<size_t>(st.st_size));
+        }
+    }
+    ::close(fd);
+    return percent;
+}
+
+// Drops every served file and the eBook; returns the eBook's resident share afterwards.
+double DropAll(benchmark::State& state, const Site& site) {
+    for (const std::string& path : site.served) {
+        if (int error = Drop(path))
+            state.SkipWithError(
+                ("posix_fadvise failed: " + path + ": " + std::strerror(error)).c_str());
+    }
+    if (int error = Drop(site.ebookPath))
+        state.SkipWithError(("posix_fadvise failed: " + std::string(std::strerror(error))).c_str());
+    return ResidentPercent(site.ebookPath);
+}
+
+void BM_Disk_Cold(benchmark::State& state) {
+    const Site& site = TheSite();
+    Latencies l;
+    double resident = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resident = std::max(resident, DropAll(state, site));
+        state.ResumeTiming();
+        DiskRound(state, site, l);
+    }
+    Report(state, "disk-cold", l);
+    state.counters["resident_pct"] = resident;
+}
+
+void BM_EBook_Cold(benchmark::State& state) {
+    const Site& site = TheSite();
+    Latencies l;
+    double resident = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resident = std::max(resident, DropAll(state, site));
+        state.ResumeTiming();
+        EBookRound(state, site, l);
+    }
+    Report(state, "ebook-cold", l);
+    state.counters["resident_pct"] = resident;
 }
 
 // Each request made twice; the second one is timed: a coded file comes from the
@@ -288,7 +381,8 @@ void BM_EBook_Repeated(benchmark::State& state) {
 }
 
 // The floor of the eBook path: only the expansion of each coded page and picture
-// (TCompress::ExpandBytes on its stored bytes, read beforehand), no lookup, no fetch.
+// (TCompress::ExpandShared, as the server expands, on its stored bytes read beforehand),
+// no lookup, no fetch.
 void BM_ExpandOnly(benchmark::State& state) {
     const Site& site = TheSite();
     std::vector<std::pair<bool, std::vector<uint8_t>>> items; // (page, stored bytes)
@@ -303,7 +397,7 @@ void BM_ExpandOnly(benchmark::State& state) {
         Clock::time_point start = Clock::now();
         for (const auto& [page, stored] : items) {
             Clock::time_point t0 = Clock::now();
-            std::vector<uint8_t> out = compress::TCompress().ExpandBytes(stored);
+            compress::SharedBytes out = compress::TCompress().ExpandShared(stored);
             double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
             benchmark::DoNotOptimize(out.data());
             bytes += out.size();
@@ -320,6 +414,8 @@ BENCHMARK(BM_Disk_Authoring)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EBook_CatalogOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EBook_Repeated)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExpandOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Disk_Cold)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EBook_Cold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -349,6 +445,30 @@ int main(int argc, char** argv) {
             std::printf("  repeated requests: mean %.1f us, ratio %.2f to disk\n", Mean(x.pages),
                         Mean(x.pages) / Mean(d.pages));
         }
+    }
+    if (r.count("ebook-cold") && r.count("disk-cold")) {
+        const Latencies& e = r["ebook-cold"];
+        const Latencies& d = r["disk-cold"];
+        std::printf("Pages, cold page cache (files and eBook dropped before each round):\n"
+                    "  mean %.1f us vs %.1f us: ratio %.2f\n"
+                    "  p50  %.1f us vs %.1f us: ratio %.2f\n",
+                    Mean(e.pages), Mean(d.pages), Mean(e.pages) / Mean(d.pages),
+                    Percentile(e.pages, 0.5), Percentile(d.pages, 0.5),
+                    Percentile(e.pages, 0.5) / Percentile(d.pages, 0.5));
+    }
+    if (r.count("ebook") && r.count("disk")) {
+        const Latencies& e = r["ebook"];
+        const Latencies& d = r["disk"];
+        std::printf("Summary: page ratio hot %.2f (mean), %.2f (p50)",
+                    Mean(e.pages) / Mean(d.pages),
+                    Percentile(e.pages, 0.5) / Percentile(d.pages, 0.5));
+        if (r.count("ebook-cold") && r.count("disk-cold")) {
+            const Latencies& ec = r["ebook-cold"];
+            const Latencies& dc = r["disk-cold"];
+            std::printf("; cold %.2f (mean), %.2f (p50)", Mean(ec.pages) / Mean(dc.pages),
+                        Percentile(ec.pages, 0.5) / Percentile(dc.pages, 0.5));
+        }
+        std::printf("\n");
     }
     return 0;
 }

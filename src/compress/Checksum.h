@@ -46,6 +46,36 @@ inline uint32_t AddByteSum(uint32_t sum, const uint8_t* data, size_t n) {
     return sum;
 }
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+// AddByteSum 32 bytes at a step, for processors with AVX2.
+[[gnu::target("avx2")]] inline uint32_t AddByteSumAvx2(uint32_t sum, const uint8_t* data,
+                                                       size_t n) {
+    __m256i acc0 = _mm256_setzero_si256(), acc1 = _mm256_setzero_si256();
+    const __m256i zero = _mm256_setzero_si256();
+    for (; n >= 64; data += 64, n -= 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32));
+        acc0 = _mm256_add_epi64(acc0, _mm256_sad_epu8(a, zero));
+        acc1 = _mm256_add_epi64(acc1, _mm256_sad_epu8(b, zero));
+    }
+    uint64_t lanes[4];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes), _mm256_add_epi64(acc0, acc1));
+    sum += static_cast<uint32_t>(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
+    return AddByteSum(sum, data, n);
+}
+#endif
+
+// AddByteSum with the widest steps the processor has: for whole files in memory.
+inline uint32_t AddByteSumFast(uint32_t sum, const uint8_t* data, size_t n) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return AddByteSumAvx2(sum, data, n);
+#endif
+    return AddByteSum(sum, data, n);
+}
+
 // a × 100 div b for b up to 100000, else a div (b div 100); 0 when b is 0.
 inline int32_t Percent(int64_t a, int64_t b) {
     if (b <= 0) return 0;

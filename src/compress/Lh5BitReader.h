@@ -23,8 +23,11 @@ struct BitState {
     const uint8_t* end = nullptr;
 
     // At least 56 valid bits afterwards, if the buffer holds eight bytes; else false.
+    // A slow refill may have left all 64 bits valid: then there is no room and nothing to
+    // add (a shift by 64 would be undefined, and the word would land on valid bits).
     bool RefillFast() {
         if (end - ptr < 8) return false;
+        if (avail > 56) return true;
         uint64_t w;
         std::memcpy(&w, ptr, 8);
         bits |= __builtin_bswap64(w) >> avail;

@@ -1,10 +1,19 @@
 #pragma once
 // Lookup tables for decoding the canonical Huffman codes of an lh5 block. The next
 // `PrimaryBits` bits of the stream index the primary table; codes longer than that lead
-// to a subtable indexed by the following bits, up to 16 in all. Every entry gives the
-// symbol and the length of its code, so one or two lookups decode any symbol.
+// to a subtable indexed by the following bits, up to 16 in all, so one or two lookups
+// decode any symbol.
+//
+// DecodeTable (16-bit entries: symbol and code length) serves the code-length code. The
+// literal/length and position codes have tables of their own whose 32-bit entries carry
+// what the decoding loop needs next: two literals at once where both codes fit in the
+// primary bits, the match length, the distance's base and its count of extra bits.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
+
+#include "compress/Lh5Format.h"
 
 namespace fw::compress::lh5 {
 
@@ -54,6 +63,131 @@ template <int NumSymbols, int PrimaryBits> struct DecodeTable {
     bool Build(const uint8_t* lengths) {
         return BuildDecodeTable(lengths, NumSymbols, PrimaryBits, primary, sub, kMaxSubtables);
     }
+};
+
+// Fields shared by the 32-bit entries of both codes. The low five bits are the bits a
+// fast decoder takes for the entry (bit 5 stays clear, so a shift by the whole entry
+// takes them); a table built from no codes holds only "no symbol" entries, and an entry
+// that leads to a subtable says so and holds the subtable's offset.
+inline constexpr unsigned EntryTake(uint32_t e) {
+    return e & 31u;
+}
+
+struct PositionTable;
+
+// The literal/length code lengths of a block as they are read: each symbol's length, the
+// symbols that have a code (in symbol order) and the number of codes of each length, so
+// that building the table needs no pass over all 510 symbols.
+struct LiteralLengths {
+    uint8_t length[kNumC];
+    uint16_t used[kNumC];
+    int numUsed = 0;
+    uint16_t count[kMaxCodeLength + 1] = {};
+
+    void Clear() {
+        std::memset(length, 0, sizeof length);
+        std::memset(count, 0, sizeof count);
+        numUsed = 0;
+    }
+    // `len` 1..16, each symbol at most once.
+    void Add(int symbol, int len) {
+        length[symbol] = static_cast<uint8_t>(len);
+        used[numUsed++] = static_cast<uint16_t>(symbol);
+        ++count[len];
+    }
+};
+
+// Literal/length entries:
+//   bits 0..4   bits taken: the code, both codes of a pair, or a match's code with the
+//               position code and the extra bits after it
+//   bit 6       a match with its position: bits 17..20 the count of extra bits, bit 21
+//               set unless the distance is 1 (see Distance)
+//   bit 7       a pair: two literals
+//   bits 8..23  the literal (a pair's second one in 16..23), the match length (8..16), or
+//               the subtable's offset
+//   bits 24..28 the length of the first code alone
+//   bit 29      no symbol; bit 30 subtable; bit 31 literal
+struct LiteralTable {
+    static constexpr int kPrimaryBits = 12;
+    static constexpr int kSubBits = 16 - kPrimaryBits;
+    static constexpr int kMaxSubtables = kNumC / 2;
+    static constexpr uint32_t kWithPosition = 1u << 6;
+    static constexpr uint32_t kPair = 1u << 7;
+    static constexpr uint32_t kNone = 1u << 29;
+    static constexpr uint32_t kSub = 1u << 30;
+    static constexpr uint32_t kLiteral = 1u << 31;
+    static constexpr uint32_t kSlow = kNone | kSub; // not decoded by one lookup
+
+    static bool IsLiteral(uint32_t e) { return static_cast<int32_t>(e) < 0; }
+    // All ones for a literal entry, else zero.
+    static uint32_t LiteralMask(uint32_t e) {
+        return static_cast<uint32_t>(static_cast<int32_t>(e) >> 31);
+    }
+    // The symbols an entry stands for: 2 for a pair, else 1.
+    static unsigned Count(uint32_t e) { return 1 + ((e >> 7) & 1); }
+    static unsigned FirstLength(uint32_t e) { return (e >> 24) & 31; }
+    static unsigned MatchLength(uint32_t e) { return (e >> 8) & 0x1FF; }
+    // The entry under a subtable entry.
+    uint32_t Sub(uint32_t e, uint64_t window) const {
+        return sub[((e >> 8) & 0xFFFF) + ((window >> (64 - 16)) & ((1u << kSubBits) - 1))];
+    }
+    // The distance of a match with its position, from the top bits of `window` as they
+    // were before the entry's bits were taken.
+    static unsigned Distance(uint32_t e, uint64_t window) {
+        const unsigned extra = (e >> 17) & 15;
+        const auto low = static_cast<uint32_t>(std::rotl(window, static_cast<int>(EntryTake(e))));
+        return (((e >> 21) & 1) << extra) + (low & ((1u << extra) - 1)) + 1;
+    }
+
+    uint32_t primary[1 << kPrimaryBits];
+    uint32_t sub[kMaxSubtables << kSubBits];
+
+    // Symbols 0..509 (a byte, or 256 + k a match of length k + 3); false unless the
+    // lengths form a complete prefix code. No codes at all give "no symbol" entries.
+    // `positions` is the block's position table, already built.
+    bool Build(const LiteralLengths& lengths, const PositionTable& positions);
+    // Every lookup yields `symbol` (below 510), whose code takes no bits.
+    void Fill(unsigned symbol, const PositionTable& positions);
+};
+
+// Position entries:
+//   bits 0..4   bits taken: the code and the extra bits after it
+//   bit 6       no symbol; bit 7 subtable
+//   bits 8..11  the count of extra bits
+//   bits 16..28 the distance less its extra bits, or the subtable's offset
+struct PositionTable {
+    static constexpr int kPrimaryBits = 10;
+    static constexpr int kSubBits = 16 - kPrimaryBits;
+    static constexpr int kMaxSubtables = kNumP / 2;
+    static constexpr uint32_t kNone = 1u << 6;
+    static constexpr uint32_t kSub = 1u << 7;
+    static constexpr uint32_t kSlow = kNone | kSub;
+
+    uint32_t Sub(uint32_t e, uint64_t window) const {
+        return sub[(e >> 16) + ((window >> (64 - 16)) & ((1u << kSubBits) - 1))];
+    }
+    // The distance of an entry decoded from the top bits of `window`, which hold the code
+    // and its extra bits.
+    static unsigned Distance(uint32_t e, uint64_t window) {
+        // The top `take` bits rotated to the bottom; the extra bits are the last of them.
+        const auto low = static_cast<uint32_t>(std::rotl(window, static_cast<int>(EntryTake(e))));
+        return (e >> 16) + (low & ((1u << ((e >> 8) & 15)) - 1));
+    }
+
+    uint32_t primary[1 << kPrimaryBits];
+    uint32_t sub[kMaxSubtables << kSubBits];
+    // The codes of at most 11 bits, which fit in the literal/length table's primary bits
+    // after a match's code.
+    struct Code {
+        uint16_t code;
+        uint8_t len;
+        uint8_t symbol;
+    } shortCodes[14];
+    int numShortCodes = 0;
+
+    // Symbols 0..13 (the bit length of the distance less one), as LiteralTable::Build.
+    bool Build(const uint8_t* lengths);
+    void Fill(unsigned symbol);
 };
 
 } // namespace fw::compress::lh5

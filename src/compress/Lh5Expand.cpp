@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -20,6 +21,21 @@ namespace {
 constexpr int kHistory = kDicSize;
 constexpr int kFlushAt = 2 * kDicSize;
 constexpr int kWindowSize = kFlushAt + kMaxMatch + 16;
+
+std::atomic<bool> baselineOnly{false};
+
+bool Bmi2Present() {
+#if defined(__x86_64__)
+    static const bool present = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+    return present;
+#else
+    return false;
+#endif
+}
+
+bool Bmi2Decoder() {
+    return Bmi2Present() && !baselineOnly.load(std::memory_order_relaxed);
+}
 
 [[noreturn]] void Bad() {
     throw ELZHBadDecodeTable();
@@ -44,6 +60,25 @@ inline void CopyMatch(uint8_t* dst, unsigned dist, unsigned len) {
     }
 }
 
+// `a` where `mask` is all ones, `b` where it is zero, without a branch.
+inline unsigned Choose(uint32_t mask, unsigned a, unsigned b) {
+    return (a & mask) | (b & ~mask);
+}
+
+// CopyMatch for the fast road: the first 32 bytes in two unconditional steps. May write
+// up to 29 bytes past dst + len for the shortest matches, 15 for longer ones.
+inline void CopyMatchFast(uint8_t* dst, unsigned dist, unsigned len) {
+    if (dist < 16) {
+        CopyMatch(dst, dist, len);
+        return;
+    }
+    const uint8_t* src = dst - dist;
+    std::memcpy(dst, src, 16);
+    std::memcpy(dst + 16, src + 16, 16);
+    for (unsigned i = 32; i < len; i += 16)
+        std::memcpy(dst + i, src + i, 16);
+}
+
 class Expander {
 public:
     explicit Expander(ByteSource& in) : reader_(in) {}
@@ -60,13 +95,27 @@ private:
     // InWindow: `w` is window_ itself (streaming), which the compiler knows to leave the
     // other members alone; otherwise any buffer, such as the destination in memory.
     template <bool InWindow> int Decode(uint8_t* w, int pos, int stop);
+    // Decode's body, compiled twice: for any x86-64, and for processors with the bit
+    // manipulation instructions (BMI2: shifts by any register, no count register to
+    // load), which take fewer instructions per symbol.
+    template <bool InWindow>
+    [[gnu::always_inline]] inline int DecodeLoop(uint8_t* w, int pos, int stop);
+    template <bool InWindow> int DecodeBaseline(uint8_t* w, int pos, int stop);
+#if defined(__x86_64__)
+    template <bool InWindow>
+    [[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] int DecodeBmi2(uint8_t* w, int pos, int stop);
+#endif
 
     BitReader reader_;
     uint32_t blockLeft_ = 0; // symbols left in the current block
-    DecodeTable<kNumC, 12> cTable_;
-    DecodeTable<kNumP, 10> pTable_;
+    LiteralTable cTable_;
+    PositionTable pTable_;
     DecodeTable<kNumT, 8> tTable_;
-    uint8_t lengths_[kNumC];
+    uint8_t lengths_[kNumT];
+    // The literal/length code of the block being read: its lengths, or (below kNumC) the
+    // one symbol of a code that has no bits.
+    LiteralLengths literalLengths_;
+    unsigned literalOnly_ = kNumC;
     alignas(16) uint8_t window_[kWindowSize];
 };
 
@@ -104,36 +153,52 @@ void Expander::ReadSmallLengths(Table& table, int numSymbols, int countBits, int
 }
 
 // The literal/length code lengths, sent with the code-length code: symbol 0 is one zero
-// length, 1 a run of 3..18 zeros, 2 a run of 20..531 zeros, k + 2 the length k.
+// length, 1 a run of 3..18 zeros, 2 a run of 20..531 zeros, k + 2 the length k. The table
+// is built once the position code is known.
 void Expander::ReadLiteralLengths() {
     const int n = static_cast<int>(reader_.Get(kCountBitsC));
+    literalOnly_ = kNumC;
     if (n == 0) {
         const unsigned only = reader_.Get(kCountBitsC);
         if (only >= unsigned(kNumC)) Bad();
-        cTable_.Fill(only);
+        literalOnly_ = only;
         return;
     }
     if (n > kNumC) Bad();
-    std::memset(lengths_, 0, kNumC);
+    literalLengths_.Clear();
+    // The reader's state in locals, as in Decode: refilled and read exactly as the
+    // reader's own Refill and Get do.
+    BitState s = reader_.state;
     int i = 0;
     while (i < n) {
-        reader_.Refill();
-        BitState& s = reader_.state;
+        if (!s.RefillFast()) {
+            reader_.state = s;
+            reader_.Refill();
+            s = reader_.state;
+        }
         const uint16_t e = tTable_.Lookup(s.bits);
         const unsigned sym = EntrySymbol(e);
         if (sym >= unsigned(kNumT)) Bad();
         s.Skip(static_cast<int>(EntryLength(e)));
-        if (sym <= 2) {
-            int run = sym == 0   ? 1
-                      : sym == 1 ? static_cast<int>(reader_.Get(4)) + 3
-                                 : static_cast<int>(reader_.Get(kCountBitsC)) + 20;
-            if (i + run > kNumC) Bad();
-            i += run;
-        } else {
-            lengths_[i++] = static_cast<uint8_t>(sym - 2);
+        if (sym > 2) {
+            literalLengths_.Add(i++, static_cast<int>(sym - 2));
+            continue;
         }
+        int run = 1;
+        if (sym > 0) {
+            const int bits = sym == 1 ? 4 : kCountBitsC;
+            if (s.avail < bits) {
+                reader_.state = s;
+                reader_.Refill();
+                s = reader_.state;
+            }
+            run = static_cast<int>(s.Peek(bits)) + (sym == 1 ? 3 : 20);
+            s.Skip(bits);
+        }
+        if (i + run > kNumC) Bad();
+        i += run;
     }
-    if (!cTable_.Build(lengths_)) Bad();
+    reader_.state = s;
 }
 
 void Expander::ReadBlockHeader() {
@@ -144,12 +209,44 @@ void Expander::ReadBlockHeader() {
     ReadSmallLengths(tTable_, kNumT, kCountBitsT, 3);
     ReadLiteralLengths();
     ReadSmallLengths(pTable_, kNumP, kCountBitsP, -1);
+    if (literalOnly_ < unsigned(kNumC))
+        cTable_.Fill(literalOnly_, pTable_);
+    else if (!cTable_.Build(literalLengths_, pTable_))
+        Bad();
 }
 
 // Decodes symbols into `w` from `pos` until `stop` is reached or passed (a match may run
-// past it, and its copy may write up to 15 bytes further); returns the new position. The
-// 8192 bytes before the first position written must hold the history.
+// past it; nothing is written at stop + kMaxMatch + 16 or beyond); returns the new
+// position. The 8192 bytes before the first position written must hold the history.
+//
+// Far from the end of the coded bytes and with two or more symbols left in the block,
+// symbols are decoded on a fast road: one refill per step without a bounds check, two
+// literals or a match and its position per lookup where the table has them together,
+// literals and such matches without a branch between them. Elsewhere one symbol at a
+// time with the reader's checks, which see the same bits either way: the fast road stops
+// while at least kFastInput bytes remain, so every refill that could meet the end happens
+// on the careful road, and the first refill there leaves the reader as if it had gone
+// symbol by symbol.
 template <bool InWindow> int Expander::Decode(uint8_t* const out, int pos, const int stop) {
+#if defined(__x86_64__)
+    if (Bmi2Decoder()) return DecodeBmi2<InWindow>(out, pos, stop);
+#endif
+    return DecodeBaseline<InWindow>(out, pos, stop);
+}
+
+template <bool InWindow> int Expander::DecodeBaseline(uint8_t* const out, int pos, const int stop) {
+    return DecodeLoop<InWindow>(out, pos, stop);
+}
+
+#if defined(__x86_64__)
+template <bool InWindow> int Expander::DecodeBmi2(uint8_t* const out, int pos, const int stop) {
+    return DecodeLoop<InWindow>(out, pos, stop);
+}
+#endif
+
+template <bool InWindow>
+inline int Expander::DecodeLoop(uint8_t* const out, int pos, const int stop) {
+    constexpr ptrdiff_t kFastInput = 48; // well over the bits of a block header, in bytes
     uint8_t* const w = InWindow ? window_ : out;
     // Locals: the stores to `w` may alias any member.
     BitState s = reader_.state;
@@ -161,32 +258,103 @@ template <bool InWindow> int Expander::Decode(uint8_t* const out, int pos, const
             s = reader_.state;
             blockLeft = blockLeft_;
         }
+        // Not with all 64 bits valid (only after a slow refill): the fast road's refill
+        // needs at least one bit of room.
+        if (blockLeft >= 2 && s.end - s.ptr >= kFastInput && pos < stop && s.RefillFast() &&
+            s.avail < 64) {
+            // The entry of the next symbol is looked up before the refill: at least 12
+            // bits are left after any step, and a refill changes none of them.
+            uint32_t e = cTable_.primary[s.bits >> (64 - LiteralTable::kPrimaryBits)];
+            // Steps that certainly start within the bounds: each gives at most 256 bytes,
+            // takes at most two symbols and moves the input by at most 7 bytes. The last
+            // batch ends exactly where the bounds are first reached.
+            for (;;) {
+                ptrdiff_t steps = std::min<ptrdiff_t>({(stop - pos + kMaxMatch - 1) / kMaxMatch,
+                                                       ptrdiff_t(blockLeft / 2),
+                                                       (s.end - s.ptr - kFastInput + 7) / 7});
+                if (steps <= 0) break;
+                for (; steps > 0; --steps) {
+                    uint64_t word;
+                    std::memcpy(&word, s.ptr, 8);
+                    s.bits |= __builtin_bswap64(word) >> s.avail;
+                    s.ptr += (static_cast<unsigned>(s.avail) ^ 63u) >> 3;
+                    s.avail |= 56;
+                    if (e & LiteralTable::kSlow) {
+                        if (e & LiteralTable::kNone) Bad();
+                        e = cTable_.Sub(e, s.bits);
+                    }
+                    const uint64_t before = s.bits;
+                    s.Skip(static_cast<int>(EntryTake(e)));
+                    uint8_t* const dst = w + pos;
+                    if (!(e & (LiteralTable::kLiteral | LiteralTable::kWithPosition))) {
+                        // A match whose position code is looked up on its own.
+                        --blockLeft;
+                        const unsigned len = LiteralTable::MatchLength(e);
+                        uint32_t pe = pTable_.primary[s.bits >> (64 - PositionTable::kPrimaryBits)];
+                        if (pe & PositionTable::kSlow) {
+                            if (pe & PositionTable::kNone) Bad();
+                            pe = pTable_.Sub(pe, s.bits);
+                        }
+                        const unsigned dist = PositionTable::Distance(pe, s.bits);
+                        s.Skip(static_cast<int>(EntryTake(pe)));
+                        CopyMatchFast(dst, dist, len);
+                        pos += static_cast<int>(len);
+                    } else {
+                        // Literals and matches alike, without a branch between them (one taken
+                        // at random, mispredicted about one step in three): a literal copies
+                        // 32 bytes of old history, to be overwritten later, then stores its
+                        // bytes.
+                        const uint32_t literal = LiteralTable::LiteralMask(e);
+                        const unsigned count = LiteralTable::Count(e);
+                        const unsigned dist =
+                            Choose(literal, kHistory, LiteralTable::Distance(e, before));
+                        const unsigned len = Choose(literal, count, LiteralTable::MatchLength(e));
+                        blockLeft -= count; // a match's entry counts 1
+                        if (dist < 16) {
+                            CopyMatch(dst, dist, len);
+                        } else {
+                            const uint8_t* src = dst - dist;
+                            std::memcpy(dst, src, 16);
+                            std::memcpy(dst + 16, src + 16, 16);
+                            for (unsigned i = 32; i < len; i += 16)
+                                std::memcpy(dst + i, src + i, 16);
+                        }
+                        // The entry's literal bytes: a literal's at dst, a match's (no bytes of
+                        // its own) past its end, where later output goes.
+                        const auto two = static_cast<uint16_t>(e >> 8);
+                        std::memcpy(dst + (len & ~literal), &two, 2);
+                        pos += static_cast<int>(len);
+                    }
+                    e = cTable_.primary[s.bits >> (64 - LiteralTable::kPrimaryBits)];
+                }
+            }
+        }
+        if (pos >= stop) break;
+        if (blockLeft == 0) continue;
         --blockLeft;
         if (!s.RefillFast()) {
             reader_.state = s;
             reader_.Refill();
             s = reader_.state;
         }
-        const uint16_t e = cTable_.Lookup(s.bits);
-        s.Skip(static_cast<int>(EntryLength(e)));
-        const unsigned c = EntrySymbol(e);
-        if (c < 256) {
-            w[pos++] = static_cast<uint8_t>(c);
+        uint32_t e = cTable_.primary[s.bits >> (64 - LiteralTable::kPrimaryBits)];
+        if (e & LiteralTable::kSlow) {
+            if (e & LiteralTable::kNone) Bad();
+            e = cTable_.Sub(e, s.bits);
+        }
+        s.Skip(static_cast<int>(LiteralTable::FirstLength(e)));
+        if (LiteralTable::IsLiteral(e)) {
+            w[pos++] = static_cast<uint8_t>(e >> 8);
             continue;
         }
-        if (c >= unsigned(kNumC)) Bad();
-        const unsigned len = c - (256 - kThreshold);
-        const uint16_t pe = pTable_.Lookup(s.bits);
-        s.Skip(static_cast<int>(EntryLength(pe)));
-        const unsigned j = EntrySymbol(pe);
-        unsigned dist;
-        if (j >= 2) {
-            if (j >= unsigned(kNumP)) Bad();
-            dist = (1u << (j - 1)) + s.Peek(static_cast<int>(j - 1)) + 1;
-            s.Skip(static_cast<int>(j - 1));
-        } else {
-            dist = j + 1;
+        const unsigned len = LiteralTable::MatchLength(e);
+        uint32_t pe = pTable_.primary[s.bits >> (64 - PositionTable::kPrimaryBits)];
+        if (pe & PositionTable::kSlow) {
+            if (pe & PositionTable::kNone) Bad();
+            pe = pTable_.Sub(pe, s.bits);
         }
+        const unsigned dist = PositionTable::Distance(pe, s.bits);
+        s.Skip(static_cast<int>(EntryTake(pe)));
         CopyMatch(w + pos, dist, len);
         pos += static_cast<int>(len);
     }
@@ -243,6 +411,11 @@ void Lh5Expand(ByteSource& in, ByteSink& out, uint32_t originalSize) {
     if (originalSize == 0) return;
     auto expander = std::make_unique<Expander>(in);
     expander->Run(out, originalSize);
+}
+
+bool Lh5UseBaselineDecoder(bool only) {
+    baselineOnly = only;
+    return Bmi2Present();
 }
 
 void Lh5ExpandInto(std::span<const uint8_t> in, uint8_t* out, uint32_t originalSize) {

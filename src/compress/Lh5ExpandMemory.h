@@ -13,4 +13,10 @@ namespace fw::compress {
 // and fails exactly as Lh5Expand does; on failure `out` holds an undefined prefix.
 void Lh5ExpandInto(std::span<const uint8_t> in, uint8_t* out, uint32_t originalSize);
 
+// The expander decodes with the instructions of the processor it runs on (BMI2 where
+// present). For tests: `only` true keeps every expansion to the instructions of any
+// x86-64 processor, false gives the choice back. Returns whether both decoders can run
+// here (false: there is only one, and `only` changes nothing).
+bool Lh5UseBaselineDecoder(bool only);
+
 } // namespace fw::compress

@@ -45,29 +45,38 @@ void WriteHeader(Stream& dest, const StreamHeader& header) {
     dest.Write(bytes.data(), bytes.size());
 }
 
-// The common cases of ExpandBytes without the engine's streams: an item stored plain, and
-// an lh5 item whose claimed size is within what its coded bytes can stand for, decoded
-// straight into a destination of exactly that size. Errors and checks are those of
-// ExpandStream; nothing for anything else (the caller takes the general road).
-std::optional<std::vector<uint8_t>> ExpandInMemory(std::span<const uint8_t> item) {
-    if (item.size() <= kHeaderSize) return std::vector<uint8_t>(item.begin(), item.end());
+// The common cases of expanding an item in memory, without the engine's streams: an
+// item stored plain, and an lh5 item whose claimed size is within what its coded bytes
+// can stand for, decoded straight into a destination of exactly that size. Errors and
+// checks are those of ExpandStream; anything else takes the general road.
+struct InMemory {
+    enum Kind { General, Plain, Lh5 } kind = General;
+    std::span<const uint8_t> coded; // Lh5: the coded bytes
+    uint32_t size = 0;              // Lh5: the uncompressed size
+    uint32_t checksum = 0;          // Lh5: the byte sum the header claims
+};
+
+InMemory PlanInMemory(std::span<const uint8_t> item) {
+    InMemory plain;
+    plain.kind = InMemory::Plain;
+    if (item.size() <= kHeaderSize) return plain;
     const std::optional<StreamHeader> header = StreamHeader::Decode(item);
-    if (!header) return std::vector<uint8_t>(item.begin(), item.end());
+    if (!header) return plain;
     if (header->archiveType != 0) throw EInvalidHeaderArchiveType();
-    if (MethodFromTag(header->Tag()) != kMethodLh5) return std::nullopt;
+    if (MethodFromTag(header->Tag()) != kMethodLh5) return {};
     if (header->lock > 0) throw ELockedItem();
     const std::span<const uint8_t> coded = item.subspan(kHeaderSize);
     const int64_t size = header->uncompressedSize;
-    if (size <= 0) {
-        if (size == 0 && header->checksum == 0) return std::vector<uint8_t>();
-        throw EBadChecksum();
-    }
-    if (size > static_cast<int64_t>(coded.size()) * ReserveRatio(kMethodLh5)) return std::nullopt;
-    std::vector<uint8_t> out(static_cast<size_t>(size));
-    Lh5ExpandInto(coded, out.data(), static_cast<uint32_t>(size));
-    if (AddByteSum(0, out.data(), out.size()) != static_cast<uint32_t>(header->checksum))
-        throw EBadChecksum();
-    return out;
+    if (size < 0 || (size == 0 && header->checksum != 0)) throw EBadChecksum();
+    if (size > static_cast<int64_t>(coded.size()) * ReserveRatio(kMethodLh5)) return {};
+    return {InMemory::Lh5, coded, static_cast<uint32_t>(size),
+            static_cast<uint32_t>(header->checksum)};
+}
+
+// Decodes a planned lh5 item into `out` (room for plan.size bytes) and checks its sum.
+void ExpandLh5(const InMemory& plan, uint8_t* out) {
+    Lh5ExpandInto(plan.coded, out, plan.size);
+    if (AddByteSumFast(0, out, plan.size) != plan.checksum) throw EBadChecksum();
 }
 
 struct HeaderSizeReset {
@@ -221,14 +230,33 @@ std::vector<uint8_t> TCompress::ExpandBytes(std::span<const uint8_t> item) {
     // Progress reports need the engine's refills.
     if (!OnShowProgress) {
         cancelled_ = false;
-        if (std::optional<std::vector<uint8_t>> bytes = ExpandInMemory(item))
-            return std::move(*bytes);
+        const InMemory plan = PlanInMemory(item);
+        if (plan.kind == InMemory::Plain) return std::vector<uint8_t>(item.begin(), item.end());
+        if (plan.kind == InMemory::Lh5) {
+            std::vector<uint8_t> out(plan.size);
+            ExpandLh5(plan, out.data());
+            return out;
+        }
     }
     std::vector<uint8_t> result;
     SpanStream source(item);
     VectorStream dest(result);
     ExpandStream(dest, source);
     return result;
+}
+
+SharedBytes TCompress::ExpandShared(std::span<const uint8_t> item) {
+    if (!OnShowProgress) {
+        cancelled_ = false;
+        const InMemory plan = PlanInMemory(item);
+        if (plan.kind == InMemory::Lh5) {
+            // Every byte is written by the expander: no zeros first.
+            std::shared_ptr<uint8_t[]> out = std::make_shared_for_overwrite<uint8_t[]>(plan.size);
+            ExpandLh5(plan, out.get());
+            return SharedBytes(std::move(out), plan.size);
+        }
+    }
+    return SharedBytes(ExpandBytes(item));
 }
 
 void TCompress::CompressBytes(std::span<const uint8_t> data, std::vector<uint8_t>& out,

@@ -8,6 +8,7 @@
 
 #include "compress/Engine.h"
 #include "compress/Methods.h"
+#include "compress/SharedBytes.h"
 #include "compress/Stream.h"
 
 #include <cstdint>
@@ -54,6 +55,9 @@ public:
 
     // One stored item (coded or plain) to the bytes it holds; errors as ExpandStream.
     std::vector<uint8_t> ExpandBytes(std::span<const uint8_t> item);
+    // The same bytes in a buffer that can be shared without copying (lh5 items are
+    // expanded into it without zeroing it first).
+    SharedBytes ExpandShared(std::span<const uint8_t> item);
     // Appends the stored item of `data` to `out`.
     void CompressBytes(std::span<const uint8_t> data, std::vector<uint8_t>& out, int method);
 

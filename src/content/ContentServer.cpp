@@ -104,41 +104,48 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     return data;
 }
 
-// The stored bytes of an entry, through the cache when there is one.
-std::vector<uint8_t> FetchStored(const EBookSource& ebook, const std::string& name,
-                                 const TCompDef& def) {
-    std::vector<uint8_t> stored;
+// The stored bytes of an entry, through the cache when there is one (then shared with
+// its slot, not copied).
+TStoredBytes FetchStored(const EBookSource& ebook, const std::string& name, const TCompDef& def) {
+    TStoredBytes stored;
     if (ebook.cache) {
         if (def.FileOffset < 0 || def.StoredSize < 0)
             throw FormatError(ebook.ebookPath + ": " + name + ": negative offset or size");
-        stored = ebook.cache->Fetch(ebook.ebookPath, def.FileOffset, def.StoredSize);
+        stored = ebook.cache->FetchShared(ebook.ebookPath, def.FileOffset, def.StoredSize);
     } else {
-        stored = ReadStoredBytes(ebook.ebookPath, def, name);
+        auto bytes = std::make_shared<const std::vector<uint8_t>>(
+            ReadStoredBytes(ebook.ebookPath, def, name));
+        stored.data = bytes->data();
+        stored.size = bytes->size();
+        stored.owner = std::move(bytes);
     }
     // The cache hands out what the file holds; a catalog entry that claims more is damage.
-    if (stored.size() != static_cast<size_t>(def.StoredSize))
+    if (stored.size != static_cast<size_t>(def.StoredSize))
         throw FormatError(ebook.ebookPath + ": " + name + ": stored size " +
                           std::to_string(def.StoredSize) + " runs past the end of the file");
     return stored;
 }
 
 // The file's content: expanded unless stored unchanged; `pass` tells whether the
-// template pass applies (not to files stored unchanged).
-std::vector<uint8_t> Produce(const ContentServer::State& st, const Located& loc, bool& pass) {
+// template pass applies (not to files stored unchanged). An expanded file is shared with
+// the expanded-file cache, not copied.
+compress::SharedBytes Produce(const ContentServer::State& st, const Located& loc, bool& pass) {
     if (loc.where == Where::Disk) {
         pass = true;
-        return ReadWholeFile(loc.fileName);
+        return compress::SharedBytes(ReadWholeFile(loc.fileName));
     }
     pass = !loc.def->Uncompressed;
-    if (loc.def->Uncompressed) return FetchStored(st.ebook, loc.fileName, *loc.def);
-    if (st.expanded) {
-        if (ExpandedCache::Bytes kept = st.expanded->Find(loc.index)) return *kept;
+    if (loc.def->Uncompressed) {
+        TStoredBytes stored = FetchStored(st.ebook, loc.fileName, *loc.def);
+        return compress::SharedBytes(std::move(stored.owner), stored.data, stored.size);
     }
-    std::vector<uint8_t> stored = FetchStored(st.ebook, loc.fileName, *loc.def);
+    if (st.expanded) {
+        if (std::optional<ExpandedCache::Bytes> kept = st.expanded->Find(loc.index)) return *kept;
+    }
+    const TStoredBytes stored = FetchStored(st.ebook, loc.fileName, *loc.def);
     compress::TCompress compress; // one per request
-    std::vector<uint8_t> expanded = compress.ExpandBytes(stored);
-    if (st.expanded)
-        st.expanded->Put(loc.index, std::make_shared<const std::vector<uint8_t>>(expanded));
+    compress::SharedBytes expanded = compress.ExpandShared(stored.Span());
+    if (st.expanded) st.expanded->Put(loc.index, expanded);
     return expanded;
 }
 
@@ -232,7 +239,12 @@ ServeResult ContentServer::Serve(std::string_view url) const {
     try {
         bool pass = false;
         result.data = Produce(*st, loc, pass);
-        if (pass) RunTemplatePass(result.data, loc.fileName, st->variables.get());
+        // The pass changes a copy: the bytes produced may be the cache's.
+        if (pass && st->variables) {
+            std::vector<uint8_t> bytes = result.data.ToVector();
+            RunTemplatePass(bytes, loc.fileName, st->variables.get());
+            result.data = compress::SharedBytes(std::move(bytes));
+        }
         result.status = ServeStatus::Ok;
         if (st->trace)
             Trace(*st, "Content ready, " + std::to_string(result.data.size()) + " bytes");
@@ -256,7 +268,7 @@ std::vector<uint8_t> ContentServer::ReadFileBytes(std::string_view path) const {
     Located loc{Where::Catalog, normalised, (*st->ebook.catalog)[*index].Name,
                 &(*st->ebook.catalog)[*index].Def, *index};
     bool pass = false;
-    return Produce(*st, loc, pass);
+    return Produce(*st, loc, pass).ToVector();
 }
 
 FileBytesReader ContentServer::Reader() const {

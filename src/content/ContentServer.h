@@ -11,6 +11,7 @@
 // template variables are replaced as a whole under a lock, and each request works on the
 // state it found when it started.
 
+#include "compress/SharedBytes.h"
 #include "content/TemplateEngine.h"
 #include "core/Catalog.h"
 #include "core/TempFiles.h"
@@ -38,10 +39,12 @@ enum class ServeStatus {
 
 struct ServeResult {
     ServeStatus status = ServeStatus::InvalidUrl;
-    std::vector<uint8_t> data; // the whole content
-    std::string mimeType;      // empty when the type is not known: no type is reported
-    std::string fileName;      // the path of the file served (catalog name or disk path)
-    bool fromDisk = false;     // read from disk: authoring mode, or beside the eBook
+    // The whole content. An expanded file is the buffer the expanded-file cache keeps:
+    // hand it on (e.g. to the browser) without copying; it never changes.
+    compress::SharedBytes data;
+    std::string mimeType;  // empty when the type is not known: no type is reported
+    std::string fileName;  // the path of the file served (catalog name or disk path)
+    bool fromDisk = false; // read from disk: authoring mode, or beside the eBook
     // Set when the request reached its file through a root-relative or folder link: the
     // file's own URL. The browser should be sent there, so that the page's relative links
     // resolve against its real folder.

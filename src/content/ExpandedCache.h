@@ -5,11 +5,14 @@
 // gave, before any template pass. Least recently used entries go first; memory is
 // bounded by the byte budget. Safe to use from several threads.
 
+#include "compress/SharedBytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -17,13 +20,14 @@ namespace fw::content {
 
 class ExpandedCache {
 public:
-    using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+    // The cache keeps the buffer it is given, shared with whoever else holds it.
+    using Bytes = compress::SharedBytes;
 
     // At most `budget` bytes in all; files larger than `largest` are never kept.
     ExpandedCache(size_t budget, size_t largest);
 
-    // The bytes kept for a catalog entry, or nullptr.
-    Bytes Find(size_t entry);
+    // The bytes kept for a catalog entry, or nothing.
+    std::optional<Bytes> Find(size_t entry);
     void Put(size_t entry, Bytes bytes);
 
     size_t Hits() const;

@@ -24,27 +24,35 @@ public:
     ReadFile(const ReadFile&) = delete;
     ReadFile& operator=(const ReadFile&) = delete;
 
-    // Up to `count` bytes at `offset`: fewer where the file ends, none beyond it. Nothing is
-    // allocated beyond what the file holds; `out`'s room is used again.
-    void Read(std::int64_t offset, std::int64_t count, std::vector<std::uint8_t>& out) const {
-        const std::int64_t available = std::max<std::int64_t>(0, size_ - offset);
-        out.resize(static_cast<std::size_t>(std::min(count, available)));
+    // The bytes that `count` bytes at `offset` can have: fewer where the file ends.
+    std::size_t Available(std::int64_t offset, std::int64_t count) const {
+        return static_cast<std::size_t>(std::min(count, std::max<std::int64_t>(0, size_ - offset)));
+    }
+    // Reads `n` bytes at `offset` into `out`; returns how many there were (fewer when the
+    // file became shorter meanwhile).
+    std::size_t Read(std::int64_t offset, std::size_t n, std::uint8_t* out) const {
         std::size_t done = 0;
-        while (done < out.size()) {
-            const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
-                                      static_cast<off_t>(offset) + static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw std::runtime_error("Cannot read file " + path_);
-            if (n == 0) break; // the file became shorter meanwhile
-            done += static_cast<std::size_t>(n);
+        while (done < n) {
+            const ssize_t got = ::pread(fd_, out + done, n - done,
+                                        static_cast<off_t>(offset) + static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) throw std::runtime_error("Cannot read file " + path_);
+            if (got == 0) break; // the file became shorter meanwhile
+            done += static_cast<std::size_t>(got);
         }
-        out.resize(done);
+        return done;
     }
     std::int64_t Size() const { return size_; }
-    std::vector<std::uint8_t> Read(std::int64_t offset, std::int64_t count) const {
-        std::vector<std::uint8_t> out;
-        Read(offset, count, out);
-        return out;
+    // Up to `count` bytes at `offset` in a buffer of their own (never zeroed first, and no
+    // larger than what the file holds).
+    TStoredBytes Read(std::int64_t offset, std::int64_t count) const {
+        const std::size_t n = Available(offset, count);
+        std::shared_ptr<std::uint8_t[]> buffer = std::make_shared_for_overwrite<std::uint8_t[]>(n);
+        TStoredBytes bytes;
+        bytes.size = Read(offset, n, buffer.get());
+        bytes.data = buffer.get();
+        bytes.owner = std::shared_ptr<const void>(buffer, buffer.get());
+        return bytes;
     }
 
 private:
@@ -63,6 +71,12 @@ void TReadAheadCache::Configure(std::int32_t slotCount, std::int32_t slotSize) {
 
 std::vector<std::uint8_t> TReadAheadCache::Fetch(const std::string& file, std::int64_t offset,
                                                  std::int64_t size) {
+    const TStoredBytes bytes = FetchShared(file, offset, size);
+    return std::vector<std::uint8_t>(bytes.data, bytes.data + bytes.size);
+}
+
+TStoredBytes TReadAheadCache::FetchShared(const std::string& file, std::int64_t offset,
+                                          std::int64_t size) {
     if (offset < 0 || size < 0)
         throw std::invalid_argument(file + ": stored file at offset " + std::to_string(offset) +
                                     " with size " + std::to_string(size) + " is not readable");
@@ -90,28 +104,43 @@ std::vector<std::uint8_t> TReadAheadCache::Fetch(const std::string& file, std::i
             ReadFile in(file);
             // Nothing beyond the file's end is worth a slot.
             if (offset < in.Size()) {
-                // The slot that goes lends its memory to the new one.
-                TReadAheadCacheItem slot{file, offset, slotSize_, {}};
+                const std::size_t want = in.Available(offset, slotSize_);
+                TReadAheadCacheItem slot{file, offset, slotSize_, nullptr, 0, 0};
                 const bool full =
                     static_cast<std::int64_t>(slots_.size()) >= slotCount_ && !slots_.empty();
                 if (full) {
-                    slot.data = std::move(slots_.front().data);
+                    // The slot that goes lends its memory to the new one, unless a fetch
+                    // still holds it or it is too small.
+                    TReadAheadCacheItem& old = slots_.front();
+                    if (old.buffer.use_count() == 1 && old.allocated >= want) {
+                        slot.buffer = std::move(old.buffer);
+                        slot.allocated = old.allocated;
+                    }
                     slots_.pop_front();
                 }
-                in.Read(offset, slotSize_, slot.data);
-                if (!slot.data.empty()) { // empty only when the file shrank meanwhile
+                if (!slot.buffer) {
+                    slot.buffer = std::make_shared_for_overwrite<std::uint8_t[]>(want);
+                    slot.allocated = want;
+                }
+                slot.length = in.Read(offset, want, slot.buffer.get());
+                if (slot.length > 0) { // 0 only when the file shrank meanwhile
                     slots_.push_back(std::move(slot));
                     hit = &slots_.back();
                 }
             }
         }
     }
-    if (!hit) return ReadFile(file).Read(offset, size);
+    if (!hit) {
+        ReadFile in(file);
+        return in.Read(offset, size);
+    }
     const std::size_t from = static_cast<std::size_t>(offset - hit->start);
-    const std::size_t n = static_cast<std::size_t>(
+    TStoredBytes bytes;
+    bytes.data = hit->buffer.get() + from;
+    bytes.size = static_cast<std::size_t>(
         std::min<std::int64_t>(size, hit->Length() - static_cast<std::int64_t>(from)));
-    return std::vector<std::uint8_t>(hit->data.begin() + static_cast<std::ptrdiff_t>(from),
-                                     hit->data.begin() + static_cast<std::ptrdiff_t>(from + n));
+    bytes.owner = std::shared_ptr<const void>(hit->buffer, hit->buffer.get());
+    return bytes;
 }
 
 std::int64_t TReadAheadCache::Hits() const {

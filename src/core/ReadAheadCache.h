@@ -14,7 +14,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +25,25 @@ namespace fw {
 
 // One slot: the bytes [Start, Start + Length) of one file.
 struct TReadAheadCacheItem {
-    std::string file;               // the file the bytes come from
-    std::int64_t start = 0;         // offset of the first byte in the file
-    std::int64_t capacity = 0;      // the slot size the slot was filled with
-    std::vector<std::uint8_t> data; // the bytes held: the slot size, or fewer at the file's end
+    std::string file;          // the file the bytes come from
+    std::int64_t start = 0;    // offset of the first byte in the file
+    std::int64_t capacity = 0; // the slot size the slot was filled with
+    // The bytes held: the slot size, or fewer at the file's end. Fetches may share them.
+    std::shared_ptr<std::uint8_t[]> buffer;
+    std::size_t length = 0;    // bytes held
+    std::size_t allocated = 0; // room in the buffer
 
-    std::int64_t Length() const { return static_cast<std::int64_t>(data.size()); }
+    std::int64_t Length() const { return static_cast<std::int64_t>(length); }
+};
+
+// Stored bytes as a fetch hands them out: a view into a slot, or a buffer of their own,
+// kept alive by `owner`. They never change.
+struct TStoredBytes {
+    std::shared_ptr<const void> owner;
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+
+    std::span<const std::uint8_t> Span() const { return {data, size}; }
 };
 
 class TReadAheadCache {
@@ -50,6 +65,8 @@ public:
     // std::invalid_argument for a negative offset or size.
     std::vector<std::uint8_t> Fetch(const std::string& file, std::int64_t offset,
                                     std::int64_t size);
+    // The same bytes without a copy: a hit shares the slot's memory.
+    TStoredBytes FetchShared(const std::string& file, std::int64_t offset, std::int64_t size);
 
     std::int64_t Hits() const;
     std::int64_t Misses() const;

@@ -16,6 +16,21 @@ namespace {
 QByteArray SchemeName() {
     return QByteArray(content::kSchemeName.data(), qsizetype(content::kSchemeName.size()));
 }
+
+// The browser reads a served file from this device, which keeps the server's buffer alive
+// and reads it in place: no copy of the page on its way to the browser.
+class SharedBytesDevice : public QBuffer {
+public:
+    SharedBytesDevice(compress::SharedBytes bytes, QObject* parent)
+        : QBuffer(parent), bytes_(std::move(bytes)) {
+        setData(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes_.data()),
+                                        qsizetype(bytes_.size())));
+        open(QIODevice::ReadOnly);
+    }
+
+private:
+    compress::SharedBytes bytes_;
+};
 } // namespace
 
 void RegisterContentScheme() {
@@ -64,10 +79,7 @@ void ContentSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         job->redirect(QUrl(QString::fromStdString(result.redirectUrl), QUrl::TolerantMode));
         return;
     }
-    auto* buffer = new QBuffer(job);
-    buffer->setData(reinterpret_cast<const char*>(result.data.data()),
-                    qsizetype(result.data.size()));
-    buffer->open(QIODevice::ReadOnly);
+    auto* buffer = new SharedBytesDevice(std::move(result.data), job);
     job->reply(QByteArray::fromStdString(result.mimeType), buffer);
 }
 

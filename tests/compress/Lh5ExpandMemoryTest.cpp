@@ -149,17 +149,58 @@ TEST(Lh5ExpandMemory, StoredItemsRefusedAsByTheStreams) {
 
 TEST(Checksum, ByteSumMatchesAPlainLoop) {
     Bytes data = Random(5000, 3);
-    for (size_t offset = 0; offset < 16; ++offset) {
-        for (size_t n : {0, 1, 7, 8, 15, 16, 17, 31, 33, 1000, 4096, 4983}) {
+    for (size_t offset = 0; offset < 32; ++offset) {
+        for (size_t n : {0, 1, 7, 8, 15, 16, 17, 31, 33, 63, 64, 65, 127, 129, 1000, 4096, 4960}) {
             uint32_t plain = 123;
             for (size_t i = 0; i < n; ++i)
                 plain += data[offset + i];
             EXPECT_EQ(AddByteSum(123, data.data() + offset, n), plain) << offset << " " << n;
+            EXPECT_EQ(AddByteSumFast(123, data.data() + offset, n), plain) << offset << " " << n;
         }
     }
     // Past 2^32 the sum wraps.
     const Bytes ones(17'000'000, 0xFF);
     EXPECT_EQ(AddByteSum(0, ones.data(), ones.size()), static_cast<uint32_t>(17'000'000ull * 255));
+    EXPECT_EQ(AddByteSumFast(0, ones.data(), ones.size()),
+              static_cast<uint32_t>(17'000'000ull * 255));
+}
+
+// The shared result of an item is what ExpandBytes gives, or the same refusal.
+TEST(Lh5ExpandMemory, SharedBytesAreTheBytesOrTheRefusalOfExpandBytes) {
+    const Bytes text = MatchHeavy(40000, 9);
+    auto item = [&](int method, const Bytes& data) {
+        Bytes out;
+        TCompress().CompressBytes(data, out, method);
+        return out;
+    };
+    Bytes badSum = item(kMethodLh5, text);
+    badSum[13] ^= 1;
+    Bytes badStream = item(kMethodLh5, text);
+    badStream[badStream.size() / 2] ^= 0x10;
+    const std::pair<const char*, Bytes> cases[] = {
+        {"lh5", item(kMethodLh5, text)},       {"lh5, empty", item(kMethodLh5, {})},
+        {"rle", item(kMethodRle, text)},       {"lzh", item(kMethodLzh, text)},
+        {"plain, no header", Bytes_("short")}, {"lh5, bad sum", badSum},
+        {"lh5, damaged", badStream},
+    };
+    auto outcome = [](auto expand) -> std::string {
+        try {
+            return "ok " + std::to_string(expand());
+        } catch (const ECompressError& e) {
+            return e.what();
+        }
+    };
+    for (const auto& [what, bytes] : cases) {
+        const std::string viaVector = outcome([&] {
+            const Bytes out = TCompress().ExpandBytes(bytes);
+            return AddByteSum(0, out.data(), out.size()) ^ out.size();
+        });
+        const std::string viaShared = outcome([&] {
+            const SharedBytes out = TCompress().ExpandShared(bytes);
+            return AddByteSum(0, out.data(), out.size()) ^ out.size();
+        });
+        EXPECT_EQ(viaShared, viaVector) << what;
+    }
 }
 
 } // namespace

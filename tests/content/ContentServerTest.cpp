@@ -115,6 +115,17 @@ TEST_F(EBookServing, ServesStoredAndCodedFilesThroughTheLinkRules) {
     EXPECT_EQ(server.Statistics().expandedHits, 3u);
 }
 
+// A coded file is expanded into one buffer that the result, the expanded-file cache and
+// every later request share; a result keeps its bytes after the server has moved on.
+TEST_F(EBookServing, AnExpandedFileIsOneBufferSharedByEveryRequest) {
+    ServeResult first = server.Serve("fv32pp:/src/Site/index.htm");
+    ServeResult again = server.Serve("fv32pp:/SRC/Site/INDEX.htm");
+    EXPECT_TRUE(first.data.SameBuffer(again.data));
+    server.ServeFromDisk();
+    again = ServeResult{};
+    EXPECT_EQ(Text(first.data), kPage + std::string(2000, ' '));
+}
+
 TEST_F(EBookServing, TemplatePassAppliesToCodedPagesWhileAFormActionRuns) {
     server.SetTemplateVariables(TemplateVariableList{"name=Ann"});
     const std::string padding(2000, ' ');

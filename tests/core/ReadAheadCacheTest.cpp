@@ -139,4 +139,24 @@ TEST_F(ReadAheadCacheTest, EndOfFileOtherFilesAndErrors) {
     EXPECT_THROW(cache.Fetch(file_, 0, -10), std::invalid_argument);
 }
 
+// Fetched bytes share their slot's memory. A slot that goes lends its memory to the next
+// one only when no fetch holds it any more: the bytes handed out never change.
+TEST_F(ReadAheadCacheTest, SharedBytesOutliveTheirSlot) {
+    fw::TReadAheadCache cache;
+    cache.Configure(1, 1000);
+    auto Of = [](const fw::TStoredBytes& b) {
+        return std::vector<std::uint8_t>(b.data, b.data + b.size);
+    };
+    const fw::TStoredBytes first = cache.FetchShared(file_, 0, 100);
+    for (std::int64_t at : {50000, 90000, 130000}) // each replaces the only slot
+        EXPECT_TRUE(Same(Of(cache.FetchShared(file_, at, 100)), at, 100)) << at;
+    EXPECT_TRUE(Same(Of(first), 0, 100));
+    EXPECT_EQ(cache.Misses(), 4);
+    // Large requests come in a buffer of their own.
+    const fw::TStoredBytes large = cache.FetchShared(file_, 10, 5000);
+    EXPECT_TRUE(Same(Of(large), 10, 5000));
+    EXPECT_TRUE(Same(Of(cache.FetchShared(file_, 130010, 50)), 130010, 50));
+    EXPECT_EQ(cache.Hits(), 1);
+}
+
 } // namespace
