@@ -171,6 +171,13 @@ void Report(benchmark::State& state, double cpu, long long peak) {
     state.counters["peak_KB"] = double(peak) / 1024.0;
 }
 
+// Our MB/s beside another program's on the same data: `name`_MB/s and vs_`name`.
+void Compare(benchmark::State& state, const std::string& name, double theirMBs) {
+    const double mbs = state.counters["MB/s"];
+    state.counters[name + "_MB/s"] = theirMBs;
+    state.counters["vs_" + name] = theirMBs > 0 ? mbs / theirMBs : 0;
+}
+
 void BM_Lh5Compress(benchmark::State& state) {
     const Corpus& c = GetCorpus();
     double cpu = 0;
@@ -192,9 +199,7 @@ void BM_Lh5Compress(benchmark::State& state) {
         Lh5Compress(in, out);
     });
     Report(state, cpu, peak);
-    const double mbs = state.counters["MB/s"];
-    state.counters["gzip_MB/s"] = c.gzipCompressMBs;
-    state.counters["vs_gzip"] = c.gzipCompressMBs > 0 ? mbs / c.gzipCompressMBs : 0;
+    Compare(state, "gzip", c.gzipCompressMBs);
 }
 
 void BM_Lh5CompressPlainTrie(benchmark::State& state) {
@@ -213,9 +218,7 @@ void BM_Lh5CompressPlainTrie(benchmark::State& state) {
         state.SetIterationTime(t);
     }
     Report(state, cpu, 0);
-    const double mbs = state.counters["MB/s"];
-    state.counters["gzip_MB/s"] = c.gzipCompressMBs;
-    state.counters["vs_gzip"] = c.gzipCompressMBs > 0 ? mbs / c.gzipCompressMBs : 0;
+    Compare(state, "gzip", c.gzipCompressMBs);
 }
 
 void BM_Lh5Expand(benchmark::State& state) {
@@ -245,11 +248,8 @@ void BM_Lh5Expand(benchmark::State& state) {
         Lh5Expand(in, out, static_cast<uint32_t>(c.data.size()));
     });
     Report(state, cpu, peak);
-    const double mbs = state.counters["MB/s"];
-    state.counters["gzip_MB/s"] = c.gzipExpandMBs;
-    state.counters["vs_gzip"] = c.gzipExpandMBs > 0 ? mbs / c.gzipExpandMBs : 0;
-    state.counters["lhasa_MB/s"] = c.lhasaExpandMBs;
-    state.counters["vs_lhasa"] = c.lhasaExpandMBs > 0 ? mbs / c.lhasaExpandMBs : 0;
+    Compare(state, "gzip", c.gzipExpandMBs);
+    Compare(state, "lhasa", c.lhasaExpandMBs);
 }
 
 // The whole tar's stream expanded in memory into a destination of its size, as stored

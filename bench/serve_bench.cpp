@@ -322,7 +322,9 @@ double DropAll(benchmark::State& state, const Site& site) {
     return ResidentPercent(site.ebookPath);
 }
 
-void BM_Disk_Cold(benchmark::State& state) {
+// Rounds of `round` (DiskRound or EBookRound), each after the drop.
+void ColdRounds(benchmark::State& state, const char* name,
+                void (*round)(benchmark::State&, const Site&, Latencies&)) {
     const Site& site = TheSite();
     Latencies l;
     double resident = 0;
@@ -330,24 +332,18 @@ void BM_Disk_Cold(benchmark::State& state) {
         state.PauseTiming();
         resident = std::max(resident, DropAll(state, site));
         state.ResumeTiming();
-        DiskRound(state, site, l);
+        round(state, site, l);
     }
-    Report(state, "disk-cold", l);
+    Report(state, name, l);
     state.counters["resident_pct"] = resident;
 }
 
+void BM_Disk_Cold(benchmark::State& state) {
+    ColdRounds(state, "disk-cold", DiskRound);
+}
+
 void BM_EBook_Cold(benchmark::State& state) {
-    const Site& site = TheSite();
-    Latencies l;
-    double resident = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        resident = std::max(resident, DropAll(state, site));
-        state.ResumeTiming();
-        EBookRound(state, site, l);
-    }
-    Report(state, "ebook-cold", l);
-    state.counters["resident_pct"] = resident;
+    ColdRounds(state, "ebook-cold", EBookRound);
 }
 
 // Each request made twice; the second one is timed: a coded file comes from the
@@ -417,6 +413,16 @@ BENCHMARK(BM_ExpandOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Disk_Cold)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EBook_Cold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Mean and median of the pages, eBook against disk.
+void PrintPageRatios(const char* title, const char* note, const Latencies& e, const Latencies& d) {
+    std::printf("%s\n"
+                "  mean %.1f us vs %.1f us: ratio %.2f%s\n"
+                "  p50  %.1f us vs %.1f us: ratio %.2f\n",
+                title, Mean(e.pages), Mean(d.pages), Mean(e.pages) / Mean(d.pages), note,
+                Percentile(e.pages, 0.5), Percentile(d.pages, 0.5),
+                Percentile(e.pages, 0.5) / Percentile(d.pages, 0.5));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -429,12 +435,8 @@ int main(int argc, char** argv) {
     if (r.count("ebook") && r.count("disk")) {
         const Latencies& e = r["ebook"];
         const Latencies& d = r["disk"];
-        std::printf("\nPages, eBook (catalog order) vs disk (authoring path), same run:\n"
-                    "  mean %.1f us vs %.1f us: ratio %.2f (target <= 2)\n"
-                    "  p50  %.1f us vs %.1f us: ratio %.2f\n",
-                    Mean(e.pages), Mean(d.pages), Mean(e.pages) / Mean(d.pages),
-                    Percentile(e.pages, 0.5), Percentile(d.pages, 0.5),
-                    Percentile(e.pages, 0.5) / Percentile(d.pages, 0.5));
+        PrintPageRatios("\nPages, eBook (catalog order) vs disk (authoring path), same run:",
+                        " (target <= 2)", e, d);
         if (r.count("expand")) {
             const Latencies& x = r["expand"];
             std::printf("  expansion alone (the floor): mean %.1f us, ratio %.2f to disk\n",
@@ -449,12 +451,8 @@ int main(int argc, char** argv) {
     if (r.count("ebook-cold") && r.count("disk-cold")) {
         const Latencies& e = r["ebook-cold"];
         const Latencies& d = r["disk-cold"];
-        std::printf("Pages, cold page cache (files and eBook dropped before each round):\n"
-                    "  mean %.1f us vs %.1f us: ratio %.2f\n"
-                    "  p50  %.1f us vs %.1f us: ratio %.2f\n",
-                    Mean(e.pages), Mean(d.pages), Mean(e.pages) / Mean(d.pages),
-                    Percentile(e.pages, 0.5), Percentile(d.pages, 0.5),
-                    Percentile(e.pages, 0.5) / Percentile(d.pages, 0.5));
+        PrintPageRatios("Pages, cold page cache (files and eBook dropped before each round):", "",
+                        e, d);
     }
     if (r.count("ebook") && r.count("disk")) {
         const Latencies& e = r["ebook"];

@@ -100,12 +100,13 @@ template <class Entry>
         first[i] = entry;
 }
 
-// Builds a 32-bit table: `make(symbol, len)` gives a symbol's entry, `subEntry(offset)`
-// the primary entry of a subtable.
-template <class Make, class SubEntry, class Observe>
-bool Build32(const Canonical& c, const uint8_t* lengths, int primaryBits, uint32_t* primary,
-             uint32_t* sub, int maxSubtables, uint32_t none, Make make, SubEntry subEntry,
-             Observe observe) {
+// Builds a table of `Entry`: `make(symbol, len)` gives a symbol's entry,
+// `subEntry(offset)` the primary entry of a subtable, `observe(code, len, symbol)` sees
+// every code; a table built from no codes holds only `none`.
+template <class Entry, class Make, class SubEntry, class Observe>
+bool BuildTable(const Canonical& c, const uint8_t* lengths, int primaryBits, Entry* primary,
+                Entry* sub, int maxSubtables, Entry none, Make make, SubEntry subEntry,
+                Observe observe) {
     if (c.kraft == 0) {
         for (int i = 0; i < (1 << primaryBits); ++i)
             primary[i] = none;
@@ -113,11 +114,11 @@ bool Build32(const Canonical& c, const uint8_t* lengths, int primaryBits, uint32
     }
     if (c.kraft != (1u << kMaxCodeLength)) return false;
     const int subBits = kMaxCodeLength - primaryBits;
-    uint32_t* table = nullptr; // the open subtable
+    Entry* table = nullptr; // the open subtable
     return WalkCodes(
         c, lengths, primaryBits, maxSubtables,
         [&](uint32_t code, int len, int s) {
-            const uint32_t entry = make(s, len);
+            const Entry entry = make(s, len);
             observe(code, len, s);
             if (len <= primaryBits) {
                 Spread(primary, code, len, primaryBits, entry);
@@ -174,29 +175,11 @@ bool BuildDecodeTable(const uint8_t* lengths, int n, int primaryBits, uint16_t* 
                       uint16_t* sub, int maxSubtables) {
     Canonical c;
     if (!SortCodes(lengths, n, c)) return false;
-    if (c.kraft == 0) {
-        for (int i = 0; i < (1 << primaryBits); ++i)
-            primary[i] = kNoSymbol;
-        return true;
-    }
-    if (c.kraft != (1u << kMaxCodeLength)) return false;
-    const int subBits = kMaxCodeLength - primaryBits;
-    uint16_t* table = nullptr;
-    return WalkCodes(
-        c, lengths, primaryBits, maxSubtables,
-        [&](uint32_t code, int len, int s) {
-            const auto entry = static_cast<uint16_t>(s | (len << 10));
-            if (len <= primaryBits) {
-                Spread(primary, code, len, primaryBits, entry);
-            } else {
-                Spread(table, code & ((1u << (len - primaryBits)) - 1), len - primaryBits, subBits,
-                       entry);
-            }
-        },
-        [&](uint32_t prefix, int index) {
-            primary[prefix] = static_cast<uint16_t>(kSubtableFlag | (index << subBits));
-            table = sub + (index << subBits);
-        });
+    return BuildTable<uint16_t>(
+        c, lengths, primaryBits, primary, sub, maxSubtables, kNoSymbol,
+        [](int s, int len) { return static_cast<uint16_t>(s | (len << 10)); },
+        [](uint32_t offset) { return static_cast<uint16_t>(kSubtableFlag | offset); },
+        [](uint32_t, int, int) {});
 }
 
 bool LiteralTable::Build(const LiteralLengths& lengths, const PositionTable& positions) {
@@ -210,7 +193,7 @@ bool LiteralTable::Build(const LiteralLengths& lengths, const PositionTable& pos
     int numShort = 0, numMatches = 0;
     Canonical c;
     SortCodes(lengths, c);
-    if (!Build32(
+    if (!BuildTable<uint32_t>(
             c, lengths.length, kPrimaryBits, primary, sub, kMaxSubtables, kNone,
             [](int s, int len) { return LiteralEntry(unsigned(s), unsigned(len)); },
             [](uint32_t offset) { return kSub | offset << 8; },
@@ -253,7 +236,7 @@ bool PositionTable::Build(const uint8_t* lengths) {
     numShortCodes = 0;
     Canonical c;
     if (!SortCodes(lengths, kNumP, c)) return false;
-    return Build32(
+    return BuildTable<uint32_t>(
         c, lengths, kPrimaryBits, primary, sub, kMaxSubtables, kNone,
         [](int s, int len) { return PositionEntry(unsigned(s), unsigned(len)); },
         [](uint32_t offset) { return kSub | offset << 16; },

@@ -72,8 +72,30 @@ template <int NumSymbols, int PrimaryBits> struct DecodeTable {
 inline constexpr unsigned EntryTake(uint32_t e) {
     return e & 31u;
 }
+// The bits an entry takes, from the top of `window` as it was before they were taken,
+// moved to the bottom (the extra bits of a distance are the last of them).
+inline uint32_t TakenBits(uint32_t e, uint64_t window) {
+    return static_cast<uint32_t>(std::rotl(window, static_cast<int>(EntryTake(e))));
+}
+// The index in a subtable of `subBits`-bit indices at `offset`, from the top 16 bits of
+// `window`.
+inline uint32_t SubIndex(uint32_t offset, uint64_t window, int subBits) {
+    return offset + static_cast<uint32_t>((window >> (64 - 16)) & ((1u << subBits) - 1));
+}
 
 struct PositionTable;
+
+// The arrays of a table of 32-bit entries: `PrimaryBits` bits index the primary table,
+// the rest of 16 a subtable; a complete code leaves room for at most half its symbols'
+// subtables.
+template <int NumSymbols, int PrimaryBits> struct Table32 {
+    static constexpr int kPrimaryBits = PrimaryBits;
+    static constexpr int kSubBits = 16 - PrimaryBits;
+    static constexpr int kMaxSubtables = NumSymbols / 2;
+
+    uint32_t primary[1 << kPrimaryBits];
+    uint32_t sub[kMaxSubtables << kSubBits];
+};
 
 // The literal/length code lengths of a block as they are read: each symbol's length, the
 // symbols that have a code (in symbol order) and the number of codes of each length, so
@@ -107,10 +129,7 @@ struct LiteralLengths {
 //               the subtable's offset
 //   bits 24..28 the length of the first code alone
 //   bit 29      no symbol; bit 30 subtable; bit 31 literal
-struct LiteralTable {
-    static constexpr int kPrimaryBits = 12;
-    static constexpr int kSubBits = 16 - kPrimaryBits;
-    static constexpr int kMaxSubtables = kNumC / 2;
+struct LiteralTable : Table32<kNumC, 12> {
     static constexpr uint32_t kWithPosition = 1u << 6;
     static constexpr uint32_t kPair = 1u << 7;
     static constexpr uint32_t kNone = 1u << 29;
@@ -129,18 +148,14 @@ struct LiteralTable {
     static unsigned MatchLength(uint32_t e) { return (e >> 8) & 0x1FF; }
     // The entry under a subtable entry.
     uint32_t Sub(uint32_t e, uint64_t window) const {
-        return sub[((e >> 8) & 0xFFFF) + ((window >> (64 - 16)) & ((1u << kSubBits) - 1))];
+        return sub[SubIndex((e >> 8) & 0xFFFF, window, kSubBits)];
     }
     // The distance of a match with its position, from the top bits of `window` as they
     // were before the entry's bits were taken.
     static unsigned Distance(uint32_t e, uint64_t window) {
         const unsigned extra = (e >> 17) & 15;
-        const auto low = static_cast<uint32_t>(std::rotl(window, static_cast<int>(EntryTake(e))));
-        return (((e >> 21) & 1) << extra) + (low & ((1u << extra) - 1)) + 1;
+        return (((e >> 21) & 1) << extra) + (TakenBits(e, window) & ((1u << extra) - 1)) + 1;
     }
-
-    uint32_t primary[1 << kPrimaryBits];
-    uint32_t sub[kMaxSubtables << kSubBits];
 
     // Symbols 0..509 (a byte, or 256 + k a match of length k + 3); false unless the
     // lengths form a complete prefix code. No codes at all give "no symbol" entries.
@@ -155,27 +170,20 @@ struct LiteralTable {
 //   bit 6       no symbol; bit 7 subtable
 //   bits 8..11  the count of extra bits
 //   bits 16..28 the distance less its extra bits, or the subtable's offset
-struct PositionTable {
-    static constexpr int kPrimaryBits = 10;
-    static constexpr int kSubBits = 16 - kPrimaryBits;
-    static constexpr int kMaxSubtables = kNumP / 2;
+struct PositionTable : Table32<kNumP, 10> {
     static constexpr uint32_t kNone = 1u << 6;
     static constexpr uint32_t kSub = 1u << 7;
     static constexpr uint32_t kSlow = kNone | kSub;
 
     uint32_t Sub(uint32_t e, uint64_t window) const {
-        return sub[(e >> 16) + ((window >> (64 - 16)) & ((1u << kSubBits) - 1))];
+        return sub[SubIndex(e >> 16, window, kSubBits)];
     }
     // The distance of an entry decoded from the top bits of `window`, which hold the code
     // and its extra bits.
     static unsigned Distance(uint32_t e, uint64_t window) {
-        // The top `take` bits rotated to the bottom; the extra bits are the last of them.
-        const auto low = static_cast<uint32_t>(std::rotl(window, static_cast<int>(EntryTake(e))));
-        return (e >> 16) + (low & ((1u << ((e >> 8) & 15)) - 1));
+        return (e >> 16) + (TakenBits(e, window) & ((1u << ((e >> 8) & 15)) - 1));
     }
 
-    uint32_t primary[1 << kPrimaryBits];
-    uint32_t sub[kMaxSubtables << kSubBits];
     // The codes of at most 11 bits, which fit in the literal/length table's primary bits
     // after a match's code.
     struct Code {

@@ -101,6 +101,26 @@ private:
     template <bool InWindow>
     [[gnu::always_inline]] inline int DecodeLoop(uint8_t* w, int pos, int stop);
     template <bool InWindow> int DecodeBaseline(uint8_t* w, int pos, int stop);
+    // The literal/length entry at the top of `bits`, through its subtable if it has one.
+    [[gnu::always_inline]] uint32_t LiteralEntryAt(uint64_t bits) const {
+        uint32_t e = cTable_.primary[bits >> (64 - LiteralTable::kPrimaryBits)];
+        if (e & LiteralTable::kSlow) {
+            if (e & LiteralTable::kNone) Bad();
+            e = cTable_.Sub(e, bits);
+        }
+        return e;
+    }
+    // Decodes a position code and the extra bits after it: the match's distance.
+    [[gnu::always_inline]] unsigned DecodeDistance(BitState& s) const {
+        uint32_t pe = pTable_.primary[s.bits >> (64 - PositionTable::kPrimaryBits)];
+        if (pe & PositionTable::kSlow) {
+            if (pe & PositionTable::kNone) Bad();
+            pe = pTable_.Sub(pe, s.bits);
+        }
+        const unsigned dist = PositionTable::Distance(pe, s.bits);
+        s.Skip(static_cast<int>(EntryTake(pe)));
+        return dist;
+    }
 #if defined(__x86_64__)
     template <bool InWindow>
     [[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] int DecodeBmi2(uint8_t* w, int pos, int stop);
@@ -290,13 +310,7 @@ inline int Expander::DecodeLoop(uint8_t* const out, int pos, const int stop) {
                         // A match whose position code is looked up on its own.
                         --blockLeft;
                         const unsigned len = LiteralTable::MatchLength(e);
-                        uint32_t pe = pTable_.primary[s.bits >> (64 - PositionTable::kPrimaryBits)];
-                        if (pe & PositionTable::kSlow) {
-                            if (pe & PositionTable::kNone) Bad();
-                            pe = pTable_.Sub(pe, s.bits);
-                        }
-                        const unsigned dist = PositionTable::Distance(pe, s.bits);
-                        s.Skip(static_cast<int>(EntryTake(pe)));
+                        const unsigned dist = DecodeDistance(s);
                         CopyMatchFast(dst, dist, len);
                         pos += static_cast<int>(len);
                     } else {
@@ -337,24 +351,14 @@ inline int Expander::DecodeLoop(uint8_t* const out, int pos, const int stop) {
             reader_.Refill();
             s = reader_.state;
         }
-        uint32_t e = cTable_.primary[s.bits >> (64 - LiteralTable::kPrimaryBits)];
-        if (e & LiteralTable::kSlow) {
-            if (e & LiteralTable::kNone) Bad();
-            e = cTable_.Sub(e, s.bits);
-        }
+        const uint32_t e = LiteralEntryAt(s.bits);
         s.Skip(static_cast<int>(LiteralTable::FirstLength(e)));
         if (LiteralTable::IsLiteral(e)) {
             w[pos++] = static_cast<uint8_t>(e >> 8);
             continue;
         }
         const unsigned len = LiteralTable::MatchLength(e);
-        uint32_t pe = pTable_.primary[s.bits >> (64 - PositionTable::kPrimaryBits)];
-        if (pe & PositionTable::kSlow) {
-            if (pe & PositionTable::kNone) Bad();
-            pe = pTable_.Sub(pe, s.bits);
-        }
-        const unsigned dist = PositionTable::Distance(pe, s.bits);
-        s.Skip(static_cast<int>(EntryTake(pe)));
+        const unsigned dist = DecodeDistance(s);
         CopyMatch(w + pos, dist, len);
         pos += static_cast<int>(len);
     }

@@ -47,16 +47,6 @@ std::pair<std::string, Bytes> Streamed(const Bytes& coded, uint32_t size) {
     }
 }
 
-std::pair<std::string, Bytes> InMemory(const Bytes& coded, uint32_t size) {
-    Bytes out(size);
-    try {
-        Lh5ExpandInto(coded, out.data(), size);
-        return {"ok", out};
-    } catch (const ELZHBadDecodeTable&) {
-        return {"bad", {}};
-    }
-}
-
 TEST(Lh5ExpandMemory, SameBytesAsTheStreamingExpanderAtEverySwitchPoint) {
     const size_t sizes[] = {1,          21,    255,   8191,  8192,       8193,
                             8192 + 271, 8463,  8464,  8465,  8192 + 600, 16383,
@@ -65,7 +55,7 @@ TEST(Lh5ExpandMemory, SameBytesAsTheStreamingExpanderAtEverySwitchPoint) {
         for (uint32_t seed : {1u, 2u, 3u}) {
             const Bytes data = seed == 3 ? TextLike(size, seed) : MatchHeavy(size, seed);
             const Bytes coded = Lh5Pack(data);
-            const auto got = InMemory(coded, static_cast<uint32_t>(size));
+            const auto got = ExpandInMemory(coded, static_cast<uint32_t>(size));
             ASSERT_EQ(got.first, "ok") << size;
             EXPECT_EQ(got.second, data) << size << " " << seed;
 
@@ -90,7 +80,7 @@ TEST(Lh5ExpandMemory, DamagedStreamsGiveWhatTheStreamingExpanderGives) {
         }
         // Sizes below, at and far above what the data holds.
         for (uint32_t size : {9000u, 30000u, 200000u}) {
-            EXPECT_EQ(InMemory(damaged, size), Streamed(damaged, size))
+            EXPECT_EQ(ExpandInMemory(damaged, size), Streamed(damaged, size))
                 << "round " << round << " size " << size;
         }
     }

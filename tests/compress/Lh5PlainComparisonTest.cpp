@@ -20,22 +20,11 @@ namespace {
 
 using namespace test;
 
-// "ok" and the bytes, or "bad".
-using Outcome = std::pair<std::string, Bytes>;
+using Outcome = Lh5Outcome;
 
 Outcome Plain(const Bytes& coded, uint32_t size) {
     std::optional<Bytes> out = plain::Expand(coded, size);
     return out ? Outcome{"ok", *out} : Outcome{"bad", {}};
-}
-
-Outcome InMemory(const Bytes& coded, uint32_t size) {
-    Bytes out(size);
-    try {
-        Lh5ExpandInto(coded, out.data(), size);
-        return {"ok", out};
-    } catch (const ELZHBadDecodeTable&) {
-        return {"bad", {}};
-    }
 }
 
 Outcome Streamed(const Bytes& coded, uint32_t size, size_t chunk) {
@@ -52,7 +41,7 @@ Outcome Streamed(const Bytes& coded, uint32_t size, size_t chunk) {
 
 void ExpectSameAsPlain(const Bytes& coded, uint32_t size, const std::string& what) {
     const Outcome want = Plain(coded, size);
-    const Outcome got = InMemory(coded, size);
+    const Outcome got = ExpandInMemory(coded, size);
     EXPECT_EQ(got.first, want.first) << what;
     EXPECT_TRUE(got.second == want.second) << what;
     const Outcome streamed = Streamed(coded, size, 1 + size % 13);
@@ -114,7 +103,7 @@ TEST_P(Lh5PlainComparison, SameBytesForEveryKindOfInput) {
             const Bytes data = Mixed(size, seed);
             const Bytes coded = Lh5Pack(data);
             const std::string what = std::to_string(size) + "/" + std::to_string(seed);
-            ASSERT_EQ(InMemory(coded, static_cast<uint32_t>(size)).second, data) << what;
+            ASSERT_EQ(ExpandInMemory(coded, static_cast<uint32_t>(size)).second, data) << what;
             ExpectSameAsPlain(coded, static_cast<uint32_t>(size), what);
         }
     }

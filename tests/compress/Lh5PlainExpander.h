@@ -135,15 +135,22 @@ private:
         std::fill(t.length.begin(), t.length.end(), 0);
     }
 
-    bool ReadSmallLengths(Table& t, int numSymbols, int countBits, int special) {
+    // The count of lengths that follow; 0 when a count of 0 and the one symbol after it
+    // filled the table instead; -1 for a count or symbol out of range.
+    int ReadCount(Table& t, int numSymbols, int countBits) {
         const int n = static_cast<int>(Get(countBits));
         if (n == 0) {
             const unsigned only = Get(countBits);
-            if (only >= unsigned(numSymbols) || failed_) return false;
+            if (only >= unsigned(numSymbols) || failed_) return -1;
             Fill(t, only);
-            return true;
+            return 0;
         }
-        if (n > numSymbols) return false;
+        return n > numSymbols ? -1 : n;
+    }
+
+    bool ReadSmallLengths(Table& t, int numSymbols, int countBits, int special) {
+        const int n = ReadCount(t, numSymbols, countBits);
+        if (n <= 0) return n == 0;
         uint8_t lengths[kNumT] = {};
         int i = 0;
         while (i < n) {
@@ -160,14 +167,8 @@ private:
     }
 
     bool ReadLiteralLengths() {
-        const int n = static_cast<int>(Get(kCountBitsC));
-        if (n == 0) {
-            const unsigned only = Get(kCountBitsC);
-            if (only >= unsigned(kNumC) || failed_) return false;
-            Fill(cTable_, only);
-            return true;
-        }
-        if (n > kNumC) return false;
+        const int n = ReadCount(cTable_, kNumC, kCountBitsC);
+        if (n <= 0) return n == 0;
         uint8_t lengths[kNumC] = {};
         int i = 0;
         while (i < n) {

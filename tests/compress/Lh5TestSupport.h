@@ -6,11 +6,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestData.h"
 #include "compress/CoderIO.h"
+#include "compress/CompressErrors.h"
 #include "compress/Lh5.h"
+#include "compress/Lh5ExpandMemory.h"
 
 namespace fw::compress::test {
 
@@ -28,6 +31,20 @@ inline Bytes Lh5Unpack(const Bytes& coded, uint32_t size) {
     VectorSink sink(out);
     Lh5Expand(src, sink, size);
     return out;
+}
+
+// What an expansion gave: "ok" and the bytes, or "bad" for a refusal.
+using Lh5Outcome = std::pair<std::string, Bytes>;
+
+// Expands in memory, the road of served pages.
+inline Lh5Outcome ExpandInMemory(const Bytes& coded, uint32_t size) {
+    Bytes out(size);
+    try {
+        Lh5ExpandInto(coded, out.data(), size);
+        return {"ok", out};
+    } catch (const ELZHBadDecodeTable&) {
+        return {"bad", {}};
+    }
 }
 
 // Hands out at most `chunk` bytes per read, so that every refill path is taken.
