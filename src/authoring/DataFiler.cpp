@@ -70,62 +70,68 @@ void TDataFiler::WriteInteger(std::string_view ident, int32_t value) {
     WriteString(ident, std::to_string(value));
 }
 
-void TDataFiler::LoadComponents(std::span<TFilerControl* const> controls) {
+namespace {
+
+// Calls fn(control, name, property) for each control that has a name and a data property.
+template <class Fn> void ForEachFiled(std::span<TFilerControl* const> controls, Fn fn) {
     for (TFilerControl* control : controls) {
         const std::string name = control->Name();
         if (name.empty()) continue;
-        const TPropInfo* prop = GetDataProperty(*control);
-        if (!prop) continue;
-        switch (prop->Kind) {
-        case TTypeKind::Integer: {
-            const int32_t current = control->GetOrdProp(*prop);
-            control->SetOrdProp(*prop, ReadInteger(name, current));
-            break;
-        }
-        case TTypeKind::Enumeration: {
-            const int32_t current = control->GetOrdProp(*prop);
-            const std::string currentName = current >= 0 && size_t(current) < prop->EnumNames.size()
-                                                ? prop->EnumNames[size_t(current)]
-                                                : std::string();
-            const std::string text = ReadString(name, currentName);
-            for (size_t i = 0; i < prop->EnumNames.size(); ++i) {
-                if (SameTextIgnoreCase(prop->EnumNames[i], text)) {
-                    if (int32_t(i) != current) control->SetOrdProp(*prop, int32_t(i));
-                    break;
-                }
-            }
-            break;
-        }
-        case TTypeKind::String: {
-            const std::string current = control->GetStrProp(*prop);
-            control->SetStrProp(*prop, ReadString(name, current));
-            break;
-        }
-        }
+        if (const TPropInfo* prop = GetDataProperty(*control)) fn(*control, name, *prop);
     }
 }
 
+// The name of an enumeration's value, or empty when the value has none.
+std::string EnumName(const TPropInfo& prop, int32_t value) {
+    return value >= 0 && size_t(value) < prop.EnumNames.size() ? prop.EnumNames[size_t(value)]
+                                                               : std::string();
+}
+
+} // namespace
+
+void TDataFiler::LoadComponents(std::span<TFilerControl* const> controls) {
+    ForEachFiled(controls,
+                 [this](TFilerControl& control, const std::string& name, const TPropInfo& prop) {
+                     switch (prop.Kind) {
+                     case TTypeKind::Integer:
+                         control.SetOrdProp(prop, ReadInteger(name, control.GetOrdProp(prop)));
+                         break;
+                     case TTypeKind::Enumeration: {
+                         const int32_t current = control.GetOrdProp(prop);
+                         const std::string text = ReadString(name, EnumName(prop, current));
+                         for (size_t i = 0; i < prop.EnumNames.size(); ++i) {
+                             if (SameTextIgnoreCase(prop.EnumNames[i], text)) {
+                                 if (int32_t(i) != current) control.SetOrdProp(prop, int32_t(i));
+                                 break;
+                             }
+                         }
+                         break;
+                     }
+                     case TTypeKind::String:
+                         control.SetStrProp(prop, ReadString(name, control.GetStrProp(prop)));
+                         break;
+                     }
+                 });
+}
+
 void TDataFiler::SaveComponents(std::span<TFilerControl* const> controls) {
-    for (TFilerControl* control : controls) {
-        const std::string name = control->Name();
-        if (name.empty()) continue;
-        const TPropInfo* prop = GetDataProperty(*control);
-        if (!prop) continue;
-        switch (prop->Kind) {
-        case TTypeKind::Integer:
-            WriteInteger(name, control->GetOrdProp(*prop));
-            break;
-        case TTypeKind::Enumeration: {
-            const int32_t value = control->GetOrdProp(*prop);
-            if (value >= 0 && size_t(value) < prop->EnumNames.size())
-                WriteString(name, prop->EnumNames[size_t(value)]);
-            break;
-        }
-        case TTypeKind::String:
-            WriteString(name, control->GetStrProp(*prop));
-            break;
-        }
-    }
+    ForEachFiled(controls,
+                 [this](TFilerControl& control, const std::string& name, const TPropInfo& prop) {
+                     switch (prop.Kind) {
+                     case TTypeKind::Integer:
+                         WriteInteger(name, control.GetOrdProp(prop));
+                         break;
+                     case TTypeKind::Enumeration: {
+                         const int32_t value = control.GetOrdProp(prop);
+                         if (value >= 0 && size_t(value) < prop.EnumNames.size())
+                             WriteString(name, prop.EnumNames[size_t(value)]);
+                         break;
+                     }
+                     case TTypeKind::String:
+                         WriteString(name, control.GetStrProp(prop));
+                         break;
+                     }
+                 });
 }
 
 } // namespace fw::authoring

@@ -90,12 +90,10 @@ TEST(Lh5ExpandMemory, StoredItemsRefusedAsByTheStreams) {
     const Bytes data = MatchHeavy(50000, 5);
     Bytes item;
     TCompress().CompressBytes(data, item, kMethodLh5);
-    auto viaStreams = [&data](const Bytes& bytes) -> std::string {
-        Bytes out;
-        SpanStream source(bytes);
-        VectorStream dest(out);
+    // What an expansion gave: the input again, other bytes, or the error's kind.
+    auto outcome = [&data](auto expand) -> std::string {
         try {
-            TCompress().ExpandStream(dest, source);
+            return expand() == data ? "same" : "other";
         } catch (const EBadChecksum&) {
             return "checksum";
         } catch (const ELZHBadDecodeTable&) {
@@ -103,18 +101,18 @@ TEST(Lh5ExpandMemory, StoredItemsRefusedAsByTheStreams) {
         } catch (const ELockedItem&) {
             return "locked";
         }
-        return out == data ? "same" : "other";
     };
-    auto viaBytes = [&data](const Bytes& bytes) -> std::string {
-        try {
-            return TCompress().ExpandBytes(bytes) == data ? "same" : "other";
-        } catch (const EBadChecksum&) {
-            return "checksum";
-        } catch (const ELZHBadDecodeTable&) {
-            return "table";
-        } catch (const ELockedItem&) {
-            return "locked";
-        }
+    auto viaStreams = [&outcome](const Bytes& bytes) {
+        return outcome([&bytes] {
+            Bytes out;
+            SpanStream source(bytes);
+            VectorStream dest(out);
+            TCompress().ExpandStream(dest, source);
+            return out;
+        });
+    };
+    auto viaBytes = [&outcome](const Bytes& bytes) {
+        return outcome([&bytes] { return TCompress().ExpandBytes(bytes); });
     };
     struct Case {
         size_t at; // byte changed
