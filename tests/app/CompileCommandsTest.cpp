@@ -1,6 +1,7 @@
 // compile, extract, cat and check, run as the program.
 #include "AppTestUtil.h"
 #include "compress/TCompress.h"
+#include "content/TestEBook.h"
 #include "core/ByteWriter.h"
 #include "core/EBookFile.h"
 #include "core/IconImage.h"
@@ -212,22 +213,10 @@ TEST_F(CommandsTest, ProfileIsLaidOverTheStoredSettings) {
 // An eBook with the names given, each holding its own name as plain bytes.
 void WriteCraftedEBook(const std::string& path, const std::vector<std::string>& names,
                        const std::string& root) {
-    std::vector<uint8_t> bytes;
-    ByteWriter out(bytes, path);
-    out.WriteText("driver");
-    EBookContents contents;
-    for (const auto& name : names) {
-        TCompDef def;
-        def.FileOffset = int32_t(out.position());
-        def.StoredSize = int32_t(name.size());
-        def.Uncompressed = true;
-        out.WriteText(name);
-        contents.Catalog.Add(name, def);
-    }
-    contents.Tail.HomePage = "index.htm";
-    contents.Tail.SourceRoot = root;
-    WriteEBookCatalog(out, contents);
-    WriteFile(path, std::string(bytes.begin(), bytes.end()));
+    std::vector<fw::content::testing::StoredFile> files;
+    for (const std::string& name : names)
+        files.push_back({name, name, false});
+    fw::content::testing::WriteEBook(path, files, root);
 }
 
 TEST_F(CommandsTest, ExtractWritesNothingOutsideTheFolder) {
