@@ -1,0 +1,60 @@
+#pragma once
+// Blowfish in 8-bit cipher feedback mode, the cipher of enciphered feedback files. The
+// cipher itself comes from libgcrypt.
+//
+// Per byte: the shift register is enciphered; the first byte of the result, combined by
+// exclusive or with the input byte, is the output byte; the register moves one byte
+// towards its start and takes the ciphertext byte as its last byte. Output has the
+// length of the input: no header, padding or checksum.
+
+#include "feedback/SecretBytes.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+
+namespace fw::feedback {
+
+inline constexpr std::size_t kBlowfishMinKey = 1;
+inline constexpr std::size_t kBlowfishMaxKey = 56;
+inline constexpr const char* kBlowfishKeyMessage =
+    "Blowfish: Key must be between 1 and 56 bytes long";
+
+using BlowfishVector = std::array<std::uint8_t, 8>;
+
+// A key of the wrong length (the message above).
+class EBlowfishKey : public std::runtime_error {
+public:
+    EBlowfishKey() : std::runtime_error(kBlowfishKeyMessage) {}
+};
+
+// The cipher library refused or failed an operation.
+class ECipherError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TBlowfishCfb8 {
+public:
+    // Keys the cipher: key bytes (1 to 56, else EBlowfishKey) and the initialisation
+    // vector, which also becomes the shift register.
+    TBlowfishCfb8(std::span<const std::uint8_t> key, const BlowfishVector& vector);
+    // Burns the key schedule and the register.
+    ~TBlowfishCfb8();
+    TBlowfishCfb8(const TBlowfishCfb8&) = delete;
+    TBlowfishCfb8& operator=(const TBlowfishCfb8&) = delete;
+
+    // Enciphers or deciphers the bytes in place, continuing from the current register.
+    void Encrypt(std::span<std::uint8_t> bytes);
+    void Decrypt(std::span<std::uint8_t> bytes);
+    // Puts the vector back into the shift register.
+    void Reset();
+
+private:
+    void* handle_ = nullptr; // gcry_cipher_hd_t
+    BlowfishVector vector_{};
+};
+
+} // namespace fw::feedback

@@ -1,0 +1,147 @@
+#include "feedback/FeedbackFile.h"
+
+#include "core/TempFiles.h"
+#include "feedback/WholeFileOutput.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fw::feedback {
+
+namespace {
+
+std::vector<std::uint8_t> ReadWhole(const std::string& path) {
+    // Non-blocking, so that a FIFO in place of the file cannot hang the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw std::runtime_error("Cannot read " + path + ": " + std::strerror(errno));
+    std::vector<std::uint8_t> bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw std::runtime_error("Cannot read " + path + ": not a file");
+    }
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw std::runtime_error("Cannot read " + path + ": " + std::strerror(error));
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+} // namespace
+
+FeedbackKey::FeedbackKey(std::string_view keyText) {
+    // The key ends at its first zero byte.
+    keyText = keyText.substr(0, keyText.find('\0'));
+    if (keyText.size() < kBlowfishMinKey || keyText.size() > kBlowfishMaxKey) throw EBlowfishKey();
+    key.Assign(keyText);
+    for (std::size_t i = 0; i < vector.size() && i < keyText.size(); ++i)
+        vector[i] = static_cast<std::uint8_t>(keyText[i]);
+}
+
+FeedbackKey::~FeedbackKey() {
+    WipeMemory(vector.data(), vector.size());
+}
+
+void CheckFeedbackKey(std::string_view keyText) {
+    FeedbackKey checked(keyText);
+}
+
+std::string FeedbackText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text.append(line).append("\r\n");
+    return text;
+}
+
+void EncipherFeedback(std::span<std::uint8_t> bytes, std::string_view keyText) {
+    const FeedbackKey k(keyText);
+    TBlowfishCfb8 cipher(k.key.Span(), k.vector);
+    cipher.Encrypt(bytes);
+}
+
+void DecipherFeedback(std::span<std::uint8_t> bytes, std::string_view keyText) {
+    const FeedbackKey k(keyText);
+    TBlowfishCfb8 cipher(k.key.Span(), k.vector);
+    cipher.Decrypt(bytes);
+}
+
+std::vector<std::uint8_t> FeedbackBytes(const std::vector<std::string>& lines,
+                                        const TCompilerOptions& options) {
+    if (options.EncryptFeedback) CheckFeedbackKey(options.EncryptionKey);
+    const std::string text = FeedbackText(lines);
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    if (options.EncryptFeedback) EncipherFeedback(bytes, options.EncryptionKey);
+    return bytes;
+}
+
+std::string_view FeedbackExtension(const TCompilerOptions& options) {
+    return options.EncryptFeedback ? kEncryptedExtension : kPlainExtension;
+}
+
+std::string WriteFeedbackFile(const std::optional<std::string>& path,
+                              const std::vector<std::string>& lines,
+                              const TCompilerOptions& options) {
+    std::vector<std::uint8_t> bytes = FeedbackBytes(lines, options);
+    const std::string target =
+        path ? *path : TempFileName() + std::string(FeedbackExtension(options));
+    try {
+        WriteWholeFileLocal(target, bytes);
+    } catch (...) {
+        WipeMemory(bytes.data(), bytes.size());
+        throw;
+    }
+    WipeMemory(bytes.data(), bytes.size());
+    return target;
+}
+
+std::string DecipheredFileName(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.rfind('.');
+    std::string_view stem = path;
+    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
+        stem = path.substr(0, dot);
+    return std::string(stem) + std::string(kPlainExtension);
+}
+
+std::string DecipherFeedbackFile(const std::string& path, std::string_view keyText) {
+    CheckFeedbackKey(keyText);
+    const std::string output = DecipheredFileName(path);
+    if (SameFile(path, output))
+        throw std::runtime_error("Cannot decipher " + path +
+                                 ": the deciphered file would replace it");
+    std::vector<std::uint8_t> bytes = ReadWhole(path);
+    try {
+        DecipherFeedback(bytes, keyText);
+        WriteWholeFileLocal(output, bytes);
+    } catch (...) {
+        WipeMemory(bytes.data(), bytes.size());
+        throw;
+    }
+    WipeMemory(bytes.data(), bytes.size());
+    return output;
+}
+
+std::string DecipheredMessage(std::size_t count) {
+    return std::to_string(count) + " 文件已经解密 - 解密的文件后缀名为 .fwd";
+}
+
+} // namespace fw::feedback
