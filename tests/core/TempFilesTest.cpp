@@ -156,6 +156,11 @@ TEST(ExternalOpen, WhichLinksOpenOutsideTheBrowser) {
 
 TEST(ExternalOpen, PlansExtractionAndKeepsProgramsInsideTheEBookFolder) {
     fw::TTempFiles list;
+    const fs::path top = fs::canonical(fw::TempFolder());
+    const std::string books = (top / "books").string();
+    fs::create_directories(books + "/tools");
+    { std::ofstream(books + "/tools/view") << "#!/bin/sh"; }
+    fs::create_directory_symlink(top, books + "/up");
     std::map<std::string, std::string> stored{
         {"/site/a.doc", "doc"}, {"/site/help.hlp", "hlp"}, {"/site/help.cnt", "cnt"}};
     const fw::CatalogNameTest inCatalog = [&](std::string_view n) {
@@ -165,30 +170,35 @@ TEST(ExternalOpen, PlansExtractionAndKeepsProgramsInsideTheEBookFolder) {
         auto it = stored.find(std::string(p));
         return it == stored.end() ? std::vector<std::uint8_t>() : Bytes(it->second);
     };
-    auto plan = fw::PlanExternalOpen("fv32pp:/site/a.doc -p 1", inCatalog, "/books", read, list);
+    auto plan = fw::PlanExternalOpen("fv32pp:/site/a.doc -p 1", inCatalog, books, read, list);
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->file, fw::TempFolder() + "/a.doc");
     EXPECT_EQ(plan->parameters, "-p 1");
     EXPECT_EQ(plan->workingFolder, fw::TempFolder());
 
-    plan = fw::PlanExternalOpen("fv32pp:/site/help.hlp", inCatalog, "/books", read, list);
+    plan = fw::PlanExternalOpen("fv32pp:/site/help.hlp", inCatalog, books, read, list);
     ASSERT_TRUE(plan);
     EXPECT_EQ(list.Paths().size(), 3u); // the .cnt companion came along
     EXPECT_EQ(ReadText(fw::TempFolder() + "/help.cnt"), "cnt");
 
-    EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:/site/none.doc", inCatalog, "/books", read, list));
+    EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:/site/none.doc", inCatalog, books, read, list));
 
-    plan = fw::PlanExternalOpen("fv32pp:>tools/view x", inCatalog, "/books", read, list);
+    plan = fw::PlanExternalOpen("fv32pp:>tools/view x", inCatalog, books, read, list);
     ASSERT_TRUE(plan);
-    EXPECT_EQ(plan->file, "/books/tools/view");
+    EXPECT_EQ(plan->file, books + "/tools/view");
     EXPECT_EQ(plan->parameters, "x");
-    EXPECT_EQ(plan->workingFolder, "/books/tools");
-    EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:>../../bin/sh", inCatalog, "/books", read, list));
-    EXPECT_EQ(fw::PathBesideEBook("/books", "a/../../etc/passwd"), "");
-    EXPECT_EQ(fw::PathBesideEBook("/books", "/etc/passwd"), "/books/etc/passwd");
-    EXPECT_EQ(fw::PathBesideEBook("/books/", "."), "");
+    EXPECT_EQ(plan->workingFolder, books + "/tools");
+    EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:>../../bin/sh", inCatalog, books, read, list));
+    EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:>up/books/../x", inCatalog, books, read, list));
+    EXPECT_EQ(fw::PathBesideEBook(books, "a/../../etc/passwd"), "");
+    EXPECT_EQ(fw::PathBesideEBook(books, "/etc/passwd"), books + "/etc/passwd");
+    EXPECT_EQ(fw::PathBesideEBook(books + "/", "."), "");
     EXPECT_EQ(fw::PathBesideEBook("", "x"), "");
+    // A symbolic link inside the folder that leads out of it.
+    EXPECT_EQ(fw::PathBesideEBook(books, "up/secret.txt"), "");
+    EXPECT_EQ(fw::PathBesideEBook(books, "up/books/tools/view"), books + "/tools/view");
     list.DeleteAll();
+    fs::remove_all(books);
 }
 
 } // namespace
