@@ -154,6 +154,51 @@ TEST(ExternalOpen, WhichLinksOpenOutsideTheBrowser) {
         EXPECT_EQ(fw::NeedsExternalOpen(c.link, c.presentation, inCatalog), c.external) << c.link;
 }
 
+TEST(TempFiles, CopiesGetSafeNames) {
+    struct Case {
+        std::string path, name;
+    } cases[] = {
+        {"/site/docs/Report.pdf", "Report.pdf"},
+        {"c:\\site\\docs\\Report.pdf", "Report.pdf"}, // a catalog of Windows paths
+        {"/site/a\\b/c.doc", "c.doc"},
+        {"/site/\x1b]0;x\x07name\r\n.pdf", "_]0;x_name__.pdf"},
+        {std::string("/site/nul\0.pdf", 14), "nul_.pdf"},
+        {"/site/del\x7f.pdf", "del_.pdf"},
+        {"/site/bad\xff\xfe.pdf", "bad__.pdf"},  // not UTF-8
+        {"/site/\xc0\xaf.pdf", "__.pdf"},        // an overlong "/"
+        {"/site/\xc2\x85next.pdf", "_next.pdf"}, // a C1 control (NEL)
+        {"/site/invoice\xe2\x80\xae"
+         "fdp.exe",
+         "invoice_fdp.exe"}, // right-to-left override
+        {"/site/Gr\xc3\xbc\xc3\x9f"
+         "e \xe4\xbd\xa0.pdf",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e \xe4\xbd\xa0.pdf"},
+        {"/site/", ""},
+        {"/site/..", ""},
+        {"/site/.", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fw::SafeTempName(c.path), c.name) << c.path;
+
+    // Long names are cut to 255 bytes, their extension kept and no character split.
+    const std::string longName = fw::SafeTempName("/site/" + std::string(300, 'a') + ".pdf");
+    EXPECT_EQ(longName, std::string(251, 'a') + ".pdf");
+    std::string wide;
+    for (int i = 0; i < 100; ++i)
+        wide += "\xe4\xbd\xa0"; // three bytes each
+    const std::string cut = fw::SafeTempName("/x/" + wide + ".docx");
+    EXPECT_EQ(cut, wide.substr(0, 249) + ".docx");
+
+    // The copy is written under that name, in the private folder and nowhere else.
+    fw::TTempFiles list;
+    const std::string copy = fw::ExtractToTemp("/site/sub/\x1b[2Jx.pdf", Bytes("pdf"), list);
+    EXPECT_EQ(copy, fw::TempFolder() + "/_[2Jx.pdf");
+    EXPECT_EQ(ReadText(copy), "pdf");
+    list.DeleteAll();
+}
+
 TEST(ExternalOpen, PlansExtractionAndKeepsProgramsInsideTheEBookFolder) {
     fw::TTempFiles list;
     const fs::path top = fs::canonical(fw::TempFolder());
