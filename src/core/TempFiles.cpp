@@ -1,5 +1,6 @@
 #include "core/TempFiles.h"
 
+#include "core/FolderRemovalOnSignal.h"
 #include "core/PathOps.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ PrivateFolder* CreateFolder() {
                                  std::strerror(errno));
     auto* folder = new PrivateFolder{templ, getpid()};
     std::atexit(RemoveFolderAtExit);
+    RemoveFolderOnTerminationSignals(templ);
     return folder;
 }
 

@@ -3,7 +3,8 @@
 //
 // Everything goes into one private folder of the process: created on first use below
 // $TMPDIR (or /tmp) with a random name and mode 0700, and removed with all it holds when
-// the process exits normally. So no name is ever predictable in a shared folder.
+// the process exits normally or is ended by SIGTERM, SIGINT or SIGHUP. So no name is ever
+// predictable in a shared folder, and no copy outlives the viewer.
 
 #include <cstdint>
 #include <functional>

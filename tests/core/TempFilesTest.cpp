@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -48,12 +49,44 @@ TEST(TempFiles, PrivateFolderAndUniqueNames) {
     }
 }
 
-// Run in a child process by the test below: makes the folder, names it, exits normally.
+// Run in a child process by the tests below: makes the folder with a copy in it, names
+// it, and exits normally or ends by the signal named in FW_TEMPFOLDER_SIGNAL.
 TEST(TempFiles, ProbeForExitTest) {
     const char* report = std::getenv("FW_TEMPFOLDER_PROBE");
-    if (!report) GTEST_SKIP() << "run by FolderIsRemovedAtExitButNotByAForkedChild";
+    if (!report) GTEST_SKIP() << "run by the folder tests below";
     fw::ExtractToTemp("/x/a.txt", Bytes("a"));
     std::ofstream(report) << fw::TempFolder();
+    if (const char* signal = std::getenv("FW_TEMPFOLDER_SIGNAL")) raise(std::atoi(signal));
+}
+
+// Runs the probe above in a new process; returns its wait status and the folder it made.
+std::pair<int, std::string> RunProbe(const char* signal) {
+    const std::string report = fw::TempFileName();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("FW_TEMPFOLDER_PROBE", report.c_str(), 1);
+        if (signal) setenv("FW_TEMPFOLDER_SIGNAL", signal, 1);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        execl("/proc/self/exe", "core_tests", "--gtest_filter=TempFiles.ProbeForExitTest",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string folder = ReadText(report);
+    fs::remove(report);
+    return {status, folder};
+}
+
+TEST(TempFiles, FolderIsRemovedWhenASignalEndsTheProcess) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        const std::string number = std::to_string(signal);
+        const auto [status, folder] = RunProbe(number.c_str());
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        ASSERT_FALSE(folder.empty());
+        EXPECT_FALSE(fs::exists(folder)) << signal;
+    }
 }
 
 TEST(TempFiles, FolderIsRemovedAtExitButNotByAForkedChild) {
@@ -65,23 +98,17 @@ TEST(TempFiles, FolderIsRemovedAtExitButNotByAForkedChild) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(fs::is_directory(parentFolder));
-
-    // A process of its own removes its folder, with what it holds, when it exits.
-    const std::string report = fw::TempFileName();
+    // Nor when a signal ends it.
     pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv("FW_TEMPFOLDER_PROBE", report.c_str(), 1);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, 1);
-        execl("/proc/self/exe", "core_tests", "--gtest_filter=TempFiles.ProbeForExitTest",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    if (pid == 0) raise(SIGTERM);
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::string childFolder = ReadText(report);
-    fs::remove(report);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(fs::is_directory(parentFolder));
+
+    // A process of its own removes its folder, with what it holds, when it exits.
+    const auto [childStatus, childFolder] = RunProbe(nullptr);
+    ASSERT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0);
     ASSERT_FALSE(childFolder.empty());
     EXPECT_NE(childFolder, parentFolder);
     EXPECT_FALSE(fs::exists(childFolder));
