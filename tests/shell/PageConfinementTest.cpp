@@ -133,6 +133,13 @@ protected:
              "<input type=submit id=send value=send></form>"
              "<iframe id=inner src='inner.htm' style='width:300px;height:80px'></iframe>"},
             {"/src/site/inner.htm", "<a id=web href='http://example.invalid/inner'>web</a>"},
+            // How the engine names navigations.
+            {"/src/site/refresh.htm",
+             "<meta http-equiv=refresh content='0;url=http://example.invalid/r'>"},
+            {"/src/site/framed.htm",
+             "<title>Framed</title><iframe src='frame-script.htm'></iframe>"},
+            {"/src/site/frame-script.htm",
+             "<script>location.href = 'http://example.invalid/fs';</script>"},
             {"/src/site/next.htm",
              "<title>Next</title><script>onload = function () {"
              "  setTimeout(function () { location.href = 'http://example.invalid/n'; }, 0);"
@@ -265,6 +272,81 @@ TEST_F(PageConfinementTest, TheReadersClicksLeaveTheWindowAsBefore) {
     EXPECT_EQ(browser_->LocationName().toStdString(), "Next");
     EXPECT_EQ(TestDesktop().opened.size(), 3);
     EXPECT_EQ(TestDesktop().programs.size(), 1);
+}
+
+// What the engine reports for each way a navigation can start, and what the page adds
+// (the reader's input): the rules above rest on it.
+TEST_F(PageConfinementTest, TheEngineNamesEachNavigationSo) {
+    struct Seen {
+        std::string url;
+        EngineNavigation type;
+        bool mainFrame, readerInput;
+    };
+    std::vector<Seen> seen;
+    TMyWebPage* page = browser_->Page();
+    const auto decide = page->BeforeNavigate;
+    // The window's own decision comes back however this test ends.
+    const std::shared_ptr<void> restore(nullptr,
+                                        [page, decide](void*) { page->BeforeNavigate = decide; });
+    page->BeforeNavigate = [&](const QUrl& url, const NavigationSource& source) {
+        seen.push_back(
+            {url.toString().toStdString(), source.type, source.mainFrame, source.readerInput});
+        return decide(url, source);
+    };
+    // The navigation to `url` as the engine named it; fails when there was none.
+    auto named = [&](const std::string& url) {
+        WaitFor([&] {
+            for (const Seen& s : seen)
+                if (s.url == url) return true;
+            return false;
+        });
+        for (const Seen& s : seen)
+            if (s.url == url) return s;
+        ADD_FAILURE() << "no navigation to " << url;
+        return Seen{url, EngineNavigation::Typed, true, true};
+    };
+    const std::string site = "fv32pp:/src/site/";
+    struct Case {
+        std::string url;
+        EngineNavigation type;
+        bool mainFrame, readerInput;
+    };
+    Show("framed.htm", "Framed");
+    browser_->NavigatePage("/src/site/refresh.htm");
+    named("http://example.invalid/r");
+    browser_->NavigatePage("/src/site/go-later.htm");
+    named(site + "docs/manual.pdf");
+    browser_->NavigatePage("/src/site/go-form.htm");
+    named("http://example.invalid/f");
+    Show("click.htm", "Reader");
+    ReaderClicks(browser_, "send");
+    ReaderClicks(browser_, "web", "inner");
+    ReaderClicks(browser_, "pdf");
+    const Case cases[] = {
+        // The program's own load.
+        {site + "framed.htm", EngineNavigation::Typed, true, false},
+        // A frame's own load, and a script in the frame while it loads.
+        {site + "frame-script.htm", EngineNavigation::Other, false, false},
+        {"http://example.invalid/fs", EngineNavigation::Redirect, false, false},
+        // A meta refresh; a script after load; a script's form at load.
+        {"http://example.invalid/r", EngineNavigation::Redirect, true, false},
+        {site + "docs/manual.pdf", EngineNavigation::LinkClicked, true, false},
+        {"http://example.invalid/f", EngineNavigation::FormSubmitted, true, false},
+        // The reader's form, and the reader's clicks in a frame and in the page.
+        {"http://example.invalid/search?q=x", EngineNavigation::FormSubmitted, true, true},
+        {"http://example.invalid/inner", EngineNavigation::LinkClicked, false, true},
+    };
+    for (const Case& c : cases) {
+        const Seen s = named(c.url);
+        EXPECT_EQ(s.type, c.type) << c.url;
+        EXPECT_EQ(s.mainFrame, c.mainFrame) << c.url;
+        EXPECT_EQ(s.readerInput, c.readerInput) << c.url;
+    }
+    WaitFor([&] { return TestDesktop().opened.size() == 3; });
+    const Seen clicked = seen.back();
+    EXPECT_EQ(clicked.url, site + "docs/manual.pdf");
+    EXPECT_EQ(clicked.type, EngineNavigation::LinkClicked);
+    EXPECT_TRUE(clicked.readerInput);
 }
 
 TEST(PageRequests, PagesReachTheContentSchemeAndTheWebOnly) {
