@@ -5,6 +5,7 @@
 #include "content/ExpandedCache.h"
 #include "core/CaseFold.h"
 #include "core/EBookFile.h"
+#include "core/FolderContainment.h"
 #include "core/PathOps.h"
 #include "core/ReadAheadCache.h"
 
@@ -78,14 +79,16 @@ Located Locate(const ContentServer::State& st, const std::string& requested) {
             return {Where::Catalog, c, catalog[*index].Name, &catalog[*index].Def, *index};
     }
     // A file the eBook does not store may lie beside the eBook, at its path below the
-    // source folder. Paths outside the source folder have no such place.
+    // source folder. Paths outside the source folder have no such place, and nothing is
+    // served from outside the eBook's folder: the file's real path (symbolic links
+    // resolved) must lie inside the folder's real path, and that real path is read.
     if (st.ebook.allowExternal && !st.sourceRoot.empty()) {
         const std::string root = st.sourceRoot + "/";
         for (const std::string& c : candidates) {
             if (!StartsWithIgnoreCase(c, root) || c.size() == root.size()) continue;
-            std::string beside = NormalisePath(StripTrailingBackslash(st.ebook.ebookFolder) + "/" +
-                                               c.substr(root.size()));
-            if (IsFile(beside)) return {Where::Disk, c, beside, nullptr, 0};
+            std::optional<std::string> beside =
+                RealPathInside(st.ebook.ebookFolder, NormalisePath(c.substr(root.size())));
+            if (beside && IsFile(*beside)) return {Where::Disk, c, *beside, nullptr, 0};
         }
     }
     return found;

@@ -1,6 +1,7 @@
 #include "content/ContentUrl.h"
 
 #include "core/CaseFold.h"
+#include "core/FolderContainment.h"
 #include "core/PathOps.h"
 
 #include <array>
@@ -148,11 +149,14 @@ std::optional<ProgramLink> ResolveProgramLink(std::string_view url, std::string_
     std::string program = NormalisePath(folder + command.path);
     // "../" steps may climb out of the eBook's folder; only programs inside it start.
     if (!program.starts_with(folder) || program.size() == folder.size()) return std::nullopt;
+    // So may a symbolic link inside it: the program started is the real file, checked.
+    std::optional<std::string> real = RealPathInside(folder, program);
+    if (!real) return std::nullopt;
 
     ProgramLink link;
-    link.program = program;
+    link.program = *real;
     link.parameters = std::move(command.parameters);
-    link.folder = StripTrailingBackslash(FolderOf(program));
+    link.folder = StripTrailingBackslash(FolderOf(link.program));
     return link;
 }
 

@@ -85,8 +85,9 @@ struct ProgramLink {
     std::string folder;     // working folder: the program's folder, no final "/"
 };
 // Splits a program link into program, parameters and working folder. The program path
-// is relative to `ebookFolder`; one that normalises to anything outside that folder is
-// refused (nothing returned), as is a link that is not a program link.
+// is relative to `ebookFolder`; one that normalises to anything outside that folder, or
+// that leads out of it through a symbolic link, is refused (nothing returned), as is a
+// link that is not a program link. The program is named by its real path.
 std::optional<ProgramLink> ResolveProgramLink(std::string_view url, std::string_view ebookFolder);
 
 } // namespace fw::content

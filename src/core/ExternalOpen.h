@@ -21,8 +21,9 @@ using CatalogNameTest = std::function<bool(std::string_view foldedName)>;
 bool NeedsExternalOpen(std::string_view link, bool presentationMode,
                        const CatalogNameTest& isCatalogName);
 
-// The file `relative` (the path of a ">" link after the marker) in the eBook's folder;
-// empty when the path leads outside that folder.
+// The file `relative` (the path of a ">" link after the marker) in the eBook's folder, as
+// its real path; empty when the path leads outside that folder, by ".." steps or through a
+// symbolic link.
 std::string PathBesideEBook(std::string_view eBookFolder, std::string_view relative);
 
 // What the desktop should open for a link, and how.

@@ -3,7 +3,8 @@
 //
 // Everything goes into one private folder of the process: created on first use below
 // $TMPDIR (or /tmp) with a random name and mode 0700, and removed with all it holds when
-// the process exits normally. So no name is ever predictable in a shared folder.
+// the process exits normally or is ended by SIGTERM, SIGINT or SIGHUP. So no name is ever
+// predictable in a shared folder, and no copy outlives the viewer.
 
 #include <cstdint>
 #include <functional>
@@ -49,8 +50,16 @@ void DeleteTempFiles();
 // file that is not there.
 using FileBytesReader = std::function<std::vector<std::uint8_t>(std::string_view path)>;
 
-// Writes `bytes` into the temporary folder under the file name of `path` (replacing a file
-// of that name), adds it to `list` and returns the written path. Empty bytes, or a path
+// The name a temporary copy of the stored file `path` gets: the file name alone (nothing
+// of the stored folder path, "/" and "\" alike), every control character (C0, DEL, C1,
+// and the marks that reverse the direction of text) and every byte that is not part of
+// valid UTF-8 replaced by "_", cut to 255 bytes with its extension kept so
+// that the desktop still picks the program for the type. Empty when nothing usable is
+// left ("", "." or "..").
+std::string SafeTempName(std::string_view path);
+
+// Writes `bytes` into the temporary folder under SafeTempName(path) (replacing a file of
+// that name), adds it to `list` and returns the written path. Empty bytes, or a path
 // without a usable file name, write nothing and return an empty string. A write that fails
 // throws std::runtime_error naming the file.
 std::string ExtractToTemp(std::string_view path, std::span<const std::uint8_t> bytes,

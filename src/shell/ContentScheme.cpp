@@ -2,6 +2,8 @@
 
 #include "content/ContentServer.h"
 #include "content/ContentUrl.h"
+#include "shell/HeldFramePage.h"
+#include "shell/PageConfinement.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -39,8 +41,9 @@ void RegisterContentScheme() {
     registered = true;
     QWebEngineUrlScheme scheme(SchemeName());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
-                    QWebEngineUrlScheme::ViewSourceAllowed | QWebEngineUrlScheme::CorsEnabled);
+    // No local access: pages of the scheme load no "file:" URL. Why each flag is set is
+    // told in docs/ARCHITECTURE.md ("What a page may reach").
+    scheme.setFlags(QWebEngineUrlScheme::ViewSourceAllowed | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -57,12 +60,14 @@ QWebEngineProfile* SharedProfile() {
         // Off the record; it lives as long as the application object.
         auto* p = new QWebEngineProfile(QCoreApplication::instance());
         p->installUrlSchemeHandler(SchemeName(), new ContentSchemeHandler(p));
+        ConfinePages(p);
         return p;
     }();
     return profile;
 }
 
 void ContentSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
+    if (ServeHeldFramePage(job)) return;
     content::ServeResult result =
         content::TheContentServer().Serve(job->requestUrl().toEncoded().toStdString());
     switch (result.status) {

@@ -16,6 +16,26 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
+// Percent escapes decoded; an escape that is not two hexadecimal digits stays as it is.
+std::string PercentDecoded(std::string_view s) {
+    const auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
+            out += static_cast<char>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
 bool IsEngineOwnUrl(std::string_view url) {
     return StartsWithIgnoreCase(url, "about:") || StartsWithIgnoreCase(url, "data:") ||
            StartsWithIgnoreCase(url, "blob:");
@@ -72,6 +92,38 @@ NavigationDecision ClassifyNavigation(std::string_view url, const NavigationCont
     if (context.needsExternalOpen && context.needsExternalOpen(decision.normalised))
         decision.kind = NavigationKind::OutsideDocument;
     return decision;
+}
+
+bool LeavesWindow(NavigationKind kind) {
+    return kind == NavigationKind::OutsideUrl || kind == NavigationKind::OutsideDocument ||
+           kind == NavigationKind::ProgramLink;
+}
+
+bool UsesReaderInput(EngineNavigation type) {
+    return type == EngineNavigation::LinkClicked || type == EngineNavigation::FormSubmitted;
+}
+
+bool StartedByReader(const NavigationSource& source) {
+    if (source.type == EngineNavigation::Typed || source.programRequest) return true;
+    return UsesReaderInput(source.type) && source.readerInput;
+}
+
+LeavingDecision DecideLeaving(const NavigationSource& source, std::string_view url) {
+    if (StartedByReader(source)) return LeavingDecision::HandOff;
+    const bool engineLoads = StartsWith(url, kContentScheme) ||
+                             StartsWithIgnoreCase(url, "http:") ||
+                             StartsWithIgnoreCase(url, "https:");
+    return !source.mainFrame && engineLoads ? LeavingDecision::ShowInFrame
+                                            : LeavingDecision::Cancel;
+}
+
+std::string TargetName(std::string_view url) {
+    if (!StartsWith(url, kContentScheme)) return std::string(url);
+    const std::string design = DesignUrl(url);
+    std::string_view rest = std::string_view(design).substr(kContentScheme.size());
+    if (StartsWith(rest, ">")) return PercentDecoded(rest.substr(1));
+    const std::string path = PercentDecoded(rest.substr(0, rest.find_first_of("?#")));
+    return std::string(FileNamePart(path));
 }
 
 NewWindowKind ClassifyNewWindow(std::string_view url) {

@@ -50,6 +50,61 @@ struct NavigationContext {
 // "data:", "blob:") proceed.
 NavigationDecision ClassifyNavigation(std::string_view url, const NavigationContext& context);
 
+// True for the kinds that take something out of the window: an address or a file handed
+// to the desktop, a program started.
+bool LeavesWindow(NavigationKind kind);
+
+// The engine's own account of how a navigation began (its navigation types, in its order).
+// A clicked link is link-clicked and a submitted form form-submitted, but a script that
+// sets the location or submits a form after the page has loaded gets the same types; a
+// script or a meta refresh while the page loads is a redirect, a frame's own load "other".
+enum class EngineNavigation {
+    LinkClicked,
+    Typed,
+    FormSubmitted,
+    BackForward,
+    Reload,
+    Other,
+    Redirect
+};
+
+// Who stands behind one navigation.
+struct NavigationSource {
+    EngineNavigation type = EngineNavigation::Other;
+    bool mainFrame = true;
+    // A click or key press of the reader in the page that no navigation has answered yet.
+    bool readerInput = false;
+    // The program asked for exactly this navigation (a frame chosen in its own controls).
+    bool programRequest = false;
+};
+
+// Whether the reader started the navigation, or the program did for the reader: the
+// program's own loads (typed) and frame navigations; a link-clicked or form-submitted
+// navigation with the reader's input behind it. A redirect, a meta refresh, a frame's own
+// load, back and forward, reload, and a script acting without the reader are not.
+bool StartedByReader(const NavigationSource& source);
+
+// True for the navigation types that answer the reader's input (link-clicked,
+// form-submitted): the first such navigation after a click or key uses it up, so a later
+// script cannot borrow it.
+bool UsesReaderInput(EngineNavigation type);
+
+// What becomes of a navigation that would take something out of the window.
+enum class LeavingDecision {
+    HandOff,     // as the reader asked: to the desktop, or the program started
+    Cancel,      // nothing happens
+    ShowInFrame, // the frame shows the program's own page naming the target, with a link
+};
+// The reader's navigations are handed off. Anything else is cancelled; in a frame, where a
+// page of the program can stand in for the target (an internal URL or a web address,
+// which the engine would load itself), the frame shows that page instead.
+LeavingDecision DecideLeaving(const NavigationSource& source, std::string_view url);
+
+// The name of a navigation's target for the reader: the program and its parameters of a
+// program link, the file name of an internal URL, any other URL as it is. `url` is the
+// engine's form (percent escapes are decoded for the name).
+std::string TargetName(std::string_view url);
+
 // A navigation taken over from a new window: dropped (about: pages), a second copy of
 // the program at that page (internal URLs), or the desktop (anything else).
 enum class NewWindowKind { Drop, SecondProcess, Desktop };

@@ -9,6 +9,7 @@
 
 #include "core/EBookFile.h"
 #include "core/Registry.h"
+#include "shell/NavigationRules.h"
 #include "shell/WindowRules.h"
 
 #include <QMainWindow>
@@ -32,6 +33,7 @@ class QWebEnginePage;
 namespace fw::shell {
 
 class TMyWebBrowser;
+enum class NavigationAnswer;
 class TfSplash;
 class TfPlacebo;
 class TProgressPanel;
@@ -96,8 +98,8 @@ public:
     int LogoWidth() const { return logoWidth_; }
 
     // --- Navigation control --------------------------------------------------------------
-    // The decision for one navigation of the main browser; false cancels it.
-    bool BeforeNavigate(const QUrl& url, bool isMainFrame);
+    // The decision for one navigation of the main browser.
+    NavigationAnswer BeforeNavigate(const QUrl& url, const NavigationSource& source);
     QWebEnginePage* NewWindow();
     void TitleChange(const QString& title);
     void StatusTextChange(const QString& url);

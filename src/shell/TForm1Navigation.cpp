@@ -3,6 +3,10 @@
 // their program, program links to programs beside the eBook); new windows become a second
 // copy of the program; the title, the status text and the page history box follow the
 // browser; and the keyboard routine keeps the eBook's permissions.
+//
+// Only the reader's own navigations take anything out of the window: a link clicked, a
+// form submitted. A page's script, a redirect or refresh, or a frame loading by itself is
+// cancelled instead; a frame then shows the program's page about the target.
 #include "shell/TForm1.h"
 
 #include "content/ContentServer.h"
@@ -38,8 +42,9 @@ bool IsCatalogName(std::string_view name) {
 
 void TForm1::ConnectBrowser() {
     TMyWebPage* page = WebBrowser1->Page();
-    page->BeforeNavigate = [this](const QUrl& url, QWebEnginePage::NavigationType,
-                                  bool isMainFrame) { return BeforeNavigate(url, isMainFrame); };
+    page->BeforeNavigate = [this](const QUrl& url, const NavigationSource& source) {
+        return BeforeNavigate(url, source);
+    };
     page->NewWindow = [this](QWebEnginePage::WebWindowType) { return NewWindow(); };
     connect(page, &QWebEnginePage::titleChanged, this, &TForm1::TitleChange);
     connect(page, &QWebEnginePage::linkHovered, this, &TForm1::StatusTextChange);
@@ -55,32 +60,42 @@ void TForm1::ConnectBrowser() {
     connect(WebBrowser1, &TMyWebBrowser::SpecialLinkClicked, this, &TForm1::OnSpecialLinkClicked);
 }
 
-bool TForm1::BeforeNavigate(const QUrl& url, bool) {
+NavigationAnswer TForm1::BeforeNavigate(const QUrl& url, const NavigationSource& source) {
     std::string text = DesignUrl(url.toString().toStdString());
     NavigationContext context;
     context.needsExternalOpen = [](std::string_view link) {
         return NeedsExternalOpen(link, ShellState().PresentationMode, IsCatalogName);
     };
     NavigationDecision decision = ClassifyNavigation(text, context);
+    if (LeavesWindow(decision.kind)) {
+        switch (DecideLeaving(source, text)) {
+        case LeavingDecision::HandOff:
+            break;
+        case LeavingDecision::Cancel:
+            return NavigationAnswer::Refuse;
+        case LeavingDecision::ShowInFrame:
+            return NavigationAnswer::ShowInFrame;
+        }
+    }
     switch (decision.kind) {
     case NavigationKind::Proceed:
-        return true;
+        return NavigationAnswer::Accept;
     case NavigationKind::OutsideUrl:
         CurrentDesktop().OpenUrl(url);
-        return false;
+        break;
     case NavigationKind::SuppressedError:
-        return false;
+        break;
     case NavigationKind::SpecialLink:
         PostSpecialCommand(decision.special);
-        return false;
+        break;
     case NavigationKind::OutsideDocument:
         OpenOutsideDocument(decision.normalised);
-        return false;
+        break;
     case NavigationKind::ProgramLink:
         StartProgramLink(text);
-        return false;
+        break;
     }
-    return true;
+    return NavigationAnswer::Refuse;
 }
 
 void TForm1::OpenOutsideDocument(const std::string& normalisedUrl) {

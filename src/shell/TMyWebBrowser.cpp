@@ -3,6 +3,7 @@
 #include "content/ContentUrl.h"
 #include "shell/NavigationRules.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -63,14 +64,15 @@ QString SpecialLinkScript() {
             node = node.parentNode;
         if (!node) return;
         var url = String(node.href);
+        var found = null;
         for (var i = 0; i < names.length; i++) {
             if (url.length >= names[i].length &&
-                url.substring(url.length - names[i].length) === names[i]) {
-                event.preventDefault();
-                if (host) host.specialLink(url); else waiting.push(url);
-                return;
-            }
+                url.substring(url.length - names[i].length) === names[i])
+                found = names[i];
         }
+        if (found === null) return;
+        event.preventDefault();
+        if (host) host.specialLink(found); else waiting.push(found);
     }, true);
 })();
 )JS")
@@ -80,14 +82,23 @@ QString SpecialLinkScript() {
 
 } // namespace
 
+void THostBridge::specialLink(const QString& name) {
+    for (auto known : kSpecialLinkNames) {
+        if (name == QLatin1String(known.data(), qsizetype(known.size()))) {
+            emit SpecialLinkClicked(name);
+            return;
+        }
+    }
+}
+
 TMyWebBrowser::TMyWebBrowser(QWidget* parent) : QWebEngineView(parent) {
     page_ = new TMyWebPage(this);
     setPage(page_);
     page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, !NoScrollBars);
     page_->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, true);
-    // Links of other schemes (mailto: ...) reach the owner's navigation decision too,
-    // which hands them to the desktop itself.
-    page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+    // The reader's input reaches the page's widget (the focus proxy, which the engine may
+    // replace): it is seen on its way there.
+    qApp->installEventFilter(this);
 
     bridge_ = new THostBridge(this);
     channel_ = new QWebChannel(this);
@@ -116,6 +127,7 @@ TMyWebBrowser::TMyWebBrowser(QWidget* parent) : QWebEngineView(parent) {
 }
 
 TMyWebBrowser::~TMyWebBrowser() {
+    qApp->removeEventFilter(this);
     // The page goes before the view, as the engine wants.
     setPage(nullptr);
     delete page_;
@@ -154,7 +166,9 @@ void TMyWebBrowser::NavigatePage(const std::string& path, const std::string& tar
         page_->load(url);
         return;
     }
-    // A named frame of the current document, else the whole page.
+    // A named frame of the current document, else the whole page. The frame's navigation
+    // is the program's, whatever the engine calls it.
+    page_->ExpectProgramNavigation(url);
     QJsonArray args{QString::fromStdString(targetFrame), url.toString(QUrl::FullyEncoded)};
     QString script =
         QStringLiteral("(function (a) {"
@@ -209,6 +223,22 @@ QString TMyWebBrowser::LocationName() const {
 
 bool TMyWebBrowser::HasDocument() const {
     return !page_->url().isEmpty();
+}
+
+bool TMyWebBrowser::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == this || isAncestorOf(widget))) page_->NoteReaderInput();
+        break;
+    }
+    default:
+        break;
+    }
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 void TMyWebBrowser::contextMenuEvent(QContextMenuEvent* event) {

@@ -8,7 +8,10 @@
 //
 // Links that end in a special name ("#FWBACK" ...) are mostly in-page links, which the
 // engine follows without asking; a small script in an isolated world catches clicks on
-// them and hands them to SpecialLinkClicked instead.
+// them and hands their names to SpecialLinkClicked instead.
+//
+// The view notes the reader's own mouse buttons and keys in the page for its page: only
+// navigations with the reader behind them take anything out of the window.
 
 #include "shell/TMyWebPage.h"
 
@@ -22,15 +25,17 @@ class QTimer;
 
 namespace fw::shell {
 
-// The object a page's isolated script talks to.
+// The object the program's isolated page script talks to ("fwHost"). Whatever calls it
+// gets only what a page's own links can do: it takes nothing but the name of a special
+// link, and only names of the table; never a path, a program or a command.
 class THostBridge : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 public slots:
-    void specialLink(const QString& url) { emit SpecialLinkClicked(url); }
+    void specialLink(const QString& name);
 signals:
-    void SpecialLinkClicked(const QString& url);
+    void SpecialLinkClicked(const QString& name);
 };
 
 class TMyWebBrowser : public QWebEngineView {
@@ -68,10 +73,13 @@ public:
     bool FNo3DBorder = false;
 
 signals:
-    void SpecialLinkClicked(const QString& url);
+    // A special link's name ("#FWBACK" ...), clicked in the page.
+    void SpecialLinkClicked(const QString& name);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Notes the reader's mouse buttons and keys on the view's widgets.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void InstallPageScripts();

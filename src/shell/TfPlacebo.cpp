@@ -8,10 +8,12 @@ namespace fw::shell {
 
 QWebEnginePage* TfPlacebo::NewPage() {
     auto* page = new TMyWebPage(this);
-    page->BeforeNavigate = [page](const QUrl& url, QWebEnginePage::NavigationType, bool) {
+    // The engine opens a window only for the reader's click (pages may not open windows
+    // from script), so its first navigation is the reader's.
+    page->BeforeNavigate = [page](const QUrl& url, const NavigationSource&) {
         HandOn(QString::fromStdString(DesignUrl(url.toString().toStdString())));
         page->deleteLater();
-        return false;
+        return NavigationAnswer::Refuse;
     };
     page->NewWindow = [](QWebEnginePage::WebWindowType) { return nullptr; };
     return page;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 using namespace fw;
@@ -147,6 +148,13 @@ TEST_F(EBookServing, TemplatePassAppliesToCodedPagesWhileAFormActionRuns) {
 TEST_F(EBookServing, ExternalLocationsOnlyWhenAllowedAndOnlyBelowTheSourceFolder) {
     folder.Write("book/extra/notes.htm", "<p>beside</p>");
     folder.Write("outside.htm", "<p>outside</p>");
+    folder.Write("bookx/notes.htm", "<p>neighbour</p>");
+    // Symbolic links inside the eBook's folder that lead out of it, and one that stays in.
+    std::filesystem::create_symlink(folder.path() + "/outside.htm",
+                                    folder.path() + "/book/linked.htm");
+    std::filesystem::create_directory_symlink(folder.path() + "/bookx", folder.path() + "/book/up");
+    std::filesystem::create_directory_symlink(folder.path() + "/book/extra",
+                                              folder.path() + "/book/more");
     struct Case {
         std::string url;
         bool allowed;
@@ -161,6 +169,9 @@ TEST_F(EBookServing, ExternalLocationsOnlyWhenAllowedAndOnlyBelowTheSourceFolder
         {"fv32pp:/src/Site/%2E%2E/%2E%2E/outside.htm", true, ServeStatus::InvalidUrl, ""},
         {"fv32pp:/src/Site/..%252F..%252F..%252Foutside.htm", true, ServeStatus::InvalidUrl, ""},
         {"fv32pp:/src/Sitex/notes.htm", true, ServeStatus::InvalidUrl, ""},
+        {"fv32pp:/src/Site/linked.htm", true, ServeStatus::InvalidUrl, ""},
+        {"fv32pp:/src/Site/up/notes.htm", true, ServeStatus::InvalidUrl, ""},
+        {"fv32pp:/src/Site/more/notes.htm", true, ServeStatus::Ok, "<p>beside</p>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url + (c.allowed ? " allowed" : " refused"));

@@ -1,6 +1,10 @@
 #include "content/ContentUrl.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace fw::content;
 
@@ -77,23 +81,36 @@ TEST(ContentUrl, ParseUrlAnswersOnlySecurityUrlAndDomain) {
 }
 
 TEST(ContentUrl, ProgramLinksStartOnlyProgramsInsideTheEBookFolder) {
-    const std::string folder = "/opt/book";
+    // The eBook's folder "book", a folder beside it, and symbolic links out of and within
+    // the eBook's folder.
+    fw::test::TempDir scratch;
+    const std::string top = std::filesystem::canonical(scratch.path()).string();
+    const std::string folder = top + "/book";
+    fw::test::WriteFile(folder + "/bin/tool", "#!/bin/sh\n");
+    fw::test::WriteFile(top + "/book2/evil.sh", "#!/bin/sh\n");
+    std::filesystem::create_directory_symlink(top + "/book2", folder + "/out");
+    std::filesystem::create_symlink(top + "/book2/evil.sh", folder + "/evil.sh");
+    std::filesystem::create_directory_symlink(folder + "/bin", folder + "/tools");
     struct Case {
         std::string url;
         bool allowed;
         std::string program, parameters, workFolder;
     } cases[] = {
-        {"fv32pp:>setup.sh", true, "/opt/book/setup.sh", "", "/opt/book"},
-        {"fv32pp:%3Ebin/tool -x \"a b\"", true, "/opt/book/bin/tool", "-x \"a b\"",
-         "/opt/book/bin"},
-        {"fv32pp:%3e\"my tool.sh\" arg", true, "/opt/book/my tool.sh", "arg", "/opt/book"},
-        {"fv32pp:>sub/../tool a", true, "/opt/book/tool", "a", "/opt/book"},
+        {"fv32pp:>setup.sh", true, folder + "/setup.sh", "", folder},
+        {"fv32pp:%3Ebin/tool -x \"a b\"", true, folder + "/bin/tool", "-x \"a b\"",
+         folder + "/bin"},
+        {"fv32pp:%3e\"my tool.sh\" arg", true, folder + "/my tool.sh", "arg", folder},
+        {"fv32pp:>sub/../tool a", true, folder + "/tool", "a", folder},
+        // A link within the folder: the program is named by its real path.
+        {"fv32pp:>tools/tool", true, folder + "/bin/tool", "", folder + "/bin"},
         {"fv32pp:>../evil.sh", false, "", "", ""},
         {"fv32pp:>sub/../../evil.sh", false, "", "", ""},
         {"fv32pp:>%2E%2E/evil.sh", false, "", "", ""},
         {"fv32pp:>..\\book2\\evil.sh", false, "", "", ""},
+        {"fv32pp:>out/evil.sh", false, "", "", ""}, // through a linked folder
+        {"fv32pp:>evil.sh", false, "", "", ""},     // a linked file
         {"fv32pp:>", false, "", "", ""},
-        {"fv32pp:/opt/book/a.htm", false, "", "", ""},
+        {"fv32pp:" + folder + "/a.htm", false, "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -104,6 +121,8 @@ TEST(ContentUrl, ProgramLinksStartOnlyProgramsInsideTheEBookFolder) {
         EXPECT_EQ(link->parameters, c.parameters);
         EXPECT_EQ(link->folder, c.workFolder);
     }
+    // The folder itself must be there to hold anything.
+    EXPECT_FALSE(ResolveProgramLink("fv32pp:>setup.sh", top + "/missing"));
     EXPECT_TRUE(IsProgramLink("fv32pp:%3Ex"));
     EXPECT_FALSE(IsProgramLink("fv32pp:/a>b"));
 }

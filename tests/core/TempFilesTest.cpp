@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -48,12 +49,44 @@ TEST(TempFiles, PrivateFolderAndUniqueNames) {
     }
 }
 
-// Run in a child process by the test below: makes the folder, names it, exits normally.
+// Run in a child process by the tests below: makes the folder with a copy in it, names
+// it, and exits normally or ends by the signal named in FW_TEMPFOLDER_SIGNAL.
 TEST(TempFiles, ProbeForExitTest) {
     const char* report = std::getenv("FW_TEMPFOLDER_PROBE");
-    if (!report) GTEST_SKIP() << "run by FolderIsRemovedAtExitButNotByAForkedChild";
+    if (!report) GTEST_SKIP() << "run by the folder tests below";
     fw::ExtractToTemp("/x/a.txt", Bytes("a"));
     std::ofstream(report) << fw::TempFolder();
+    if (const char* signal = std::getenv("FW_TEMPFOLDER_SIGNAL")) raise(std::atoi(signal));
+}
+
+// Runs the probe above in a new process; returns its wait status and the folder it made.
+std::pair<int, std::string> RunProbe(const char* signal) {
+    const std::string report = fw::TempFileName();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("FW_TEMPFOLDER_PROBE", report.c_str(), 1);
+        if (signal) setenv("FW_TEMPFOLDER_SIGNAL", signal, 1);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        execl("/proc/self/exe", "core_tests", "--gtest_filter=TempFiles.ProbeForExitTest",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string folder = ReadText(report);
+    fs::remove(report);
+    return {status, folder};
+}
+
+TEST(TempFiles, FolderIsRemovedWhenASignalEndsTheProcess) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        const std::string number = std::to_string(signal);
+        const auto [status, folder] = RunProbe(number.c_str());
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        ASSERT_FALSE(folder.empty());
+        EXPECT_FALSE(fs::exists(folder)) << signal;
+    }
 }
 
 TEST(TempFiles, FolderIsRemovedAtExitButNotByAForkedChild) {
@@ -65,23 +98,17 @@ TEST(TempFiles, FolderIsRemovedAtExitButNotByAForkedChild) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(fs::is_directory(parentFolder));
-
-    // A process of its own removes its folder, with what it holds, when it exits.
-    const std::string report = fw::TempFileName();
+    // Nor when a signal ends it.
     pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv("FW_TEMPFOLDER_PROBE", report.c_str(), 1);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, 1);
-        execl("/proc/self/exe", "core_tests", "--gtest_filter=TempFiles.ProbeForExitTest",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    if (pid == 0) raise(SIGTERM);
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::string childFolder = ReadText(report);
-    fs::remove(report);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(fs::is_directory(parentFolder));
+
+    // A process of its own removes its folder, with what it holds, when it exits.
+    const auto [childStatus, childFolder] = RunProbe(nullptr);
+    ASSERT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0);
     ASSERT_FALSE(childFolder.empty());
     EXPECT_NE(childFolder, parentFolder);
     EXPECT_FALSE(fs::exists(childFolder));
@@ -154,8 +181,58 @@ TEST(ExternalOpen, WhichLinksOpenOutsideTheBrowser) {
         EXPECT_EQ(fw::NeedsExternalOpen(c.link, c.presentation, inCatalog), c.external) << c.link;
 }
 
+TEST(TempFiles, CopiesGetSafeNames) {
+    struct Case {
+        std::string path, name;
+    } cases[] = {
+        {"/site/docs/Report.pdf", "Report.pdf"},
+        {"c:\\site\\docs\\Report.pdf", "Report.pdf"}, // a catalog of Windows paths
+        {"/site/a\\b/c.doc", "c.doc"},
+        {"/site/\x1b]0;x\x07name\r\n.pdf", "_]0;x_name__.pdf"},
+        {std::string("/site/nul\0.pdf", 14), "nul_.pdf"},
+        {"/site/del\x7f.pdf", "del_.pdf"},
+        {"/site/bad\xff\xfe.pdf", "bad__.pdf"},  // not UTF-8
+        {"/site/\xc0\xaf.pdf", "__.pdf"},        // an overlong "/"
+        {"/site/\xc2\x85next.pdf", "_next.pdf"}, // a C1 control (NEL)
+        {"/site/invoice\xe2\x80\xae"
+         "fdp.exe",
+         "invoice_fdp.exe"}, // right-to-left override
+        {"/site/Gr\xc3\xbc\xc3\x9f"
+         "e \xe4\xbd\xa0.pdf",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e \xe4\xbd\xa0.pdf"},
+        {"/site/", ""},
+        {"/site/..", ""},
+        {"/site/.", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fw::SafeTempName(c.path), c.name) << c.path;
+
+    // Long names are cut to 255 bytes, their extension kept and no character split.
+    const std::string longName = fw::SafeTempName("/site/" + std::string(300, 'a') + ".pdf");
+    EXPECT_EQ(longName, std::string(251, 'a') + ".pdf");
+    std::string wide;
+    for (int i = 0; i < 100; ++i)
+        wide += "\xe4\xbd\xa0"; // three bytes each
+    const std::string cut = fw::SafeTempName("/x/" + wide + ".docx");
+    EXPECT_EQ(cut, wide.substr(0, 249) + ".docx");
+
+    // The copy is written under that name, in the private folder and nowhere else.
+    fw::TTempFiles list;
+    const std::string copy = fw::ExtractToTemp("/site/sub/\x1b[2Jx.pdf", Bytes("pdf"), list);
+    EXPECT_EQ(copy, fw::TempFolder() + "/_[2Jx.pdf");
+    EXPECT_EQ(ReadText(copy), "pdf");
+    list.DeleteAll();
+}
+
 TEST(ExternalOpen, PlansExtractionAndKeepsProgramsInsideTheEBookFolder) {
     fw::TTempFiles list;
+    const fs::path top = fs::canonical(fw::TempFolder());
+    const std::string books = (top / "books").string();
+    fs::create_directories(books + "/tools");
+    { std::ofstream(books + "/tools/view") << "#!/bin/sh"; }
+    fs::create_directory_symlink(top, books + "/up");
     std::map<std::string, std::string> stored{
         {"/site/a.doc", "doc"}, {"/site/help.hlp", "hlp"}, {"/site/help.cnt", "cnt"}};
     const fw::CatalogNameTest inCatalog = [&](std::string_view n) {
@@ -165,30 +242,35 @@ TEST(ExternalOpen, PlansExtractionAndKeepsProgramsInsideTheEBookFolder) {
         auto it = stored.find(std::string(p));
         return it == stored.end() ? std::vector<std::uint8_t>() : Bytes(it->second);
     };
-    auto plan = fw::PlanExternalOpen("fv32pp:/site/a.doc -p 1", inCatalog, "/books", read, list);
+    auto plan = fw::PlanExternalOpen("fv32pp:/site/a.doc -p 1", inCatalog, books, read, list);
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->file, fw::TempFolder() + "/a.doc");
     EXPECT_EQ(plan->parameters, "-p 1");
     EXPECT_EQ(plan->workingFolder, fw::TempFolder());
 
-    plan = fw::PlanExternalOpen("fv32pp:/site/help.hlp", inCatalog, "/books", read, list);
+    plan = fw::PlanExternalOpen("fv32pp:/site/help.hlp", inCatalog, books, read, list);
     ASSERT_TRUE(plan);
     EXPECT_EQ(list.Paths().size(), 3u); // the .cnt companion came along
     EXPECT_EQ(ReadText(fw::TempFolder() + "/help.cnt"), "cnt");
 
-    EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:/site/none.doc", inCatalog, "/books", read, list));
+    EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:/site/none.doc", inCatalog, books, read, list));
 
-    plan = fw::PlanExternalOpen("fv32pp:>tools/view x", inCatalog, "/books", read, list);
+    plan = fw::PlanExternalOpen("fv32pp:>tools/view x", inCatalog, books, read, list);
     ASSERT_TRUE(plan);
-    EXPECT_EQ(plan->file, "/books/tools/view");
+    EXPECT_EQ(plan->file, books + "/tools/view");
     EXPECT_EQ(plan->parameters, "x");
-    EXPECT_EQ(plan->workingFolder, "/books/tools");
-    EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:>../../bin/sh", inCatalog, "/books", read, list));
-    EXPECT_EQ(fw::PathBesideEBook("/books", "a/../../etc/passwd"), "");
-    EXPECT_EQ(fw::PathBesideEBook("/books", "/etc/passwd"), "/books/etc/passwd");
-    EXPECT_EQ(fw::PathBesideEBook("/books/", "."), "");
+    EXPECT_EQ(plan->workingFolder, books + "/tools");
+    EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:>../../bin/sh", inCatalog, books, read, list));
+    EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:>up/books/../x", inCatalog, books, read, list));
+    EXPECT_EQ(fw::PathBesideEBook(books, "a/../../etc/passwd"), "");
+    EXPECT_EQ(fw::PathBesideEBook(books, "/etc/passwd"), books + "/etc/passwd");
+    EXPECT_EQ(fw::PathBesideEBook(books + "/", "."), "");
     EXPECT_EQ(fw::PathBesideEBook("", "x"), "");
+    // A symbolic link inside the folder that leads out of it.
+    EXPECT_EQ(fw::PathBesideEBook(books, "up/secret.txt"), "");
+    EXPECT_EQ(fw::PathBesideEBook(books, "up/books/tools/view"), books + "/tools/view");
     list.DeleteAll();
+    fs::remove_all(books);
 }
 
 } // namespace

@@ -105,5 +105,68 @@ TEST(NavigationRules, CommandLineDocuments) {
         EXPECT_EQ(CommandLineDocument(c.argument), c.document) << c.argument;
 }
 
+TEST(NavigationRules, OnlyTheReadersNavigationsLeaveTheWindow) {
+    using E = EngineNavigation;
+    using D = LeavingDecision;
+    struct Case {
+        E type;
+        bool mainFrame, readerInput, programRequest;
+        const char* url;
+        D decision;
+    };
+    const Case cases[] = {
+        // A link the reader clicked, a form the reader submitted, in the window or a frame.
+        {E::LinkClicked, true, true, false, "http://example.com/", D::HandOff},
+        {E::FormSubmitted, true, true, false, "http://example.com/f", D::HandOff},
+        {E::LinkClicked, false, true, false, "fv32pp:/site/a.pdf", D::HandOff},
+        // The program's own loads, and a frame it navigates for the reader.
+        {E::Typed, true, false, false, "fv32pp:/site/a.pdf", D::HandOff},
+        {E::Other, false, false, true, "fv32pp:/site/a.pdf", D::HandOff},
+        // A script after the page has loaded gets the reader's types, but not the input.
+        {E::LinkClicked, true, false, false, "http://example.com/", D::Cancel},
+        {E::FormSubmitted, true, false, false, "http://example.com/f", D::Cancel},
+        // A script or a refresh while loading, back and forward, reload.
+        {E::Redirect, true, true, false, "http://example.com/", D::Cancel},
+        {E::BackForward, true, true, false, "fv32pp:>run.sh", D::Cancel},
+        {E::Reload, true, true, false, "fv32pp:/site/a.pdf", D::Cancel},
+        {E::Other, true, true, false, "fv32pp:/site/a.pdf", D::Cancel},
+        // In a frame, the program's page stands in where the engine would load the target.
+        {E::Other, false, false, false, "fv32pp:/site/a.pdf", D::ShowInFrame},
+        {E::Redirect, false, true, false, "fv32pp:/site/%3Erun.sh", D::ShowInFrame},
+        {E::LinkClicked, false, false, false, "HTTPS://example.com/", D::ShowInFrame},
+        {E::Other, false, false, false, "mailto:ann@example.com", D::Cancel},
+        {E::Other, false, false, false, "file:///etc/passwd", D::Cancel},
+    };
+    for (const Case& c : cases) {
+        NavigationSource source;
+        source.type = c.type;
+        source.mainFrame = c.mainFrame;
+        source.readerInput = c.readerInput;
+        source.programRequest = c.programRequest;
+        EXPECT_EQ(DecideLeaving(source, c.url), c.decision)
+            << c.url << " type " << int(c.type) << (c.mainFrame ? " main" : " frame")
+            << (c.readerInput ? " input" : "");
+    }
+    EXPECT_TRUE(UsesReaderInput(E::LinkClicked));
+    EXPECT_TRUE(UsesReaderInput(E::FormSubmitted));
+    EXPECT_FALSE(UsesReaderInput(E::Redirect));
+    EXPECT_FALSE(UsesReaderInput(E::Typed));
+
+    for (NavigationKind kind :
+         {NavigationKind::OutsideUrl, NavigationKind::OutsideDocument, NavigationKind::ProgramLink})
+        EXPECT_TRUE(LeavesWindow(kind));
+    for (NavigationKind kind :
+         {NavigationKind::Proceed, NavigationKind::SuppressedError, NavigationKind::SpecialLink})
+        EXPECT_FALSE(LeavesWindow(kind));
+}
+
+TEST(NavigationRules, TargetNamesForTheReader) {
+    EXPECT_EQ(TargetName("fv32pp:/site/docs/Manual%20One.pdf#page=2"), "Manual One.pdf");
+    EXPECT_EQ(TargetName("fv32pp:/site/docs/%3Etools/run.sh%20-x"), "tools/run.sh -x");
+    EXPECT_EQ(TargetName("fv32pp:>setup.sh"), "setup.sh");
+    EXPECT_EQ(TargetName("fv32pp:/site/a.doc?x=1"), "a.doc");
+    EXPECT_EQ(TargetName("http://example.com/a%20b"), "http://example.com/a%20b");
+}
+
 } // namespace
 } // namespace fw::shell
