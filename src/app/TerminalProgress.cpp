@@ -1,5 +1,7 @@
 #include "app/TerminalProgress.h"
 
+#include "app/TerminalText.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -75,21 +77,6 @@ bool TerminalProgress::Show(const authoring::TCompileProgress& p) {
     std::fflush(stderr);
     drawn_ = true;
     return true;
-}
-
-std::string TerminalSafe(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
 }
 
 void TerminalProgress::Clear() {

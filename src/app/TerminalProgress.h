@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <string>
-#include <string_view>
 
 namespace fw::app {
 
@@ -28,9 +27,5 @@ private:
     bool drawn_ = false;
     std::chrono::steady_clock::time_point last_{};
 };
-
-// Text from a file for the terminal: control characters shown as \xNN, so that names
-// read from a damaged or hostile eBook cannot drive the terminal.
-std::string TerminalSafe(std::string_view text);
 
 } // namespace fw::app

@@ -9,6 +9,7 @@
 #include "compress/TCompress.h"
 #include "core/PathOps.h"
 #include "core/Scramble.h"
+#include "core/StoredName.h"
 
 #include <cerrno>
 #include <chrono>
@@ -46,11 +47,14 @@ void CheckTail(const EBookTail& tail) {
     };
     for (const auto& [what, value] : fields) {
         if (value->size() > kMaxPathBytes)
-            throw ECompileError(std::string(what) +
-                                " longer than 255 bytes cannot be stored: " + *value);
+            throw ECompileError(std::string(what) + " longer than 255 bytes cannot be stored: " +
+                                EscapeControls(*value));
         if (value->find(char(kScrambleByte)) != std::string::npos)
-            throw ECompileError(std::string(what) +
-                                " holding the byte 0xFF cannot be stored: " + *value);
+            throw ECompileError(std::string(what) + " holding the byte 0xFF cannot be stored: " +
+                                EscapeControls(*value));
+        if (!value->empty() && !IsUsableName(*value))
+            throw ECompileError(std::string(what) + " holding control bytes cannot be stored: " +
+                                EscapeControls(*value));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "authoring/ExtractFolder.h"
 
 #include "core/CaseFold.h"
+#include "core/StoredName.h"
 
 #include <cerrno>
 #include <cstring>
@@ -58,6 +59,8 @@ private:
 } // namespace
 
 std::vector<std::string> ExtractionSteps(std::string_view name, std::string_view sourceRoot) {
+    if (!IsUsableName(name))
+        throw std::runtime_error("refused: the name holds control bytes or is empty");
     const std::string path = Slashed(name);
     std::string root = Slashed(sourceRoot);
     while (!root.empty() && root.back() == '/')
@@ -91,6 +94,11 @@ TExtractFolder::~TExtractFolder() {
 
 void TExtractFolder::Write(const std::vector<std::string>& steps, std::span<const uint8_t> bytes) {
     if (steps.empty()) throw std::runtime_error("refused: the name names no file");
+    std::string relative;
+    for (const std::string& step : steps)
+        relative += (relative.empty() ? "" : "/") + step;
+    if (!taken_.insert(FoldCase(relative)).second)
+        throw std::runtime_error("refused: an earlier entry was extracted to " + relative);
     auto fail = [&](const std::string& step, const char* what) -> std::runtime_error {
         return std::runtime_error(std::string(what) + " " + step + ": " + std::strerror(errno));
     };

@@ -2,6 +2,7 @@
 
 #include "core/CaseFold.h"
 #include "core/Scramble.h"
+#include "core/StoredName.h"
 
 #include <cerrno>
 #include <cstring>
@@ -48,7 +49,7 @@ std::string ListNames(const std::vector<std::string>& names) {
     constexpr size_t kShown = 20;
     std::string text;
     for (size_t i = 0; i < names.size() && i < kShown; ++i)
-        text += "\n  " + names[i];
+        text += "\n  " + EscapeControls(names[i]);
     if (names.size() > kShown)
         text += "\n  ... and " + std::to_string(names.size() - kShown) + " more";
     return text;
@@ -124,6 +125,7 @@ void TSourceWalk::Walk(const std::string& folder) {
 void TSourceWalk::CheckNames() const {
     std::vector<std::string> clashes;
     std::vector<std::string> unstorable;
+    std::vector<std::string> unusable;
     std::unordered_map<std::string_view, size_t> seen;
     seen.reserve(files_.size());
     for (size_t i = 0; i < files_.size(); ++i) {
@@ -132,6 +134,7 @@ void TSourceWalk::CheckNames() const {
         if (!added) clashes.push_back(files_[at->second].Path + " and " + file.Path);
         if (file.Name.find(char(kScrambleByte)) != std::string::npos)
             unstorable.push_back(file.Path);
+        if (!IsUsableName(file.Name)) unusable.push_back(file.Path);
     }
     std::string message;
     if (!clashes.empty())
@@ -145,6 +148,11 @@ void TSourceWalk::CheckNames() const {
     if (!unstorable.empty()) {
         if (!message.empty()) message += "\n";
         message += "file names holding the byte 0xFF cannot be stored:" + ListNames(unstorable);
+    }
+    if (!unusable.empty()) {
+        if (!message.empty()) message += "\n";
+        message += "paths holding control bytes cannot be stored (no reader could use them):" +
+                   ListNames(unusable);
     }
     if (!message.empty()) throw ECompileError(message);
 }

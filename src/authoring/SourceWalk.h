@@ -10,8 +10,9 @@
 // twice.
 //
 // The walk collects every file first and checks the names before anything is written:
-// two files whose catalog names (the lower-cased full paths) are equal, and full paths
-// longer than 255 bytes, stop the compile with an error naming them.
+// two files whose catalog names (the lower-cased full paths) are equal, full paths longer
+// than 255 bytes, and paths holding control bytes (which no reader could use) stop the
+// compile with an error naming them (control bytes shown escaped).
 
 #include "authoring/CompileProgress.h"
 
@@ -41,7 +42,7 @@ public:
     void CountFolder(const std::string& folder);
 
     // Throws ECompileError naming every case clash, every path longer than 255 bytes and
-    // every name that the catalog cannot hold.
+    // every name that the catalog cannot hold or no reader could use.
     void CheckNames() const;
 
     const std::vector<TSourceFile>& Files() const { return files_; }

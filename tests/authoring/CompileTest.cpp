@@ -252,6 +252,28 @@ TEST_F(CompileTest, NamesTheEBookCannotHoldStopBeforeWriting) {
         ECompileError);
 }
 
+TEST_F(CompileTest, NamesHoldingControlBytesAreNotStored) {
+    // No reader could use such a name: the viewer and the commands refuse it.
+    Site({{"index.htm", "i"}, {"a\x1b[2J.htm", "1"}, {"line\nbreak.txt", "2"}});
+    try {
+        CompileEBook(settings);
+        FAIL() << "no error";
+    } catch (const ECompileError& e) {
+        const std::string message = e.what();
+        EXPECT_THAT(message, HasSubstr("control bytes"));
+        EXPECT_THAT(message, HasSubstr(site + "/a\\x1B[2J.htm"));
+        EXPECT_THAT(message, HasSubstr(site + "/line\\x0Abreak.txt"));
+        EXPECT_EQ(message.find('\x1b'), std::string::npos);
+    }
+    EXPECT_TRUE(Leftovers().empty());
+
+    std::filesystem::remove(site + "/a\x1b[2J.htm");
+    std::filesystem::remove(site + "/line\nbreak.txt");
+    settings.SplashFile = site + "/splash\x01.bmp";
+    EXPECT_THROW(CompileEBook(settings), ECompileError);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
 TEST_F(CompileTest, AnEBookPastItsOffsetLimitIsNotWritten) {
     Site({{"index.htm", "i"}, {"big.bin", NoiseBytes(5000)}});
     WriteFile(settings.OutputFile, "previous");

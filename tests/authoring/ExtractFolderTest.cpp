@@ -30,8 +30,12 @@ TEST(ExtractionSteps, NamesBecomePathsBelowTheFolder) {
 }
 
 TEST(ExtractionSteps, NamesLeavingTheFolderAreRefused) {
-    for (const char* name : {"/home/ann/site/../../etc/passwd", "..\\evil.exe", "/..", "/", "",
-                             "c:", "/home/ann/site/a/../../b"})
+    using namespace std::string_literals;
+    // A zero byte would cut "..\0x" to ".." where the path is used.
+    for (const std::string& name :
+         {"/home/ann/site/../../etc/passwd"s, "..\\evil.exe"s, "/.."s, "/"s, ""s, "c:"s,
+          "/home/ann/site/a/../../b"s, "/home/ann/site/..\0x/evil"s, "/home/ann/site/a\x1b.htm"s,
+          "/home/ann/site/a\n/b.htm"s})
         EXPECT_THROW(ExtractionSteps(name, "/home/ann/site"), std::runtime_error) << name;
 }
 

@@ -1,11 +1,12 @@
 // folioweaver extract EBOOK DIR
 #include "app/Commands.h"
-#include "app/TerminalProgress.h"
+#include "app/TerminalText.h"
 #include "authoring/ExtractFolder.h"
 #include "compress/TCompress.h"
 #include "core/EBookFile.h"
 
 #include <iostream>
+#include <stdexcept>
 
 namespace fw::app {
 
@@ -23,8 +24,13 @@ int RunExtract(const std::vector<std::string>& args) {
     compress::TCompress compressor;
     size_t written = 0;
     size_t failed = 0;
-    for (const auto& entry : contents.Catalog) {
+    for (size_t i = 0; i < contents.Catalog.size(); ++i) {
+        const CatalogEntry& entry = contents.Catalog[i];
         try {
+            // An entry that no lookup reaches (an unusable name, or a later one of two equal
+            // names) is not written: the first of equal names is the file everywhere.
+            if (auto why = contents.Catalog.Unreachable(i))
+                throw std::runtime_error("refused: " + *why);
             const auto steps = authoring::ExtractionSteps(entry.Name, contents.Tail.SourceRoot);
             std::vector<uint8_t> bytes = ReadStoredBytes(in, entry.Def, entry.Name);
             // Expanding checks the stored checksum of every coded item.
@@ -32,13 +38,12 @@ int RunExtract(const std::vector<std::string>& args) {
             folder.Write(steps, bytes);
             ++written;
         } catch (const std::exception& e) {
-            std::cerr << "folioweaver extract: " << TerminalSafe(entry.Name) << ": "
-                      << TerminalSafe(e.what()) << "\n";
+            PrintError("extract", entry.Name + ": " + e.what());
             ++failed;
         }
     }
     std::cout << "extracted " << written << " of " << contents.Catalog.size() << " files to "
-              << args[1] << "\n";
+              << TerminalSafe(args[1]) << "\n";
     return failed == 0 ? 0 : 1;
 }
 
