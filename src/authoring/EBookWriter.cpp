@@ -3,10 +3,10 @@
 #include "authoring/CodeFile.h"
 #include "authoring/CodingPipeline.h"
 #include "authoring/Driver.h"
-#include "authoring/OutputFile.h"
 #include "authoring/SourceFiles.h"
 #include "authoring/SourceWalk.h"
 #include "compress/TCompress.h"
+#include "core/OutputFile.h"
 #include "core/PathOps.h"
 #include "core/Scramble.h"
 #include "core/StoredName.h"
@@ -56,6 +56,22 @@ void CheckTail(const EBookTail& tail) {
             throw ECompileError(std::string(what) + " holding control bytes cannot be stored: " +
                                 EscapeControls(*value));
     }
+}
+
+// Everything the compile reads, which the output may not replace.
+std::vector<FileId> CompileInputs(const TCompileSettings& settings, const std::string& page,
+                                  const std::string& driverPath,
+                                  const std::vector<TSourceFile>& files) {
+    std::vector<FileId> inputs;
+    inputs.reserve(files.size() + 4 + settings.OtherInputs.size());
+    for (const auto& file : files)
+        inputs.push_back(file.Id);
+    std::vector<std::string> others = {page, driverPath, settings.IconFile,
+                                       settings.TranslationFile};
+    others.insert(others.end(), settings.OtherInputs.begin(), settings.OtherInputs.end());
+    for (const auto& path : others)
+        if (auto id = IdentifyFile(path)) inputs.push_back(*id);
+    return inputs;
 }
 
 std::string TooLarge(uint64_t limit) {
@@ -149,10 +165,13 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
 
     const std::vector<uint8_t> translation = WriteTranslation(settings.TranslationFile);
 
-    TOutputFile output(result.OutputFile);
-    ByteWriter& out = output.Writer();
     const std::string driverPath =
         settings.DriverPath.empty() ? RunningExecutable() : settings.DriverPath;
+    OutputOptions options;
+    options.Mode = OutputMode::Executable;
+    options.Inputs = CompileInputs(settings, page, driverPath, files);
+    TOutputFile output(result.OutputFile, std::move(options));
+    ByteWriter& out = output.Writer();
     const uint64_t limit = std::min(settings.SizeLimit, kMaxEBookSize);
     const TDriverResult driver = WriteDriver(out, driverPath, settings.IconFile);
     if (out.position() > limit) throw ECompileError(TooLarge(limit) + " with the program alone");

@@ -1,6 +1,7 @@
 #include "authoring/SourceWalk.h"
 
 #include "core/CaseFold.h"
+#include "core/EBookFile.h"
 #include "core/Scramble.h"
 #include "core/StoredName.h"
 
@@ -58,12 +59,13 @@ std::string ListNames(const std::vector<std::string>& names) {
 } // namespace
 
 TSourceWalk::TSourceWalk(std::string outputPath, TProgressFn progress)
-    : outputPath_(std::move(outputPath)), progress_(std::move(progress)) {
+    : progress_(std::move(progress)) {
+    // Only a regular file is opened to look for the eBook trailer (opening a FIFO would
+    // wait for a writer).
     struct stat st {};
-    if (!outputPath_.empty() && ::stat(outputPath_.c_str(), &st) == 0) {
-        outputExists_ = true;
-        outputId_ = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
-    }
+    if (!outputPath.empty() && ::stat(outputPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        CheckForEBook(outputPath))
+        earlierEBook_ = FileId{uint64_t(st.st_dev), uint64_t(st.st_ino)};
 }
 
 void TSourceWalk::CountFolder(const std::string& folder) {
@@ -107,14 +109,13 @@ void TSourceWalk::Walk(const std::string& folder) {
         }
         // Devices, sockets and FIFOs are system entries.
         if (!S_ISREG(entry.st_mode)) continue;
-        if (path == outputPath_ ||
-            (outputExists_ &&
-             outputId_ == std::pair{uint64_t(entry.st_dev), uint64_t(entry.st_ino)}))
-            continue;
+        const FileId id{uint64_t(entry.st_dev), uint64_t(entry.st_ino)};
+        if (earlierEBook_ == id) continue;
         TSourceFile file;
         file.Path = path;
         file.Name = FoldCase(path);
         file.Size = uint64_t(entry.st_size);
+        file.Id = id;
         if (path.size() > kMaxPathBytes) tooLong_.push_back(path);
         totalBytes_ += file.Size;
         files_.push_back(std::move(file));

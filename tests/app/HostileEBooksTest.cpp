@@ -1,5 +1,6 @@
 // extract, cat and check on eBooks made to attack them: names that the file system or the
-// terminal read differently from a check of their bytes, and names given twice.
+// terminal read differently from a check of their bytes, names given twice, and targets
+// that are not what they seem.
 #include "AppTestUtil.h"
 #include "content/TestEBook.h"
 #include "core/EBookFile.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/sysmacros.h>
 
 namespace fw {
 namespace {
@@ -23,8 +25,8 @@ using ::testing::Not;
 
 class HostileEBooks : public ::testing::Test {
 protected:
-    RunResult Run(const std::vector<std::string>& args) {
-        return fw::test::RunProgram(args, scratch / "registry.db", scratch.path());
+    RunResult Run(const std::vector<std::string>& args, const std::string& shell = "") {
+        return fw::test::RunProgram(args, scratch / "registry.db", scratch.path(), shell);
     }
     // An eBook of the given names and contents (stored plain), with the source folder
     // `root`.
@@ -130,6 +132,48 @@ TEST_F(HostileEBooks, MessagesShowNamesOnlyEscaped) {
             << args[0];
         EXPECT_FALSE(HasControlBytes(r.err)) << args[0] << ": " << r.err;
     }
+}
+
+TEST_F(HostileEBooks, ExtractWritesNothingThroughWhatSitsAtATarget) {
+    const std::string book = Book({{"/site/linked.txt", "extracted"},
+                                   {"/site/pipe.txt", "extracted"},
+                                   {"/site/device.txt", "extracted"},
+                                   {"/site/book", "extracted"},
+                                   {"/site/plain.txt", "extracted"}});
+    const std::string x = dir / "x";
+    WriteFile(dir / "outside/victim", "victim");
+    WriteFile(x + "/plain.txt", "earlier");
+    std::filesystem::create_hard_link(dir / "outside/victim", x + "/linked.txt");
+    ASSERT_EQ(::mkfifo((x + "/pipe.txt").c_str(), 0600), 0);
+    const bool device = ::mknod((x + "/device.txt").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    // The eBook itself lies at one of the targets.
+    std::filesystem::rename(book, x + "/book");
+    const auto before = fw::test::ReadFile(x + "/book");
+
+    const RunResult r = Run({"extract", x + "/book", x});
+    EXPECT_EQ(r.status, 1); // and no hang on the FIFO
+    EXPECT_THAT(r.err, HasSubstr("pipe.txt: it is a FIFO"));
+    if (device) {
+        EXPECT_THAT(r.err, HasSubstr("device.txt: it is a device"));
+    }
+    EXPECT_THAT(r.err, HasSubstr("book: it is also one of the files being read"));
+    EXPECT_EQ(fw::test::ReadFile(x + "/book"), before);
+    EXPECT_EQ(ReadText(dir / "outside/victim"), "victim");
+    EXPECT_EQ(ReadText(x + "/linked.txt"), "extracted");
+    EXPECT_EQ(ReadText(x + "/plain.txt"), "extracted");
+    EXPECT_EQ(Names(x).size(), device ? 5u : 4u); // no temporary file left
+}
+
+TEST_F(HostileEBooks, AFailedWriteKeepsTheEarlierFile) {
+    // A file of 4 KB cannot be written under a limit of 512 bytes per file, as on a full
+    // disk; the earlier file at its path stays whole.
+    const std::string book = Book({{"/site/big.txt", std::string(4096, 'b')}});
+    WriteFile(dir / "x/big.txt", "earlier");
+    const RunResult r = Run({"extract", book, dir / "x"}, "trap '' XFSZ; ulimit -f 1; ");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("big.txt"));
+    EXPECT_EQ(ReadText(dir / "x/big.txt"), "earlier");
+    EXPECT_EQ(Names(dir / "x"), std::vector<std::string>{"big.txt"});
 }
 
 } // namespace

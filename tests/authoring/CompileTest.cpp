@@ -153,6 +153,40 @@ TEST_F(CompileTest, OutputInsideTheSourceIsNotStored) {
     EXPECT_EQ(book.Catalog[0].Name, site + "/index.htm");
 }
 
+TEST_F(CompileTest, AnOutputThatIsAnInputIsRefusedBeforeWriting) {
+    Site({{"index.htm", "page"}, {"a.txt", "source file"}});
+    WriteFile(dir / "extra/e.txt", "extra file");
+    WriteFile(dir / "icon.ico", "icon");
+    WriteFile(dir / "lang.fwx", "translation");
+    WriteFile(dir / "p.fwp", "profile");
+    std::filesystem::create_hard_link(site + "/a.txt", dir / "out/second-name");
+    settings.ExtraFolders = {dir / "extra"};
+    settings.IconFile = dir / "icon.ico";
+    settings.TranslationFile = dir / "lang.fwx";
+    settings.OtherInputs = {dir / "p.fwp"};
+    const std::string targets[] = {
+        site + "/index.htm",     // the page
+        site + "/a.txt",         // a file of the source folder
+        dir / "out/second-name", // another name of one
+        dir / "extra/e.txt",     // a file of an extra folder
+        dir / "icon.ico",        dir / "lang.fwx", dir / "p.fwp",
+        dir / "driver", // the program copied into the eBook
+    };
+    for (const std::string& target : targets) {
+        settings.OutputFile = target;
+        const auto before = ReadFile(target);
+        try {
+            CompileEBook(settings);
+            ADD_FAILURE() << target << " was replaced";
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), HasSubstr("one of the files being read")) << target;
+            EXPECT_THAT(e.what(), HasSubstr(target));
+        }
+        EXPECT_EQ(ReadFile(target), before) << target;
+    }
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"second-name"});
+}
+
 TEST_F(CompileTest, TranslationIsOneStoredItem) {
     Site({{"index.htm", "i"}});
     WriteFile(dir / "ten.fwx", "0123456789");

@@ -40,7 +40,8 @@ int RunCompile(const std::vector<std::string>& args) {
     if (!profilePath.empty()) request.Profile = ReadProfile(profilePath);
 
     Registry registry;
-    const TCompileSettings settings = PrepareCompile(registry, request);
+    TCompileSettings settings = PrepareCompile(registry, request);
+    if (!profilePath.empty()) settings.OtherInputs.push_back(profilePath);
 
     TCompileResult result;
     {

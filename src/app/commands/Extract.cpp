@@ -4,6 +4,7 @@
 #include "authoring/ExtractFolder.h"
 #include "compress/TCompress.h"
 #include "core/EBookFile.h"
+#include "core/OutputFile.h"
 
 #include <iostream>
 #include <stdexcept>
@@ -19,7 +20,9 @@ int RunExtract(const std::vector<std::string>& args) {
     }
     const std::string& ebook = args[0];
     const EBookContents contents = LoadEBook(ebook);
-    authoring::TExtractFolder folder(args[1]);
+    std::vector<FileId> inputs;
+    if (auto id = IdentifyFile(ebook)) inputs.push_back(*id);
+    authoring::TExtractFolder folder(args[1], std::move(inputs));
     ByteReader in = ByteReader::OpenFile(ebook);
     compress::TCompress compressor;
     size_t written = 0;
@@ -32,10 +35,12 @@ int RunExtract(const std::vector<std::string>& args) {
             if (auto why = contents.Catalog.Unreachable(i))
                 throw std::runtime_error("refused: " + *why);
             const auto steps = authoring::ExtractionSteps(entry.Name, contents.Tail.SourceRoot);
+            TOutputFile file = folder.Create(steps);
             std::vector<uint8_t> bytes = ReadStoredBytes(in, entry.Def, entry.Name);
             // Expanding checks the stored checksum of every coded item.
             if (!entry.Def.Uncompressed) bytes = compressor.ExpandBytes(bytes);
-            folder.Write(steps, bytes);
+            file.Write(bytes);
+            file.Commit();
             ++written;
         } catch (const std::exception& e) {
             PrintError("extract", entry.Name + ": " + e.what());
