@@ -2,8 +2,6 @@
 
 #include "app/TerminalText.h"
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -11,12 +9,6 @@
 namespace fw::app {
 
 namespace {
-
-std::atomic<bool> interrupted{false};
-
-extern "C" void OnInterrupt(int) {
-    interrupted = true;
-}
 
 int TerminalWidth() {
     winsize size{};
@@ -33,27 +25,16 @@ std::string Tail(const std::string& text, size_t width) {
     return "..." + text.substr(start);
 }
 
-struct sigaction previous {};
-
 } // namespace
 
-TerminalProgress::TerminalProgress() : enabled_(::isatty(STDERR_FILENO) == 1) {
-    // Ctrl+C cancels the work cleanly (no partial output is left behind).
-    interrupted = false;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &previous);
-}
+TerminalProgress::TerminalProgress() : enabled_(::isatty(STDERR_FILENO) == 1) {}
 
 TerminalProgress::~TerminalProgress() {
     Clear();
-    ::sigaction(SIGINT, &previous, nullptr);
 }
 
 bool TerminalProgress::Show(const authoring::TCompileProgress& p) {
     using Stage = authoring::TCompileStage;
-    if (interrupted) return false;
     if (!enabled_) return true;
     const auto now = std::chrono::steady_clock::now();
     if (drawn_ && p.Stage != Stage::Done && now - last_ < std::chrono::milliseconds(100))

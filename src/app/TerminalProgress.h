@@ -17,7 +17,8 @@ public:
     TerminalProgress& operator=(const TerminalProgress&) = delete;
 
     bool Enabled() const { return enabled_; }
-    // Draws the compile's state; returns false once Ctrl+C was pressed (cancel).
+    // Draws the compile's state; always returns true (a stop by Ctrl+C or another signal
+    // is handled by app/StopSignals, at once, not between files).
     bool Show(const authoring::TCompileProgress& progress);
     // Removes the line.
     void Clear();

@@ -3,6 +3,7 @@
 // window, and no arguments open the authoring window.
 #include "app/Commands.h"
 #include "app/Gui.h"
+#include "app/StopSignals.h"
 #include "app/TerminalText.h"
 #include "authoring/CompileProgress.h"
 #include "core/EBookFile.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
                   << HelpText();
         return 2;
     }
+    // Before any thread starts, so that every thread leaves the stop signals to it.
+    HandleStopSignals(first);
     std::vector<std::string> args(argv + 2, argv + argc);
     try {
         return command->run(args);
