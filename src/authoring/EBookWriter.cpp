@@ -58,6 +58,14 @@ void CheckTail(const EBookTail& tail) {
     }
 }
 
+// The options record is written last; whatever it cannot hold (an over-long key or help
+// file) is refused now, before any file is coded. The encryption key is never shown.
+void CheckOptions(const TCompilerOptions& options) {
+    std::vector<uint8_t> scratch;
+    ByteWriter out(scratch, "options record");
+    options.SaveToStream(out);
+}
+
 // Everything the compile reads, which the output may not replace.
 std::vector<FileId> CompileInputs(const TCompileSettings& settings, const std::string& page,
                                   const std::string& driverPath,
@@ -146,6 +154,7 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     tail.LogoFile = settings.LogoFile;
     tail.SplashMilliseconds = SplashMilliseconds(settings.SplashSeconds);
     CheckTail(tail);
+    CheckOptions(settings.Options);
 
     // Counting pass: every file of the source folder, then of each extra folder.
     TSourceWalk walk(result.OutputFile, progress);

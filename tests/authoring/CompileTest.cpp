@@ -308,6 +308,22 @@ TEST_F(CompileTest, NamesHoldingControlBytesAreNotStored) {
     EXPECT_TRUE(Leftovers().empty());
 }
 
+TEST_F(CompileTest, AKeyTooLongToStoreIsRefusedWithoutShowingIt) {
+    Site({{"index.htm", "i"}});
+    std::string key;
+    while (key.size() < 300)
+        key += "secret ";
+    settings.Options.EncryptionKey = key;
+    try {
+        CompileEBook(settings);
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_THAT(e.what(), HasSubstr("EncryptionKey is " + std::to_string(key.size())));
+        EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(Leftovers().empty());
+}
+
 TEST_F(CompileTest, AnEBookPastItsOffsetLimitIsNotWritten) {
     Site({{"index.htm", "i"}, {"big.bin", NoiseBytes(5000)}});
     WriteFile(settings.OutputFile, "previous");
