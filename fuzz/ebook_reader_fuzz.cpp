@@ -3,6 +3,7 @@
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
 #include "core/EBookFile.h"
+#include "core/StoredName.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -31,9 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const fw::FormatError&) {
         return 0;
     }
-    // Every entry is found by its name and its stored bytes lie inside the input.
+    // Every entry with a usable name is found by it (no other is), and its stored bytes lie
+    // inside the input.
     for (const auto& entry : book.Catalog) {
-        if (!book.Catalog.Find(entry.Name)) std::abort();
+        if ((book.Catalog.Find(entry.Name) != nullptr) != fw::IsUsableName(entry.Name))
+            std::abort();
         const auto bytes = fw::ReadStoredBytes(in, entry.Def, entry.Name);
         if (bytes.size() != size_t(entry.Def.StoredSize)) std::abort();
     }

@@ -1,7 +1,7 @@
 #include "app/TerminalProgress.h"
 
-#include <atomic>
-#include <csignal>
+#include "app/TerminalText.h"
+
 #include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -9,12 +9,6 @@
 namespace fw::app {
 
 namespace {
-
-std::atomic<bool> interrupted{false};
-
-extern "C" void OnInterrupt(int) {
-    interrupted = true;
-}
 
 int TerminalWidth() {
     winsize size{};
@@ -31,27 +25,16 @@ std::string Tail(const std::string& text, size_t width) {
     return "..." + text.substr(start);
 }
 
-struct sigaction previous {};
-
 } // namespace
 
-TerminalProgress::TerminalProgress() : enabled_(::isatty(STDERR_FILENO) == 1) {
-    // Ctrl+C cancels the work cleanly (no partial output is left behind).
-    interrupted = false;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &previous);
-}
+TerminalProgress::TerminalProgress() : enabled_(::isatty(STDERR_FILENO) == 1) {}
 
 TerminalProgress::~TerminalProgress() {
     Clear();
-    ::sigaction(SIGINT, &previous, nullptr);
 }
 
 bool TerminalProgress::Show(const authoring::TCompileProgress& p) {
     using Stage = authoring::TCompileStage;
-    if (interrupted) return false;
     if (!enabled_) return true;
     const auto now = std::chrono::steady_clock::now();
     if (drawn_ && p.Stage != Stage::Done && now - last_ < std::chrono::milliseconds(100))
@@ -75,21 +58,6 @@ bool TerminalProgress::Show(const authoring::TCompileProgress& p) {
     std::fflush(stderr);
     drawn_ = true;
     return true;
-}
-
-std::string TerminalSafe(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
 }
 
 void TerminalProgress::Clear() {

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <string>
-#include <string_view>
 
 namespace fw::app {
 
@@ -18,7 +17,8 @@ public:
     TerminalProgress& operator=(const TerminalProgress&) = delete;
 
     bool Enabled() const { return enabled_; }
-    // Draws the compile's state; returns false once Ctrl+C was pressed (cancel).
+    // Draws the compile's state; always returns true (a stop by Ctrl+C or another signal
+    // is handled by app/StopSignals, at once, not between files).
     bool Show(const authoring::TCompileProgress& progress);
     // Removes the line.
     void Clear();
@@ -28,9 +28,5 @@ private:
     bool drawn_ = false;
     std::chrono::steady_clock::time_point last_{};
 };
-
-// Text from a file for the terminal: control characters shown as \xNN, so that names
-// read from a damaged or hostile eBook cannot drive the terminal.
-std::string TerminalSafe(std::string_view text);
 
 } // namespace fw::app

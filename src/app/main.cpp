@@ -3,6 +3,9 @@
 // window, and no arguments open the authoring window.
 #include "app/Commands.h"
 #include "app/Gui.h"
+#include "app/StopSignals.h"
+#include "app/TerminalText.h"
+#include "authoring/CompileProgress.h"
 #include "core/EBookFile.h"
 
 #include <exception>
@@ -31,14 +34,21 @@ int main(int argc, char** argv) {
     }
     const Command* command = FindCommand(first);
     if (!command) {
-        std::cerr << "folioweaver: unknown command \"" << first << "\"\n\n" << HelpText();
+        std::cerr << "folioweaver: unknown command \"" << TerminalSafe(first) << "\"\n\n"
+                  << HelpText();
         return 2;
     }
+    // Before any thread starts, so that every thread leaves the stop signals to it.
+    HandleStopSignals(first);
     std::vector<std::string> args(argv + 2, argv + argc);
     try {
         return command->run(args);
+    } catch (const fw::authoring::ECompileError& e) {
+        // Lists of names, one a line, the names already escaped.
+        PrintError(first, e.what(), true);
+        return 1;
     } catch (const std::exception& e) {
-        std::cerr << "folioweaver " << first << ": " << e.what() << "\n";
+        PrintError(first, e.what());
         return 1;
     }
 }

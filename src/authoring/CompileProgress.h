@@ -1,8 +1,7 @@
 #pragma once
 // What a compile reports while it runs, for the terminal's progress bar and for the
 // progress dialog. The callback returns false to cancel the compile (the dialog's Cancel
-// button, Ctrl+C on the command line); the compile then stops before the next file and
-// leaves no output behind.
+// button); the compile then stops before the next file and leaves no output behind.
 
 #include <cstddef>
 #include <cstdint>

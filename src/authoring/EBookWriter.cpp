@@ -3,12 +3,13 @@
 #include "authoring/CodeFile.h"
 #include "authoring/CodingPipeline.h"
 #include "authoring/Driver.h"
-#include "authoring/OutputFile.h"
 #include "authoring/SourceFiles.h"
 #include "authoring/SourceWalk.h"
 #include "compress/TCompress.h"
+#include "core/OutputFile.h"
 #include "core/PathOps.h"
 #include "core/Scramble.h"
+#include "core/StoredName.h"
 
 #include <cerrno>
 #include <chrono>
@@ -46,12 +47,39 @@ void CheckTail(const EBookTail& tail) {
     };
     for (const auto& [what, value] : fields) {
         if (value->size() > kMaxPathBytes)
-            throw ECompileError(std::string(what) +
-                                " longer than 255 bytes cannot be stored: " + *value);
+            throw ECompileError(std::string(what) + " longer than 255 bytes cannot be stored: " +
+                                EscapeControls(*value));
         if (value->find(char(kScrambleByte)) != std::string::npos)
-            throw ECompileError(std::string(what) +
-                                " holding the byte 0xFF cannot be stored: " + *value);
+            throw ECompileError(std::string(what) + " holding the byte 0xFF cannot be stored: " +
+                                EscapeControls(*value));
+        if (!value->empty() && !IsUsableName(*value))
+            throw ECompileError(std::string(what) + " holding control bytes cannot be stored: " +
+                                EscapeControls(*value));
     }
+}
+
+// The options record is written last; whatever it cannot hold (an over-long key or help
+// file) is refused now, before any file is coded. The encryption key is never shown.
+void CheckOptions(const TCompilerOptions& options) {
+    std::vector<uint8_t> scratch;
+    ByteWriter out(scratch, "options record");
+    options.SaveToStream(out);
+}
+
+// Everything the compile reads, which the output may not replace.
+std::vector<FileId> CompileInputs(const TCompileSettings& settings, const std::string& page,
+                                  const std::string& driverPath,
+                                  const std::vector<TSourceFile>& files) {
+    std::vector<FileId> inputs;
+    inputs.reserve(files.size() + 4 + settings.OtherInputs.size());
+    for (const auto& file : files)
+        inputs.push_back(file.Id);
+    std::vector<std::string> others = {page, driverPath, settings.IconFile,
+                                       settings.TranslationFile};
+    others.insert(others.end(), settings.OtherInputs.begin(), settings.OtherInputs.end());
+    for (const auto& path : others)
+        if (auto id = IdentifyFile(path)) inputs.push_back(*id);
+    return inputs;
 }
 
 std::string TooLarge(uint64_t limit) {
@@ -126,6 +154,7 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     tail.LogoFile = settings.LogoFile;
     tail.SplashMilliseconds = SplashMilliseconds(settings.SplashSeconds);
     CheckTail(tail);
+    CheckOptions(settings.Options);
 
     // Counting pass: every file of the source folder, then of each extra folder.
     TSourceWalk walk(result.OutputFile, progress);
@@ -145,10 +174,13 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
 
     const std::vector<uint8_t> translation = WriteTranslation(settings.TranslationFile);
 
-    TOutputFile output(result.OutputFile);
-    ByteWriter& out = output.Writer();
     const std::string driverPath =
         settings.DriverPath.empty() ? RunningExecutable() : settings.DriverPath;
+    OutputOptions options;
+    options.Mode = OutputMode::Executable;
+    options.Inputs = CompileInputs(settings, page, driverPath, files);
+    TOutputFile output(result.OutputFile, std::move(options));
+    ByteWriter& out = output.Writer();
     const uint64_t limit = std::min(settings.SizeLimit, kMaxEBookSize);
     const TDriverResult driver = WriteDriver(out, driverPath, settings.IconFile);
     if (out.position() > limit) throw ECompileError(TooLarge(limit) + " with the program alone");

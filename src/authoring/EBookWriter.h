@@ -4,9 +4,9 @@
 // catalog, the translation, the options record, the eBook identifier and the trailer.
 //
 // Everything is checked before the output is touched (output name, path lengths, case
-// clashes); the eBook is written to a temporary file beside the output and renamed over
-// it only when complete, so a failed or cancelled compile leaves an earlier eBook intact.
-// Files are coded on worker threads and written in walk order.
+// clashes, control bytes, an output that is one of the inputs); the eBook is written to a temporary
+// file beside the output and renamed over it only when complete, so a failed or cancelled compile
+// leaves an earlier eBook intact. Files are coded on worker threads and written in walk order.
 
 #include "authoring/CompileProgress.h"
 #include "core/CompilerOptions.h"
@@ -41,7 +41,10 @@ struct TCompileSettings {
     TCompilerOptions Options;
     EBookIdBytes EBookId{};
     std::string DriverPath; // empty: the running executable
-    unsigned Threads = 0;   // coding threads; 0: one per core
+    // Further files the caller read for this compile (a profile); the output may not
+    // replace them, nor any other file the compile reads.
+    std::vector<std::string> OtherInputs;
+    unsigned Threads = 0; // coding threads; 0: one per core
     // The largest eBook the format can address (offsets are 32-bit); lowered by tests.
     uint64_t SizeLimit = kMaxEBookSize;
 };
@@ -71,7 +74,9 @@ void WriteCatalog(ByteWriter& out, const Catalog& catalog, const EBookTail& tail
 
 // Compiles. Throws ECompileError for settings the eBook cannot hold, ECompileCancelled
 // when `progress` cancels, and std::runtime_error / FormatError naming the file for a file
-// that cannot be read or written; in every such case the output is left as it was.
+// that cannot be read or written, or an output that may not be replaced (one of the
+// compile's inputs, or something other than a regular file); in every such case the output
+// is left as it was.
 TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn& progress = {});
 
 } // namespace fw::authoring

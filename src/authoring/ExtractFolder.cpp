@@ -1,6 +1,7 @@
 #include "authoring/ExtractFolder.h"
 
 #include "core/CaseFold.h"
+#include "core/StoredName.h"
 
 #include <cerrno>
 #include <cstring>
@@ -58,6 +59,8 @@ private:
 } // namespace
 
 std::vector<std::string> ExtractionSteps(std::string_view name, std::string_view sourceRoot) {
+    if (!IsUsableName(name))
+        throw std::runtime_error("refused: the name holds control bytes or is empty");
     const std::string path = Slashed(name);
     std::string root = Slashed(sourceRoot);
     while (!root.empty() && root.back() == '/')
@@ -77,7 +80,8 @@ std::vector<std::string> ExtractionSteps(std::string_view name, std::string_view
     return steps;
 }
 
-TExtractFolder::TExtractFolder(const std::string& folder) : folder_(folder) {
+TExtractFolder::TExtractFolder(const std::string& folder, std::vector<FileId> inputs)
+    : folder_(folder), inputs_(std::move(inputs)) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -89,8 +93,18 @@ TExtractFolder::~TExtractFolder() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void TExtractFolder::Write(const std::vector<std::string>& steps, std::span<const uint8_t> bytes) {
+TOutputFile TExtractFolder::Create(const std::vector<std::string>& steps) {
     if (steps.empty()) throw std::runtime_error("refused: the name names no file");
+    std::string relative;
+    for (const std::string& step : steps) {
+        // Steps come from ExtractionSteps; a caller's own steps are held to the same rules.
+        if (step.empty() || step == "." || step == ".." || !IsUsableName(step) ||
+            step.find('/') != std::string::npos)
+            throw std::runtime_error("refused: the path leads outside the folder");
+        relative += (relative.empty() ? "" : "/") + step;
+    }
+    if (!taken_.insert(FoldCase(relative)).second)
+        throw std::runtime_error("refused: an earlier entry was extracted to " + relative);
     auto fail = [&](const std::string& step, const char* what) -> std::runtime_error {
         return std::runtime_error(std::string(what) + " " + step + ": " + std::strerror(errno));
     };
@@ -98,7 +112,6 @@ void TExtractFolder::Write(const std::vector<std::string>& steps, std::span<cons
     int at = fd_;
     for (size_t i = 0; i + 1 < steps.size(); ++i) {
         const std::string& step = steps[i];
-        if (step == "..") throw std::runtime_error("refused: the name leads outside the folder");
         if (::mkdirat(at, step.c_str(), 0777) != 0 && errno != EEXIST)
             throw fail(step, "cannot create folder");
         Fd next(::openat(at, step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -106,18 +119,16 @@ void TExtractFolder::Write(const std::vector<std::string>& steps, std::span<cons
         current = std::move(next);
         at = current.get();
     }
-    const std::string& leaf = steps.back();
-    if (leaf == "..") throw std::runtime_error("refused: the name leads outside the folder");
-    Fd file(
-        ::openat(at, leaf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (file.get() < 0) throw fail(leaf, "cannot create");
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(file.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw fail(leaf, "cannot write");
-        done += size_t(n);
-    }
+    OutputOptions options;
+    options.Inputs = inputs_;
+    options.Sync = false;
+    return TOutputFile(at, steps.back(), folder_ + "/" + relative, std::move(options));
+}
+
+void TExtractFolder::Write(const std::vector<std::string>& steps, std::span<const uint8_t> bytes) {
+    TOutputFile file = Create(steps);
+    file.Write(bytes);
+    file.Commit();
 }
 
 } // namespace fw::authoring

@@ -5,17 +5,12 @@
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
 #include "core/Guid.h"
+#include "core/OutputFile.h"
 #include "core/Registry.h"
 #include "core/StreamStrings.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fw::authoring {
 
@@ -26,34 +21,6 @@ std::string IdKey(const std::string& profileKey) {
 }
 std::string OptionsKey(const std::string& profileKey) {
     return profileKey + "\\" + std::string(kProfileOptionsKey);
-}
-
-// Writes `bytes` to a hidden temporary file beside `path` and renames it over `path`.
-void ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::filesystem::path target(path);
-    std::string folder = target.parent_path().string();
-    if (folder.empty()) folder = ".";
-    std::string name = folder + "/." + target.filename().string() + ".XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(name.c_str());
-            throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
-        }
-        done += size_t(n);
-    }
-    ::fchmod(fd, 0644);
-    if (::close(fd) != 0 || ::rename(name.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(name.c_str());
-        throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
-    }
 }
 
 } // namespace
@@ -112,7 +79,13 @@ TProfile ProfileFromRegistry(Registry& registry, const std::string& profileKey) 
 }
 
 void ExportProfile(Registry& registry, const std::string& profileKey, const std::string& path) {
-    ReplaceFile(path, ProfileBytes(ProfileFromRegistry(registry, profileKey)));
+    const std::vector<uint8_t> bytes = ProfileBytes(ProfileFromRegistry(registry, profileKey));
+    // A profile holds the options' encryption key: readable by its owner only.
+    OutputOptions options;
+    options.Mode = OutputMode::Private;
+    TOutputFile file(path, std::move(options));
+    file.Write(bytes);
+    file.Commit();
 }
 
 void ImportProfile(Registry& registry, const std::string& profileKey, const std::string& path) {

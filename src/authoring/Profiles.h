@@ -47,8 +47,9 @@ TProfile ReadProfile(const std::string& path);
 // kCannotAccessProfileMessage when the page has no 16-byte identifier.
 TProfile ProfileFromRegistry(Registry& registry, const std::string& profileKey);
 
-// Writes the page's profile to `path` (replacing a file of that name). The file is written
-// only when the registry holds an identifier, and replaces `path` only when complete.
+// Writes the page's profile to `path` (replacing a regular file of that name) with mode
+// 0600 whatever the umask, as it holds the encryption key. The file is written only when
+// the registry holds an identifier, and replaces `path` only when complete.
 void ExportProfile(Registry& registry, const std::string& profileKey, const std::string& path);
 
 // Reads the whole profile file and checks it before anything is written; then replaces

@@ -1,7 +1,9 @@
 #include "authoring/SourceWalk.h"
 
 #include "core/CaseFold.h"
+#include "core/EBookFile.h"
 #include "core/Scramble.h"
+#include "core/StoredName.h"
 
 #include <cerrno>
 #include <cstring>
@@ -48,7 +50,7 @@ std::string ListNames(const std::vector<std::string>& names) {
     constexpr size_t kShown = 20;
     std::string text;
     for (size_t i = 0; i < names.size() && i < kShown; ++i)
-        text += "\n  " + names[i];
+        text += "\n  " + EscapeControls(names[i]);
     if (names.size() > kShown)
         text += "\n  ... and " + std::to_string(names.size() - kShown) + " more";
     return text;
@@ -57,12 +59,13 @@ std::string ListNames(const std::vector<std::string>& names) {
 } // namespace
 
 TSourceWalk::TSourceWalk(std::string outputPath, TProgressFn progress)
-    : outputPath_(std::move(outputPath)), progress_(std::move(progress)) {
+    : progress_(std::move(progress)) {
+    // Only a regular file is opened to look for the eBook trailer (opening a FIFO would
+    // wait for a writer).
     struct stat st {};
-    if (!outputPath_.empty() && ::stat(outputPath_.c_str(), &st) == 0) {
-        outputExists_ = true;
-        outputId_ = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
-    }
+    if (!outputPath.empty() && ::stat(outputPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        CheckForEBook(outputPath))
+        earlierEBook_ = FileId{uint64_t(st.st_dev), uint64_t(st.st_ino)};
 }
 
 void TSourceWalk::CountFolder(const std::string& folder) {
@@ -106,14 +109,13 @@ void TSourceWalk::Walk(const std::string& folder) {
         }
         // Devices, sockets and FIFOs are system entries.
         if (!S_ISREG(entry.st_mode)) continue;
-        if (path == outputPath_ ||
-            (outputExists_ &&
-             outputId_ == std::pair{uint64_t(entry.st_dev), uint64_t(entry.st_ino)}))
-            continue;
+        const FileId id{uint64_t(entry.st_dev), uint64_t(entry.st_ino)};
+        if (earlierEBook_ == id) continue;
         TSourceFile file;
         file.Path = path;
         file.Name = FoldCase(path);
         file.Size = uint64_t(entry.st_size);
+        file.Id = id;
         if (path.size() > kMaxPathBytes) tooLong_.push_back(path);
         totalBytes_ += file.Size;
         files_.push_back(std::move(file));
@@ -124,6 +126,7 @@ void TSourceWalk::Walk(const std::string& folder) {
 void TSourceWalk::CheckNames() const {
     std::vector<std::string> clashes;
     std::vector<std::string> unstorable;
+    std::vector<std::string> unusable;
     std::unordered_map<std::string_view, size_t> seen;
     seen.reserve(files_.size());
     for (size_t i = 0; i < files_.size(); ++i) {
@@ -132,6 +135,7 @@ void TSourceWalk::CheckNames() const {
         if (!added) clashes.push_back(files_[at->second].Path + " and " + file.Path);
         if (file.Name.find(char(kScrambleByte)) != std::string::npos)
             unstorable.push_back(file.Path);
+        if (!IsUsableName(file.Name)) unusable.push_back(file.Path);
     }
     std::string message;
     if (!clashes.empty())
@@ -145,6 +149,11 @@ void TSourceWalk::CheckNames() const {
     if (!unstorable.empty()) {
         if (!message.empty()) message += "\n";
         message += "file names holding the byte 0xFF cannot be stored:" + ListNames(unstorable);
+    }
+    if (!unusable.empty()) {
+        if (!message.empty()) message += "\n";
+        message += "paths holding control bytes cannot be stored (no reader could use them):" +
+                   ListNames(unusable);
     }
     if (!message.empty()) throw ECompileError(message);
 }

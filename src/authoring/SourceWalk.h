@@ -4,18 +4,23 @@
 // subfolder is walked where it is met, before the rest of its folder.
 //
 // Left out: entries whose names begin with "." (hidden files and folders), devices,
-// sockets and FIFOs, and the output file itself. Symbolic links are followed; a folder
-// reached a second time (a link back into the walk, a folder listed twice or lying inside
+// sockets and FIFOs, and an earlier eBook at the output path (a compile into the source
+// folder replaces the eBook it made before). Any other file at the output path is a
+// source file like the others, which the output may then not replace. Symbolic links are followed;
+// a folder reached a second time (a link back into the walk, a folder listed twice or lying inside
 // another listed folder) is not walked again, so no loop is endless and no file is stored
 // twice.
 //
 // The walk collects every file first and checks the names before anything is written:
-// two files whose catalog names (the lower-cased full paths) are equal, and full paths
-// longer than 255 bytes, stop the compile with an error naming them.
+// two files whose catalog names (the lower-cased full paths) are equal, full paths longer
+// than 255 bytes, and paths holding control bytes (which no reader could use) stop the
+// compile with an error naming them (control bytes shown escaped).
 
 #include "authoring/CompileProgress.h"
+#include "core/OutputFile.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,12 +32,14 @@ struct TSourceFile {
     std::string Path; // folder + "/" + the name as listed
     std::string Name; // the catalog name: Path folded to lower case
     uint64_t Size = 0;
+    FileId Id; // device and inode
 };
 
 class TSourceWalk {
 public:
-    // `outputPath`: the eBook being written, never stored in itself. `progress` may be
-    // empty; it hears of each file found (stage Preparing) and may cancel.
+    // `outputPath`: the eBook being written; an earlier eBook there is not stored.
+    // `progress` may be empty; it hears of each file found (stage Preparing) and may
+    // cancel.
     TSourceWalk(std::string outputPath, TProgressFn progress);
 
     // The counting pass over one folder and its subfolders (called for the source folder,
@@ -41,7 +48,7 @@ public:
     void CountFolder(const std::string& folder);
 
     // Throws ECompileError naming every case clash, every path longer than 255 bytes and
-    // every name that the catalog cannot hold.
+    // every name that the catalog cannot hold or no reader could use.
     void CheckNames() const;
 
     const std::vector<TSourceFile>& Files() const { return files_; }
@@ -53,9 +60,7 @@ private:
     void Walk(const std::string& folder);
     void Report(const std::string& current);
 
-    std::string outputPath_;
-    std::pair<uint64_t, uint64_t> outputId_{0, 0};
-    bool outputExists_ = false;
+    std::optional<FileId> earlierEBook_; // the eBook at the output path, if there is one
     TProgressFn progress_;
     std::set<std::pair<uint64_t, uint64_t>> visited_; // device and inode of walked folders
     std::vector<TSourceFile> files_;

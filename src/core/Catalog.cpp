@@ -1,6 +1,7 @@
 #include "core/Catalog.h"
 
 #include "core/CaseFold.h"
+#include "core/StoredName.h"
 
 namespace fw {
 
@@ -14,9 +15,10 @@ std::string Catalog::LookupKey(std::string_view name) {
 size_t Catalog::Add(std::string name, TCompDef def) {
     const size_t i = entries_.size();
     std::string key = LookupKey(name);
+    const bool usable = IsUsableName(name);
     entries_.push_back(CatalogEntry{std::move(name), std::move(def)});
     try {
-        index_.try_emplace(std::move(key), i);
+        if (usable) index_.try_emplace(std::move(key), i);
     } catch (...) {
         entries_.pop_back();
         throw;
@@ -35,6 +37,7 @@ void Catalog::Reserve(size_t n) {
 }
 
 std::optional<size_t> Catalog::IndexOf(std::string_view name) const {
+    if (!IsUsableName(name)) return std::nullopt;
     const auto it = index_.find(LookupKey(name));
     if (it == index_.end()) return std::nullopt;
     return it->second;
@@ -43,6 +46,15 @@ std::optional<size_t> Catalog::IndexOf(std::string_view name) const {
 const TCompDef* Catalog::Find(std::string_view name) const {
     const auto i = IndexOf(name);
     return i ? &entries_[*i].Def : nullptr;
+}
+
+std::optional<std::string> Catalog::Unreachable(size_t i) const {
+    const std::string& name = entries_.at(i).Name;
+    if (name.empty()) return "the name is empty";
+    if (!IsUsableName(name)) return "the name holds control bytes";
+    const std::optional<size_t> first = IndexOf(name);
+    if (first && *first != i) return "entry " + std::to_string(*first + 1) + " has the same name";
+    return std::nullopt;
 }
 
 } // namespace fw

@@ -5,8 +5,12 @@
 // alike, so a catalog written with Windows paths (c:\site\a.htm) is found by
 // c:/Site/A.htm too. Lookup goes through a hash index, so large catalogs stay fast.
 //
-// Names are unique in a catalog written by the program. Should a damaged file hold one
-// name twice, both entries are kept in order and lookup finds the first.
+// Names are unique in a catalog written by the program. Should a damaged or hostile file
+// hold one name twice (equal under the lookup rule above), both entries are kept in order
+// and lookup finds the first: every reader (the viewer, cat, extract) means the same entry
+// by a name. An entry whose name is unusable (empty, or holding a control byte; see
+// core/StoredName) is kept for listing but never found, and no unusable name finds
+// anything.
 
 #include "core/CompDef.h"
 
@@ -43,11 +47,16 @@ public:
     const_iterator begin() const { return entries_.begin(); }
     const_iterator end() const { return entries_.end(); }
 
-    // Index of the (first) entry with this name, compared as described above.
+    // Index of the (first) entry with this name, compared as described above; nullopt for
+    // an unusable name.
     std::optional<size_t> IndexOf(std::string_view name) const;
     bool Contains(std::string_view name) const { return IndexOf(name).has_value(); }
     // The entry's record, or nullptr. The pointer stays valid until the next Add or Clear.
     const TCompDef* Find(std::string_view name) const;
+
+    // Why no lookup reaches entry i ("the name holds control bytes", "entry 3 has the same
+    // name"), or nullopt when lookups by its name find it.
+    std::optional<std::string> Unreachable(size_t i) const;
 
 private:
     std::vector<CatalogEntry> entries_;

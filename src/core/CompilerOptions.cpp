@@ -1,7 +1,9 @@
 #include "core/CompilerOptions.h"
 
+#include "core/Scramble.h"
 #include "core/StreamStrings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -172,6 +174,13 @@ void TCompilerOptions::SaveToStream(ByteWriter& out) const {
     out.WriteI32(Width);
     out.WriteI32(Height);
     WriteStreamCString(out, std::string_view(TargetFrame), "TargetFrame");
+    // The key is a secret: one too long to store is refused here, where the message can
+    // give its length instead of quoting it. (It is stored up to a scramble byte.)
+    const size_t keyStored =
+        std::min(EncryptionKey.find(char(kScrambleByte)), EncryptionKey.size());
+    if (keyStored > kShortStringMax)
+        throw FormatError(out.name() + ": EncryptionKey is " + std::to_string(keyStored) +
+                          " bytes long; at most 255 bytes can be stored");
     WriteScrambledShortString(out, EncryptionKey, "EncryptionKey");
     WriteScrambledShortString(out, HelpFile, "HelpFile");
     WriteScrambledShortString(out, EmailFrom, "EmailFrom");

@@ -68,7 +68,8 @@ struct TCompilerOptions {
     // Reads the record at the reader's position and leaves the reader after it.
     static TCompilerOptions CreateFromStream(ByteReader& in);
     // Writes the record at the writer's position. An empty TargetFrame is written as the
-    // empty string (length 1); a string longer than 255 bytes is refused (FormatError).
+    // empty string (length 1); a string longer than 255 bytes is refused (FormatError). The
+    // message gives the key's length, never the key.
     void SaveToStream(ByteWriter& out) const;
 
     // The record the dialog builds from its stored control states. A control with no

@@ -35,10 +35,14 @@ inline std::string Quote(const std::string& arg) {
     return q + "'";
 }
 
-// Runs the program with `args`; `registry` becomes FOLIOWEAVER_REGISTRY.
+// Runs the program with `args`; `registry` becomes FOLIOWEAVER_REGISTRY. A run that does
+// not end within a minute is ended (status 124), so that a hang fails the test instead of
+// stopping the suite. `shell` goes before the command, for the shell to set its limits.
 inline RunResult RunProgram(const std::vector<std::string>& args, const std::string& registry,
-                            const std::string& scratch) {
-    std::string command = "FOLIOWEAVER_REGISTRY=" + Quote(registry) + " " + Quote(FW_PROGRAM);
+                            const std::string& scratch, const std::string& shell = "",
+                            const std::string& program = FW_PROGRAM) {
+    std::string command =
+        shell + "FOLIOWEAVER_REGISTRY=" + Quote(registry) + " timeout -k 5 60 " + Quote(program);
     for (const auto& a : args)
         command += " " + Quote(a);
     command +=

@@ -153,6 +153,40 @@ TEST_F(CompileTest, OutputInsideTheSourceIsNotStored) {
     EXPECT_EQ(book.Catalog[0].Name, site + "/index.htm");
 }
 
+TEST_F(CompileTest, AnOutputThatIsAnInputIsRefusedBeforeWriting) {
+    Site({{"index.htm", "page"}, {"a.txt", "source file"}});
+    WriteFile(dir / "extra/e.txt", "extra file");
+    WriteFile(dir / "icon.ico", "icon");
+    WriteFile(dir / "lang.fwx", "translation");
+    WriteFile(dir / "p.fwp", "profile");
+    std::filesystem::create_hard_link(site + "/a.txt", dir / "out/second-name");
+    settings.ExtraFolders = {dir / "extra"};
+    settings.IconFile = dir / "icon.ico";
+    settings.TranslationFile = dir / "lang.fwx";
+    settings.OtherInputs = {dir / "p.fwp"};
+    const std::string targets[] = {
+        site + "/index.htm",     // the page
+        site + "/a.txt",         // a file of the source folder
+        dir / "out/second-name", // another name of one
+        dir / "extra/e.txt",     // a file of an extra folder
+        dir / "icon.ico",        dir / "lang.fwx", dir / "p.fwp",
+        dir / "driver", // the program copied into the eBook
+    };
+    for (const std::string& target : targets) {
+        settings.OutputFile = target;
+        const auto before = ReadFile(target);
+        try {
+            CompileEBook(settings);
+            ADD_FAILURE() << target << " was replaced";
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), HasSubstr("one of the files being read")) << target;
+            EXPECT_THAT(e.what(), HasSubstr(target));
+        }
+        EXPECT_EQ(ReadFile(target), before) << target;
+    }
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"second-name"});
+}
+
 TEST_F(CompileTest, TranslationIsOneStoredItem) {
     Site({{"index.htm", "i"}});
     WriteFile(dir / "ten.fwx", "0123456789");
@@ -250,6 +284,44 @@ TEST_F(CompileTest, NamesTheEBookCannotHoldStopBeforeWriting) {
             }
         },
         ECompileError);
+}
+
+TEST_F(CompileTest, NamesHoldingControlBytesAreNotStored) {
+    // No reader could use such a name: the viewer and the commands refuse it.
+    Site({{"index.htm", "i"}, {"a\x1b[2J.htm", "1"}, {"line\nbreak.txt", "2"}});
+    try {
+        CompileEBook(settings);
+        FAIL() << "no error";
+    } catch (const ECompileError& e) {
+        const std::string message = e.what();
+        EXPECT_THAT(message, HasSubstr("control bytes"));
+        EXPECT_THAT(message, HasSubstr(site + "/a\\x1B[2J.htm"));
+        EXPECT_THAT(message, HasSubstr(site + "/line\\x0Abreak.txt"));
+        EXPECT_EQ(message.find('\x1b'), std::string::npos);
+    }
+    EXPECT_TRUE(Leftovers().empty());
+
+    std::filesystem::remove(site + "/a\x1b[2J.htm");
+    std::filesystem::remove(site + "/line\nbreak.txt");
+    settings.SplashFile = site + "/splash\x01.bmp";
+    EXPECT_THROW(CompileEBook(settings), ECompileError);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(CompileTest, AKeyTooLongToStoreIsRefusedWithoutShowingIt) {
+    Site({{"index.htm", "i"}});
+    std::string key;
+    while (key.size() < 300)
+        key += "secret ";
+    settings.Options.EncryptionKey = key;
+    try {
+        CompileEBook(settings);
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_THAT(e.what(), HasSubstr("EncryptionKey is " + std::to_string(key.size())));
+        EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(CompileTest, AnEBookPastItsOffsetLimitIsNotWritten) {

@@ -30,8 +30,12 @@ TEST(ExtractionSteps, NamesBecomePathsBelowTheFolder) {
 }
 
 TEST(ExtractionSteps, NamesLeavingTheFolderAreRefused) {
-    for (const char* name : {"/home/ann/site/../../etc/passwd", "..\\evil.exe", "/..", "/", "",
-                             "c:", "/home/ann/site/a/../../b"})
+    using namespace std::string_literals;
+    // A zero byte would cut "..\0x" to ".." where the path is used.
+    for (const std::string& name :
+         {"/home/ann/site/../../etc/passwd"s, "..\\evil.exe"s, "/.."s, "/"s, ""s, "c:"s,
+          "/home/ann/site/a/../../b"s, "/home/ann/site/..\0x/evil"s, "/home/ann/site/a\x1b.htm"s,
+          "/home/ann/site/a\n/b.htm"s})
         EXPECT_THROW(ExtractionSteps(name, "/home/ann/site"), std::runtime_error) << name;
 }
 
@@ -52,6 +56,38 @@ TEST(ExtractFolder, WritesBelowTheFolderAndFollowsNoLink) {
     EXPECT_TRUE(std::filesystem::is_empty(dir / "outside"));
     EXPECT_THROW(folder.Write({"..", "x.txt"}, bytes), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.txt"));
+}
+
+TEST(ExtractFolder, EachPathIsWrittenOnceAndOnlyAsAFileOfItsOwn) {
+    TempDir dir;
+    const std::string out = dir / "out";
+    fw::test::WriteFile(dir / "outside/victim", "victim");
+    fw::test::WriteFile(dir / "book", "the eBook being read");
+    std::filesystem::create_directories(out + "/sub");
+    std::filesystem::create_hard_link(dir / "outside/victim", out + "/linked.txt");
+    std::filesystem::create_hard_link(dir / "book", out + "/book.exe");
+    ASSERT_EQ(::mkfifo((out + "/pipe.txt").c_str(), 0600), 0);
+    TExtractFolder folder(out, {*IdentifyFile(dir / "book")});
+
+    // Written in pieces, put in place on Commit.
+    TOutputFile file = folder.Create({"sub", "a.txt"});
+    file.Write(std::vector<uint8_t>{'a', 'b'});
+    file.Write(std::vector<uint8_t>{'c'});
+    EXPECT_FALSE(std::filesystem::exists(out + "/sub/a.txt"));
+    file.Commit();
+    EXPECT_EQ(fw::test::ReadText(out + "/sub/a.txt"), "abc");
+    // A second entry landing on a path already given out, in any letter case.
+    EXPECT_THROW(folder.Create({"sub", "a.txt"}), std::runtime_error);
+    EXPECT_THROW(folder.Create({"SUB", "A.txt"}), std::runtime_error);
+
+    // A hard link is replaced as a name; the file behind it keeps its bytes.
+    folder.Write({"linked.txt"}, std::vector<uint8_t>{'n', 'e', 'w'});
+    EXPECT_EQ(fw::test::ReadText(out + "/linked.txt"), "new");
+    EXPECT_EQ(fw::test::ReadText(dir / "outside/victim"), "victim");
+    // A FIFO is not opened (which would wait for a reader), the eBook not replaced.
+    EXPECT_THROW(folder.Create({"pipe.txt"}), std::runtime_error);
+    EXPECT_THROW(folder.Create({"book.exe"}), std::runtime_error);
+    EXPECT_EQ(fw::test::ReadText(dir / "book"), "the eBook being read");
 }
 
 } // namespace

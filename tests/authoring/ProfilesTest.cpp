@@ -66,6 +66,25 @@ TEST_F(ProfilesTest, ExportThenImportCarriesValuesAndIdentifier) {
     EXPECT_EQ(bytes[20], 12); // length of "ebOutputFile"
 }
 
+TEST_F(ProfilesTest, ExportedProfilesAreReadableByTheOwnerOnly) {
+    // The profile holds the encryption key.
+    TOptionsModel model;
+    model.SetText("ebEncryptionKey", "secret");
+    model.Confirm(registry, pageA);
+    WriteFile(dir / "old.fwp", "an earlier profile");
+    ASSERT_EQ(::chmod((dir / "old.fwp").c_str(), 0644), 0);
+    const mode_t old = ::umask(0);
+    ExportProfile(registry, pageA, dir / "new.fwp");
+    ExportProfile(registry, pageA, dir / "old.fwp");
+    ::umask(old);
+    for (const char* name : {"new.fwp", "old.fwp"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << name;
+    }
+    EXPECT_EQ(ReadFile(dir / "old.fwp"), ReadFile(dir / "new.fwp"));
+}
+
 TEST_F(ProfilesTest, ImportKeepsValuesTheFileDoesNotName) {
     registry.WriteString(pageB + "\\tfOptions", "ebIcon", "/icons/b.ico");
     registry.WriteString(pageB + "\\tfOptions", "ebSecs", "4");

@@ -30,12 +30,20 @@ TEST(SourceWalk, SkipsHiddenSystemEntriesAndTheOutput) {
     WriteFile(root + "/.hidden.htm", "h");
     WriteFile(root + "/.git/config", "c");
     WriteFile(root + "/sub2/.cache/a.txt", "c");
-    WriteFile(root + "/book.exe", "previous eBook");
+    // An earlier eBook at the output path: it ends with the eBook trailer's magic.
+    WriteFile(root + "/book.exe", std::string("previous eBook\xEF\x51\x2A\x01", 18));
     ASSERT_EQ(::mkfifo((root + "/pipe").c_str(), 0600), 0);
 
     TSourceWalk walk(root + "/book.exe", {});
     walk.CountFolder(root);
     EXPECT_THAT(Paths(walk, root), UnorderedElementsAreArray({"index.htm", "Sub/Page.HTML"}));
+
+    // Any other file at the output path is a source file (which the output may not
+    // replace).
+    TSourceWalk intoPage(root + "/index.htm", {});
+    intoPage.CountFolder(root);
+    EXPECT_THAT(Paths(intoPage, root),
+                UnorderedElementsAreArray({"index.htm", "Sub/Page.HTML", "book.exe"}));
     const auto& files = walk.Files();
     auto page = std::find_if(files.begin(), files.end(),
                              [](const TSourceFile& f) { return f.Path.ends_with("Page.HTML"); });

@@ -57,6 +57,50 @@ TEST(Catalog, KeepsStoredOrderAndFindsTheFirstOfTwins) {
     EXPECT_FALSE(c.Contains("/a"));
 }
 
+TEST(Catalog, UnusableNamesAreKeptButNeverFound) {
+    using namespace std::string_literals;
+    Catalog c;
+    c.Add("/site/a.htm\0/../../x"s, At(1));
+    c.Add("/site/b\x1b[2J.htm", At(2));
+    c.Add("/site/c\t.htm", At(3));
+    c.Add("", At(4));
+    c.Add("/site/a.htm", At(5));
+    c.Add("/site/b\x7f.htm", At(6));
+    ASSERT_EQ(c.size(), 6u);
+    struct Case {
+        std::string query;
+        int32_t offset; // 0: not found
+    };
+    const Case cases[] = {
+        {"/site/a.htm\0/../../x"s, 0},
+        {"/site/a.htm", 5}, // the part before the zero byte is
+                            // another name
+        {"/site/b\x1b[2J.htm", 0},
+        {"/site/c\t.htm", 0},
+        {"", 0},
+        {"/site/b\x7f.htm", 0},
+    };
+    for (const auto& k : cases) {
+        const TCompDef* def = c.Find(k.query);
+        EXPECT_EQ(def ? def->FileOffset : 0, k.offset) << k.query;
+    }
+    EXPECT_EQ(c.Unreachable(0), "the name holds control bytes");
+    EXPECT_EQ(c.Unreachable(1), "the name holds control bytes");
+    EXPECT_EQ(c.Unreachable(3), "the name is empty");
+    EXPECT_EQ(c.Unreachable(4), std::nullopt);
+}
+
+TEST(Catalog, OfTwinsOnlyTheFirstIsReachable) {
+    Catalog c;
+    for (const char* name : {"/site/a.htm", "/SITE/A.HTM", "\\site\\a.htm", "/site/b.htm"})
+        c.Add(name, At(int32_t(c.size()) + 1));
+    EXPECT_EQ(c.Unreachable(0), std::nullopt);
+    EXPECT_EQ(c.Unreachable(1), "entry 1 has the same name");
+    EXPECT_EQ(c.Unreachable(2), "entry 1 has the same name");
+    EXPECT_EQ(c.Unreachable(3), std::nullopt);
+    EXPECT_EQ(c.Find("/Site/A.htm")->FileOffset, 1);
+}
+
 TEST(Catalog, LargeCatalogFindsEveryEntry) {
     Catalog c;
     const int n = 20000;

@@ -155,6 +155,22 @@ TEST(CompilerOptions, ReadingBackEdgeCases) {
     EXPECT_EQ(Load(r), TCompilerOptions{});
 }
 
+TEST(CompilerOptions, AKeyTooLongIsRefusedByItsLengthNeverItsText) {
+    TCompilerOptions o;
+    o.EncryptionKey = std::string(200, 'k') + "-the-secret-part-" + std::string(100, 'k');
+    try {
+        Save(o);
+        FAIL() << "no error";
+    } catch (const FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("EncryptionKey is 317 bytes long"), std::string::npos)
+            << e.what();
+        EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos) << e.what();
+    }
+    // Stored up to a scramble byte, a key is as long as that part.
+    o.EncryptionKey = std::string(10, 'k') + char(kScrambleByte) + std::string(300, 'k');
+    EXPECT_EQ(Load(Save(o)).EncryptionKey, std::string(10, 'k'));
+}
+
 TEST(CompilerOptions, TruncatedRecordNamesTheField) {
     const Bytes b = Save(TCompilerOptions{});
     for (size_t n = 0; n < b.size(); ++n) {

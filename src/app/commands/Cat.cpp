@@ -1,5 +1,6 @@
 // folioweaver cat EBOOK NAME
 #include "app/Commands.h"
+#include "app/TerminalText.h"
 #include "compress/TCompress.h"
 #include "core/EBookFile.h"
 
@@ -18,11 +19,12 @@ int RunCat(const std::vector<std::string>& args) {
     const std::string& ebook = args[0];
     const std::string& name = args[1];
     const EBookContents contents = LoadEBook(ebook);
-    // The full catalog name, or a path relative to the eBook's source folder.
+    // The full catalog name, or a path relative to the eBook's source folder; the first
+    // entry of that name, as in the viewer and extract. An unusable name finds nothing.
     auto index = contents.Catalog.IndexOf(name);
     if (!index) index = contents.Catalog.IndexOf(contents.Tail.SourceRoot + "/" + name);
     if (!index) {
-        std::cerr << "folioweaver cat: " << ebook << ": no stored file " << name << "\n";
+        PrintError("cat", ebook + ": no stored file " + name);
         return 1;
     }
     const auto& entry = contents.Catalog[*index];
@@ -33,7 +35,7 @@ int RunCat(const std::vector<std::string>& args) {
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0) {
-        std::cerr << "folioweaver cat: cannot write to standard output\n";
+        PrintError("cat", "cannot write to standard output");
         return 1;
     }
     return 0;

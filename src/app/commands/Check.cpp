@@ -1,6 +1,6 @@
 // folioweaver check EBOOK
 #include "app/Commands.h"
-#include "app/TerminalProgress.h"
+#include "app/TerminalText.h"
 #include "compress/TCompress.h"
 #include "core/EBookFile.h"
 
@@ -21,13 +21,19 @@ int RunCheck(const std::vector<std::string>& args) {
     compress::TCompress compressor;
     size_t failed = 0;
     uint64_t bytes = 0;
-    for (const auto& entry : contents.Catalog) {
+    for (size_t i = 0; i < contents.Catalog.size(); ++i) {
+        const CatalogEntry& entry = contents.Catalog[i];
+        // An entry no reader can reach by its name is a fault of the eBook.
+        if (auto why = contents.Catalog.Unreachable(i)) {
+            PrintError("check", entry.Name + ": unreachable: " + *why);
+            ++failed;
+            continue;
+        }
         try {
             std::vector<uint8_t> stored = ReadStoredBytes(in, entry.Def, entry.Name);
             bytes += entry.Def.Uncompressed ? stored.size() : compressor.ExpandBytes(stored).size();
         } catch (const std::exception& e) {
-            std::cerr << "folioweaver check: " << TerminalSafe(entry.Name) << ": "
-                      << TerminalSafe(e.what()) << "\n";
+            PrintError("check", entry.Name + ": " + e.what());
             ++failed;
         }
     }
@@ -35,16 +41,16 @@ int RunCheck(const std::vector<std::string>& args) {
         try {
             compressor.ExpandBytes(contents.Translation);
         } catch (const std::exception& e) {
-            std::cerr << "folioweaver check: translation: " << e.what() << "\n";
+            PrintError("check", std::string("translation: ") + e.what());
             ++failed;
         }
     }
     if (failed) {
-        std::cout << ebook << ": " << failed << " of " << contents.Catalog.size()
+        std::cout << TerminalSafe(ebook) << ": " << failed << " of " << contents.Catalog.size()
                   << " items failed\n";
         return 1;
     }
-    std::cout << ebook << ": " << contents.Catalog.size() << " files, " << bytes
+    std::cout << TerminalSafe(ebook) << ": " << contents.Catalog.size() << " files, " << bytes
               << " bytes, all verified\n";
     return 0;
 }

@@ -1,6 +1,7 @@
 // folioweaver compile PAGE [-o OUTPUT] [--profile FILE.fwp]
 #include "app/Commands.h"
 #include "app/TerminalProgress.h"
+#include "app/TerminalText.h"
 #include "authoring/CompilePage.h"
 #include "authoring/EBookWriter.h"
 #include "authoring/Profiles.h"
@@ -22,7 +23,7 @@ int RunCompile(const std::vector<std::string>& args) {
         if ((arg == "-o" || arg == "--output" || arg == "--profile") && i + 1 < args.size()) {
             (arg == "--profile" ? profilePath : request.OutputFile) = args[++i];
         } else if (!arg.empty() && arg[0] == '-') {
-            std::cerr << "folioweaver compile: unknown option " << arg << "\n"
+            std::cerr << "folioweaver compile: unknown option " << TerminalSafe(arg) << "\n"
                       << "usage: folioweaver compile PAGE [-o OUTPUT] [--profile FILE.fwp]\n";
             return 2;
         } else if (request.PagePath.empty()) {
@@ -39,7 +40,8 @@ int RunCompile(const std::vector<std::string>& args) {
     if (!profilePath.empty()) request.Profile = ReadProfile(profilePath);
 
     Registry registry;
-    const TCompileSettings settings = PrepareCompile(registry, request);
+    TCompileSettings settings = PrepareCompile(registry, request);
+    if (!profilePath.empty()) settings.OtherInputs.push_back(profilePath);
 
     TCompileResult result;
     {
@@ -49,16 +51,15 @@ int RunCompile(const std::vector<std::string>& args) {
                 CompileEBook(settings, [&](const TCompileProgress& p) { return progress.Show(p); });
         } catch (const ECompileCancelled&) {
             progress.Clear();
-            std::cerr << "folioweaver compile: cancelled; " << settings.OutputFile
-                      << " is unchanged\n";
+            PrintError("compile", "cancelled; " + settings.OutputFile + " is unchanged");
             return 130;
         }
     }
     for (const auto& warning : result.Warnings)
-        std::cerr << "folioweaver compile: " << warning << "\n";
+        PrintError("compile", warning);
     std::printf("%s: %zu files, %llu bytes in, %llu bytes out (%llu of them the program), "
                 "%.2f s\n",
-                result.OutputFile.c_str(), result.Files,
+                TerminalSafe(result.OutputFile).c_str(), result.Files,
                 static_cast<unsigned long long>(result.BytesIn),
                 static_cast<unsigned long long>(result.BytesOut),
                 static_cast<unsigned long long>(result.DriverSize), result.Seconds);

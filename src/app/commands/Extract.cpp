@@ -1,11 +1,13 @@
 // folioweaver extract EBOOK DIR
 #include "app/Commands.h"
-#include "app/TerminalProgress.h"
+#include "app/TerminalText.h"
 #include "authoring/ExtractFolder.h"
 #include "compress/TCompress.h"
 #include "core/EBookFile.h"
+#include "core/OutputFile.h"
 
 #include <iostream>
+#include <stdexcept>
 
 namespace fw::app {
 
@@ -18,27 +20,35 @@ int RunExtract(const std::vector<std::string>& args) {
     }
     const std::string& ebook = args[0];
     const EBookContents contents = LoadEBook(ebook);
-    authoring::TExtractFolder folder(args[1]);
+    std::vector<FileId> inputs;
+    if (auto id = IdentifyFile(ebook)) inputs.push_back(*id);
+    authoring::TExtractFolder folder(args[1], std::move(inputs));
     ByteReader in = ByteReader::OpenFile(ebook);
     compress::TCompress compressor;
     size_t written = 0;
     size_t failed = 0;
-    for (const auto& entry : contents.Catalog) {
+    for (size_t i = 0; i < contents.Catalog.size(); ++i) {
+        const CatalogEntry& entry = contents.Catalog[i];
         try {
+            // An entry that no lookup reaches (an unusable name, or a later one of two equal
+            // names) is not written: the first of equal names is the file everywhere.
+            if (auto why = contents.Catalog.Unreachable(i))
+                throw std::runtime_error("refused: " + *why);
             const auto steps = authoring::ExtractionSteps(entry.Name, contents.Tail.SourceRoot);
+            TOutputFile file = folder.Create(steps);
             std::vector<uint8_t> bytes = ReadStoredBytes(in, entry.Def, entry.Name);
             // Expanding checks the stored checksum of every coded item.
             if (!entry.Def.Uncompressed) bytes = compressor.ExpandBytes(bytes);
-            folder.Write(steps, bytes);
+            file.Write(bytes);
+            file.Commit();
             ++written;
         } catch (const std::exception& e) {
-            std::cerr << "folioweaver extract: " << TerminalSafe(entry.Name) << ": "
-                      << TerminalSafe(e.what()) << "\n";
+            PrintError("extract", entry.Name + ": " + e.what());
             ++failed;
         }
     }
     std::cout << "extracted " << written << " of " << contents.Catalog.size() << " files to "
-              << args[1] << "\n";
+              << TerminalSafe(args[1]) << "\n";
     return failed == 0 ? 0 : 1;
 }
 

@@ -1,6 +1,6 @@
 // folioweaver list EBOOK: the catalog and the tail values of any eBook file.
 #include "app/Commands.h"
-#include "app/TerminalProgress.h"
+#include "app/TerminalText.h"
 #include "core/EBookFile.h"
 #include "core/Guid.h"
 
@@ -37,7 +37,8 @@ void PrintCatalog(const std::string& path, const EBookContents& book) {
               << book.FileSize << "\n\n";
     if (!book.Catalog.empty())
         std::printf("%12s %12s  %-5s  %s\n", "OFFSET", "SIZE", "FORM", "NAME");
-    for (const auto& entry : book.Catalog) {
+    for (size_t i = 0; i < book.Catalog.size(); ++i) {
+        const CatalogEntry& entry = book.Catalog[i];
         const TCompDef& d = entry.Def;
         std::printf("%12d %12d  %-5s  %s\n", d.FileOffset, d.StoredSize,
                     d.Uncompressed ? "plain" : "coded", TerminalSafe(entry.Name).c_str());
@@ -49,6 +50,8 @@ void PrintCatalog(const std::string& path, const EBookContents& book) {
             std::cout << indent
                       << "flags: " << Words({{d.HasFrameset, "frameset"}, {d.NoIndex, "noindex"}})
                       << "\n";
+        if (auto why = book.Catalog.Unreachable(i))
+            std::cout << indent << "unreachable: " << *why << "\n";
     }
 }
 

@@ -1,10 +1,12 @@
 // folioweaver pack [--method NON|RLE|LZH|LH5] IN OUT
 #include "app/Commands.h"
+#include "app/OutputStream.h"
+#include "app/TerminalText.h"
 #include "compress/Methods.h"
 #include "compress/Stream.h"
 #include "compress/TCompress.h"
+#include "core/OutputFile.h"
 
-#include <cstdio>
 #include <iostream>
 
 namespace fw::app {
@@ -18,7 +20,7 @@ int RunPack(const std::vector<std::string>& args) {
         if (args[i] == "--method" && i + 1 < args.size()) {
             auto known = compress::MethodFromTag(args[++i]);
             if (!known || *known == compress::kMethodCustom) {
-                std::cerr << "folioweaver pack: unknown method \"" << args[i]
+                std::cerr << "folioweaver pack: unknown method \"" << TerminalSafe(args[i])
                           << "\" (NON, RLE, LZH or LH5)\n";
                 return 2;
             }
@@ -32,15 +34,14 @@ int RunPack(const std::vector<std::string>& args) {
         return 2;
     }
     compress::FileStream source(files[0], compress::FileStream::Mode::Read);
-    try {
-        compress::FileStream dest(files[1], compress::FileStream::Mode::Write);
-        compress::TCompress compressor;
-        compressor.CompressStream(dest, source, method);
-        dest.Close();
-    } catch (...) {
-        std::remove(files[1].c_str());
-        throw;
-    }
+    OutputOptions options;
+    if (auto input = IdentifyFile(files[0])) options.Inputs.push_back(*input);
+    // The item goes to a temporary file that replaces OUT only when complete.
+    TOutputFile output(files[1], std::move(options));
+    OutputStream dest(output);
+    compress::TCompress compressor;
+    compressor.CompressStream(dest, source, method);
+    output.Commit();
     return 0;
 }
 

@@ -1,9 +1,10 @@
 // folioweaver unpack IN OUT
 #include "app/Commands.h"
+#include "app/OutputStream.h"
 #include "compress/Stream.h"
 #include "compress/TCompress.h"
+#include "core/OutputFile.h"
 
-#include <cstdio>
 #include <iostream>
 
 namespace fw::app {
@@ -16,16 +17,14 @@ int RunUnpack(const std::vector<std::string>& args) {
         return 2;
     }
     compress::FileStream source(args[0], compress::FileStream::Mode::Read);
-    try {
-        compress::FileStream dest(args[1], compress::FileStream::Mode::Write);
-        compress::TCompress compressor;
-        compressor.ExpandStream(dest, source);
-        dest.Close();
-    } catch (...) {
-        // A damaged item leaves no half-written file behind.
-        std::remove(args[1].c_str());
-        throw;
-    }
+    OutputOptions options;
+    if (auto input = IdentifyFile(args[0])) options.Inputs.push_back(*input);
+    // A damaged item leaves OUT as it was and nothing beside it.
+    TOutputFile output(args[1], std::move(options));
+    OutputStream dest(output);
+    compress::TCompress compressor;
+    compressor.ExpandStream(dest, source);
+    output.Commit();
     return 0;
 }
 

@@ -1,0 +1,151 @@
+// A command stopped by SIGINT, SIGTERM or SIGHUP while it writes its output: the stop is
+// taken at once, the temporary file is removed, one line says what was stopped, and the
+// program ends by the signal.
+#include "AppTestUtil.h"
+#include "authoring/AuthoringTestUtil.h"
+#include "core/Registry.h"
+#include "core/RegistryKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <thread>
+
+extern char** environ;
+
+namespace fw {
+namespace {
+
+using fw::test::ReadText;
+using fw::test::TempDir;
+using fw::test::WriteFile;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPatience = std::chrono::seconds(30);
+
+// The program started with `args`, its output going to files in `scratch`.
+pid_t Start(const std::vector<std::string>& args, const std::string& registry,
+            const std::string& scratch) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, (scratch + "/stdout").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, (scratch + "/stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // The signals act as they do by default, whatever the test runner set.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, stops;
+    sigemptyset(&none);
+    sigemptyset(&stops);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&stops, sig);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &stops);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<std::string> env = {"FOLIOWEAVER_REGISTRY=" + registry};
+    for (char** e = environ; *e; ++e)
+        if (!std::string(*e).starts_with("FOLIOWEAVER_REGISTRY=")) env.push_back(*e);
+    std::vector<char*> envp, argv{const_cast<char*>(FW_PROGRAM)};
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> copies = args;
+    for (auto& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, FW_PROGRAM, &files, &attr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attr);
+    return error == 0 ? pid : -1;
+}
+
+// True once `folder` holds a name beginning with `prefix`, within the patience.
+bool WaitForName(const std::string& folder, const std::string& prefix) {
+    const auto end = Clock::now() + kPatience;
+    while (Clock::now() < end) {
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().filename().string().starts_with(prefix)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// The wait status of `pid`, or -1 when it did not end within the patience (it is then
+// killed).
+int WaitForEnd(pid_t pid) {
+    const auto end = Clock::now() + kPatience;
+    int status = 0;
+    while (Clock::now() < end) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(StopSignals, AStopRemovesTheTemporaryOutputAndEndsByTheSignal) {
+    struct Case {
+        const char* command;
+        int sig;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"compile", SIGINT, "SIGINT"},
+        {"compile", SIGTERM, "SIGTERM"},
+        {"compile", SIGHUP, "SIGHUP"},
+        {"pack", SIGTERM, "SIGTERM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.name);
+        TempDir dir;
+        const std::string registry = dir / "registry.db";
+        const std::string page = dir / "site/index.htm";
+        WriteFile(page, "<title>t</title>");
+        WriteFile(dir / "site/a.txt", std::string(100000, 'a'));
+        WriteFile(dir / "out/book", "an earlier eBook");
+        std::vector<std::string> args = {"compile", page, "-o", dir / "out/book"};
+        if (std::string(c.command) == "pack") {
+            // Coding this takes seconds: the stop comes in the middle of it.
+            WriteFile(dir / "big.txt", fw::test::SampleText(40 << 20));
+            args = {"pack", dir / "big.txt", dir / "out/book"};
+        } else {
+            // The compile reads the icon after making its output: from a FIFO, it waits
+            // there until the stop.
+            ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+            Registry(registry).WriteString(ProfileKey(page) + "\\TfOptions", "ebIcon",
+                                           dir / "fifo");
+        }
+        const pid_t pid = Start(args, registry, dir.path());
+        ASSERT_GT(pid, 0);
+        const bool started = WaitForName(dir / "out", ".book.");
+        ::kill(pid, c.sig);
+        const int status = WaitForEnd(pid);
+        ASSERT_TRUE(started);
+        ASSERT_NE(status, -1) << "the stop was not taken";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+        EXPECT_EQ(ReadText(dir / "stderr"), "folioweaver " + std::string(c.command) +
+                                                ": stopped by " + c.name + "; " +
+                                                (dir / "out/book") + " left as it was\n");
+        EXPECT_EQ(ReadText(dir / "out/book"), "an earlier eBook");
+        EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{"book"});
+    }
+}
+
+} // namespace
+} // namespace fw
