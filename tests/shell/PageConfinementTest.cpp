@@ -312,6 +312,9 @@ TEST_F(PageConfinementTest, TheEngineNamesEachNavigationSo) {
         bool mainFrame, readerInput;
     };
     Show("framed.htm", "Framed");
+    // The frame's script runs while the frame loads, which may end after the page: wait for
+    // its navigation before the page goes.
+    named("http://example.invalid/fs");
     browser_->NavigatePage("/src/site/refresh.htm");
     named("http://example.invalid/r");
     browser_->NavigatePage("/src/site/go-later.htm");
