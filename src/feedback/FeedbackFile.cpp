@@ -1,7 +1,7 @@
 #include "feedback/FeedbackFile.h"
 
+#include "core/OutputFile.h"
 #include "core/TempFiles.h"
-#include "feedback/WholeFileOutput.h"
 
 #include <cerrno>
 #include <cstring>
@@ -39,6 +39,19 @@ std::vector<std::uint8_t> ReadWhole(const std::string& path) {
     }
     ::close(fd);
     return bytes;
+}
+
+// Writes the reader's data whole or not at all, readable by the reader alone; `inputs`
+// are files the target may not be.
+void WritePrivateFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                      const std::vector<std::optional<FileId>>& inputs) {
+    OutputOptions options;
+    options.Mode = OutputMode::Private;
+    for (const auto& input : inputs)
+        if (input) options.Inputs.push_back(*input);
+    TOutputFile out(path, options);
+    out.Write(bytes);
+    out.Commit();
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -104,7 +117,7 @@ std::string WriteFeedbackFile(const std::optional<std::string>& path,
     const std::string target =
         path ? *path : TempFileName() + std::string(FeedbackExtension(options));
     try {
-        WriteWholeFileLocal(target, bytes);
+        WritePrivateFile(target, bytes, {});
     } catch (...) {
         WipeMemory(bytes.data(), bytes.size());
         throw;
@@ -131,7 +144,7 @@ std::string DecipherFeedbackFile(const std::string& path, std::string_view keyTe
     std::vector<std::uint8_t> bytes = ReadWhole(path);
     try {
         DecipherFeedback(bytes, keyText);
-        WriteWholeFileLocal(output, bytes);
+        WritePrivateFile(output, bytes, {IdentifyFile(path)});
     } catch (...) {
         WipeMemory(bytes.data(), bytes.size());
         throw;

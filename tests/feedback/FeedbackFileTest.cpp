@@ -2,7 +2,6 @@
 #include "FeedbackTestSupport.h"
 #include "core/TempFiles.h"
 #include "feedback/Blowfish.h"
-#include "feedback/WholeFileOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -156,13 +155,17 @@ TEST(FeedbackFile, DecipheringWritesTheFileBesideAndNeverOverItsInput) {
     WriteFile(dir / "in.fwe", bytes);
     WriteFile(dir / "data", bytes);
 
-    // An earlier plain file is replaced; a link in its place is replaced, not followed.
+    // A link in the place of the plain file is neither followed nor replaced; an earlier
+    // plain file is replaced.
     WriteFile(dir / "other", "untouched");
     std::filesystem::create_symlink(dir / "other", dir / "in.fwd");
-    EXPECT_EQ(DecipherFeedbackFile(dir / "in.fwe", "k3y"), dir / "in.fwd");
-    EXPECT_FALSE(std::filesystem::is_symlink(dir / "in.fwd"));
-    EXPECT_EQ(ReadText(dir / "in.fwd"), text);
+    EXPECT_THROW(DecipherFeedbackFile(dir / "in.fwe", "k3y"), std::runtime_error);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "in.fwd"));
     EXPECT_EQ(ReadText(dir / "other"), "untouched");
+    std::filesystem::remove(dir / "in.fwd");
+    WriteFile(dir / "in.fwd", "earlier");
+    EXPECT_EQ(DecipherFeedbackFile(dir / "in.fwe", "k3y"), dir / "in.fwd");
+    EXPECT_EQ(ReadText(dir / "in.fwd"), text);
 
     // A name without the extension still gets a plain file beside it.
     EXPECT_EQ(DecipherFeedbackFile(dir / "data", "k3y"), dir / "data.fwd");
@@ -183,17 +186,20 @@ TEST(FeedbackFile, DecipheringWritesTheFileBesideAndNeverOverItsInput) {
     EXPECT_THROW(DecipherFeedbackFile(dir / "in.fwe", Key(57)), EBlowfishKey);
 }
 
-TEST(WholeFileOutput, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
+TEST(FeedbackFileOutput, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     TempDir dir;
     std::filesystem::create_directory(dir / "target");
-    const std::vector<uint8_t> bytes{'x'};
-    EXPECT_THROW(WriteWholeFileLocal(dir / "target", bytes), std::runtime_error);
+    TCompilerOptions options;
+    const std::vector<std::string> lines{"a=1"};
+    EXPECT_THROW(WriteFeedbackFile(std::string(dir / "target"), lines, options),
+                 std::runtime_error);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "target"));
     EXPECT_EQ(FilesIn(dir.path()), 1u);
-    EXPECT_THROW(WriteWholeFileLocal(dir / "no/such/folder", bytes), std::runtime_error);
+    EXPECT_THROW(WriteFeedbackFile(std::string(dir / "no/such/folder"), lines, options),
+                 std::runtime_error);
 
-    WriteWholeFileLocal(dir / "out", bytes);
-    EXPECT_EQ(ReadFile(dir / "out"), bytes);
+    WriteFeedbackFile(std::string(dir / "out"), lines, options);
+    EXPECT_EQ(ReadFile(dir / "out"), std::vector<uint8_t>({'a', '=', '1', '\r', '\n'}));
     EXPECT_EQ(std::filesystem::status(dir / "out").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

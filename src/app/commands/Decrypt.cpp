@@ -1,6 +1,7 @@
 // folioweaver decrypt --key KEY FILE.fwe...
 #include "app/Commands.h"
 #include "app/TerminalProgress.h"
+#include "app/TerminalText.h"
 #include "feedback/FeedbackFile.h"
 #include "feedback/SecretBytes.h"
 
