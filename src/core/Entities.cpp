@@ -37,9 +37,6 @@ constexpr std::array<Entity, 97> kEntities{{
     {"times", 215},  {"divide", 247},
 }};
 
-// The most characters after "&" that are looked at for the closing ";".
-constexpr std::size_t kMaxReference = 7;
-
 void AppendCode(std::string& out, char32_t c) {
     if (c < 0x80)
         out += static_cast<char>(c);
@@ -83,7 +80,7 @@ int EntityCount() {
 std::optional<EntityReference> ReadEntityReference(std::string_view s, std::size_t amp) {
     const std::size_t i = amp + 1;
     if (i > s.size()) return std::nullopt;
-    const std::size_t semi = s.substr(i, kMaxReference).find(';');
+    const std::size_t semi = s.substr(i, kEntityReach).find(';');
     if (semi == std::string_view::npos) return std::nullopt;
     const std::string_view name = s.substr(i, semi);
     const std::size_t end = i + semi + 1;

@@ -25,6 +25,9 @@ int EntityCount();
 // number gives a space; an unknown name or a missing ";" leaves the "&" as it stands.
 std::string DecodeEntities(std::string_view s);
 
+// The most characters after an "&" that DecodeEntities looks at for the closing ";".
+inline constexpr std::size_t kEntityReach = 7;
+
 // One reference as DecodeEntities reads it: the character it stands for and the index just
 // past its ";".
 struct EntityReference {
