@@ -2,21 +2,27 @@
 
 #include "core/CaseFold.h"
 #include "core/Entities.h"
+#include "search/TextBlocks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace fw::search {
+
+using blocks::Bits;
+using blocks::kBlock;
 
 namespace {
 
 // Bytes of prepared text between two searches of it while a text is being prepared: the
-// pass stops soon after a match without searching after every few bytes.
+// pass stops soon after a match without searching after every few bytes. The steps grow
+// from the first to the last, so that a match near the top of a page stops it early.
+constexpr std::size_t kFirstSearchStep = 256;
 constexpr std::size_t kSearchStep = 4096;
+// Bytes after an "&" that decide what it stands for: a text that is still coming is
+// prepared only up to that many bytes before its end.
+constexpr std::size_t kLookahead = kEntityReach;
 // Room past the prepared text for the copying loop's fixed-size copies.
 constexpr std::size_t kSlack = 32;
 
@@ -24,162 +30,200 @@ inline char FoldAscii(unsigned char c) {
     return static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
 }
 
-// 64 bytes of text looked at together: where the "<" and ">" are, the bytes that need a
-// decision of their own (the stand-ins, zero bytes and, with decoding, "&"), the bytes of
-// multibyte characters, and the bytes with ASCII letters folded.
-struct Block {
-    std::uint64_t lt = 0, gt = 0, special = 0, high = 0;
-    alignas(16) char folded[64 + kSlack];
-};
-
-#if defined(__SSE2__)
-void Classify(const char* p, bool decode, Block& b) {
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i gt = _mm_set1_epi8('>');
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i ampCounts = decode ? _mm_set1_epi8(-1) : _mm_setzero_si128();
-    const __m128i two = _mm_set1_epi8(kGtPlaceholder);
-    const __m128i beforeA = _mm_set1_epi8('A' - 1);
-    const __m128i afterZ = _mm_set1_epi8('Z' + 1);
-    const __m128i caseBit = _mm_set1_epi8(0x20);
-    b.lt = b.gt = b.special = b.high = 0;
-    for (int q = 0; q < 4; ++q) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
-        const __m128i isLt = _mm_cmpeq_epi8(v, lt);
-        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, two), v); // 0, 1 and 2
-        const __m128i special = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, amp), ampCounts), low);
-        // Signed comparisons: bytes of 0x80 and above are negative and never letters.
-        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmplt_epi8(v, afterZ));
-        _mm_store_si128(reinterpret_cast<__m128i*>(b.folded + 16 * q),
-                        _mm_add_epi8(v, _mm_and_si128(upper, caseBit)));
-        const int shift = 16 * q;
-        b.lt |= std::uint64_t(unsigned(_mm_movemask_epi8(isLt))) << shift;
-        b.gt |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, gt)))) << shift;
-        b.special |= std::uint64_t(unsigned(_mm_movemask_epi8(special))) << shift;
-        b.high |= std::uint64_t(unsigned(_mm_movemask_epi8(v))) << shift;
-    }
-}
-#else
-void Classify(const char* p, bool decode, Block& b) {
-    b.lt = b.gt = b.special = b.high = 0;
-    for (int k = 0; k < 64; ++k) {
-        const auto c = static_cast<unsigned char>(p[k]);
-        const std::uint64_t bit = std::uint64_t(1) << k;
-        if (c == '<') b.lt |= bit;
-        if (c == '>') b.gt |= bit;
-        if (c <= kGtPlaceholder || (decode && c == '&')) b.special |= bit;
-        if (c >= 0x80) b.high |= bit;
-        b.folded[k] = FoldAscii(c);
-    }
-}
-#endif
-
-// Bits [from, to) of a 64-bit mask (from < 64, to <= 64).
-inline std::uint64_t Bits(unsigned from, unsigned to) {
-    const std::uint64_t below = to >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << to) - 1;
-    return below & (~std::uint64_t(0) << from);
-}
-
 } // namespace
 
 PhraseTest::PhraseTest(std::string_view searchText) : pattern_(FoldCase(searchText)) {}
 
-bool PhraseTest::Search(std::size_t from, std::size_t to) const {
-    const std::size_t m = pattern_.size();
-    if (to - from < m) return false;
-    return ::memmem(buffer_.get() + from, to - from, pattern_.data(), m) != nullptr;
+bool PhraseTest::Matches(std::string_view text, bool decodeEntities) {
+    Begin(decodeEntities, false);
+    return Continue(text, true) == Verdict::Found;
 }
 
-bool PhraseTest::Matches(std::string_view text, bool decodeEntities) {
-    const std::size_t m = pattern_.size();
-    const std::size_t n = text.size();
+void PhraseTest::Begin(bool decodeEntities, bool endAtZero) {
+    decode_ = decodeEntities;
+    endAtZero_ = endAtZero;
+    verdict_ = pattern_.empty() ? Verdict::Absent : Verdict::More;
+    read_ = written_ = segment_ = searched_ = 0;
+    searchStep_ = kFirstSearchStep;
+    wide_ = inTag_ = false;
+}
+
+void PhraseTest::Reserve(std::size_t textSize) {
     // Decoding never makes a text longer, and removing tags only shortens it.
-    if (m == 0 || n < m) return false;
-    if (capacity_ < n + kSlack) {
-        capacity_ = n + kSlack + n / 4;
-        buffer_.reset(new char[capacity_]);
+    if (capacity_ >= textSize + kSlack) return;
+    const std::size_t capacity = std::max(textSize + kSlack, capacity_ + capacity_ / 2);
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    if (written_) std::memcpy(bigger.get(), buffer_.get(), written_);
+    buffer_ = std::move(bigger);
+    capacity_ = capacity;
+}
+
+bool PhraseTest::SearchNew() {
+    const std::size_t m = pattern_.size();
+    const std::size_t from = searched_ >= m - 1 ? searched_ - (m - 1) : 0;
+    searched_ = written_;
+    searchStep_ = std::min(searchStep_ * 2, kSearchStep);
+    return written_ - from >= m &&
+           ::memmem(buffer_.get() + from, written_ - from, pattern_.data(), m) != nullptr;
+}
+
+// Text between two tags is folded as a whole once its end is known, so that a character
+// is folded only when its bytes stood together before the tags were removed.
+void PhraseTest::EndSegment() {
+    if (wide_) FoldCaseInPlace(buffer_.get() + segment_, written_ - segment_);
+    wide_ = false;
+}
+
+PhraseTest::Verdict PhraseTest::Continue(std::string_view textSoFar, bool complete) {
+    if (verdict_ != Verdict::More) return verdict_;
+    const std::size_t n = textSoFar.size();
+    Reserve(n);
+    const std::size_t end = complete ? n : (n > kLookahead ? n - kLookahead : 0);
+    if (end > read_ && !Prepare(textSoFar, end)) {
+        if (verdict_ == Verdict::Found) return verdict_;
+        complete = true; // a zero byte ended the text
     }
+    if (!complete) return Verdict::More;
+    EndSegment();
+    verdict_ = SearchNew() ? Verdict::Found : Verdict::Absent;
+    return verdict_;
+}
+
+// Prepares text[read_, end). Returns false when it stopped early: at a match (verdict_ is
+// then Found) or at a zero byte that ends the text.
+bool PhraseTest::Prepare(std::string_view text, std::size_t end) {
     const char* const s = text.data();
     char* const out = buffer_.get();
-    char* w = out;
-    char* segment = out; // start of the text since the last tag
-    bool wide = false;   // the segment holds bytes of multibyte characters
-    bool inTag = false;
-    std::size_t searched = 0;
+    char* w = out + written_;
+    bool inTag = inTag_;
+    std::size_t i = read_;
+    bool stopped = false;
 
-    // Text between two tags is folded as a whole once its end is known, so that a
-    // character is folded only when its bytes stood together before the tags were removed.
-    const auto endSegment = [&] {
-        if (wide) FoldCaseInPlace(segment, static_cast<std::size_t>(w - segment));
-        wide = false;
-    };
-    // Searches the prepared text made since the last search (with the overlap a match
-    // across the boundary needs).
-    const auto searchNew = [&] {
-        const auto done = static_cast<std::size_t>(w - out);
-        const std::size_t from = searched >= m - 1 ? searched - (m - 1) : 0;
-        searched = done;
-        return Search(from, done);
+    const auto sync = [&] {
+        written_ = static_cast<std::size_t>(w - out);
+        read_ = i;
+        inTag_ = inTag;
     };
     // A tag opens: the segment ends, and the prepared text is searched when enough of it
     // has come since the last search. Returns true on a match.
     const auto openTag = [&] {
-        endSegment();
+        written_ = static_cast<std::size_t>(w - out);
+        EndSegment();
         inTag = true;
-        return static_cast<std::size_t>(w - out) - searched >= kSearchStep && searchNew();
+        if (written_ - searched_ >= searchStep_ && SearchNew()) {
+            verdict_ = Verdict::Found;
+            return true;
+        }
+        return false;
     };
     const auto closeTag = [&] {
         inTag = false;
-        segment = w;
+        segment_ = static_cast<std::size_t>(w - out);
     };
 
-    Block block;
-    alignas(16) char tail[64];
-    std::size_t i = 0;
-    while (i < n) {
+    blocks::Masks block;
+    alignas(16) char tail[kBlock];
+    alignas(16) char folded[kBlock + kSlack];
+    while (i < end && !stopped) {
         // The next 64 bytes (the last ones padded with letters that are never looked at).
-        const unsigned limit = n - i >= 64 ? 64u : static_cast<unsigned>(n - i);
-        if (limit == 64) {
-            Classify(s + i, decodeEntities, block);
-        } else {
+        const unsigned limit =
+            end - i >= kBlock ? unsigned(kBlock) : static_cast<unsigned>(end - i);
+        const char* bytes = s + i;
+        if (limit < kBlock) {
             std::memset(tail, 'x', sizeof tail);
             std::memcpy(tail, s + i, limit);
-            Classify(tail, decodeEntities, block);
+            bytes = tail;
         }
+        blocks::Classify(bytes, decode_, block);
         // Tags and text up to the first byte that needs a decision of its own.
         const std::uint64_t special = block.special & Bits(0, limit);
         const unsigned stop = special ? unsigned(__builtin_ctzll(special)) : limit;
-        unsigned pos = 0;
-        while (pos < stop) {
-            if (inTag) {
-                const std::uint64_t close = block.gt & Bits(pos, stop);
-                if (!close) break;
-                pos = unsigned(__builtin_ctzll(close)) + 1;
-                closeTag();
-                continue;
+        if (stop > 0) {
+            // The common case: when every "<" up to there opens a tag and every ">" closes
+            // one, the parity of the brackets seen tells tags from text, and the text is
+            // gathered in one go. Multibyte characters are folded by segment: they may be
+            // in it only when no tag opens here.
+            const std::uint64_t range = Bits(0, stop);
+            const std::uint64_t lt = block.lt & range;
+            const std::uint64_t gt = block.gt & range;
+            std::uint64_t parity = blocks::PrefixXor(lt | gt);
+            if (inTag) parity = ~parity;
+            const std::uint64_t text = ~(parity | gt) & range;
+            const bool highText = (text & block.high) != 0;
+            if ((lt & ~parity) == 0 && (gt & parity) == 0 && (!highText || !lt)) {
+                if (lt && wide_) {
+                    written_ = static_cast<std::size_t>(w - out); // ASCII follows up to the "<"
+                    EndSegment();
+                }
+                // The text after the last ">" begins a segment.
+                const std::uint64_t afterLastTag =
+                    gt ? ~Bits(0, 64u - unsigned(__builtin_clzll(gt))) : 0;
+                if (text) {
+                    const blocks::Gathered g = blocks::Gather(bytes, text, afterLastTag, w);
+                    w += g.count;
+                    if (gt) segment_ = static_cast<std::size_t>(w - out) - g.tail;
+                } else if (gt) {
+                    segment_ = static_cast<std::size_t>(w - out);
+                }
+                wide_ = wide_ || highText;
+                inTag = (parity >> (stop - 1)) & 1;
+                i += stop;
+                written_ = static_cast<std::size_t>(w - out);
+                if (!wide_ && written_ - searched_ >= searchStep_ && SearchNew()) {
+                    verdict_ = Verdict::Found;
+                    stopped = true;
+                    break;
+                }
+                if (stop == limit) continue;
+                bytes = nullptr; // only the special byte is left of this block
             }
-            const std::uint64_t open = block.lt & Bits(pos, stop);
-            const unsigned end = open ? unsigned(__builtin_ctzll(open)) : stop;
-            std::memcpy(w, block.folded + pos, kSlack);
-            if (end - pos > kSlack)
-                std::memcpy(w + kSlack, block.folded + pos + kSlack, end - pos - kSlack);
-            w += end - pos;
-            wide = wide || (block.high & Bits(pos, end)) != 0;
-            if (!open) break;
-            if (openTag()) return true;
-            pos = end + 1;
         }
-        i += stop;
-        if (stop == limit) continue;
+        if (bytes) {
+            blocks::Fold(bytes, folded);
+            unsigned pos = 0;
+            while (pos < stop) {
+                if (inTag) {
+                    const std::uint64_t close = block.gt & Bits(pos, stop);
+                    if (!close) break;
+                    pos = unsigned(__builtin_ctzll(close)) + 1;
+                    closeTag();
+                    continue;
+                }
+                const std::uint64_t open = block.lt & Bits(pos, stop);
+                const unsigned to = open ? unsigned(__builtin_ctzll(open)) : stop;
+                std::memcpy(w, folded + pos, kSlack);
+                if (to - pos > kSlack)
+                    std::memcpy(w + kSlack, folded + pos + kSlack, to - pos - kSlack);
+                w += to - pos;
+                wide_ = wide_ || (block.high & Bits(pos, to)) != 0;
+                if (!open) break;
+                if (openTag()) {
+                    i += to + 1;
+                    stopped = true;
+                    break;
+                }
+                pos = to + 1;
+            }
+            if (stopped) break;
+            i += stop;
+            if (stop == limit) continue;
+        }
 
         // A stand-in, a zero byte or an "&".
         const auto c = static_cast<unsigned char>(s[i]);
+        if (c == 0 && endAtZero_) {
+            stopped = true;
+            break;
+        }
         if (c != '&') {
             if (!inTag) *w++ = c == kLtPlaceholder ? '<' : c == kGtPlaceholder ? '>' : '\0';
             ++i;
             continue;
         }
-        const auto ref = ReadEntityReference(text, i);
+        // What the reference can reach: never past a zero byte that ends the text.
+        std::string_view reach = text.substr(0, std::min(text.size(), i + 1 + kLookahead));
+        if (endAtZero_) reach = reach.substr(0, reach.find('\0', i));
+        const auto ref = ReadEntityReference(reach, i);
         if (!ref) {
             if (!inTag) *w++ = '&';
             ++i;
@@ -191,7 +235,7 @@ bool PhraseTest::Matches(std::string_view text, bool decodeEntities) {
         if (inTag) {
             if (code == U'>') closeTag();
         } else if (code == U'<') {
-            if (openTag()) return true;
+            if (openTag()) stopped = true;
         } else if (code == char32_t(kLtPlaceholder)) {
             *w++ = '<';
         } else if (code == char32_t(kGtPlaceholder)) {
@@ -202,11 +246,11 @@ bool PhraseTest::Matches(std::string_view text, bool decodeEntities) {
             const std::string bytes = EncodeUtf8(code);
             std::memcpy(w, bytes.data(), bytes.size());
             w += bytes.size();
-            wide = true;
+            wide_ = true;
         }
     }
-    endSegment();
-    return searchNew();
+    sync();
+    return !stopped;
 }
 
 } // namespace fw::search
