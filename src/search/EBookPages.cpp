@@ -1,16 +1,69 @@
 #include "search/EBookPages.h"
 
-#include "compress/CompressErrors.h"
+#include "compress/Stream.h"
 #include "core/FormatError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fw::search {
+
+namespace {
+
+// Thrown by PieceStream to end an expansion that is no longer wanted.
+struct StopExpanding {};
+
+// The destination of an expansion in pieces: the bytes so far in one buffer, shown to the
+// caller after every piece the coder writes.
+class PieceStream final : public compress::Stream {
+public:
+    explicit PieceStream(const EBookPages::MoreFn& more) : more_(more) {}
+
+    std::size_t Read(std::uint8_t*, std::size_t) override { return 0; }
+    void Write(const std::uint8_t* src, std::size_t n) override {
+        if (stopped_) throw StopExpanding();
+        Reserve(n);
+        std::memcpy(buffer_.get() + size_, src, n);
+        size_ += n;
+        if (!more_({buffer_.get(), size_})) {
+            stopped_ = true;
+            throw StopExpanding();
+        }
+    }
+    std::uint64_t Position() const override { return size_; }
+    void Seek(std::uint64_t position) override {
+        if (position != size_) throw std::logic_error("an expansion in pieces only appends");
+    }
+    std::uint64_t Size() const override { return size_; }
+    void Reserve(std::uint64_t n) override {
+        if (size_ + n <= capacity_) return;
+        const std::size_t capacity = std::max<std::size_t>(size_ + n, capacity_ * 2);
+        std::shared_ptr<std::uint8_t[]> bigger =
+            std::make_shared_for_overwrite<std::uint8_t[]>(capacity);
+        if (size_) std::memcpy(bigger.get(), buffer_.get(), size_);
+        buffer_ = std::move(bigger);
+        capacity_ = capacity;
+    }
+
+    compress::SharedBytes Bytes() const {
+        return compress::SharedBytes(std::shared_ptr<const std::uint8_t[]>(buffer_), size_);
+    }
+
+private:
+    const EBookPages::MoreFn& more_;
+    std::shared_ptr<std::uint8_t[]> buffer_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    bool stopped_ = false;
+};
+
+} // namespace
 
 EBookPages::EBookPages(int fd, std::string name) : EBookPages(fd, std::move(name), false) {}
 
@@ -67,7 +120,7 @@ compress::SharedBytes EBookPages::ReadStored(const CatalogEntry& entry) const {
     return compress::SharedBytes(std::shared_ptr<const std::uint8_t[]>(std::move(buffer)), n);
 }
 
-// The one place where a stored file is read and expanded for a search.
+// The two places where a stored file is read and expanded for a search.
 compress::SharedBytes EBookPages::Expand(const CatalogEntry& entry,
                                          compress::TCompress& compressor) const {
     compress::SharedBytes stored = ReadStored(entry);
@@ -77,6 +130,29 @@ compress::SharedBytes EBookPages::Expand(const CatalogEntry& entry,
     } catch (const std::exception& e) { // the coder's errors, and streams that end early
         Fail(entry, e.what());
     }
+}
+
+} // namespace fw::search
+
+namespace fw::search {
+
+compress::SharedBytes EBookPages::ExpandUntil(const CatalogEntry& entry,
+                                              compress::TCompress& compressor,
+                                              const MoreFn& more) const {
+    compress::SharedBytes stored = ReadStored(entry);
+    if (entry.Def.Uncompressed) {
+        more({stored.data(), stored.size()});
+        return stored;
+    }
+    PieceStream pieces(more);
+    try {
+        compress::SpanStream source({stored.data(), stored.size()});
+        compressor.ExpandStream(pieces, source);
+    } catch (const StopExpanding&) {
+    } catch (const std::exception& e) {
+        Fail(entry, e.what());
+    }
+    return pieces.Bytes();
 }
 
 } // namespace fw::search

@@ -8,6 +8,8 @@
 #include "core/Catalog.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 
 namespace fw::search {
@@ -34,6 +36,14 @@ public:
     // stored unchanged. Throws FormatError naming the file and the entry when the stored
     // bytes do not lie inside the file, cannot be read, or do not expand.
     compress::SharedBytes Expand(const CatalogEntry& entry, compress::TCompress& compressor) const;
+
+    // The same bytes as they are being expanded: `more` is called with all the bytes
+    // expanded so far each time they have grown by a few kilobytes. When it answers false
+    // the expansion stops there and the bytes so far are returned: the rest of the file is
+    // neither expanded nor checked. Errors as Expand.
+    using MoreFn = std::function<bool(std::span<const std::uint8_t> soFar)>;
+    compress::SharedBytes ExpandUntil(const CatalogEntry& entry, compress::TCompress& compressor,
+                                      const MoreFn& more) const;
 
 private:
     EBookPages(int fd, std::string name, bool owned);

@@ -10,9 +10,11 @@
 #include "search/PhraseTest.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <span>
 #include <unordered_set>
 
 namespace fw::search {
@@ -44,12 +46,39 @@ std::string_view PageText(const compress::SharedBytes& bytes) {
     return {begin, n};
 }
 
+std::string_view View(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Whether pages are expanded in pieces, so that the expansion stops at the first match:
+// that pays when the phrase comes early in many pages, and costs a little (the coder's
+// buffered road instead of expanding into one buffer) when it does not. The first pages
+// decide; only a search that takes NOINDEX and the rest from the catalog can stop early.
+class PiecesPolicy {
+public:
+    explicit PiecesPolicy(bool possible) : wanted_(possible) {}
+    bool Wanted() const { return wanted_.load(std::memory_order_relaxed); }
+    void Record(bool stoppedEarly) {
+        if (stoppedEarly) early_.fetch_add(1, std::memory_order_relaxed);
+        if (tried_.fetch_add(1, std::memory_order_relaxed) + 1 == kTrial &&
+            early_.load(std::memory_order_relaxed) * 3 < kTrial)
+            wanted_.store(false, std::memory_order_relaxed);
+    }
+
+private:
+    static constexpr int kTrial = 24;
+    std::atomic<bool> wanted_;
+    std::atomic<int> tried_{0};
+    std::atomic<int> early_{0};
+};
+
 class PageTester {
 public:
     PageTester(const EBookPages& book, const SearchRequest& request)
-        : book_(book), request_(request) {}
+        : book_(book), request_(request),
+          pieces_(request.OptimiseSearching && request.Scope == SearchScope::AllText) {}
 
-    PageResult Test(const CatalogEntry& entry, Worker& worker) const {
+    PageResult Test(const CatalogEntry& entry, Worker& worker) {
         try {
             return TestPage(entry, worker);
         } catch (const std::exception& e) {
@@ -60,44 +89,80 @@ public:
     }
 
 private:
-    PageResult TestPage(const CatalogEntry& entry, Worker& worker) const {
+    PageResult TestPage(const CatalogEntry& entry, Worker& worker) {
         const TCompDef& def = entry.Def;
         const bool fromCatalog = request_.OptimiseSearching;
         // Such a page is never a hit, whatever it holds.
         if (fromCatalog && def.NoIndex) return {};
 
         compress::SharedBytes bytes;
-        std::string_view page;
-        if (!fromCatalog || request_.Scope == SearchScope::AllText) {
-            bytes = book_.Expand(entry, worker.compressor);
-            page = PageText(bytes);
-        }
         bool match = false;
         switch (request_.Scope) {
         case SearchScope::Titles:
-            match = fromCatalog ? worker.phrase.Matches(def.Title, true)
-                                : worker.phrase.Matches(ExtractTitle(page), true);
+            match = fromCatalog
+                        ? worker.phrase.Matches(def.Title, true)
+                        : worker.phrase.Matches(ExtractTitle(Whole(entry, worker, bytes)), true);
             break;
         case SearchScope::Keywords:
-            match = fromCatalog ? worker.phrase.Matches(def.Keywords, false)
-                                : worker.phrase.Matches(ExtractKeywords(page), false);
+            match =
+                fromCatalog
+                    ? worker.phrase.Matches(def.Keywords, false)
+                    : worker.phrase.Matches(ExtractKeywords(Whole(entry, worker, bytes)), false);
             break;
         case SearchScope::AllText:
-            match = worker.phrase.Matches(page, true);
+            match = MatchPageText(entry, worker, bytes);
             break;
         }
         if (!match) return {};
-        if (!fromCatalog && HasNoIndex(page)) return {};
 
         SearchHit hit;
-        hit.Caption = HitCaption(fromCatalog ? def.Title : ExtractTitle(page), entry.Name);
         hit.Location.Url = entry.Name;
-        hit.Location.IsFrameset = fromCatalog ? def.HasFrameset : HasFrameset(page);
+        if (fromCatalog) {
+            hit.Caption = HitCaption(def.Title, entry.Name);
+            hit.Location.IsFrameset = def.HasFrameset;
+        } else {
+            const std::string_view page = PageText(bytes);
+            if (HasNoIndex(page)) return {};
+            hit.Caption = HitCaption(ExtractTitle(page), entry.Name);
+            hit.Location.IsFrameset = HasFrameset(page);
+        }
         return {std::move(hit), {}};
+    }
+
+    // The whole page, kept in `bytes`.
+    std::string_view Whole(const CatalogEntry& entry, Worker& worker,
+                           compress::SharedBytes& bytes) const {
+        bytes = book_.Expand(entry, worker.compressor);
+        return PageText(bytes);
+    }
+
+    // The phrase test on the page text (up to its first zero byte). The page is kept in
+    // `bytes`: whole, unless the expansion stopped early (then nothing else is needed).
+    bool MatchPageText(const CatalogEntry& entry, Worker& worker, compress::SharedBytes& bytes) {
+        PhraseTest& phrase = worker.phrase;
+        phrase.Begin(true, true);
+        if (!pieces_.Wanted()) {
+            bytes = book_.Expand(entry, worker.compressor);
+            return phrase.Continue(View({bytes.data(), bytes.size()}), true) ==
+                   PhraseTest::Verdict::Found;
+        }
+        PhraseTest::Verdict verdict = PhraseTest::Verdict::More;
+        bool early = false;
+        bytes =
+            book_.ExpandUntil(entry, worker.compressor, [&](std::span<const std::uint8_t> soFar) {
+                verdict = phrase.Continue(View(soFar), false);
+                early = verdict != PhraseTest::Verdict::More;
+                return !early;
+            });
+        if (verdict == PhraseTest::Verdict::More)
+            verdict = phrase.Continue(View({bytes.data(), bytes.size()}), true);
+        pieces_.Record(early);
+        return verdict == PhraseTest::Verdict::Found;
     }
 
     const EBookPages& book_;
     const SearchRequest& request_;
+    PiecesPolicy pieces_;
 };
 
 unsigned ThreadCount(const SearchRequest& request, std::size_t pages) {
@@ -196,7 +261,7 @@ SearchResult RunSearch(const EBookPages& book, const SearchEntries& entries,
     std::vector<std::unique_ptr<Worker>> workers;
     for (unsigned t = 0; t < threads; ++t)
         workers.push_back(std::make_unique<Worker>(request.Text));
-    const PageTester tester(book, request);
+    PageTester tester(book, request);
 
     RunInOrder<PageResult>(
         pages.size(), threads, kWindow,

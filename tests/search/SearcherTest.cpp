@@ -291,6 +291,48 @@ TEST_F(Searcher, NarrowingGivesTheIntersectionInTheEarlierOrder) {
     EXPECT_TRUE(NarrowedEntries(book.contents.Catalog, {}).empty());
 }
 
+// Large pages are expanded in pieces when the catalog supplies the rest, and the expansion
+// stops at the first match; the hits are those of whole pages.
+TEST_F(Searcher, PagesInPiecesGiveTheHitsOfWholePages) {
+    std::vector<Page> pages;
+    for (int i = 0; i < 80; ++i) {
+        std::string body;
+        for (int k = 0; k < 600; ++k)
+            body += "<span>word " + std::to_string((i * 7 + k) % 1000) + "</span> ";
+        if (i % 4 == 0) body = "early " + body;
+        if (i % 5 == 0) body += " late";
+        if (i == 33) body += std::string(1, '\0') + " late after a zero byte";
+        pages.push_back(
+            {"p" + std::to_string(i) + ".htm", PageText("t" + std::to_string(i), body)});
+    }
+    fw::TCompilerOptions optimise;
+    optimise.OptimiseSearching = true;
+    const Book inPieces = Write(pages, optimise);
+    const Book whole = Write(pages);
+    for (const char* phrase : {"early", "late", "word 999</", "word 17 word", "absent"}) {
+        const SearchResult a = Search(inPieces, phrase, SearchScope::AllText, 2);
+        const SearchResult b = Search(whole, phrase, SearchScope::AllText, 2);
+        EXPECT_EQ(a.Outcome, SearchOutcome::Completed) << a.Error;
+        EXPECT_EQ(a.Hits, b.Hits) << phrase;
+    }
+    EXPECT_EQ(Search(inPieces, "early", SearchScope::AllText).Hits.size(), 20u);
+    EXPECT_EQ(Search(inPieces, "late", SearchScope::AllText).Hits.size(), 16u);
+
+    // A page is read only as far as the test needs: damage behind the first match goes
+    // unseen when the catalog supplies the rest, and ends the search when the page must be
+    // read to its end.
+    std::vector<Page> damaged(3, pages[0]);
+    for (std::size_t i = 0; i < damaged.size(); ++i)
+        damaged[i].name = "d" + std::to_string(i) + ".htm";
+    damaged[1].damage = true;
+    const SearchResult quick = Search(Write(damaged, optimise), "early", SearchScope::AllText, 1);
+    EXPECT_EQ(quick.Outcome, SearchOutcome::Completed) << quick.Error;
+    EXPECT_EQ(quick.Hits.size(), 3u);
+    const SearchResult full = Search(Write(damaged), "early", SearchScope::AllText, 1);
+    EXPECT_EQ(full.Outcome, SearchOutcome::Failed);
+    EXPECT_EQ(Urls(full), std::vector<std::string>{NameOf("d0.htm")});
+}
+
 TEST_F(Searcher, ThreadsChangeNothing) {
     std::vector<Page> pages;
     for (int i = 0; i < 60; ++i)
