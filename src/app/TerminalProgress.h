@@ -30,7 +30,9 @@ private:
 };
 
 // Text from a file for the terminal: control characters shown as \xNN, so that names
-// read from a damaged or hostile eBook cannot drive the terminal.
+// read from a damaged or hostile eBook cannot drive the terminal. That includes the C1
+// controls (U+0080 to U+009F) written in UTF-8, which terminals take as controls too
+// (U+009B starts an escape sequence as ESC [ does).
 std::string TerminalSafe(std::string_view text);
 
 } // namespace fw::app

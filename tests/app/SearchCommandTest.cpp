@@ -30,7 +30,7 @@ protected:
                                         {"sub/b.html", Page("B page", "only a cat")},
                                         {"c.htm", Page("C page", "a dog")},
                                         {"style.css", "cat dog"},
-                                        {"d.htm", Page("Esc\x1B[31m", "cat")},
+                                        {"d.htm", Page("Esc\x1B[31m &#155;1m", "cat")},
                                     });
     }
 
@@ -48,7 +48,9 @@ TEST_F(SearchCommand, PrintsHitsAndExitsLikeGrep) {
     EXPECT_EQ(cats.status, 0) << cats.err;
     EXPECT_EQ(cats.out, "index.htm\tHome & away\n"
                         "sub/b.html\tB page\n"
-                        "d.htm\tEsc\\x1B[31m\n"); // names and captions reach no terminal raw
+                        // Names and captions reach no terminal raw, nor do the C1
+                        // controls that references can make (U+009B acts as ESC [).
+                        "d.htm\tEsc\\x1B[31m \\xC2\\x9B1m\n");
     EXPECT_EQ(cats.err, "");
 
     const RunResult titles = Run({book_.path, "page", "--scope", "titles"});
