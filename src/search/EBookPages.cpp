@@ -75,11 +75,16 @@ EBookPages::EBookPages(int fd, std::string name, bool owned)
         if (owned_) ::close(fd_);
         throw FormatError(name_ + ": cannot read the file's size: " + std::strerror(error));
     }
+    if (!S_ISREG(st.st_mode)) {
+        if (owned_) ::close(fd_);
+        throw FormatError(name_ + ": not a regular file");
+    }
     size_ = static_cast<std::uint64_t>(st.st_size);
 }
 
 EBookPages EBookPages::Open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a FIFO opened for reading would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw FormatError(path + ": cannot open: " + std::strerror(errno));
     return EBookPages(fd, path, true);
 }

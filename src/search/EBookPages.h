@@ -18,10 +18,10 @@ class EBookPages {
 public:
     // Over an eBook file that the caller has open for reading (the viewer keeps its own
     // open); the descriptor stays the caller's and must stay open while this is used.
-    // `name` names the file in messages. Throws FormatError when its size cannot be read.
+    // `name` names the file in messages. Throws FormatError when it is no regular file.
     EBookPages(int fd, std::string name);
     // Opens the file at `path`; it is closed with this object. Throws FormatError when it
-    // cannot be opened.
+    // cannot be opened or is no regular file (a folder, a device, a FIFO).
     static EBookPages Open(const std::string& path);
 
     EBookPages(EBookPages&& other) noexcept;

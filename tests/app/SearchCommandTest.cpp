@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -61,12 +62,15 @@ TEST_F(SearchCommand, PrintsHitsAndExitsLikeGrep) {
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "");
 
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {book_.path},
              {book_.path, "cat", "--scope", "body"},
              {book_.path, "cat", "--colour"},
              {dir_ / "missing.exe", "cat"},
-             {dir_ / "registry.db", "cat"},
+             {dir_ / "registry.db", "cat"}, // no eBook
+             {dir_.path(), "cat"},          // a folder
+             {dir_ / "fifo", "cat"},        // nothing is waited for
          }) {
         const RunResult r = Run(bad);
         EXPECT_EQ(r.status, 2) << bad.back() << ": " << r.err;
