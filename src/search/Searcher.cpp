@@ -3,6 +3,7 @@
 #include "compress/TCompress.h"
 #include "core/CaseFold.h"
 #include "core/Entities.h"
+#include "core/FormatError.h"
 #include "core/PageText.h"
 #include "core/PathOps.h"
 #include "search/EBookPages.h"
@@ -81,8 +82,10 @@ public:
     PageResult Test(const CatalogEntry& entry, Worker& worker) {
         try {
             return TestPage(entry, worker);
-        } catch (const std::exception& e) {
+        } catch (const FormatError& e) { // names the file and the entry
             return {std::nullopt, e.what()};
+        } catch (const std::exception& e) {
+            return {std::nullopt, book_.Name() + ": stored file " + entry.Name + ": " + e.what()};
         } catch (...) {
             return {std::nullopt, book_.Name() + ": stored file " + entry.Name + ": unknown error"};
         }

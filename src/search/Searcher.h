@@ -109,7 +109,10 @@ struct SearchResult {
 };
 
 // Runs a search. Never throws for what it finds in the eBook: a page that cannot be read or
-// expanded ends the search with SearchOutcome::Failed after the pages before it.
+// expanded ends the search with SearchOutcome::Failed after the pages before it. A page is
+// read only as far as the search needs it: when the catalog supplies its title and flags
+// (OptimiseSearching), the expansion of an all-text search stops at the first match, and
+// damage behind that point is not seen (opening the page, or `check`, reports it).
 SearchResult RunSearch(const EBookPages& book, const SearchEntries& entries,
                        const SearchRequest& request, const SearchEvents& events = {},
                        std::stop_token stop = {});
