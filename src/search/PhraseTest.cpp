@@ -121,7 +121,7 @@ bool PhraseTest::Prepare(std::string_view text, std::size_t end) {
         segment_ = static_cast<std::size_t>(w - out);
     };
 
-    blocks::Masks block;
+    blocks::Scan scan;
     alignas(16) char tail[kBlock];
     alignas(16) char folded[kBlock + kSlack];
     while (i < end && !stopped) {
@@ -134,49 +134,27 @@ bool PhraseTest::Prepare(std::string_view text, std::size_t end) {
             std::memcpy(tail, s + i, limit);
             bytes = tail;
         }
-        blocks::Classify(bytes, decode_, block);
-        // Tags and text up to the first byte that needs a decision of its own.
-        const std::uint64_t special = block.special & Bits(0, limit);
-        const unsigned stop = special ? unsigned(__builtin_ctzll(special)) : limit;
-        if (stop > 0) {
-            // The common case: when every "<" up to there opens a tag and every ">" closes
-            // one, the parity of the brackets seen tells tags from text, and the text is
-            // gathered in one go. Multibyte characters are folded by segment: they may be
-            // in it only when no tag opens here.
-            const std::uint64_t range = Bits(0, stop);
-            const std::uint64_t lt = block.lt & range;
-            const std::uint64_t gt = block.gt & range;
-            std::uint64_t parity = blocks::PrefixXor(lt | gt);
-            if (inTag) parity = ~parity;
-            const std::uint64_t text = ~(parity | gt) & range;
-            const bool highText = (text & block.high) != 0;
-            if ((lt & ~parity) == 0 && (gt & parity) == 0 && (!highText || !lt)) {
-                if (lt && wide_) {
-                    written_ = static_cast<std::size_t>(w - out); // ASCII follows up to the "<"
-                    EndSegment();
-                }
-                // The text after the last ">" begins a segment.
-                const std::uint64_t afterLastTag =
-                    gt ? ~Bits(0, 64u - unsigned(__builtin_clzll(gt))) : 0;
-                if (text) {
-                    const blocks::Gathered g = blocks::Gather(bytes, text, afterLastTag, w);
-                    w += g.count;
-                    if (gt) segment_ = static_cast<std::size_t>(w - out) - g.tail;
-                } else if (gt) {
-                    segment_ = static_cast<std::size_t>(w - out);
-                }
-                wide_ = wide_ || highText;
-                inTag = (parity >> (stop - 1)) & 1;
-                i += stop;
-                written_ = static_cast<std::size_t>(w - out);
-                if (!wide_ && written_ - searched_ >= searchStep_ && SearchNew()) {
-                    verdict_ = Verdict::Found;
-                    stopped = true;
-                    break;
-                }
-                if (stop == limit) continue;
-                bytes = nullptr; // only the special byte is left of this block
+        // Tags and text up to the first byte that needs a decision of its own: in one go
+        // where the brackets alternate (multibyte characters are folded by segment, so a
+        // tag may not open after them here), else one tag at a time below.
+        blocks::ScanBlock(bytes, limit, decode_, inTag, w, scan);
+        const blocks::Masks& block = scan.masks;
+        const unsigned stop = scan.stop;
+        if (scan.taken) {
+            w += scan.count;
+            written_ = static_cast<std::size_t>(w - out);
+            if (scan.opened) EndSegment(); // the text before the "<" is ASCII
+            if (scan.closed) segment_ = written_ - scan.tail;
+            wide_ = wide_ || scan.highText;
+            inTag = scan.inTag;
+            i += stop;
+            if (!wide_ && written_ - searched_ >= searchStep_ && SearchNew()) {
+                verdict_ = Verdict::Found;
+                stopped = true;
+                break;
             }
+            if (stop == limit) continue;
+            bytes = nullptr; // only the special byte is left of this block
         }
         if (bytes) {
             blocks::Fold(bytes, folded);

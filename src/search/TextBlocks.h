@@ -1,8 +1,7 @@
 #pragma once
 // Page text looked at 64 bytes at a time, for the phrase test: where the brackets are, the
 // bytes that need a decision of their own, and the text between tags gathered with its
-// ASCII letters folded. Each operation runs with the widest instructions the processor
-// has (chosen once at start).
+// ASCII letters folded. Runs with the widest instructions the processor has (chosen once).
 
 #include <atomic>
 #include <cstddef>
@@ -20,31 +19,36 @@ struct Masks {
     std::uint64_t high = 0;    // bytes of multibyte characters (0x80 and above)
 };
 
-using ClassifyFn = void (*)(const char* p, bool decodeEntities, Masks& masks);
-struct Gathered {
-    std::size_t count = 0;
-    std::size_t tail = 0;
+// What ScanBlock made of a block.
+struct Scan {
+    Masks masks;       // of the whole block
+    unsigned stop = 0; // bytes before the first special byte (or before the limit)
+    // Whether those bytes were taken: every "<" among them opens a tag and every ">"
+    // closes one, and no tag opens after text with multibyte characters. When taken:
+    bool taken = false;
+    bool inTag = false;    // inside a tag after them
+    bool opened = false;   // a tag opened among them
+    bool closed = false;   // a tag closed among them
+    bool highText = false; // their text holds bytes of multibyte characters
+    std::size_t count = 0; // bytes of text written (folded) from w
+    std::size_t tail = 0;  // of them, those after the last ">"
 };
-using GatherFn = Gathered (*)(const char* p, std::uint64_t keep, std::uint64_t tailBits, char* w);
-namespace detail {
-extern std::atomic<ClassifyFn> classify;
-extern std::atomic<GatherFn> gather;
-} // namespace detail
 
-// The masks of the 64 bytes at p.
-inline void Classify(const char* p, bool decodeEntities, Masks& masks) {
-    detail::classify.load(std::memory_order_relaxed)(p, decodeEntities, masks);
+// Scans the 64 bytes at p, of which the first `limit` count, starting inside a tag or not.
+// When the bytes before the first special one can be taken whole, writes their text from
+// w (up to 8 bytes more may be written past it).
+using ScanFn = void (*)(const char* p, unsigned limit, bool decodeEntities, bool inTag, char* w,
+                        Scan& scan);
+namespace detail {
+extern std::atomic<ScanFn> scan;
+} // namespace detail
+inline void ScanBlock(const char* p, unsigned limit, bool decodeEntities, bool inTag, char* w,
+                      Scan& scan) {
+    detail::scan.load(std::memory_order_relaxed)(p, limit, decodeEntities, inTag, w, scan);
 }
 
 // The 64 bytes at p with ASCII letters folded, to out.
 void Fold(const char* p, char* out);
-
-// The bytes at p whose bits are set in `keep`, ASCII letters folded, written in order
-// from w; `count` is how many, `tail` how many of them have their bits in `tailBits` too.
-// May write up to 8 bytes past them.
-inline Gathered Gather(const char* p, std::uint64_t keep, std::uint64_t tailBits, char* w) {
-    return detail::gather.load(std::memory_order_relaxed)(p, keep, tailBits, w);
-}
 
 // Bits [from, to) (from < 64, to <= 64).
 inline std::uint64_t Bits(unsigned from, unsigned to) {
@@ -52,19 +56,8 @@ inline std::uint64_t Bits(unsigned from, unsigned to) {
     return below & (~std::uint64_t(0) << from);
 }
 
-// Bit k of the result: the parity of bits 0 to k of x.
-inline std::uint64_t PrefixXor(std::uint64_t x) {
-    x ^= x << 1;
-    x ^= x << 2;
-    x ^= x << 4;
-    x ^= x << 8;
-    x ^= x << 16;
-    x ^= x << 32;
-    return x;
-}
-
-// For tests: `only` true keeps every operation to the instructions of any processor of
-// the architecture, false gives the choice back.
-void UseBaselineOnly(bool only);
+// For tests: `only` true keeps the scan to the instructions of any processor of the
+// architecture, false gives the choice back. Returns whether there is a choice here.
+bool UseBaselineOnly(bool only);
 
 } // namespace fw::search::blocks
