@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -71,9 +72,19 @@ struct Corpus_ {
     }
 };
 
+// The corpus, made at its first use and removed (with its scratch folder) at the end of
+// main.
+std::unique_ptr<Corpus_>& CorpusHolder() {
+    static std::unique_ptr<Corpus_> corpus;
+    return corpus;
+}
+
 const Corpus_& TheCorpus() {
-    static Corpus_* corpus = [] {
-        auto* c = new Corpus_;
+    std::unique_ptr<Corpus_>& holder = CorpusHolder();
+    if (holder) return *holder;
+    // Made aside, so that a failure removes what was made and leaves nothing behind.
+    auto c = std::make_unique<Corpus_>();
+    {
         const std::string root = Corpus();
         if (!fs::is_directory(root))
             throw std::runtime_error(root + " is missing (install python3.11-doc)");
@@ -113,9 +124,9 @@ const Corpus_& TheCorpus() {
             c->pageBytes += bytes.size();
             c->largestPage = std::max<std::uint64_t>(c->largestPage, bytes.size());
         }
-        return c;
-    }();
-    return *corpus;
+    }
+    holder = std::move(c);
+    return *holder;
 }
 
 // Processor seconds (user and system) used so far by this process (all its threads) or by
@@ -326,5 +337,6 @@ int main(int argc, char** argv) {
                         t.oneThread * 1e3);
         }
     }
+    CorpusHolder().reset();
     return 0;
 }
