@@ -173,6 +173,10 @@ void FoldCaseInPlace(std::string& s) {
     FoldBytes(reinterpret_cast<unsigned char*>(s.data()), s.size());
 }
 
+void FoldCaseInPlace(char* data, std::size_t size) {
+    FoldBytes(reinterpret_cast<unsigned char*>(data), size);
+}
+
 std::string FoldCase(std::string_view s) {
     std::string out(s);
     FoldCaseInPlace(out);

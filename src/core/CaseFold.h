@@ -24,6 +24,8 @@ char32_t FoldCodePoint(char32_t c);
 // `s` folded to lower case; same byte length as `s`.
 std::string FoldCase(std::string_view s);
 void FoldCaseInPlace(std::string& s);
+// The bytes [data, data + size) folded where they lie.
+void FoldCaseInPlace(char* data, std::size_t size);
 
 // ASCII letters only (for names that are ASCII by definition, like extensions).
 inline char AsciiLower(char c) {

@@ -37,9 +37,6 @@ constexpr std::array<Entity, 97> kEntities{{
     {"times", 215},  {"divide", 247},
 }};
 
-// The most characters after "&" that are looked at for the closing ";".
-constexpr std::size_t kMaxReference = 7;
-
 void AppendCode(std::string& out, char32_t c) {
     if (c < 0x80)
         out += static_cast<char>(c);
@@ -80,6 +77,30 @@ int EntityCount() {
     return static_cast<int>(kEntities.size());
 }
 
+std::optional<EntityReference> ReadEntityReference(std::string_view s, std::size_t amp) {
+    const std::size_t i = amp + 1;
+    if (i > s.size()) return std::nullopt;
+    const std::size_t semi = s.substr(i, kEntityReach).find(';');
+    if (semi == std::string_view::npos) return std::nullopt;
+    const std::string_view name = s.substr(i, semi);
+    const std::size_t end = i + semi + 1;
+    if (!name.empty() && name.front() == '#') {
+        const std::string_view digits = name.substr(1);
+        char32_t code = 0;
+        bool number = !digits.empty();
+        for (char c : digits) {
+            if (c < '0' || c > '9') {
+                number = false;
+                break;
+            }
+            code = code * 10 + char32_t(c - '0');
+        }
+        return EntityReference{number ? code : U' ', end};
+    }
+    if (const int code = EntityCode(name); code >= 0) return EntityReference{char32_t(code), end};
+    return std::nullopt;
+}
+
 std::string DecodeEntities(std::string_view s) {
     std::size_t amp = s.find('&');
     if (amp == std::string_view::npos) return std::string(s);
@@ -88,31 +109,13 @@ std::string DecodeEntities(std::string_view s) {
     std::size_t i = 0;
     while (amp != std::string_view::npos) {
         out.append(s.substr(i, amp - i));
-        i = amp + 1; // by default only the "&" is copied and copying goes on after it
-        const std::size_t semi = s.substr(i, kMaxReference).find(';');
-        bool replaced = false;
-        if (semi != std::string_view::npos) {
-            const std::string_view name = s.substr(i, semi);
-            if (!name.empty() && name.front() == '#') {
-                const std::string_view digits = name.substr(1);
-                char32_t code = 0;
-                bool number = !digits.empty();
-                for (char c : digits) {
-                    if (c < '0' || c > '9') {
-                        number = false;
-                        break;
-                    }
-                    code = code * 10 + char32_t(c - '0');
-                }
-                AppendCode(out, number ? code : U' ');
-                replaced = true;
-            } else if (const int code = EntityCode(name); code >= 0) {
-                AppendCode(out, char32_t(code));
-                replaced = true;
-            }
-            if (replaced) i += semi + 1;
+        if (const auto ref = ReadEntityReference(s, amp)) {
+            AppendCode(out, ref->code);
+            i = ref->end;
+        } else {
+            out += '&'; // only the "&" is copied and copying goes on after it
+            i = amp + 1;
         }
-        if (!replaced) out += '&';
         amp = s.find('&', i);
     }
     out.append(s.substr(i));

@@ -1,6 +1,8 @@
 #pragma once
 // HTML character references in page text.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,21 @@ int EntityCount();
 // lies between "&" and a ";" at most seven characters on; a decimal reference that is no
 // number gives a space; an unknown name or a missing ";" leaves the "&" as it stands.
 std::string DecodeEntities(std::string_view s);
+
+// The most characters after an "&" that DecodeEntities looks at for the closing ";".
+inline constexpr std::size_t kEntityReach = 7;
+
+// One reference as DecodeEntities reads it: the character it stands for and the index just
+// past its ";".
+struct EntityReference {
+    char32_t code = 0;
+    std::size_t end = 0;
+};
+
+// The reference that begins with the "&" at s[amp], or nothing when DecodeEntities would
+// leave that "&" as it stands (then decoding goes on at amp + 1). For scanners that decode
+// while they walk a page instead of decoding a copy of it first.
+std::optional<EntityReference> ReadEntityReference(std::string_view s, std::size_t amp);
 
 // The UTF-8 form of one code point (U+FFFD for a surrogate or a value beyond U+10FFFF).
 std::string EncodeUtf8(char32_t c);

@@ -16,7 +16,8 @@ namespace fw {
 bool IsUsableName(std::string_view name);
 
 // The text with each control byte written as \xNN (a zero byte as \x00, an escape as
-// \x1B), so that it can be shown on a terminal or in a message whatever it holds.
+// \x1B), and each C1 control written in UTF-8 (U+0080 to U+009F) as its two bytes so
+// escaped, so that it can be shown on a terminal or in a message whatever it holds.
 std::string EscapeControls(std::string_view text);
 
 } // namespace fw

@@ -1,0 +1,234 @@
+#include "search/PhraseTest.h"
+
+#include "core/CaseFold.h"
+#include "core/Entities.h"
+#include "search/TextBlocks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace fw::search {
+
+using blocks::Bits;
+using blocks::kBlock;
+
+namespace {
+
+// Bytes of prepared text between two searches of it while a text is being prepared: the
+// pass stops soon after a match without searching after every few bytes. The steps grow
+// from the first to the last, so that a match near the top of a page stops it early.
+constexpr std::size_t kFirstSearchStep = 256;
+constexpr std::size_t kSearchStep = 4096;
+// Bytes after an "&" that decide what it stands for: a text that is still coming is
+// prepared only up to that many bytes before its end.
+constexpr std::size_t kLookahead = kEntityReach;
+// Room past the prepared text for the copying loop's fixed-size copies.
+constexpr std::size_t kSlack = 32;
+
+inline char FoldAscii(unsigned char c) {
+    return static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
+}
+
+} // namespace
+
+PhraseTest::PhraseTest(std::string_view searchText) : pattern_(FoldCase(searchText)) {}
+
+bool PhraseTest::Matches(std::string_view text, bool decodeEntities) {
+    Begin(decodeEntities, false);
+    return Continue(text, true) == Verdict::Found;
+}
+
+void PhraseTest::Begin(bool decodeEntities, bool endAtZero) {
+    decode_ = decodeEntities;
+    endAtZero_ = endAtZero;
+    verdict_ = pattern_.empty() ? Verdict::Absent : Verdict::More;
+    read_ = written_ = segment_ = searched_ = 0;
+    searchStep_ = kFirstSearchStep;
+    wide_ = inTag_ = false;
+}
+
+void PhraseTest::Reserve(std::size_t textSize) {
+    // Decoding never makes a text longer, and removing tags only shortens it.
+    if (capacity_ >= textSize + kSlack) return;
+    const std::size_t capacity = std::max(textSize + kSlack, capacity_ + capacity_ / 2);
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    if (written_) std::memcpy(bigger.get(), buffer_.get(), written_);
+    buffer_ = std::move(bigger);
+    capacity_ = capacity;
+}
+
+bool PhraseTest::SearchNew() {
+    const std::size_t m = pattern_.size();
+    const std::size_t from = searched_ >= m - 1 ? searched_ - (m - 1) : 0;
+    searched_ = written_;
+    searchStep_ = std::min(searchStep_ * 2, kSearchStep);
+    return written_ - from >= m &&
+           ::memmem(buffer_.get() + from, written_ - from, pattern_.data(), m) != nullptr;
+}
+
+// Text between two tags is folded as a whole once its end is known, so that a character
+// is folded only when its bytes stood together before the tags were removed.
+void PhraseTest::EndSegment() {
+    if (wide_) FoldCaseInPlace(buffer_.get() + segment_, written_ - segment_);
+    wide_ = false;
+}
+
+PhraseTest::Verdict PhraseTest::Continue(std::string_view textSoFar, bool complete) {
+    if (verdict_ != Verdict::More) return verdict_;
+    const std::size_t n = textSoFar.size();
+    Reserve(n);
+    const std::size_t end = complete ? n : (n > kLookahead ? n - kLookahead : 0);
+    if (end > read_ && !Prepare(textSoFar, end)) {
+        if (verdict_ == Verdict::Found) return verdict_;
+        complete = true; // a zero byte ended the text
+    }
+    if (!complete) return Verdict::More;
+    EndSegment();
+    verdict_ = SearchNew() ? Verdict::Found : Verdict::Absent;
+    return verdict_;
+}
+
+// Prepares text[read_, end). Returns false when it stopped early: at a match (verdict_ is
+// then Found) or at a zero byte that ends the text.
+bool PhraseTest::Prepare(std::string_view text, std::size_t end) {
+    const char* const s = text.data();
+    char* const out = buffer_.get();
+    char* w = out + written_;
+    bool inTag = inTag_;
+    std::size_t i = read_;
+    bool stopped = false;
+
+    const auto sync = [&] {
+        written_ = static_cast<std::size_t>(w - out);
+        read_ = i;
+        inTag_ = inTag;
+    };
+    // A tag opens: the segment ends, and the prepared text is searched when enough of it
+    // has come since the last search. Returns true on a match.
+    const auto openTag = [&] {
+        written_ = static_cast<std::size_t>(w - out);
+        EndSegment();
+        inTag = true;
+        if (written_ - searched_ >= searchStep_ && SearchNew()) {
+            verdict_ = Verdict::Found;
+            return true;
+        }
+        return false;
+    };
+    const auto closeTag = [&] {
+        inTag = false;
+        segment_ = static_cast<std::size_t>(w - out);
+    };
+
+    blocks::Scan scan;
+    alignas(16) char tail[kBlock];
+    alignas(16) char folded[kBlock + kSlack];
+    while (i < end && !stopped) {
+        // The next 64 bytes (the last ones padded with letters that are never looked at).
+        const unsigned limit =
+            end - i >= kBlock ? unsigned(kBlock) : static_cast<unsigned>(end - i);
+        const char* bytes = s + i;
+        if (limit < kBlock) {
+            std::memset(tail, 'x', sizeof tail);
+            std::memcpy(tail, s + i, limit);
+            bytes = tail;
+        }
+        // Tags and text up to the first byte that needs a decision of its own: in one go
+        // where the brackets alternate (multibyte characters are folded by segment, so a
+        // tag may not open after them here), else one tag at a time below.
+        blocks::ScanBlock(bytes, limit, decode_, inTag, w, scan);
+        const blocks::Masks& block = scan.masks;
+        const unsigned stop = scan.stop;
+        if (scan.taken) {
+            w += scan.count;
+            written_ = static_cast<std::size_t>(w - out);
+            if (scan.opened) EndSegment(); // the text before the "<" is ASCII
+            if (scan.closed) segment_ = written_ - scan.tail;
+            wide_ = wide_ || scan.highText;
+            inTag = scan.inTag;
+            i += stop;
+            if (!wide_ && written_ - searched_ >= searchStep_ && SearchNew()) {
+                verdict_ = Verdict::Found;
+                stopped = true;
+                break;
+            }
+            if (stop == limit) continue;
+            bytes = nullptr; // only the special byte is left of this block
+        }
+        if (bytes) {
+            blocks::Fold(bytes, folded);
+            unsigned pos = 0;
+            while (pos < stop) {
+                if (inTag) {
+                    const std::uint64_t close = block.gt & Bits(pos, stop);
+                    if (!close) break;
+                    pos = unsigned(__builtin_ctzll(close)) + 1;
+                    closeTag();
+                    continue;
+                }
+                const std::uint64_t open = block.lt & Bits(pos, stop);
+                const unsigned to = open ? unsigned(__builtin_ctzll(open)) : stop;
+                std::memcpy(w, folded + pos, kSlack);
+                if (to - pos > kSlack)
+                    std::memcpy(w + kSlack, folded + pos + kSlack, to - pos - kSlack);
+                w += to - pos;
+                wide_ = wide_ || (block.high & Bits(pos, to)) != 0;
+                if (!open) break;
+                if (openTag()) {
+                    i += to + 1;
+                    stopped = true;
+                    break;
+                }
+                pos = to + 1;
+            }
+            if (stopped) break;
+            i += stop;
+            if (stop == limit) continue;
+        }
+
+        // A stand-in, a zero byte or an "&".
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == 0 && endAtZero_) {
+            stopped = true;
+            break;
+        }
+        if (c != '&') {
+            if (!inTag) *w++ = c == kLtPlaceholder ? '<' : c == kGtPlaceholder ? '>' : '\0';
+            ++i;
+            continue;
+        }
+        // What the reference can reach: never past a zero byte that ends the text.
+        std::string_view reach = text.substr(0, std::min(text.size(), i + 1 + kLookahead));
+        if (endAtZero_) reach = reach.substr(0, reach.find('\0', i));
+        const auto ref = ReadEntityReference(reach, i);
+        if (!ref) {
+            if (!inTag) *w++ = '&';
+            ++i;
+            continue;
+        }
+        // The reference stands as a whole: a ">" inside it closes nothing.
+        i = ref->end;
+        const char32_t code = ref->code;
+        if (inTag) {
+            if (code == U'>') closeTag();
+        } else if (code == U'<') {
+            if (openTag()) stopped = true;
+        } else if (code == char32_t(kLtPlaceholder)) {
+            *w++ = '<';
+        } else if (code == char32_t(kGtPlaceholder)) {
+            *w++ = '>';
+        } else if (code < 0x80) {
+            *w++ = FoldAscii(static_cast<unsigned char>(code));
+        } else {
+            const std::string bytes = EncodeUtf8(code);
+            std::memcpy(w, bytes.data(), bytes.size());
+            w += bytes.size();
+            wide_ = true;
+        }
+    }
+    sync();
+    return !stopped;
+}
+
+} // namespace fw::search

@@ -1,0 +1,297 @@
+#include "search/Searcher.h"
+
+#include "compress/TCompress.h"
+#include "core/CaseFold.h"
+#include "core/Entities.h"
+#include "core/FormatError.h"
+#include "core/PageText.h"
+#include "core/PathOps.h"
+#include "search/EBookPages.h"
+#include "search/OrderedWork.h"
+#include "search/PhraseTest.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <span>
+#include <unordered_set>
+
+namespace fw::search {
+
+namespace {
+
+// Results that wait for their turn while pages ahead of them are still being tested.
+constexpr std::size_t kWindow = 64;
+
+// What testing one page gave.
+struct PageResult {
+    std::optional<SearchHit> hit;
+    std::string error; // not empty: the page could not be read or expanded
+};
+
+// The state of one thread: its compressor and its phrase test (which keeps a buffer).
+struct Worker {
+    compress::TCompress compressor;
+    PhraseTest phrase;
+    explicit Worker(std::string_view text) : phrase(text) {}
+};
+
+// The page text as the tests see it: the expanded bytes up to the first zero byte.
+std::string_view PageText(const compress::SharedBytes& bytes) {
+    const auto* begin = reinterpret_cast<const char*>(bytes.data());
+    const void* zero = bytes.empty() ? nullptr : std::memchr(begin, 0, bytes.size());
+    const std::size_t n =
+        zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - begin) : bytes.size();
+    return {begin, n};
+}
+
+std::string_view View(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Whether pages are expanded in pieces, so that the expansion stops at the first match:
+// that pays when the phrase comes early in many pages, and costs a little (the coder's
+// buffered road instead of expanding into one buffer) when it does not. The first pages
+// decide; only a search that takes NOINDEX and the rest from the catalog can stop early.
+class PiecesPolicy {
+public:
+    explicit PiecesPolicy(bool possible) : wanted_(possible) {}
+    bool Wanted() const { return wanted_.load(std::memory_order_relaxed); }
+    void Record(bool stoppedEarly) {
+        if (stoppedEarly) early_.fetch_add(1, std::memory_order_relaxed);
+        if (tried_.fetch_add(1, std::memory_order_relaxed) + 1 == kTrial &&
+            early_.load(std::memory_order_relaxed) * 3 < kTrial)
+            wanted_.store(false, std::memory_order_relaxed);
+    }
+
+private:
+    static constexpr int kTrial = 24;
+    std::atomic<bool> wanted_;
+    std::atomic<int> tried_{0};
+    std::atomic<int> early_{0};
+};
+
+class PageTester {
+public:
+    PageTester(const EBookPages& book, const SearchRequest& request)
+        : book_(book), request_(request),
+          pieces_(request.OptimiseSearching && request.Scope == SearchScope::AllText) {}
+
+    PageResult Test(const CatalogEntry& entry, Worker& worker) {
+        try {
+            return TestPage(entry, worker);
+        } catch (const FormatError& e) { // names the file and the entry
+            return {std::nullopt, e.what()};
+        } catch (const std::exception& e) {
+            return {std::nullopt, book_.Name() + ": stored file " + entry.Name + ": " + e.what()};
+        } catch (...) {
+            return {std::nullopt, book_.Name() + ": stored file " + entry.Name + ": unknown error"};
+        }
+    }
+
+private:
+    PageResult TestPage(const CatalogEntry& entry, Worker& worker) {
+        const TCompDef& def = entry.Def;
+        const bool fromCatalog = request_.OptimiseSearching;
+        // Such a page is never a hit, whatever it holds.
+        if (fromCatalog && def.NoIndex) return {};
+
+        compress::SharedBytes bytes;
+        bool match = false;
+        switch (request_.Scope) {
+        case SearchScope::Titles:
+            match = fromCatalog
+                        ? worker.phrase.Matches(def.Title, true)
+                        : worker.phrase.Matches(ExtractTitle(Whole(entry, worker, bytes)), true);
+            break;
+        case SearchScope::Keywords:
+            match =
+                fromCatalog
+                    ? worker.phrase.Matches(def.Keywords, false)
+                    : worker.phrase.Matches(ExtractKeywords(Whole(entry, worker, bytes)), false);
+            break;
+        case SearchScope::AllText:
+            match = MatchPageText(entry, worker, bytes);
+            break;
+        }
+        if (!match) return {};
+
+        SearchHit hit;
+        hit.Location.Url = entry.Name;
+        if (fromCatalog) {
+            hit.Caption = HitCaption(def.Title, entry.Name);
+            hit.Location.IsFrameset = def.HasFrameset;
+        } else {
+            const std::string_view page = PageText(bytes);
+            if (HasNoIndex(page)) return {};
+            hit.Caption = HitCaption(ExtractTitle(page), entry.Name);
+            hit.Location.IsFrameset = HasFrameset(page);
+        }
+        return {std::move(hit), {}};
+    }
+
+    // The whole page, kept in `bytes`.
+    std::string_view Whole(const CatalogEntry& entry, Worker& worker,
+                           compress::SharedBytes& bytes) const {
+        bytes = book_.Expand(entry, worker.compressor);
+        return PageText(bytes);
+    }
+
+    // The phrase test on the page text (up to its first zero byte). The page is kept in
+    // `bytes`: whole, unless the expansion stopped early (then nothing else is needed).
+    bool MatchPageText(const CatalogEntry& entry, Worker& worker, compress::SharedBytes& bytes) {
+        PhraseTest& phrase = worker.phrase;
+        phrase.Begin(true, true);
+        if (!pieces_.Wanted()) {
+            bytes = book_.Expand(entry, worker.compressor);
+            return phrase.Continue(View({bytes.data(), bytes.size()}), true) ==
+                   PhraseTest::Verdict::Found;
+        }
+        PhraseTest::Verdict verdict = PhraseTest::Verdict::More;
+        bool early = false;
+        bytes =
+            book_.ExpandUntil(entry, worker.compressor, [&](std::span<const std::uint8_t> soFar) {
+                verdict = phrase.Continue(View(soFar), false);
+                early = verdict != PhraseTest::Verdict::More;
+                return !early;
+            });
+        if (verdict == PhraseTest::Verdict::More)
+            verdict = phrase.Continue(View({bytes.data(), bytes.size()}), true);
+        pieces_.Record(early);
+        return verdict == PhraseTest::Verdict::Found;
+    }
+
+    const EBookPages& book_;
+    const SearchRequest& request_;
+    PiecesPolicy pieces_;
+};
+
+unsigned ThreadCount(const SearchRequest& request, std::size_t pages) {
+    // Titles and keywords from the catalog are tested faster than a thread starts.
+    if (request.OptimiseSearching && request.Scope != SearchScope::AllText) return 1;
+    unsigned n = request.Threads ? request.Threads : std::thread::hardware_concurrency();
+    if (n < 1) n = 1;
+    if (n > pages) n = static_cast<unsigned>(std::max<std::size_t>(pages, 1));
+    return n;
+}
+
+} // namespace
+
+SearchScope ScopeFromListIndex(int index, bool keywordsEntryRemoved) {
+    if (index == 0) return SearchScope::Titles;
+    if (index == 1 && !keywordsEntryRemoved) return SearchScope::Keywords;
+    return SearchScope::AllText;
+}
+
+std::optional<SearchScope> ScopeFromName(std::string_view name) {
+    if (name == "titles") return SearchScope::Titles;
+    if (name == "keywords") return SearchScope::Keywords;
+    if (name == "all") return SearchScope::AllText;
+    return std::nullopt;
+}
+
+SearchEntries AllEntries(const Catalog& catalog) {
+    SearchEntries entries;
+    entries.reserve(catalog.size());
+    // An entry no lookup reaches (a name with control bytes, the second of two equal
+    // names) could not be opened from a hit: it is not searched.
+    for (std::size_t i = 0; i < catalog.size(); ++i)
+        if (!catalog.Unreachable(i)) entries.push_back(&catalog[i]);
+    return entries;
+}
+
+SearchEntries NarrowedEntries(const Catalog& catalog, std::span<const TLocationObject> hits) {
+    SearchEntries entries;
+    std::unordered_set<std::size_t> listed;
+    for (const TLocationObject& hit : hits) {
+        const std::optional<std::size_t> index = catalog.IndexOf(hit.Url);
+        if (index && listed.insert(*index).second) entries.push_back(&catalog[*index]);
+    }
+    return entries;
+}
+
+std::string HitCaption(std::string_view title, std::string_view catalogName) {
+    std::string caption = DecodeEntities(title.empty() ? catalogName : title);
+    for (char& c : caption) {
+        if (c == kLtPlaceholder) c = '<';
+        if (c == kGtPlaceholder) c = '>';
+    }
+    return caption;
+}
+
+void SortHits(std::vector<SearchHit>& hits) {
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(hits.size());
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        keys.emplace_back(FoldCase(hits[i].Caption), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SearchHit> sorted;
+    sorted.reserve(hits.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(hits[key.second]));
+    hits = std::move(sorted);
+}
+
+SearchRequest SearchRequest::For(std::string text, SearchScope scope,
+                                 const TCompilerOptions& options) {
+    SearchRequest request;
+    request.Text = std::move(text);
+    request.Scope = scope;
+    request.OptimiseSearching = options.OptimiseSearching;
+    request.SortSearch = options.SortSearch;
+    return request;
+}
+
+SearchResult RunSearch(const EBookPages& book, const SearchEntries& entries,
+                       const SearchRequest& request, const SearchEvents& events,
+                       std::stop_token stop) {
+    SearchResult result;
+    // The pages of the list, in list order.
+    std::vector<const CatalogEntry*> pages;
+    bool counted = true;
+    for (const CatalogEntry* entry : entries) {
+        if (stop.stop_requested()) {
+            counted = false;
+            break;
+        }
+        if (IsPage(entry->Name)) pages.push_back(entry);
+    }
+    result.PagesTotal = static_cast<int>(pages.size());
+    if (events.Started) events.Started(result.PagesTotal);
+
+    const unsigned threads = ThreadCount(request, pages.size());
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (unsigned t = 0; t < threads; ++t)
+        workers.push_back(std::make_unique<Worker>(request.Text));
+    PageTester tester(book, request);
+
+    RunInOrder<PageResult>(
+        pages.size(), threads, kWindow,
+        [&](std::size_t k, unsigned worker) { return tester.Test(*pages[k], *workers[worker]); },
+        [&](std::size_t, PageResult&& page) {
+            if (!page.error.empty()) {
+                result.Outcome = SearchOutcome::Failed;
+                result.Error = std::move(page.error);
+                return false;
+            }
+            ++result.PagesDone;
+            if (page.hit) {
+                if (events.Hit) events.Hit(*page.hit);
+                result.Hits.push_back(std::move(*page.hit));
+            }
+            if (events.Progress) events.Progress(result.PagesDone);
+            return true;
+        },
+        stop);
+
+    if (result.Outcome != SearchOutcome::Failed &&
+        (!counted || result.PagesDone < result.PagesTotal))
+        result.Outcome = SearchOutcome::Cancelled;
+    if (request.SortSearch) SortHits(result.Hits);
+    return result;
+}
+
+} // namespace fw::search
