@@ -122,4 +122,13 @@ std::string DecodeEntities(std::string_view s) {
     return out;
 }
 
+std::string DisplayText(std::string_view s) {
+    std::string text = DecodeEntities(s);
+    for (char& c : text) {
+        if (c == kLtPlaceholder) c = '<';
+        if (c == kGtPlaceholder) c = '>';
+    }
+    return text;
+}
+
 } // namespace fw

@@ -25,6 +25,10 @@ int EntityCount();
 // number gives a space; an unknown name or a missing ";" leaves the "&" as it stands.
 std::string DecodeEntities(std::string_view s);
 
+// Page text as a reader is shown it (a title in a hit, in `list`): entities decoded, and
+// the stand-ins of "&lt;" and "&gt;" shown as the brackets they stand for.
+std::string DisplayText(std::string_view s);
+
 // The most characters after an "&" that DecodeEntities looks at for the closing ";".
 inline constexpr std::size_t kEntityReach = 7;
 

@@ -213,12 +213,7 @@ SearchEntries NarrowedEntries(const Catalog& catalog, std::span<const TLocationO
 }
 
 std::string HitCaption(std::string_view title, std::string_view catalogName) {
-    std::string caption = DecodeEntities(title.empty() ? catalogName : title);
-    for (char& c : caption) {
-        if (c == kLtPlaceholder) c = '<';
-        if (c == kGtPlaceholder) c = '>';
-    }
-    return caption;
+    return DisplayText(title.empty() ? catalogName : title);
 }
 
 void SortHits(std::vector<SearchHit>& hits) {

@@ -41,6 +41,10 @@ TEST(DecodeEntities, ReferencesNamesAndLeftovers) {
     EXPECT_EQ(fw::EntityCode("divide"), 247);
 }
 
+TEST(DisplayText, ReferencesDecodedAndBracketsShown) {
+    EXPECT_EQ(fw::DisplayText("a &#8212; b &lt;i&gt; &amp;"), "a \xE2\x80\x94 b <i> &");
+}
+
 TEST(FindText, PlaceholdersTagsAndCase) {
     const std::string decoded = fw::DecodeEntities("write &lt;B&gt; for bold");
     EXPECT_EQ(fw::FindText("<B>", decoded, false, true), 7u);

@@ -2,6 +2,7 @@
 #include "app/Commands.h"
 #include "app/TerminalText.h"
 #include "core/EBookFile.h"
+#include "core/Entities.h"
 #include "core/Guid.h"
 
 #include <cstdio>
@@ -43,7 +44,8 @@ void PrintCatalog(const std::string& path, const EBookContents& book) {
         std::printf("%12d %12d  %-5s  %s\n", d.FileOffset, d.StoredSize,
                     d.Uncompressed ? "plain" : "coded", TerminalSafe(entry.Name).c_str());
         const std::string indent(35, ' ');
-        if (!d.Title.empty()) std::cout << indent << "title: " << TerminalSafe(d.Title) << "\n";
+        if (!d.Title.empty())
+            std::cout << indent << "title: " << TerminalSafe(DisplayText(d.Title)) << "\n";
         if (!d.Keywords.empty())
             std::cout << indent << "keywords: " << TerminalSafe(d.Keywords) << "\n";
         if (d.HasFrameset || d.NoIndex)
