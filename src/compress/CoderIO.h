@@ -25,6 +25,8 @@ public:
     // Appends `n` bytes. Throws EUnableToCompress when they do not fit in the output
     // budget (a compressor's output must stay below the size of what it codes).
     virtual void Write(const uint8_t* src, size_t n) = 0;
+    // A hint that about `n` more bytes will follow: sinks in memory reserve room.
+    virtual void Reserve(uint64_t /*n*/) {}
 };
 
 // A source over bytes in memory.

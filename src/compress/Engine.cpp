@@ -17,10 +17,11 @@ namespace {
 
 constexpr size_t kBufferSize = 8192;
 
-// Bytes an expander may still hand on after its reader has reported the end of the coded
-// bytes: what it holds in its own output block plus what the bits it already holds can
-// stand for. A damaged item that claims far more than its coded bytes hold is stopped
-// here instead of growing without bound.
+// Bytes an expander may still hand on after the engine's source has reported the end of
+// the coded bytes: what it holds in its own output block plus what the few bits it still
+// holds then can stand for (both coders read in blocks of their own and ask for the next
+// only when the last is used up). The LZH expander would otherwise decode the zeros past
+// the end up to the claimed size. Negative: no allowance is needed.
 int64_t TailAllowance(int method) {
     switch (method) {
     case 1:
@@ -28,15 +29,15 @@ int64_t TailAllowance(int method) {
     case 2:
         return 256 * 1024; // a 64 KB output block and a few bytes of 1-bit codes
     default:
-        // lh5 blocks of 0-bit codes stand for up to 65535 × 256 bytes each; the
-        // expander's reader itself stops a decoder that runs on far past the end.
-        return 256ll * 1024 * 1024;
+        // The lh5 expander reads ahead up to 8 KB, which may stand for many gigabytes;
+        // its own reader refuses to decode more than a few bytes of zeros past the end.
+        return -1;
     }
 }
 
 class EngineSource final : public ByteSource {
 public:
-    EngineSource(Stream& source, int64_t count, const ProgressHook* hook)
+    EngineSource(ByteSource& source, int64_t count, const ProgressHook* hook)
         : source_(source), buffer_(new uint8_t[kBufferSize]), remaining_(count), hook_(hook) {}
 
     size_t Read(uint8_t* dst, size_t max) override {
@@ -49,6 +50,7 @@ public:
     }
 
     uint32_t Sum() const { return sum_; }
+    int64_t Fetched() const { return total_; }
     bool EndReached() const { return endOfInput_; }
     bool Cancelled() const { return cancelled_; }
 
@@ -64,6 +66,7 @@ private:
             got += n;
         }
         remaining_ -= static_cast<int64_t>(got);
+        total_ += static_cast<int64_t>(got);
         if (!got) {
             remaining_ = 0;
             return false;
@@ -85,12 +88,13 @@ private:
         return true;
     }
 
-    Stream& source_;
+    ByteSource& source_;
     std::unique_ptr<uint8_t[]> buffer_;
     size_t pos_ = 0, end_ = 0;
     int64_t remaining_;
     size_t request_ = kBufferSize;
-    int64_t fetched_ = 0;
+    int64_t fetched_ = 0; // for progress reports
+    int64_t total_ = 0;   // every byte fetched
     uint32_t sum_ = 0;
     bool endOfInput_ = false;
     bool cancelled_ = false;
@@ -99,7 +103,7 @@ private:
 
 class EngineSink final : public ByteSink {
 public:
-    EngineSink(Stream& dest, const EngineRun& run, const EngineSource& source)
+    EngineSink(ByteSink& dest, const EngineRun& run, const EngineSource& source)
         : dest_(dest), buffer_(new uint8_t[kBufferSize]), budget_(run.budget), source_(source) {
         if (run.limitToSize) {
             limit_ = std::max<int64_t>(run.uncompressedSize, 0);
@@ -143,7 +147,7 @@ private:
     // be the item's data: the bytes up to the limit are kept and the item is refused.
     void CheckLimit(const uint8_t* src, size_t n) {
         int64_t allowed = limit_ - count_;
-        if (source_.EndReached() && !source_.Cancelled()) {
+        if (tail_ >= 0 && source_.EndReached() && !source_.Cancelled()) {
             if (tailStart_ < 0) tailStart_ = count_;
             allowed = std::min(allowed, tailStart_ + tail_ - count_);
         }
@@ -152,7 +156,7 @@ private:
         throw EBadChecksum();
     }
 
-    Stream& dest_;
+    ByteSink& dest_;
     std::unique_ptr<uint8_t[]> buffer_;
     size_t pos_ = 0;
     int64_t budget_;
@@ -192,7 +196,7 @@ void RunCoder(const EngineRun& run, ByteSource& in, ByteSink& out) {
 
 } // namespace
 
-EngineResult RunMethod(const EngineRun& run, Stream& dest, Stream& source,
+EngineResult RunMethod(const EngineRun& run, ByteSink& dest, ByteSource& source,
                        const ProgressHook& hook) {
     EngineResult result;
     const ProgressHook hookCopy = hook;
@@ -223,6 +227,7 @@ EngineResult RunMethod(const EngineRun& run, Stream& dest, Stream& source,
     }
     result.checksum = run.expanding ? out.Sum() : in.Sum();
     result.outputCount = out.Count();
+    result.inputCount = in.Fetched();
     result.cancelled = in.Cancelled();
     return result;
 }
