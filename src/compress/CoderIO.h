@@ -52,10 +52,21 @@ public:
     explicit VectorSink(std::vector<uint8_t>& out, size_t budget = SIZE_MAX)
         : out_(out), budget_(budget) {}
     void Write(const uint8_t* src, size_t n) override;
+    void Reserve(uint64_t n) override;
 
 private:
     std::vector<uint8_t>& out_;
     size_t budget_;
+};
+
+// A sink that keeps nothing: it counts the bytes (for verifying an item without its bytes).
+class DiscardSink final : public ByteSink {
+public:
+    void Write(const uint8_t*, size_t n) override { count_ += n; }
+    uint64_t Count() const { return count_; }
+
+private:
+    uint64_t count_ = 0;
 };
 
 } // namespace fw::compress

@@ -1,6 +1,7 @@
 // folioweaver check EBOOK
 #include "app/Commands.h"
 #include "app/TerminalProgress.h"
+#include "authoring/StoredFileExpansion.h"
 #include "compress/TCompress.h"
 #include "core/EBookFile.h"
 
@@ -18,13 +19,14 @@ int RunCheck(const std::vector<std::string>& args) {
     const std::string& ebook = args[0];
     const EBookContents contents = LoadEBook(ebook);
     ByteReader in = ByteReader::OpenFile(ebook);
-    compress::TCompress compressor;
     size_t failed = 0;
     uint64_t bytes = 0;
     for (const auto& entry : contents.Catalog) {
         try {
-            std::vector<uint8_t> stored = ReadStoredBytes(in, entry.Def, entry.Name);
-            bytes += entry.Def.Uncompressed ? stored.size() : compressor.ExpandBytes(stored).size();
+            // Every file is expanded and verified in pieces; nothing of it is kept.
+            compress::DiscardSink verified;
+            authoring::ExpandStoredFile(in, entry.Def, entry.Name, verified);
+            bytes += verified.Count();
         } catch (const std::exception& e) {
             std::cerr << "folioweaver check: " << TerminalSafe(entry.Name) << ": "
                       << TerminalSafe(e.what()) << "\n";
@@ -33,7 +35,9 @@ int RunCheck(const std::vector<std::string>& args) {
     }
     if (!contents.Translation.empty()) {
         try {
-            compressor.ExpandBytes(contents.Translation);
+            compress::MemorySource source(contents.Translation.data(), contents.Translation.size());
+            compress::DiscardSink verified;
+            compress::TCompress().ExpandItem(source, contents.Translation.size(), verified);
         } catch (const std::exception& e) {
             std::cerr << "folioweaver check: translation: " << e.what() << "\n";
             ++failed;

@@ -2,7 +2,7 @@
 #include "app/Commands.h"
 #include "app/TerminalProgress.h"
 #include "authoring/ExtractFolder.h"
-#include "compress/TCompress.h"
+#include "authoring/StoredFileExpansion.h"
 #include "core/EBookFile.h"
 
 #include <iostream>
@@ -20,15 +20,16 @@ int RunExtract(const std::vector<std::string>& args) {
     const EBookContents contents = LoadEBook(ebook);
     authoring::TExtractFolder folder(args[1]);
     ByteReader in = ByteReader::OpenFile(ebook);
-    compress::TCompress compressor;
     size_t written = 0;
     size_t failed = 0;
     for (const auto& entry : contents.Catalog) {
         try {
             const auto steps = authoring::ExtractionSteps(entry.Name, contents.Tail.SourceRoot);
-            std::vector<uint8_t> bytes = ReadStoredBytes(in, entry.Def, entry.Name);
-            // Expanding checks the stored checksum of every coded item.
-            if (!entry.Def.Uncompressed) bytes = compressor.ExpandBytes(bytes);
+            // The stored bytes are read and expanded in pieces; the checksum of every coded
+            // item is verified before the file is written.
+            std::vector<uint8_t> bytes;
+            compress::VectorSink sink(bytes);
+            authoring::ExpandStoredFile(in, entry.Def, entry.Name, sink);
             folder.Write(steps, bytes);
             ++written;
         } catch (const std::exception& e) {
