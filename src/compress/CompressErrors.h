@@ -83,6 +83,15 @@ private:
     DecodeFault fault_;
 };
 
+// A source that ended before the size it had when coding began (a file cut short while it
+// was read): its item could not be read back.
+class ESourceEnded : public ECompressError {
+public:
+    ESourceEnded(int64_t got, int64_t size)
+        : ECompressError("the source ended after " + std::to_string(got) + " of its " +
+                         std::to_string(size) + " bytes: it changed while it was read") {}
+};
+
 // A header whose lock field is set: this system never writes such items.
 class ELockedItem : public ECompressError {
 public:

@@ -18,21 +18,14 @@ namespace {
 constexpr size_t kBufferSize = 8192;
 
 // Bytes an expander may still hand on after the engine's source has reported the end of
-// the coded bytes: what it holds in its own output block plus what the few bits it still
-// holds then can stand for (both coders read in blocks of their own and ask for the next
-// only when the last is used up). The LZH expander would otherwise decode the zeros past
-// the end up to the claimed size. Negative: no allowance is needed.
+// the coded bytes, or -1 for none needed. The LZH expander decodes the zeros past the end
+// for as long as it is asked to: it may still hand on its 64 KB output block and what the
+// few bits it holds then can stand for (it reads in blocks of its own and asks for the
+// next only when the last is used up). The RLE expander stops with its input. The LH5
+// expander reads up to 8 KB ahead, which may stand for gigabytes, and its own reader
+// refuses to decode more than a few bytes of zeros past the end.
 int64_t TailAllowance(int method) {
-    switch (method) {
-    case 1:
-        return 32 * 1024; // an 8 KB output block and one pending escape
-    case 2:
-        return 256 * 1024; // a 64 KB output block and a few bytes of 1-bit codes
-    default:
-        // The lh5 expander reads ahead up to 8 KB, which may stand for many gigabytes;
-        // its own reader refuses to decode more than a few bytes of zeros past the end.
-        return -1;
-    }
+    return method == 2 ? 256 * 1024 : -1;
 }
 
 class EngineSource final : public ByteSource {

@@ -60,11 +60,6 @@ private:
     ByteSource& rest_;
 };
 
-[[noreturn]] void SourceEnded(int64_t got, int64_t size) {
-    throw std::runtime_error("the source ended after " + std::to_string(got) + " of its " +
-                             std::to_string(size) + " bytes: it changed while it was read");
-}
-
 void WriteHeader(Stream& dest, const StreamHeader& header) {
     auto bytes = header.Encode();
     dest.Write(bytes.data(), bytes.size());
@@ -148,7 +143,8 @@ void TCompress::CompressStream(Stream& dest, Stream& source, int method) {
     // A source that ends before its size (a file cut short meanwhile) would give an item
     // that cannot be read back.
     auto checkWhole = [size](const EngineResult& result) {
-        if (!result.cancelled && result.inputCount != size) SourceEnded(result.inputCount, size);
+        if (!result.cancelled && result.inputCount != size)
+            throw ESourceEnded(result.inputCount, size);
     };
     int32_t checksum = 0;
     try {

@@ -133,6 +133,7 @@ TEST(ExpandItem, AnItemOfFewCodedBytesForHundredsOfMegabytesReadsBack) {
     ASSERT_LT(coded.size(), 200u);
     const Bytes item =
         StoredItem("LH5", static_cast<int32_t>(size), static_cast<uint32_t>(32 * size), coded);
+    KeepAsFuzzSeed("lh5 spaces beyond 256 MiB", item);
     const auto [result, sink] = ExpandPieces(item, false);
     EXPECT_EQ(result, "ok");
     EXPECT_EQ(sink.count, size);
@@ -140,6 +141,7 @@ TEST(ExpandItem, AnItemOfFewCodedBytesForHundredsOfMegabytesReadsBack) {
 
     // Cut short, it is refused: the zeros past the end make no block.
     const Bytes cut(item.begin(), item.end() - 20);
+    KeepAsFuzzSeed("lh5 spaces beyond 256 MiB cut short", cut);
     const auto [cutResult, cutSink] = ExpandPieces(cut, false);
     EXPECT_EQ(cutResult, ELZHBadDecodeTable().what());
     EXPECT_LT(cutSink.count, size);
@@ -172,6 +174,7 @@ TEST(ExpandItem, ClaimsBeyondWhatTheCodedBytesCanHoldAreRefusedAtOnce) {
         if (uint64_t(claim) <= most) continue; // the bound passes what a header can say
         for (int i = 0; i < 4; ++i)
             over[8 + i] = static_cast<uint8_t>(uint32_t(claim) >> (8 * i));
+        KeepAsFuzzSeed("claim beyond the coded bytes " + std::string(MethodTag(methods[k])), over);
         const auto [result, sink] = ExpandPieces(over, false);
         EXPECT_EQ(result, ESizeBeyondData(claim, coded).what());
         EXPECT_EQ(sink.count, 0u);
@@ -182,6 +185,36 @@ TEST(ExpandItem, ClaimsBeyondWhatTheCodedBytesCanHoldAreRefusedAtOnce) {
     ASSERT_LT(big.size(), 60u);
     big[8] = big[9] = big[10] = 0xFF, big[11] = 0x7F;
     EXPECT_THROW(TCompress().ExpandBytes(big), ESizeBeyondData);
+}
+
+// Sets the size an item's header claims.
+Bytes Claiming(Bytes item, int32_t claim) {
+    for (int i = 0; i < 4; ++i)
+        item[8 + i] = static_cast<uint8_t>(uint32_t(claim) >> (8 * i));
+    return item;
+}
+
+// Output that runs on is cut short: RLE data that gives more than its claim at the claim,
+// LZH decoding the zeros past the end of its coded bytes soon after that end; and an item
+// that gives fewer bytes than it claims is refused even when their sum is right.
+TEST(ExpandItem, OutputPastTheClaimOrLongPastTheDataIsRefused) {
+    const Bytes rle = Pack(Bytes(1000, 0), kMethodRle); // every sum is 0
+    for (const auto& [claim, count] : {std::pair{100, 100}, std::pair{1100, 1000}}) {
+        const Bytes item = Claiming(rle, claim);
+        KeepAsFuzzSeed("rle zeros claimed as " + std::to_string(claim), item);
+        const auto [result, sink] = ExpandPieces(item, false);
+        EXPECT_EQ(result, EBadChecksum().what()) << claim;
+        EXPECT_EQ(sink.count, uint64_t(count)) << claim;
+    }
+    const Bytes text = TextLike(60000, 8);
+    const Bytes lzh = Pack(text, kMethodLzh);
+    const int32_t claim = 600000;
+    ASSERT_LE(uint64_t(claim), MostExpandedSize(kMethodLzh, lzh.size() - kHeaderSize));
+    const Bytes item = Claiming(lzh, claim);
+    KeepAsFuzzSeed("lzh text claimed as 10 times its size", item);
+    const auto [result, sink] = ExpandPieces(item, false);
+    EXPECT_EQ(result, EBadChecksum().what());
+    EXPECT_LT(sink.count, text.size() + 330000);
 }
 
 TEST(ExpandItem, ProgressCancelledAtOnceWritesNothingEvenForAPlainItem) {

@@ -204,7 +204,9 @@ TEST(Lh5Damage, EachTableCheckRefusesItsOwnCase) {
         SCOPED_TRACE(c.what);
         StreamBuilder b;
         c.build(b);
-        EXPECT_EQ(FaultOf(b.Done(), 10000), std::optional(c.fault));
+        const Bytes coded = b.Done();
+        EXPECT_EQ(FaultOf(coded, 10000), std::optional(c.fault));
+        KeepAsFuzzSeed(std::string("lh5 ") + c.what, StoredItem("LH5", 10000, 0, coded));
     }
 }
 

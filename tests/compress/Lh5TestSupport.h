@@ -3,7 +3,9 @@
 // its bytes a few at a time, a sink that only counts, and the reference tables.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -116,6 +118,21 @@ inline Bytes StoredItem(const char* tag, int32_t size, uint32_t checksum, const 
     Bytes item(head.begin(), head.end());
     item.insert(item.end(), coded.begin(), coded.end());
     return item;
+}
+
+// With FW_FUZZ_SEEDS naming a folder, a damaged or unusual item a test makes is also kept
+// there as a seed of the fuzz target of large claims (fuzz/expand_large_fuzz.cpp): one byte
+// of options (pieces of 7 bytes, checksum fixed up), then the item.
+inline void KeepAsFuzzSeed(const std::string& name, const Bytes& item) {
+    const char* folder = std::getenv("FW_FUZZ_SEEDS");
+    if (!folder || !*folder) return;
+    std::string file = name;
+    for (char& c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    std::ofstream out(std::string(folder) + "/" + file + ".item", std::ios::binary);
+    const char options = char(0x80 | 6);
+    out.write(&options, 1);
+    out.write(reinterpret_cast<const char*>(item.data()), std::streamsize(item.size()));
 }
 
 // Rows of a tab-separated manifest with a header line, as name -> column values.
