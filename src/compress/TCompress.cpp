@@ -87,7 +87,7 @@ InMemory PlanInMemory(std::span<const uint8_t> item) {
     if (header->lock > 0) throw ELockedItem();
     const std::span<const uint8_t> coded = item.subspan(kHeaderSize);
     const int64_t size = header->uncompressedSize;
-    if (size < 0 || (size == 0 && header->checksum != 0)) throw EBadChecksum();
+    if (size < 0) throw EBadChecksum();
     if (size > static_cast<int64_t>(coded.size()) * ReserveRatio(kMethodLh5)) return {};
     return {InMemory::Lh5, coded, static_cast<uint32_t>(size),
             static_cast<uint32_t>(header->checksum)};

@@ -217,6 +217,42 @@ TEST(ExpandItem, OutputPastTheClaimOrLongPastTheDataIsRefused) {
     EXPECT_LT(sink.count, text.size() + 330000);
 }
 
+// The densest data each format allows stays within the bound: RLE escapes that each
+// repeat 254 bytes (a coder may write them, though this one writes a literal between
+// them), and LH5 blocks of 50 bits, each 65535 matches of 256 bytes whose codes take no
+// bits (a code-length code of one empty length), in any number.
+TEST(ExpandItem, TheDensestDataOfEachFormatIsWithinTheBound) {
+    Bytes rle = {'A'};
+    for (int i = 0; i < 1000; ++i)
+        rle.insert(rle.end(), {0x94, 255});
+    const uint32_t rleSize = 1 + 254 * 1000;
+    EXPECT_LE(rleSize, MostExpandedSize(kMethodRle, rle.size()));
+    // 'A' and 254 more, then (the last byte being the escape) 999 x 254 escape bytes.
+    const uint32_t rleSum = 'A' * 255u + 0x94u * 254 * 999;
+    const auto [rleResult, rleSink] = ExpandPieces(StoredItem("RLE", rleSize, rleSum, rle), false);
+    EXPECT_EQ(rleResult, "ok");
+    EXPECT_EQ(rleSink.count, rleSize);
+
+    constexpr uint64_t kBlock = 65535 * 256;
+    for (uint64_t blocks = 1; blocks <= 300; blocks += blocks < 20 ? 1 : 37) {
+        Bytes coded;
+        VectorSink sink(coded);
+        lh5::BitWriter bits(sink);
+        for (uint64_t k = 0; k < blocks; ++k) {
+            bits.Put(16, 65535);
+            bits.Put(5, 1), bits.Put(3, 0);   // code-length code: one length, 0
+            bits.Put(9, 0), bits.Put(9, 509); // every symbol a 256-byte match
+            bits.Put(4, 0), bits.Put(4, 0);   // at distance 1
+        }
+        bits.Put(7, 0);
+        bits.Finish();
+        EXPECT_LE(blocks * kBlock, MostExpandedSize(kMethodLh5, coded.size())) << blocks;
+        if (blocks == 2) {
+            EXPECT_EQ(Lh5Unpack(coded, 2 * kBlock), Bytes(2 * kBlock, ' '));
+        }
+    }
+}
+
 TEST(ExpandItem, ProgressCancelledAtOnceWritesNothingEvenForAPlainItem) {
     const Bytes plain = Random(5000, 5);
     ASSERT_EQ(Pack(plain, kMethodLh5), plain);

@@ -223,6 +223,24 @@ TEST(Lh5Damage, AZeroRunMayEndAtTheLastSymbol) {
     EXPECT_EQ(FaultOf(b.Done(), 8), std::nullopt);
 }
 
+// Code lengths of 16 bits, the longest, are sent as 7 and nine more 1 bits.
+TEST(Lh5Damage, CodeLengthsOf16BitsAreAccepted) {
+    StreamBuilder b;
+    // A code-length code of lengths 1 to 15 and two of 16, which fills the code space.
+    b.Bits(16, 3).Bits(5, 17);
+    for (int len = 1; len <= 17; ++len) {
+        const int l = std::min(len, 16);
+        if (l < 7)
+            b.Bits(3, uint32_t(l));
+        else
+            b.Bits(3, 7).Bits(l - 7 + 1, ((1u << (l - 7)) - 1) << 1);
+        if (len == 3) b.Bits(2, 0);
+    }
+    b.Bits(9, 0).Bits(9, 'A'); // every symbol the literal 'A'
+    b.Bits(4, 0).Bits(4, 0);
+    EXPECT_EQ(Lh5Unpack(b.Done(), 3), Bytes(3, 'A'));
+}
+
 // The table builder's own refusals, which the expander's checks keep it from meeting.
 TEST(Lh5Damage, TheTableBuilderRefusesWhatNoCompleteCodeGives) {
     lh5::DecodeTable<lh5::kNumT, 8> table;
@@ -236,6 +254,12 @@ TEST(Lh5Damage, TheTableBuilderRefusesWhatNoCompleteCodeGives) {
     lengths[15] = lengths[16] = 16;
     EXPECT_TRUE(table.Build(lengths));
     lengths[16] = lengths[17] = 17;
+    EXPECT_FALSE(table.Build(lengths));
+    std::fill(std::begin(lengths), std::end(lengths), 0);
+    // Two codes of 1 bit fill the code space; a length of 17 beside them is refused too.
+    lengths[0] = lengths[1] = 1;
+    EXPECT_TRUE(table.Build(lengths));
+    lengths[2] = 17;
     EXPECT_FALSE(table.Build(lengths));
     std::fill(std::begin(lengths), std::end(lengths), 0);
     // 1, 2, ... 7 bits and four of 9 bits: the long codes lie under two primary entries,

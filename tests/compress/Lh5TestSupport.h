@@ -115,8 +115,9 @@ inline Bytes StoredItem(const char* tag, int32_t size, uint32_t checksum, const 
     h.uncompressedSize = size;
     h.checksum = static_cast<int32_t>(checksum);
     const auto head = h.Encode();
-    Bytes item(head.begin(), head.end());
-    item.insert(item.end(), coded.begin(), coded.end());
+    Bytes item(head.size() + coded.size());
+    std::copy(head.begin(), head.end(), item.begin());
+    std::copy(coded.begin(), coded.end(), item.begin() + std::ptrdiff_t(head.size()));
     return item;
 }
 
