@@ -3,6 +3,13 @@
 // local font references rewritten, files of the store-unchanged types are kept as they
 // are, every other file becomes a stored item of method LH5 (which the coder itself keeps
 // plain when coding would not make it smaller). Pages also give their catalog values.
+//
+// Files up to kInMemoryLimit are read and coded in memory (on the compile's worker
+// threads); larger ones are coded in pieces straight from the file into the eBook, so that
+// no file is held whole, however large. A page is always read whole: its values come from
+// its whole text.
+
+#include "compress/Stream.h"
 
 #include <cstdint>
 #include <span>
@@ -14,9 +21,12 @@ namespace fw::authoring {
 // Method number of the LHA lh5 coder.
 inline constexpr int kMethodLH5 = 4;
 
+// The largest file coded in memory.
+inline constexpr uint64_t kInMemoryLimit = 8 << 20;
+
 struct TCodedFile {
-    std::vector<uint8_t> Stored; // the bytes that go into the eBook
-    bool Uncompressed = false;   // Stored is the file itself
+    std::vector<uint8_t> Stored; // the bytes that go into the eBook (coded in memory)
+    bool Uncompressed = false;   // the stored bytes are the file itself
     std::string Title;           // pages only
     std::string Keywords;        // pages only
     bool HasFrameset = false;
@@ -28,8 +38,14 @@ struct TCodedFile {
 // its first zero byte, with "src: url(file://" references turned into eBook addresses.
 std::vector<uint8_t> EmbedFonts(std::span<const uint8_t> page);
 
-// Reads and codes the file at `path`. Throws std::runtime_error naming the file when it
-// cannot be read or is larger than a stored item can say (2^31 - 1 bytes).
+// Reads and codes the file at `path` in memory. Throws std::runtime_error naming the file
+// when it cannot be read or is larger than a stored item can say (2^31 - 1 bytes).
 TCodedFile CodeSourceFile(const std::string& path, bool embedFonts);
+
+// Codes the file at `path` into `out` at its position, reading the file in pieces (a page
+// whole); `out` ends after the stored bytes, and Stored stays empty. The coder's fall-back
+// to plain storage reads the file again and writes over what it had written. Errors as
+// CodeSourceFile, and `out`'s own.
+TCodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress::Stream& out);
 
 } // namespace fw::authoring

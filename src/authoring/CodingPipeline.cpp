@@ -13,8 +13,8 @@ constexpr uint64_t kBytesAhead = 64ull << 20;
 } // namespace
 
 TCodingPipeline::TCodingPipeline(const std::vector<TSourceFile>& files, bool embedFonts,
-                                 unsigned threads)
-    : files_(files), embedFonts_(embedFonts), slots_(files.size()) {
+                                 unsigned threads, uint64_t inMemoryLimit)
+    : files_(files), embedFonts_(embedFonts), inMemoryLimit_(inMemoryLimit), slots_(files.size()) {
     threads = unsigned(std::min<size_t>(threads, files.size()));
     try {
         for (unsigned i = 0; i < threads; ++i)
@@ -59,7 +59,12 @@ void TCodingPipeline::Work() {
         changed_.wait(lock, [this] { return stop_ || nextJob_ >= files_.size() || MayStart(); });
         if (stop_ || nextJob_ >= files_.size()) return;
         const size_t index = nextJob_++;
-        if (index != nextTake_) bytesAhead_ += files_[index].Size;
+        if (!InMemory(index)) {
+            // The writer's own: nothing to code here.
+            slots_[index].Done = true;
+            continue;
+        }
+        if (index != nextTake_) bytesAhead_ += Weight(index);
         lock.unlock();
         Slot result;
         try {
@@ -74,21 +79,24 @@ void TCodingPipeline::Work() {
     }
 }
 
-TCodedFile TCodingPipeline::Take(size_t index) {
+std::optional<TCodedFile> TCodingPipeline::Take(size_t index) {
     if (workers_.empty()) {
         nextTake_ = index + 1;
+        if (!InMemory(index)) return std::nullopt;
         return CodeSourceFile(files_[index].Path, embedFonts_);
     }
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return slots_[index].Done; });
+    // A file left to the writer is not waited for (a worker may not have reached it).
+    if (InMemory(index)) changed_.wait(lock, [&] { return slots_[index].Done; });
     Slot slot = std::move(slots_[index]);
     slots_[index] = Slot();
     nextTake_ = index + 1;
     // The next file the writer waits for leaves the window.
-    if (nextTake_ < nextJob_) bytesAhead_ -= files_[nextTake_].Size;
+    if (nextTake_ < nextJob_) bytesAhead_ -= Weight(nextTake_);
     lock.unlock();
     changed_.notify_all();
     if (slot.Error) std::rethrow_exception(slot.Error);
+    if (!slot.Result) return std::nullopt;
     return std::move(*slot.Result);
 }
 

@@ -2,7 +2,8 @@
 // Codes the files of a compile on worker threads, ahead of the writer, and hands them
 // over strictly in walk order, so the eBook is still written front to back. A bounded
 // number of files (and of bytes) is coded ahead of the one the writer waits for; that one
-// is always coded, however large.
+// is always coded. Only files up to a size limit are coded here, in memory; the writer
+// codes each larger one itself, in pieces straight into the eBook, when its turn comes.
 
 #include "authoring/CodeFile.h"
 #include "authoring/SourceWalk.h"
@@ -19,16 +20,18 @@ namespace fw::authoring {
 
 class TCodingPipeline {
 public:
-    // `threads` workers (0: every file is coded by Take itself).
-    TCodingPipeline(const std::vector<TSourceFile>& files, bool embedFonts, unsigned threads);
+    // `threads` workers (0: every file is coded by Take itself). Files of more than
+    // `inMemoryLimit` bytes (by the walk's count) are left to the writer.
+    TCodingPipeline(const std::vector<TSourceFile>& files, bool embedFonts, unsigned threads,
+                    uint64_t inMemoryLimit = kInMemoryLimit);
     // Stops the workers; files being coded are finished and dropped.
     ~TCodingPipeline();
     TCodingPipeline(const TCodingPipeline&) = delete;
     TCodingPipeline& operator=(const TCodingPipeline&) = delete;
 
-    // The coded file `index`; indexes must be taken in order 0, 1, 2 ... Rethrows the
-    // error of that file.
-    TCodedFile Take(size_t index);
+    // The coded file `index`, or nothing for a file left to the writer (see above);
+    // indexes must be taken in order 0, 1, 2 ... Rethrows the error of that file.
+    std::optional<TCodedFile> Take(size_t index);
 
     // Workers a compile uses on this machine: one per core.
     static unsigned DefaultThreads();
@@ -42,9 +45,13 @@ private:
     void Work();
     void Stop();
     bool MayStart() const;
+    bool InMemory(size_t index) const { return files_[index].Size <= inMemoryLimit_; }
+    // The source bytes a file counts in the window: none for the writer's own.
+    uint64_t Weight(size_t index) const { return InMemory(index) ? files_[index].Size : 0; }
 
     const std::vector<TSourceFile>& files_;
     bool embedFonts_;
+    uint64_t inMemoryLimit_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
     std::condition_variable changed_;

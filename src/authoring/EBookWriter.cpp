@@ -5,6 +5,7 @@
 #include "authoring/Driver.h"
 #include "authoring/SourceFiles.h"
 #include "authoring/SourceWalk.h"
+#include "authoring/WriterStream.h"
 #include "compress/TCompress.h"
 #include "core/OutputFile.h"
 #include "core/PathOps.h"
@@ -170,7 +171,7 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     // driver is copied; the collecting pass below takes them in walk order.
     const unsigned threads =
         settings.Threads ? settings.Threads : TCodingPipeline::DefaultThreads();
-    TCodingPipeline pipeline(files, settings.EmbedFonts, threads);
+    TCodingPipeline pipeline(files, settings.EmbedFonts, threads, settings.InMemoryLimit);
 
     const std::vector<uint8_t> translation = WriteTranslation(settings.TranslationFile);
 
@@ -195,14 +196,22 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     for (size_t i = 0; i < files.size(); ++i) {
         const TSourceFile& file = files[i];
         report(Stage::Compiling, i + 1, file.Path, out.position());
-        TCodedFile coded = pipeline.Take(i);
+        std::optional<TCodedFile> inMemory = pipeline.Take(i);
         const uint64_t offset = out.position();
-        if (offset + coded.Stored.size() > limit)
-            throw ECompileError(TooLarge(limit) + " at " + file.Path);
-        out.WriteBytes(coded.Stored);
+        TCodedFile coded;
+        if (inMemory) {
+            coded = std::move(*inMemory);
+            if (offset + coded.Stored.size() > limit)
+                throw ECompileError(TooLarge(limit) + " at " + file.Path);
+            out.WriteBytes(coded.Stored);
+        } else {
+            TWriterStream stream(out);
+            coded = CodeSourceFileInto(file.Path, settings.EmbedFonts, stream);
+            if (out.position() > limit) throw ECompileError(TooLarge(limit) + " at " + file.Path);
+        }
         TCompDef def;
         def.FileOffset = int32_t(offset);
-        def.StoredSize = int32_t(coded.Stored.size());
+        def.StoredSize = int32_t(out.position() - offset);
         def.Title = std::move(coded.Title);
         def.Keywords = std::move(coded.Keywords);
         def.HasFrameset = coded.HasFrameset;

@@ -4,10 +4,13 @@
 // catalog, the translation, the options record, the eBook identifier and the trailer.
 //
 // Everything is checked before the output is touched (output name, path lengths, case
-// clashes, control bytes, an output that is one of the inputs); the eBook is written to a temporary
-// file beside the output and renamed over it only when complete, so a failed or cancelled compile
-// leaves an earlier eBook intact. Files are coded on worker threads and written in walk order.
+// clashes, control bytes, an output that is one of the inputs); the eBook is written to a
+// temporary file beside the output and renamed over it only when complete, so a failed or
+// cancelled compile leaves an earlier eBook intact. Files are coded on worker threads and
+// written in walk order; a large file is coded by the writer, in pieces straight from the
+// source into the eBook.
 
+#include "authoring/CodeFile.h"
 #include "authoring/CompileProgress.h"
 #include "core/CompilerOptions.h"
 #include "core/EBookFile.h"
@@ -47,6 +50,9 @@ struct TCompileSettings {
     unsigned Threads = 0; // coding threads; 0: one per core
     // The largest eBook the format can address (offsets are 32-bit); lowered by tests.
     uint64_t SizeLimit = kMaxEBookSize;
+    // Larger files are coded in pieces straight into the eBook, by the writer; lowered by
+    // tests.
+    uint64_t InMemoryLimit = kInMemoryLimit;
 };
 
 struct TCompileResult {

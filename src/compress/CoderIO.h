@@ -25,6 +25,8 @@ public:
     // Appends `n` bytes. Throws EUnableToCompress when they do not fit in the output
     // budget (a compressor's output must stay below the size of what it codes).
     virtual void Write(const uint8_t* src, size_t n) = 0;
+    // A hint that about `n` more bytes will follow: sinks in memory reserve room.
+    virtual void Reserve(uint64_t /*n*/) {}
 };
 
 // A source over bytes in memory.
@@ -50,10 +52,21 @@ public:
     explicit VectorSink(std::vector<uint8_t>& out, size_t budget = SIZE_MAX)
         : out_(out), budget_(budget) {}
     void Write(const uint8_t* src, size_t n) override;
+    void Reserve(uint64_t n) override;
 
 private:
     std::vector<uint8_t>& out_;
     size_t budget_;
+};
+
+// A sink that keeps nothing: it counts the bytes (for verifying an item without its bytes).
+class DiscardSink final : public ByteSink {
+public:
+    void Write(const uint8_t*, size_t n) override { count_ += n; }
+    uint64_t Count() const { return count_; }
+
+private:
+    uint64_t count_ = 0;
 };
 
 } // namespace fw::compress

@@ -17,26 +17,20 @@ namespace {
 
 constexpr size_t kBufferSize = 8192;
 
-// Bytes an expander may still hand on after its reader has reported the end of the coded
-// bytes: what it holds in its own output block plus what the bits it already holds can
-// stand for. A damaged item that claims far more than its coded bytes hold is stopped
-// here instead of growing without bound.
+// Bytes an expander may still hand on after the engine's source has reported the end of
+// the coded bytes, or -1 for none needed. The LZH expander decodes the zeros past the end
+// for as long as it is asked to: it may still hand on its 64 KB output block and what the
+// few bits it holds then can stand for (it reads in blocks of its own and asks for the
+// next only when the last is used up). The RLE expander stops with its input. The LH5
+// expander reads up to 8 KB ahead, which may stand for gigabytes, and its own reader
+// refuses to decode more than a few bytes of zeros past the end.
 int64_t TailAllowance(int method) {
-    switch (method) {
-    case 1:
-        return 32 * 1024; // an 8 KB output block and one pending escape
-    case 2:
-        return 256 * 1024; // a 64 KB output block and a few bytes of 1-bit codes
-    default:
-        // lh5 blocks of 0-bit codes stand for up to 65535 × 256 bytes each; the
-        // expander's reader itself stops a decoder that runs on far past the end.
-        return 256ll * 1024 * 1024;
-    }
+    return method == 2 ? 256 * 1024 : -1;
 }
 
 class EngineSource final : public ByteSource {
 public:
-    EngineSource(Stream& source, int64_t count, const ProgressHook* hook)
+    EngineSource(ByteSource& source, int64_t count, const ProgressHook* hook)
         : source_(source), buffer_(new uint8_t[kBufferSize]), remaining_(count), hook_(hook) {}
 
     size_t Read(uint8_t* dst, size_t max) override {
@@ -49,6 +43,7 @@ public:
     }
 
     uint32_t Sum() const { return sum_; }
+    int64_t Fetched() const { return total_; }
     bool EndReached() const { return endOfInput_; }
     bool Cancelled() const { return cancelled_; }
 
@@ -64,6 +59,7 @@ private:
             got += n;
         }
         remaining_ -= static_cast<int64_t>(got);
+        total_ += static_cast<int64_t>(got);
         if (!got) {
             remaining_ = 0;
             return false;
@@ -85,12 +81,13 @@ private:
         return true;
     }
 
-    Stream& source_;
+    ByteSource& source_;
     std::unique_ptr<uint8_t[]> buffer_;
     size_t pos_ = 0, end_ = 0;
     int64_t remaining_;
     size_t request_ = kBufferSize;
-    int64_t fetched_ = 0;
+    int64_t fetched_ = 0; // for progress reports
+    int64_t total_ = 0;   // every byte fetched
     uint32_t sum_ = 0;
     bool endOfInput_ = false;
     bool cancelled_ = false;
@@ -99,7 +96,7 @@ private:
 
 class EngineSink final : public ByteSink {
 public:
-    EngineSink(Stream& dest, const EngineRun& run, const EngineSource& source)
+    EngineSink(ByteSink& dest, const EngineRun& run, const EngineSource& source)
         : dest_(dest), buffer_(new uint8_t[kBufferSize]), budget_(run.budget), source_(source) {
         if (run.limitToSize) {
             limit_ = std::max<int64_t>(run.uncompressedSize, 0);
@@ -143,7 +140,7 @@ private:
     // be the item's data: the bytes up to the limit are kept and the item is refused.
     void CheckLimit(const uint8_t* src, size_t n) {
         int64_t allowed = limit_ - count_;
-        if (source_.EndReached() && !source_.Cancelled()) {
+        if (tail_ >= 0 && source_.EndReached() && !source_.Cancelled()) {
             if (tailStart_ < 0) tailStart_ = count_;
             allowed = std::min(allowed, tailStart_ + tail_ - count_);
         }
@@ -152,7 +149,7 @@ private:
         throw EBadChecksum();
     }
 
-    Stream& dest_;
+    ByteSink& dest_;
     std::unique_ptr<uint8_t[]> buffer_;
     size_t pos_ = 0;
     int64_t budget_;
@@ -192,7 +189,7 @@ void RunCoder(const EngineRun& run, ByteSource& in, ByteSink& out) {
 
 } // namespace
 
-EngineResult RunMethod(const EngineRun& run, Stream& dest, Stream& source,
+EngineResult RunMethod(const EngineRun& run, ByteSink& dest, ByteSource& source,
                        const ProgressHook& hook) {
     EngineResult result;
     const ProgressHook hookCopy = hook;
@@ -223,6 +220,7 @@ EngineResult RunMethod(const EngineRun& run, Stream& dest, Stream& source,
     }
     result.checksum = run.expanding ? out.Sum() : in.Sum();
     result.outputCount = out.Count();
+    result.inputCount = in.Fetched();
     result.cancelled = in.Cancelled();
     return result;
 }

@@ -1,10 +1,9 @@
 #pragma once
-// The engine that runs one coding method over a source and a destination stream: the
+// The engine that runs one coding method over a source and a destination: the
 // 8 KB input and output buffers, the running byte sums, the output budget that stops a
 // compressor whose output no longer pays for the header, and the progress hook.
 
 #include "compress/CoderIO.h"
-#include "compress/Stream.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,11 +29,12 @@ struct EngineRun {
 struct EngineResult {
     uint32_t checksum = 0;   // compressing: sum of the input; expanding: sum of the output
     int64_t outputCount = 0; // bytes written
+    int64_t inputCount = 0;  // bytes read from the source
     bool cancelled = false;  // the progress hook answered -1
 };
 
 // Runs `run.method` (0 copy, 1 RLE, 2 LZH, 4 LH5; any other number does nothing).
-EngineResult RunMethod(const EngineRun& run, Stream& dest, Stream& source,
+EngineResult RunMethod(const EngineRun& run, ByteSink& dest, ByteSource& source,
                        const ProgressHook& hook);
 
 } // namespace fw::compress

@@ -68,10 +68,14 @@ public:
 
     BitState state;
 
-private:
     // Past the end, this many zero bits may be consumed: encoders pad the last byte, and
     // some leave its last bits for the reader to supply.
     static constexpr uint64_t kZeroBitsAllowed = 64;
+    // The most zero bytes the reader supplies past the end before it refuses: the allowance
+    // and the bits a refill may take ahead of the decoder.
+    static constexpr uint64_t kMostZeroBytes = (kZeroBitsAllowed + 64 + 8) / 8;
+
+private:
     static constexpr size_t kBufferSize = 8192;
 
     void RefillSlow();

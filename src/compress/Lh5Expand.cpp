@@ -37,9 +37,18 @@ bool Bmi2Decoder() {
     return Bmi2Present() && !baselineOnly.load(std::memory_order_relaxed);
 }
 
-[[noreturn]] void Bad() {
-    throw ELZHBadDecodeTable();
+[[noreturn]] void Bad(DecodeFault fault) {
+    throw ELZHBadDecodeTable(fault);
 }
+
+// The faults of a table of up to 19 code lengths sent in 3-bit fields.
+struct SmallTableFaults {
+    DecodeFault count, symbol, code;
+};
+constexpr SmallTableFaults kCodeLengthFaults = {
+    DecodeFault::CodeLengthCount, DecodeFault::CodeLengthSymbol, DecodeFault::CodeLengthCode};
+constexpr SmallTableFaults kPositionFaults = {
+    DecodeFault::PositionCount, DecodeFault::PositionSymbol, DecodeFault::PositionCode};
 
 // Copies a match byte by byte in effect (an overlapping source repeats what was just
 // written), in wide steps where the distance allows. May write up to 15 bytes past
@@ -90,7 +99,8 @@ public:
 private:
     void ReadBlockHeader();
     template <class Table>
-    void ReadSmallLengths(Table& table, int numSymbols, int countBits, int special);
+    void ReadSmallLengths(Table& table, int numSymbols, int countBits, int special,
+                          const SmallTableFaults& faults);
     void ReadLiteralLengths();
     // InWindow: `w` is window_ itself (streaming), which the compiler knows to leave the
     // other members alone; otherwise any buffer, such as the destination in memory.
@@ -102,19 +112,18 @@ private:
     [[gnu::always_inline]] inline int DecodeLoop(uint8_t* w, int pos, int stop);
     template <bool InWindow> int DecodeBaseline(uint8_t* w, int pos, int stop);
     // The literal/length entry at the top of `bits`, through its subtable if it has one.
+    // The block's code has symbols (ReadBlockHeader): every entry leads to one.
     [[gnu::always_inline]] uint32_t LiteralEntryAt(uint64_t bits) const {
         uint32_t e = cTable_.primary[bits >> (64 - LiteralTable::kPrimaryBits)];
-        if (e & LiteralTable::kSlow) {
-            if (e & LiteralTable::kNone) Bad();
-            e = cTable_.Sub(e, bits);
-        }
+        if (e & LiteralTable::kSlow) e = cTable_.Sub(e, bits);
         return e;
     }
-    // Decodes a position code and the extra bits after it: the match's distance.
+    // Decodes a position code and the extra bits after it: the match's distance. A block
+    // may have a position code without symbols as long as it holds no match.
     [[gnu::always_inline]] unsigned DecodeDistance(BitState& s) const {
         uint32_t pe = pTable_.primary[s.bits >> (64 - PositionTable::kPrimaryBits)];
         if (pe & PositionTable::kSlow) {
-            if (pe & PositionTable::kNone) Bad();
+            if (pe & PositionTable::kNone) Bad(DecodeFault::MissingPosition);
             pe = pTable_.Sub(pe, s.bits);
         }
         const unsigned dist = PositionTable::Distance(pe, s.bits);
@@ -143,15 +152,16 @@ private:
 // 1 bit; after entry `special` a 2-bit count of zero lengths. A count of 0 is followed by
 // the one symbol that every lookup yields.
 template <class Table>
-void Expander::ReadSmallLengths(Table& table, int numSymbols, int countBits, int special) {
+void Expander::ReadSmallLengths(Table& table, int numSymbols, int countBits, int special,
+                                const SmallTableFaults& faults) {
     const int n = static_cast<int>(reader_.Get(countBits));
     if (n == 0) {
         const unsigned only = reader_.Get(countBits);
-        if (only >= unsigned(numSymbols)) Bad();
+        if (only >= unsigned(numSymbols)) Bad(faults.symbol);
         table.Fill(only);
         return;
     }
-    if (n > numSymbols) Bad();
+    if (n > numSymbols) Bad(faults.count);
     std::memset(lengths_, 0, static_cast<size_t>(numSymbols));
     int i = 0;
     while (i < n) {
@@ -160,7 +170,7 @@ void Expander::ReadSmallLengths(Table& table, int numSymbols, int countBits, int
         int len = static_cast<int>(s.Peek(3));
         if (len == 7) {
             const int ones = __builtin_clzll(~(s.bits << 3));
-            if (ones > kMaxCodeLength - 7) Bad();
+            if (ones > kMaxCodeLength - 7) Bad(DecodeFault::LengthTooLong);
             len += ones;
             s.Skip(3 + ones + 1);
         } else {
@@ -169,7 +179,7 @@ void Expander::ReadSmallLengths(Table& table, int numSymbols, int countBits, int
         lengths_[i++] = static_cast<uint8_t>(len);
         if (i == special) i += static_cast<int>(reader_.Get(2));
     }
-    if (!table.Build(lengths_)) Bad();
+    if (!table.Build(lengths_)) Bad(faults.code);
 }
 
 // The literal/length code lengths, sent with the code-length code: symbol 0 is one zero
@@ -180,11 +190,11 @@ void Expander::ReadLiteralLengths() {
     literalOnly_ = kNumC;
     if (n == 0) {
         const unsigned only = reader_.Get(kCountBitsC);
-        if (only >= unsigned(kNumC)) Bad();
+        if (only >= unsigned(kNumC)) Bad(DecodeFault::LiteralSymbol);
         literalOnly_ = only;
         return;
     }
-    if (n > kNumC) Bad();
+    if (n > kNumC) Bad(DecodeFault::LiteralCount);
     literalLengths_.Clear();
     // The reader's state in locals, as in Decode: refilled and read exactly as the
     // reader's own Refill and Get do.
@@ -198,7 +208,7 @@ void Expander::ReadLiteralLengths() {
         }
         const uint16_t e = tTable_.Lookup(s.bits);
         const unsigned sym = EntrySymbol(e);
-        if (sym >= unsigned(kNumT)) Bad();
+        if (sym >= unsigned(kNumT)) Bad(DecodeFault::MissingCodeLength);
         s.Skip(static_cast<int>(EntryLength(e)));
         if (sym > 2) {
             literalLengths_.Add(i++, static_cast<int>(sym - 2));
@@ -215,7 +225,7 @@ void Expander::ReadLiteralLengths() {
             run = static_cast<int>(s.Peek(bits)) + (sym == 1 ? 3 : 20);
             s.Skip(bits);
         }
-        if (i + run > kNumC) Bad();
+        if (i + run > kNumC) Bad(DecodeFault::ZeroRunTooLong);
         i += run;
     }
     reader_.state = s;
@@ -225,14 +235,17 @@ void Expander::ReadBlockHeader() {
     blockLeft_ = reader_.Get(kBlockCountBits);
     // No coder writes an empty block; a count of 0 is what the zeros past the end of a
     // truncated stream read as.
-    if (blockLeft_ == 0) Bad();
-    ReadSmallLengths(tTable_, kNumT, kCountBitsT, 3);
+    if (blockLeft_ == 0) Bad(DecodeFault::EmptyBlock);
+    ReadSmallLengths(tTable_, kNumT, kCountBitsT, 3, kCodeLengthFaults);
     ReadLiteralLengths();
-    ReadSmallLengths(pTable_, kNumP, kCountBitsP, -1);
-    if (literalOnly_ < unsigned(kNumC))
+    ReadSmallLengths(pTable_, kNumP, kCountBitsP, -1, kPositionFaults);
+    if (literalOnly_ < unsigned(kNumC)) {
         cTable_.Fill(literalOnly_, pTable_);
-    else if (!cTable_.Build(literalLengths_, pTable_))
-        Bad();
+        return;
+    }
+    // A code without symbols could decode none of the block's symbols.
+    if (literalLengths_.numUsed == 0) Bad(DecodeFault::MissingLiteral);
+    if (!cTable_.Build(literalLengths_, pTable_)) Bad(DecodeFault::LiteralCode);
 }
 
 // Decodes symbols into `w` from `pos` until `stop` is reached or passed (a match may run
@@ -299,10 +312,7 @@ inline int Expander::DecodeLoop(uint8_t* const out, int pos, const int stop) {
                     s.bits |= __builtin_bswap64(word) >> s.avail;
                     s.ptr += (static_cast<unsigned>(s.avail) ^ 63u) >> 3;
                     s.avail |= 56;
-                    if (e & LiteralTable::kSlow) {
-                        if (e & LiteralTable::kNone) Bad();
-                        e = cTable_.Sub(e, s.bits);
-                    }
+                    if (e & LiteralTable::kSlow) e = cTable_.Sub(e, s.bits);
                     const uint64_t before = s.bits;
                     s.Skip(static_cast<int>(EntryTake(e)));
                     uint8_t* const dst = w + pos;

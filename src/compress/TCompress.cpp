@@ -2,8 +2,10 @@
 
 #include "compress/Checksum.h"
 #include "compress/CompressErrors.h"
+#include "compress/ExpansionBound.h"
 #include "compress/Lh5ExpandMemory.h"
 #include "compress/StreamHeader.h"
+#include "compress/StreamIO.h"
 
 #include <algorithm>
 #include <limits>
@@ -31,7 +33,7 @@ int64_t ReserveRatio(int method) {
     }
 }
 
-void ReadFully(Stream& source, uint8_t* dst, size_t n) {
+void ReadFully(ByteSource& source, uint8_t* dst, size_t n) {
     size_t got = 0;
     while (got < n) {
         size_t k = source.Read(dst + got, n - got);
@@ -39,6 +41,24 @@ void ReadFully(Stream& source, uint8_t* dst, size_t n) {
         got += k;
     }
 }
+
+// Bytes already read from a source, then the rest of it.
+class PrefixedSource final : public ByteSource {
+public:
+    PrefixedSource(std::span<const uint8_t> prefix, ByteSource& rest)
+        : prefix_(prefix), rest_(rest) {}
+    size_t Read(uint8_t* dst, size_t max) override {
+        if (prefix_.empty()) return rest_.Read(dst, max);
+        const size_t n = std::min(max, prefix_.size());
+        std::copy_n(prefix_.begin(), n, dst);
+        prefix_ = prefix_.subspan(n);
+        return n;
+    }
+
+private:
+    std::span<const uint8_t> prefix_;
+    ByteSource& rest_;
+};
 
 void WriteHeader(Stream& dest, const StreamHeader& header) {
     auto bytes = header.Encode();
@@ -67,7 +87,7 @@ InMemory PlanInMemory(std::span<const uint8_t> item) {
     if (header->lock > 0) throw ELockedItem();
     const std::span<const uint8_t> coded = item.subspan(kHeaderSize);
     const int64_t size = header->uncompressedSize;
-    if (size < 0 || (size == 0 && header->checksum != 0)) throw EBadChecksum();
+    if (size < 0) throw EBadChecksum();
     if (size > static_cast<int64_t>(coded.size()) * ReserveRatio(kMethodLh5)) return {};
     return {InMemory::Lh5, coded, static_cast<uint32_t>(size),
             static_cast<uint32_t>(header->checksum)};
@@ -92,7 +112,7 @@ void TCompress::SetTargetPath(const std::string& path) {
         targetPath_ += '/';
 }
 
-EngineResult TCompress::Run(const EngineRun& run, Stream& dest, Stream& source) {
+EngineResult TCompress::Run(const EngineRun& run, ByteSink& dest, ByteSource& source) {
     EngineResult result = RunMethod(run, dest, source, OnShowProgress);
     cancelled_ = cancelled_ || result.cancelled;
     return result;
@@ -118,6 +138,14 @@ void TCompress::CompressStream(Stream& dest, Stream& source, int method) {
         headerSize_ = static_cast<int>(kHeaderSize);
     }
 
+    StreamSource in(source);
+    StreamSink out(dest);
+    // A source that ends before its size (a file cut short meanwhile) would give an item
+    // that cannot be read back.
+    auto checkWhole = [size](const EngineResult& result) {
+        if (!result.cancelled && result.inputCount != size)
+            throw ESourceEnded(result.inputCount, size);
+    };
     int32_t checksum = 0;
     try {
         if (method == kMethodCustom) {
@@ -128,7 +156,9 @@ void TCompress::CompressStream(Stream& dest, Stream& source, int method) {
             run.method = method;
             run.inputCount = size;
             run.budget = size - headerSize_;
-            checksum = static_cast<int32_t>(Run(run, dest, source).checksum);
+            const EngineResult result = Run(run, out, in);
+            checkWhole(result);
+            checksum = static_cast<int32_t>(result.checksum);
         }
     } catch (const EUnableToCompress&) {
         // Coding would not pay for the header: store the bytes plain instead.
@@ -139,7 +169,7 @@ void TCompress::CompressStream(Stream& dest, Stream& source, int method) {
         run.method = kMethodNone;
         run.inputCount = size;
         run.budget = size;
-        Run(run, dest, source);
+        checkWhole(Run(run, out, in));
         method = kMethodNone;
     }
     if (method == kMethodNone) return;
@@ -154,10 +184,21 @@ void TCompress::CompressStream(Stream& dest, Stream& source, int method) {
 }
 
 void TCompress::ExpandStream(Stream& dest, Stream& source) {
-    cancelled_ = false;
     const uint64_t here = source.Position();
     const uint64_t total = source.Size();
-    int64_t n = total > here ? static_cast<int64_t>(total - here) : 0;
+    StreamSource in(source);
+    StreamSink out(dest);
+    Expand(in, total > here ? total - here : 0, out, &dest, &source);
+}
+
+void TCompress::ExpandItem(ByteSource& source, uint64_t itemSize, ByteSink& sink) {
+    Expand(source, itemSize, sink, nullptr, nullptr);
+}
+
+void TCompress::Expand(ByteSource& source, uint64_t itemSize, ByteSink& sink, Stream* destStream,
+                       Stream* sourceStream) {
+    cancelled_ = false;
+    int64_t n = static_cast<int64_t>(std::min<uint64_t>(itemSize, INT64_MAX));
 
     EngineRun copy;
     copy.method = kMethodNone;
@@ -166,18 +207,19 @@ void TCompress::ExpandStream(Stream& dest, Stream& source) {
     if (n <= static_cast<int64_t>(kHeaderSize)) {
         // Too short to hold a header: the bytes themselves.
         copy.inputCount = n;
-        dest.Reserve(static_cast<uint64_t>(n));
-        Run(copy, dest, source);
+        sink.Reserve(static_cast<uint64_t>(n));
+        Run(copy, sink, source);
         return;
     }
     uint8_t raw[kHeaderSize];
     ReadFully(source, raw, kHeaderSize);
     auto header = StreamHeader::Decode(raw);
     if (!header) {
-        source.Seek(here);
+        // No header: the whole item is the bytes themselves.
+        PrefixedSource whole(raw, source);
         copy.inputCount = n;
-        dest.Reserve(static_cast<uint64_t>(n));
-        Run(copy, dest, source);
+        sink.Reserve(static_cast<uint64_t>(n));
+        Run(copy, sink, whole);
         return;
     }
     if (header->archiveType != 0) throw EInvalidHeaderArchiveType();
@@ -194,20 +236,29 @@ void TCompress::ExpandStream(Stream& dest, Stream& source) {
     n -= static_cast<int64_t>(kHeaderSize);
     if (header->lock > 0) throw ELockedItem();
     const int64_t size = header->uncompressedSize;
+    if (size > 0 && static_cast<uint64_t>(size) > MostExpandedSize(method, uint64_t(n)))
+        throw ESizeBeyondData(size, uint64_t(n));
 
     uint32_t produced = 0;
     int64_t count = 0;
     if (method == kMethodCustom) {
         int32_t checksum = 0;
         if (OnExpand) {
-            OnExpand(dest, source, static_cast<int32_t>(std::min<int64_t>(n, kMaxItemSize)),
-                     header->uncompressedSize, tag, checksum);
+            const auto coded = static_cast<int32_t>(std::min<int64_t>(n, kMaxItemSize));
+            if (destStream && sourceStream) {
+                OnExpand(*destStream, *sourceStream, coded, header->uncompressedSize, tag,
+                         checksum);
+            } else {
+                SourceStream in(source, static_cast<uint64_t>(n));
+                SinkStream out(sink);
+                OnExpand(out, in, coded, header->uncompressedSize, tag, checksum);
+            }
         }
         produced = static_cast<uint32_t>(checksum);
         count = size;
     } else {
         const int64_t bound = method == kMethodNone ? n : std::max<int64_t>(size, 0);
-        dest.Reserve(static_cast<uint64_t>(std::min(bound, n * ReserveRatio(method))));
+        sink.Reserve(static_cast<uint64_t>(std::min(bound, n * ReserveRatio(method))));
         EngineRun run;
         run.method = method;
         run.expanding = true;
@@ -217,7 +268,7 @@ void TCompress::ExpandStream(Stream& dest, Stream& source) {
         // The plain copy keeps whatever the item holds; every coder must give exactly
         // the uncompressed size.
         run.limitToSize = method != kMethodNone;
-        EngineResult result = Run(run, dest, source);
+        EngineResult result = Run(run, sink, source);
         produced = result.checksum;
         count = method == kMethodNone ? size : result.outputCount;
     }

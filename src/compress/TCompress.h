@@ -6,6 +6,7 @@
 // Each thread or request uses its own instance: an instance runs one operation at a time
 // and shares nothing with other instances.
 
+#include "compress/CoderIO.h"
 #include "compress/Engine.h"
 #include "compress/Methods.h"
 #include "compress/SharedBytes.h"
@@ -50,8 +51,15 @@ public:
     void CompressStream(Stream& dest, Stream& source, int method);
     // Expands the stored item from `source`'s position to its end into `dest` at its
     // position. Throws EInvalidHeaderArchiveType, EUnrecognizedCompressionMethod,
-    // ELockedItem, EBadChecksum, ELZHBadDecodeTable or the streams' own errors.
+    // ELockedItem, EBadChecksum (ESizeBeyondData for a size the coded bytes cannot hold),
+    // ELZHBadDecodeTable or the streams' own errors.
     void ExpandStream(Stream& dest, Stream& source);
+    // The same for an item of `itemSize` bytes that `source` hands out in pieces, expanded
+    // into `sink` in pieces: memory stays within the coders' own buffers, whatever the
+    // item's size. The checksum is known only at the end: when this throws, `sink` has
+    // been given bytes that are no good (all or part of what was expanded), which the
+    // caller discards.
+    void ExpandItem(ByteSource& source, uint64_t itemSize, ByteSink& sink);
 
     // One stored item (coded or plain) to the bytes it holds; errors as ExpandStream.
     std::vector<uint8_t> ExpandBytes(std::span<const uint8_t> item);
@@ -67,7 +75,10 @@ public:
     bool Cancelled() const { return cancelled_; }
 
 private:
-    EngineResult Run(const EngineRun& run, Stream& dest, Stream& source);
+    EngineResult Run(const EngineRun& run, ByteSink& dest, ByteSource& source);
+    // ExpandItem; a method-3 handler is given `streams` (dest, source) when there are.
+    void Expand(ByteSource& source, uint64_t itemSize, ByteSink& sink, Stream* destStream,
+                Stream* sourceStream);
 
     int headerSize_ = 0;
     bool cancelled_ = false;

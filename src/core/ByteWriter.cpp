@@ -1,5 +1,6 @@
 #include "core/ByteWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -9,19 +10,19 @@
 namespace fw {
 
 ByteWriter::ByteWriter(std::vector<uint8_t>& out, std::string name)
-    : name_(std::move(name)), vector_(&out), pos_(out.size()) {}
+    : name_(std::move(name)), vector_(&out), pos_(out.size()), end_(out.size()) {}
 
 ByteWriter::ByteWriter(std::FILE* file, std::string name) : name_(std::move(name)), file_(file) {
     const off_t at = ftello(file);
     if (at < 0) FailWrite();
-    pos_ = static_cast<uint64_t>(at);
+    pos_ = end_ = static_cast<uint64_t>(at);
 }
 
 ByteWriter::ByteWriter(std::ostream& out, std::string name)
     : name_(std::move(name)), stream_(&out) {
     const auto at = out.tellp();
     if (at < 0) throw std::runtime_error(name_ + ": cannot find the write position");
-    pos_ = static_cast<uint64_t>(at);
+    pos_ = end_ = static_cast<uint64_t>(at);
 }
 
 ByteWriter ByteWriter::CreateFile(const std::string& path) {
@@ -36,7 +37,7 @@ ByteWriter ByteWriter::CreateFile(const std::string& path) {
 ByteWriter::ByteWriter(ByteWriter&& other) noexcept
     : name_(std::move(other.name_)), vector_(std::exchange(other.vector_, nullptr)),
       file_(std::exchange(other.file_, nullptr)), stream_(std::exchange(other.stream_, nullptr)),
-      ownsFile_(std::exchange(other.ownsFile_, false)), pos_(other.pos_) {}
+      ownsFile_(std::exchange(other.ownsFile_, false)), pos_(other.pos_), end_(other.end_) {}
 
 ByteWriter::~ByteWriter() {
     if (ownsFile_ && file_) std::fclose(file_);
@@ -51,7 +52,10 @@ void ByteWriter::WriteBytes(const void* data, size_t n) {
     if (n == 0) return;
     if (vector_) {
         const auto* p = static_cast<const uint8_t*>(data);
-        vector_->insert(vector_->end(), p, p + n);
+        // Bytes before the end replace what is there (after a Seek back).
+        const size_t over = static_cast<size_t>(std::min<uint64_t>(n, vector_->size() - pos_));
+        std::copy_n(p, over, vector_->begin() + static_cast<std::ptrdiff_t>(pos_));
+        vector_->insert(vector_->end(), p + over, p + n);
     } else if (file_) {
         if (std::fwrite(data, 1, n, file_) != n) FailWrite();
     } else if (stream_) {
@@ -62,6 +66,23 @@ void ByteWriter::WriteBytes(const void* data, size_t n) {
         throw std::runtime_error(name_ + ": write after close");
     }
     pos_ += n;
+    end_ = std::max(end_, pos_);
+}
+
+void ByteWriter::Seek(uint64_t position) {
+    if (position > end_) {
+        throw std::runtime_error(name_ + ": cannot move to offset " + std::to_string(position) +
+                                 ", past the " + std::to_string(end_) + " bytes written");
+    }
+    if (file_) {
+        if (fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) {
+            pos_ = position;
+            FailWrite();
+        }
+    } else if (!vector_) {
+        throw std::runtime_error(name_ + ": cannot move the write position");
+    }
+    pos_ = position;
 }
 
 void ByteWriter::WriteU8(uint8_t v) {

@@ -35,6 +35,8 @@ public:
     const std::string& name() const { return name_; }
     // Offset of the next byte written.
     uint64_t position() const { return pos_; }
+    // Offset after the last byte written (past position() after a Seek back).
+    uint64_t end() const { return end_; }
 
     void WriteU8(uint8_t v);
     void WriteU16(uint16_t v);
@@ -44,6 +46,11 @@ public:
     void WriteBytes(std::span<const uint8_t> data) { WriteBytes(data.data(), data.size()); }
     void WriteText(std::string_view text) { WriteBytes(text.data(), text.size()); }
     void WriteZeros(size_t n);
+
+    // Moves the write position to `position` at most the offset after the last byte
+    // written, so that later writes replace the bytes there (a header filled in once what
+    // follows it is known). Files and vectors only; a C++ stream writer throws.
+    void Seek(uint64_t position);
 
     // Pushes buffered bytes to the file.
     void Flush();
@@ -60,6 +67,7 @@ private:
     std::ostream* stream_ = nullptr;
     bool ownsFile_ = false;
     uint64_t pos_ = 0;
+    uint64_t end_ = 0; // offset after the last byte written
 };
 
 } // namespace fw

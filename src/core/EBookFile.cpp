@@ -2,6 +2,7 @@
 
 #include "core/StreamStrings.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace fw {
@@ -13,6 +14,10 @@ namespace {
 constexpr uint64_t kMinEntrySize = 4 + 4 + 4 + 4 + 4 + 3;
 
 constexpr uint64_t kMaxOffset = uint64_t(std::numeric_limits<int32_t>::max());
+
+std::string StoredFileLabel(std::string_view name) {
+    return name.empty() ? std::string("stored file") : "stored file " + std::string(name);
+}
 
 std::string EntryLabel(size_t number) {
     return "catalog entry " + std::to_string(number);
@@ -137,11 +142,28 @@ EBookContents LoadEBook(ByteReader& in) {
 }
 
 std::vector<uint8_t> ReadStoredBytes(ByteReader& in, const TCompDef& def, std::string_view name) {
-    ByteReader::Scope scope(in, name.empty() ? std::string("stored file")
-                                             : "stored file " + std::string(name));
+    ByteReader::Scope scope(in, StoredFileLabel(name));
     CheckStoredRange(in, def, in.end(), "the end of the file");
     in.Seek(uint64_t(def.FileOffset), "file offset");
     return in.ReadBytes(uint64_t(def.StoredSize), "stored bytes");
+}
+
+StoredBytesReader::StoredBytesReader(ByteReader& in, const TCompDef& def, std::string_view name)
+    : in_(in), label_(StoredFileLabel(name)) {
+    ByteReader::Scope scope(in, label_);
+    CheckStoredRange(in, def, in.end(), "the end of the file");
+    begin_ = next_ = uint64_t(def.FileOffset);
+    end_ = begin_ + uint64_t(def.StoredSize);
+}
+
+size_t StoredBytesReader::Read(uint8_t* dst, size_t max) {
+    const auto n = static_cast<size_t>(std::min<uint64_t>(max, end_ - next_));
+    if (n == 0) return 0;
+    ByteReader::Scope scope(in_, label_);
+    in_.Seek(next_, "file offset");
+    in_.ReadInto(dst, n, "stored bytes");
+    next_ += n;
+    return n;
 }
 
 std::vector<uint8_t> ReadStoredBytes(const std::string& path, const TCompDef& def,

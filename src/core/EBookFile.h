@@ -87,6 +87,25 @@ std::vector<uint8_t> ReadStoredBytes(const std::string& path, const TCompDef& de
 std::vector<uint8_t> ReadStoredBytes(ByteReader& in, const TCompDef& def,
                                      std::string_view name = {});
 
+// The same bytes handed out in pieces, for files too large to hold: the range is checked
+// when the reader is made; each Read takes the next bytes from the file (so the file may
+// be read by others in between). Errors are FormatErrors naming the file and the entry.
+class StoredBytesReader {
+public:
+    StoredBytesReader(ByteReader& in, const TCompDef& def, std::string_view name = {});
+    // Bytes of the stored file.
+    uint64_t size() const { return end_ - begin_; }
+    // Copies up to `max` of the next bytes to `dst`; returns how many, 0 after the last.
+    size_t Read(uint8_t* dst, size_t max);
+
+private:
+    ByteReader& in_;
+    std::string label_;
+    uint64_t begin_;
+    uint64_t next_;
+    uint64_t end_;
+};
+
 // `value` as a 32-bit file offset or size; throws FormatError naming `what` when it
 // exceeds 2^31-1 (an eBook's offsets are 32-bit).
 int32_t ToFileOffset(uint64_t value, std::string_view what);

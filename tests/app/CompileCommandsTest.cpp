@@ -1,5 +1,6 @@
 // compile, extract, cat and check, run as the program.
 #include "AppTestUtil.h"
+#include "compress/Lh5TestSupport.h"
 #include "compress/TCompress.h"
 #include "content/TestEBook.h"
 #include "core/ByteWriter.h"
@@ -266,6 +267,68 @@ TEST_F(CommandsTest, CheckReportsEveryDamagedItem) {
     r = Run({"check", dir / "notabook"});
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("notabook"));
+}
+
+// An eBook whose files are the stored items given (name, item), all coded.
+void WriteItemsEBook(const std::string& path,
+                     const std::vector<std::pair<std::string, std::vector<uint8_t>>>& items) {
+    std::vector<uint8_t> bytes;
+    ByteWriter out(bytes, path);
+    out.WriteText("#!driver stand-in\n");
+    Catalog catalog;
+    for (const auto& [name, item] : items) {
+        TCompDef def;
+        def.FileOffset = static_cast<int32_t>(out.position());
+        def.StoredSize = static_cast<int32_t>(item.size());
+        out.WriteBytes(item);
+        catalog.Add(name, def);
+    }
+    EBookTail tail;
+    tail.HomePage = "index.htm";
+    tail.SourceRoot = "/site";
+    WriteEBookCatalog(out, catalog, tail, {}, TCompilerOptions{}, EBookIdBytes{});
+    WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// Files far larger than their stored bytes are verified in pieces; a damaged or impossible
+// one is reported by name, and cat puts nothing of it on standard output.
+TEST_F(CommandsTest, LargeAndDamagedItemsAreVerifiedBeforeTheyAreWritten) {
+    using compress::test::SpacesWithoutBits;
+    using compress::test::StoredItem;
+    const uint64_t big = (256u << 20) + 1'000'000;
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + std::to_string(i) + " of a file that codes well\n";
+    std::vector<uint8_t> good;
+    compress::TCompress().CompressBytes(
+        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), good,
+        compress::kMethodLh5);
+    std::vector<uint8_t> badSum = good;
+    badSum[13] ^= 1;
+    const std::string ebook = dir / "book";
+    WriteItemsEBook(ebook,
+                    {{"/site/big.txt",
+                      StoredItem("LH5", int32_t(big), uint32_t(32 * big), SpacesWithoutBits(big))},
+                     {"/site/claim.txt", StoredItem("LH5", INT32_MAX, 0, SpacesWithoutBits(1000))},
+                     {"/site/good.txt", good},
+                     {"/site/bad.txt", badSum}});
+
+    RunResult r = Run({"check", ebook});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("/site/claim.txt: Stored item claims 2147483647 bytes"));
+    EXPECT_THAT(r.err, HasSubstr("/site/bad.txt: Bad checksum"));
+    EXPECT_THAT(r.err, ::testing::Not(HasSubstr("big.txt")));
+    EXPECT_THAT(r.out, HasSubstr("2 of 4 items failed"));
+
+    r = Run({"cat", ebook, "good.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, text);
+    for (const char* name : {"bad.txt", "claim.txt"}) {
+        r = Run({"cat", ebook, name});
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_TRUE(r.out.empty()) << name << ": " << r.out.size() << " bytes on standard output";
+        EXPECT_THAT(r.err, HasSubstr(name));
+    }
 }
 
 } // namespace

@@ -33,11 +33,31 @@ TEST(CodingPipeline, HandsOverEveryFileInWalkOrderWhateverTheThreads) {
         TCodingPipeline pipeline(files, false, threads);
         for (size_t i = 0; i < files.size(); ++i) {
             const TCodedFile expected = CodeSourceFile(files[i].Path, false);
-            const TCodedFile coded = pipeline.Take(i);
+            const std::optional<TCodedFile> taken = pipeline.Take(i);
+            ASSERT_TRUE(taken);
+            const TCodedFile& coded = *taken;
             EXPECT_EQ(coded.Stored, expected.Stored) << threads << " " << files[i].Path;
             EXPECT_EQ(coded.Title, expected.Title) << threads << " " << files[i].Path;
             EXPECT_EQ(coded.Uncompressed, expected.Uncompressed) << files[i].Path;
             EXPECT_EQ(coded.SourceSize, files[i].Size);
+        }
+    }
+}
+
+// Files above the limit are left to the writer, the others still come in order, and the
+// window ahead of the writer does not count the writer's own.
+TEST(CodingPipeline, LeavesFilesAboveTheLimitToTheWriter) {
+    TempDir dir;
+    auto files = MixedSite(dir / "site");
+    const size_t last = files.size() - 1; // last.css, 90000 bytes
+    for (unsigned threads : {0u, 1u, 2u}) {
+        TCodingPipeline pipeline(files, false, threads, 80000);
+        for (size_t i = 0; i < files.size(); ++i) {
+            const auto coded = pipeline.Take(i);
+            EXPECT_EQ(coded.has_value(), i != 0 && i != last) << threads << " " << i;
+            if (coded) {
+                EXPECT_EQ(coded->Stored, CodeSourceFile(files[i].Path, false).Stored);
+            }
         }
     }
 }
@@ -58,7 +78,7 @@ TEST(CodingPipeline, StoppingEarlyDropsTheFilesCodedAhead) {
     TempDir dir;
     const auto files = MixedSite(dir / "site");
     TCodingPipeline pipeline(files, false, 2);
-    EXPECT_FALSE(pipeline.Take(0).Stored.empty());
+    EXPECT_FALSE(pipeline.Take(0)->Stored.empty());
     // The destructor ends the workers without the rest being taken.
 }
 

@@ -122,6 +122,41 @@ TEST_F(CompileTest, StoresEveryFileWithItsCatalogValues) {
     EXPECT_EQ(Leftovers(), std::vector<std::string>{"book"});
 }
 
+// Files above the in-memory limit are coded by the writer in pieces straight into the
+// eBook: the same bytes as coding them in memory, whether coded, stored plain after the
+// coder gave up, or kept unchanged, pages with their values and rewritten fonts.
+TEST_F(CompileTest, LargeFilesCodedInPiecesGiveTheSameEBook) {
+    const std::string page = "<html><title>Big page</title>"
+                             "<style>src: url(file:///C|/fonts/a.ttf)</style>" +
+                             SampleText(300000) + "</html>";
+    Site({{"index.htm", page},
+          {"small.htm", "<title>small</title>" + SampleText(3000, 2)},
+          {"text.txt", SampleText(200000, 4)},
+          {"noise.bin", NoiseBytes(150000)},
+          {"photo.jpg", NoiseBytes(120000, 3)},
+          {"tail.css", SampleText(5000, 5)}});
+    for (bool embed : {false, true}) {
+        SCOPED_TRACE(embed);
+        settings.EmbedFonts = embed;
+        settings.InMemoryLimit = kInMemoryLimit;
+        CompileEBook(settings);
+        const std::vector<uint8_t> inMemory = ReadFile(settings.OutputFile);
+        for (uint64_t limit : {uint64_t(10000), uint64_t(0)}) {
+            settings.InMemoryLimit = limit;
+            CompileEBook(settings);
+            EXPECT_EQ(ReadFile(settings.OutputFile), inMemory) << limit;
+        }
+        const EBookContents book = LoadEBook(settings.OutputFile);
+        EXPECT_EQ(book.Catalog.Find(site + "/index.htm")->Title, "Big page");
+        const TCompDef* noise = book.Catalog.Find(site + "/noise.bin");
+        EXPECT_FALSE(noise->Uncompressed);
+        EXPECT_EQ(noise->StoredSize, 150000); // the coder gave up: stored plain
+        EXPECT_TRUE(book.Catalog.Find(site + "/photo.jpg")->Uncompressed);
+        if (!embed) ExpectRoundTrip(book, settings.OutputFile);
+    }
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"book"});
+}
+
 TEST_F(CompileTest, ExtraFoldersAndOneThreadGiveTheSameCatalog) {
     Site({{"index.htm", "<title>i</title>"}, {"a/b.htm", SampleText(3000)}});
     WriteFile(dir / "extra/x.css", SampleText(2000, 5));

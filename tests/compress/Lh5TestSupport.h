@@ -2,7 +2,10 @@
 // Helpers of the LH5 tests: running the coder over byte vectors, a source that hands out
 // its bytes a few at a time, a sink that only counts, and the reference tables.
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,7 +16,9 @@
 #include "compress/CoderIO.h"
 #include "compress/CompressErrors.h"
 #include "compress/Lh5.h"
+#include "compress/Lh5BitWriter.h"
 #include "compress/Lh5ExpandMemory.h"
+#include "compress/StreamHeader.h"
 
 namespace fw::compress::test {
 
@@ -81,6 +86,55 @@ public:
     uint64_t count = 0;
     uint16_t crc = 0; // CRC-16 as LHA keeps it: polynomial 0xA001 reflected, initial 0
 };
+
+// A raw lh5 stream of `size` spaces made of blocks whose codes take no bits: each block
+// (52 bits) stands for 65535 matches of 256 bytes at distance 1, about 16 MiB. What a
+// coder would take long to write, made at once.
+inline Bytes SpacesWithoutBits(uint64_t size) {
+    Bytes out;
+    VectorSink sink(out);
+    lh5::BitWriter bits(sink);
+    uint64_t symbols = (size + 255) / 256;
+    while (symbols > 0) {
+        const auto count = static_cast<uint32_t>(std::min<uint64_t>(symbols, 65535));
+        symbols -= count;
+        bits.Put(16, count);
+        bits.Put(5, 0), bits.Put(5, 0);   // code-length code: one symbol
+        bits.Put(9, 0), bits.Put(9, 509); // every symbol a 256-byte match
+        bits.Put(4, 0), bits.Put(4, 0);   // at distance 1
+    }
+    bits.Put(7, 0); // the last bits reach a byte
+    bits.Finish();
+    return out;
+}
+
+// A stored item: the header with `tag`, `size` and `checksum`, then `coded`.
+inline Bytes StoredItem(const char* tag, int32_t size, uint32_t checksum, const Bytes& coded) {
+    StreamHeader h;
+    std::copy(tag, tag + 3, h.CompressID.begin());
+    h.uncompressedSize = size;
+    h.checksum = static_cast<int32_t>(checksum);
+    const auto head = h.Encode();
+    Bytes item(head.size() + coded.size());
+    std::copy(head.begin(), head.end(), item.begin());
+    std::copy(coded.begin(), coded.end(), item.begin() + std::ptrdiff_t(head.size()));
+    return item;
+}
+
+// With FW_FUZZ_SEEDS naming a folder, a damaged or unusual item a test makes is also kept
+// there as a seed of the fuzz target of large claims (fuzz/expand_large_fuzz.cpp): one byte
+// of options (pieces of 7 bytes, checksum fixed up), then the item.
+inline void KeepAsFuzzSeed(const std::string& name, const Bytes& item) {
+    const char* folder = std::getenv("FW_FUZZ_SEEDS");
+    if (!folder || !*folder) return;
+    std::string file = name;
+    for (char& c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    std::ofstream out(std::string(folder) + "/" + file + ".item", std::ios::binary);
+    const char options = char(0x80 | 6);
+    out.write(&options, 1);
+    out.write(reinterpret_cast<const char*>(item.data()), std::streamsize(item.size()));
+}
 
 // Rows of a tab-separated manifest with a header line, as name -> column values.
 struct TsvRow {

@@ -1,6 +1,6 @@
+#include "TempDir.h"
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +146,37 @@ TEST_F(ByteStreamFiles, FileWriterAndReaderAgreeWithMemory) {
     EXPECT_EQ(s.position(), 3u);
     s.WriteU8('d');
     EXPECT_EQ(stream.str(), "abcd");
+}
+
+// A header written first and filled in later: the writer moves back over bytes it wrote,
+// replaces them, and goes on at the end; never past what it wrote.
+TEST_F(ByteStreamFiles, WritersMoveBackToReplaceWhatTheyWrote) {
+    const std::string path = (dir_ / "patched.bin").string();
+    std::vector<uint8_t> bytes = {9};
+    {
+        ByteWriter file = ByteWriter::CreateFile(path);
+        ByteWriter vector(bytes, "memory");
+        for (ByteWriter* w : {&file, &vector}) {
+            const uint64_t start = w->position();
+            w->WriteI32(0);
+            w->WriteText("body");
+            const uint64_t end = w->position();
+            w->Seek(start);
+            w->WriteI32(0x01020304);
+            EXPECT_EQ(w->position(), start + 4);
+            w->Seek(end);
+            w->WriteText("!");
+            EXPECT_THROW(w->Seek(end + 2), std::runtime_error);
+        }
+        file.Close();
+    }
+    const std::string expected = std::string("\x04\x03\x02\x01") + "body!";
+    EXPECT_EQ(fw::test::ReadText(path), expected);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.end()), expected);
+    EXPECT_EQ(bytes[0], 9);
+    std::ostringstream stream;
+    ByteWriter s(stream, "stream");
+    EXPECT_THROW(s.Seek(0), std::runtime_error);
 }
 
 // File input is read through a buffer of 64 KiB: reads that straddle its end, reads

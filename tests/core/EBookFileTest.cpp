@@ -1,7 +1,7 @@
 #include "core/EBookFile.h"
 
-#include "core/EBookSample.h"
 #include "TempDir.h"
+#include "core/EBookSample.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +216,31 @@ TEST(EBookFile, StoredBytesAreReadOnlyInsideTheFile) {
     def.FileOffset = INT32_MAX;
     def.StoredSize = INT32_MAX;
     EXPECT_THROW(ReadStoredBytes(in, def), FormatError);
+}
+
+// Read in pieces: the same bytes, and the same range checks, made before a byte is read.
+TEST_F(EBookFiles, StoredBytesAreReadInPieces) {
+    const auto sample = MakeSampleEBook();
+    const std::string path = Write("site.exe", sample.bytes);
+    ByteReader in = ByteReader::OpenFile(path);
+    for (size_t i = 0; i < sample.contents.Catalog.size(); ++i) {
+        StoredBytesReader reader(in, sample.contents.Catalog[i].Def, "/x");
+        EXPECT_EQ(reader.size(), sample.stored[i].size());
+        Bytes got;
+        uint8_t piece[3];
+        while (size_t n = reader.Read(piece, sizeof piece))
+            got.insert(got.end(), piece, piece + n);
+        EXPECT_EQ(got, sample.stored[i]);
+    }
+    TCompDef def = sample.contents.Catalog[1].Def;
+    def.StoredSize = int32_t(sample.bytes.size());
+    try {
+        StoredBytesReader reader(in, def, "/x/a.gif");
+        FAIL();
+    } catch (const FormatError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(path + ": stored file /x/a.gif: stored size", 0), 0u)
+            << e.what();
+    }
 }
 
 TEST(EBookFile, WriterRefusesWhatTheFormatCannotHold) {

@@ -1,7 +1,8 @@
 // folioweaver cat EBOOK NAME
 #include "app/Commands.h"
 #include "app/TerminalText.h"
-#include "compress/TCompress.h"
+#include "authoring/StoredFileExpansion.h"
+#include "compress/CompressErrors.h"
 #include "core/EBookFile.h"
 
 #include <cstdio>
@@ -10,6 +11,15 @@
 namespace fw::app {
 
 namespace {
+
+// Standard output as the expansion's sink.
+class StandardOutput final : public compress::ByteSink {
+public:
+    struct Failed {};
+    void Write(const uint8_t* src, size_t n) override {
+        if (std::fwrite(src, 1, n, stdout) != n) throw Failed();
+    }
+};
 
 int RunCat(const std::vector<std::string>& args) {
     if (args.size() != 2) {
@@ -28,13 +38,21 @@ int RunCat(const std::vector<std::string>& args) {
         return 1;
     }
     const auto& entry = contents.Catalog[*index];
-    std::vector<uint8_t> bytes = ReadStoredBytes(ebook, entry.Def, entry.Name);
-    if (!entry.Def.Uncompressed) {
-        compress::TCompress compressor;
-        bytes = compressor.ExpandBytes(bytes);
-    }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-        std::fflush(stdout) != 0) {
+    ByteReader in = ByteReader::OpenFile(ebook);
+    StandardOutput out;
+    try {
+        // A coded file is expanded twice, in pieces: first only to verify it, so that a
+        // damaged one puts nothing on standard output, then onto it.
+        if (!entry.Def.Uncompressed) {
+            compress::DiscardSink verified;
+            authoring::ExpandStoredFile(in, entry.Def, entry.Name, verified);
+        }
+        authoring::ExpandStoredFile(in, entry.Def, entry.Name, out);
+        if (std::fflush(stdout) != 0) throw StandardOutput::Failed();
+    } catch (const compress::ECompressError& e) {
+        PrintError("cat", entry.Name + ": " + e.what());
+        return 1;
+    } catch (const StandardOutput::Failed&) {
         PrintError("cat", "cannot write to standard output");
         return 1;
     }

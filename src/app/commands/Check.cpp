@@ -1,6 +1,7 @@
 // folioweaver check EBOOK
 #include "app/Commands.h"
 #include "app/TerminalText.h"
+#include "authoring/StoredFileExpansion.h"
 #include "compress/TCompress.h"
 #include "core/EBookFile.h"
 
@@ -18,7 +19,6 @@ int RunCheck(const std::vector<std::string>& args) {
     const std::string& ebook = args[0];
     const EBookContents contents = LoadEBook(ebook);
     ByteReader in = ByteReader::OpenFile(ebook);
-    compress::TCompress compressor;
     size_t failed = 0;
     uint64_t bytes = 0;
     for (size_t i = 0; i < contents.Catalog.size(); ++i) {
@@ -30,8 +30,10 @@ int RunCheck(const std::vector<std::string>& args) {
             continue;
         }
         try {
-            std::vector<uint8_t> stored = ReadStoredBytes(in, entry.Def, entry.Name);
-            bytes += entry.Def.Uncompressed ? stored.size() : compressor.ExpandBytes(stored).size();
+            // Every file is expanded and verified in pieces; nothing of it is kept.
+            compress::DiscardSink verified;
+            authoring::ExpandStoredFile(in, entry.Def, entry.Name, verified);
+            bytes += verified.Count();
         } catch (const std::exception& e) {
             PrintError("check", entry.Name + ": " + e.what());
             ++failed;
@@ -39,7 +41,9 @@ int RunCheck(const std::vector<std::string>& args) {
     }
     if (!contents.Translation.empty()) {
         try {
-            compressor.ExpandBytes(contents.Translation);
+            compress::MemorySource source(contents.Translation.data(), contents.Translation.size());
+            compress::DiscardSink verified;
+            compress::TCompress().ExpandItem(source, contents.Translation.size(), verified);
         } catch (const std::exception& e) {
             PrintError("check", std::string("translation: ") + e.what());
             ++failed;

@@ -2,7 +2,8 @@
 #include "app/Commands.h"
 #include "app/TerminalText.h"
 #include "authoring/ExtractFolder.h"
-#include "compress/TCompress.h"
+#include "authoring/StoredFileExpansion.h"
+#include "compress/CoderIO.h"
 #include "core/EBookFile.h"
 #include "core/OutputFile.h"
 
@@ -12,6 +13,16 @@
 namespace fw::app {
 
 namespace {
+
+// An output file as the expansion's sink.
+class FileSink final : public compress::ByteSink {
+public:
+    explicit FileSink(TOutputFile& file) : file_(file) {}
+    void Write(const uint8_t* src, size_t n) override { file_.Write({src, n}); }
+
+private:
+    TOutputFile& file_;
+};
 
 int RunExtract(const std::vector<std::string>& args) {
     if (args.size() != 2) {
@@ -24,7 +35,6 @@ int RunExtract(const std::vector<std::string>& args) {
     if (auto id = IdentifyFile(ebook)) inputs.push_back(*id);
     authoring::TExtractFolder folder(args[1], std::move(inputs));
     ByteReader in = ByteReader::OpenFile(ebook);
-    compress::TCompress compressor;
     size_t written = 0;
     size_t failed = 0;
     for (size_t i = 0; i < contents.Catalog.size(); ++i) {
@@ -36,10 +46,10 @@ int RunExtract(const std::vector<std::string>& args) {
                 throw std::runtime_error("refused: " + *why);
             const auto steps = authoring::ExtractionSteps(entry.Name, contents.Tail.SourceRoot);
             TOutputFile file = folder.Create(steps);
-            std::vector<uint8_t> bytes = ReadStoredBytes(in, entry.Def, entry.Name);
-            // Expanding checks the stored checksum of every coded item.
-            if (!entry.Def.Uncompressed) bytes = compressor.ExpandBytes(bytes);
-            file.Write(bytes);
+            // The stored bytes are read, expanded and written in pieces; the file replaces
+            // what sits at its place only once the checksum of a coded item is verified.
+            FileSink sink(file);
+            authoring::ExpandStoredFile(in, entry.Def, entry.Name, sink);
             file.Commit();
             ++written;
         } catch (const std::exception& e) {

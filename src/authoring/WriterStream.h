@@ -1,0 +1,28 @@
+#pragma once
+// The eBook being written as the destination stream of the coder: what it writes goes to
+// the output, and it may move back over what it wrote, to fill in an item's header once
+// the item is coded, or to store a file plain after all.
+
+#include "compress/Stream.h"
+#include "core/ByteWriter.h"
+
+#include <stdexcept>
+
+namespace fw::authoring {
+
+class TWriterStream final : public compress::Stream {
+public:
+    explicit TWriterStream(ByteWriter& out) : out_(out) {}
+    size_t Read(uint8_t*, size_t) override {
+        throw std::runtime_error(out_.name() + ": the eBook being written is not read back");
+    }
+    void Write(const uint8_t* src, size_t n) override { out_.WriteBytes(src, n); }
+    uint64_t Position() const override { return out_.position(); }
+    void Seek(uint64_t position) override { out_.Seek(position); }
+    uint64_t Size() const override { return out_.end(); }
+
+private:
+    ByteWriter& out_;
+};
+
+} // namespace fw::authoring
