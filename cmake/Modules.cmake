@@ -18,14 +18,9 @@ function(fw_add_module target folder)
     set(FW_ALL_MODULES ${FW_ALL_MODULES} ${target} PARENT_SCOPE)
 endfunction()
 
-# The shared interoperability data beside the repository; a checkout elsewhere (a git
-# worktree) names it with -DFW_INTEROP_DIR=...
-set(FW_INTEROP_DIR "${PROJECT_SOURCE_DIR}/../shared/interop" CACHE PATH
-    "Folder of the shared interoperability data")
-
 # fw_add_test_suite(TARGET FOLDER DEPS ...): one GoogleTest binary of every .cpp below
-# tests/FOLDER, registered with CTest. Tests find the shared reference data and the
-# program through compile definitions.
+# tests/FOLDER, registered with CTest. Tests find the repository (and so tests/data) and
+# the program through compile definitions.
 function(fw_add_test_suite target folder)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -37,7 +32,6 @@ function(fw_add_test_suite target folder)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target} PRIVATE
         FW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        FW_INTEROP_DIR="${FW_INTEROP_DIR}"
         FW_PROGRAM="$<TARGET_FILE:folioweaver>")
     add_dependencies(${target} folioweaver)
     # Windows are tested without a screen, and the browser engine run as root needs its

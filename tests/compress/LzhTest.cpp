@@ -44,7 +44,7 @@ namespace {
 // 256-root reference compressor rebuilds those streams bit for bit.
 TEST(Lzh, ReferenceStreamsExpandToTheirInputs) {
     auto dir = test::InteropDir() / "lzh";
-    if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no reference data at " << dir;
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << "no reference data at " << dir;
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".lzh") continue;
@@ -72,8 +72,7 @@ TEST(Lzh, SameOutputAsPlainSearchOfHashedTrees) {
     inputs.push_back(skewed);
     for (auto path :
          {"gpl3.in", "html_library_select.in", "huffdepth17.in", "tail_beyond_eof.in"}) {
-        Bytes in = test::ReadFile(test::InteropDir() / "lzh" / path);
-        if (!in.empty()) inputs.push_back(in);
+        inputs.push_back(test::ReadFile(test::InteropDir() / "lzh" / path));
     }
     for (const auto& data : inputs) {
         EXPECT_EQ(Compress(data), test::ReferenceLzh(true).Compress(data)) << data.size();

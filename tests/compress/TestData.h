@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,13 +56,18 @@ inline Bytes Bytes_(const std::string& s) {
     return Bytes(s.begin(), s.end());
 }
 
+// The bytes of a test data file; a file that cannot be read stops the test with its name
+// (an empty set of inputs must never pass, or divide by zero).
 inline Bytes ReadFile(const std::filesystem::path& path) {
     std::ifstream f(path, std::ios::binary);
+    if (!f) throw std::runtime_error("cannot read test data " + path.string());
     return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
+// The reference data made by other programs, kept in the repository (tests/data/README.md
+// says where each set comes from).
 inline std::filesystem::path InteropDir() {
-    return FW_INTEROP_DIR;
+    return std::filesystem::path(FW_SOURCE_DIR) / "tests" / "data";
 }
 
 } // namespace fw::compress::test
