@@ -107,22 +107,16 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
 // The stored bytes of an entry, through the cache when there is one (then shared with
 // its slot, not copied).
 TStoredBytes FetchStored(const EBookSource& ebook, const std::string& name, const TCompDef& def) {
-    TStoredBytes stored;
-    if (ebook.cache) {
-        if (def.FileOffset < 0 || def.StoredSize < 0)
-            throw FormatError(ebook.ebookPath + ": " + name + ": negative offset or size");
-        stored = ebook.cache->FetchShared(ebook.ebookPath, def.FileOffset, def.StoredSize);
-    } else {
-        auto bytes = std::make_shared<const std::vector<uint8_t>>(
-            ReadStoredBytes(ebook.ebookPath, def, name));
-        stored.data = bytes->data();
-        stored.size = bytes->size();
-        stored.owner = std::move(bytes);
-    }
+    const std::string where = ebook.file->Path() + ": " + name + ": ";
+    if (def.FileOffset < 0 || def.StoredSize < 0)
+        throw FormatError(where + "negative offset or size");
+    const TStoredBytes stored =
+        ebook.cache ? ebook.cache->FetchShared(*ebook.file, def.FileOffset, def.StoredSize)
+                    : ReadStoredRange(*ebook.file, def.FileOffset, def.StoredSize);
     // The cache hands out what the file holds; a catalog entry that claims more is damage.
     if (stored.size != static_cast<size_t>(def.StoredSize))
-        throw FormatError(ebook.ebookPath + ": " + name + ": stored size " +
-                          std::to_string(def.StoredSize) + " runs past the end of the file");
+        throw FormatError(where + "stored size " + std::to_string(def.StoredSize) +
+                          " runs past the end of the file");
     return stored;
 }
 
@@ -180,6 +174,7 @@ void ContentServer::ServeFromDisk() {
 }
 
 void ContentServer::ServeEBook(EBookSource source) {
+    if (!source.file) throw std::invalid_argument("ServeEBook: no eBook file");
     if (!source.catalog) throw std::invalid_argument("ServeEBook: no catalog");
     Update([&](State& st) {
         st.presentation = true;

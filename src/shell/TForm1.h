@@ -167,13 +167,18 @@ private:
     void DumpFileList() const;
     std::string RunningFolder() const;
     std::string InterfaceKey() const;
+    // The open file of an eBook path: the running file is opened once, another eBook when
+    // it is chosen. Throws FormatError when it cannot be opened.
+    std::shared_ptr<const ReadOnlyFile> EBookFileFor(const std::string& path);
 
     std::string runningFile_;
     QStringList arguments_;
     // What LoadEarlyOptions read from the running file, kept for LoadCatalog so that the
     // catalog is read once.
     std::optional<EBookContents> earlyContents_;
-    Registry registry_; // the registry accessor of the window
+    std::shared_ptr<const ReadOnlyFile> runningEBook_; // the running file, opened once
+    std::shared_ptr<const ReadOnlyFile> otherEBook_;   // an eBook chosen for inspection
+    Registry registry_;                                // the registry accessor of the window
     RegistryKey currentKey_;
     TfSplash* splash_ = nullptr;
     qint64 splashStartTick_ = 0;

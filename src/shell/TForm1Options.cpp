@@ -77,7 +77,7 @@ void TForm1::ApplyOptions() {
 
     // The content server serves the eBook, with external locations as the options say.
     content::EBookSource source;
-    source.ebookPath = state.EBookPath;
+    source.file = state.EBookFile;
     source.catalog = state.Catalog;
     source.sourceRoot = state.Tail.SourceRoot;
     source.ebookFolder = std::string(FolderPart(state.EBookPath));
@@ -254,7 +254,8 @@ QImage TForm1::LoadStoredBitmap(const std::string& name) const {
     const TCompDef* def = state.Catalog->Find(FoldCase(name));
     if (!def) return {};
     try {
-        std::vector<uint8_t> stored = ReadStoredBytes(state.EBookPath, *def, name);
+        ByteReader in(state.EBookFile);
+        std::vector<uint8_t> stored = ReadStoredBytes(in, *def, name);
         compress::TCompress coder;
         std::vector<uint8_t> bytes = coder.ExpandBytes(stored);
         return DecodeStoredBitmap(bytes);

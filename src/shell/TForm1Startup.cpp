@@ -89,13 +89,30 @@ void TForm1::FormCreate() {
     if (ShellState().PresentationMode) LoadEarlyOptions();
 }
 
+std::shared_ptr<const ReadOnlyFile> TForm1::EBookFileFor(const std::string& path) {
+    if (path == runningFile_) {
+        if (!runningEBook_) runningEBook_ = ReadOnlyFile::Open(path);
+        return runningEBook_;
+    }
+    if (!otherEBook_ || otherEBook_->Path() != path) otherEBook_ = ReadOnlyFile::Open(path);
+    return otherEBook_;
+}
+
 void TForm1::CheckForEBook(const std::string& path) {
     TShellState& state = ShellState();
-    state.PresentationMode = fw::CheckForEBook(path);
+    std::shared_ptr<const ReadOnlyFile> file;
+    try {
+        file = EBookFileFor(path);
+    } catch (const FormatError&) {
+        // A file that cannot be opened is no eBook.
+    }
+    state.PresentationMode = file && fw::CheckForEBook(*file);
     if (state.PresentationMode) {
         state.EBookPath = path;
+        state.EBookFile = std::move(file);
     } else {
         state.EBookPath.clear();
+        state.EBookFile.reset();
         texture_ = true;
         ApplyTexture();
     }
@@ -103,7 +120,7 @@ void TForm1::CheckForEBook(const std::string& path) {
 
 void TForm1::LoadEarlyOptions() {
     try {
-        earlyContents_ = LoadEBook(runningFile_);
+        earlyContents_ = LoadEBook(ShellState().EBookFile);
         ShellState().Tail.SplashMilliseconds = earlyContents_->Tail.SplashMilliseconds;
         ShellState().Options = std::make_unique<TCompilerOptions>(earlyContents_->Options);
     } catch (const std::exception& error) {
@@ -189,11 +206,13 @@ void TForm1::OpenEBook(const std::string& path) {
 
 void TForm1::LoadCatalog(const std::string& path) {
     TShellState& state = ShellState();
-    state.Catalog = std::make_shared<fw::Catalog>();
-    // The running file was read at creation already; another eBook is read now.
+    // The running file was read at creation already; another eBook is read now, through
+    // the file opened for it.
     std::optional<EBookContents> early = std::exchange(earlyContents_, std::nullopt);
-    EBookContents contents = early && path == runningFile_ ? std::move(*early) : LoadEBook(path);
+    std::shared_ptr<const ReadOnlyFile> file = EBookFileFor(path);
+    EBookContents contents = early && path == runningFile_ ? std::move(*early) : LoadEBook(file);
     state.EBookPath = path;
+    state.EBookFile = std::move(file);
     state.Catalog = std::make_shared<fw::Catalog>(std::move(contents.Catalog));
     if (dumpFileList_) DumpFileList();
     state.Tail = contents.Tail;
@@ -227,10 +246,25 @@ void TForm1::InspectEBook() {
                                                    QStringLiteral("eBook (*)"), QString());
     if (chosen.isEmpty()) return;
     std::string path = chosen.toStdString();
-    if (!fw::CheckForEBook(path)) return;
+    std::shared_ptr<const ReadOnlyFile> file;
+    try {
+        file = EBookFileFor(path);
+    } catch (const FormatError&) {
+        return; // no eBook
+    }
+    if (!fw::CheckForEBook(*file)) return;
+    const bool wasPresenting = ShellState().PresentationMode;
     ShellState().PresentationMode = true;
     dumpFileList_ = true;
-    OpenEBook(path);
+    try {
+        OpenEBook(path);
+    } catch (const std::exception& error) {
+        // A damaged eBook is told, and this window stays as it was.
+        QApplication::restoreOverrideCursor();
+        ShellState().PresentationMode = wasPresenting;
+        dumpFileList_ = false;
+        ReportError(this, error);
+    }
 }
 
 } // namespace fw::shell

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace fw::shell::test {
 namespace {
 
@@ -292,6 +294,39 @@ TEST_F(PageLoadTest, AuthoringWindowReopensTheLastPageFromDisk) {
     // Hovering a link shows it without the prefix, and with no Internal: in authoring mode.
     form.StatusTextChange(QStringLiteral("fv32pp:/x/y.htm"));
     EXPECT_EQ(form.StatusPanel0->text(), QStringLiteral("/x/y.htm"));
+}
+
+// The viewer reads its eBook through the file it opened at start: an eBook compiled to
+// the same path meanwhile (renamed over it) is not shown, not even in part.
+TEST_F(PageLoadTest, AnEBookReplacedOnDiskKeepsShowingItsOwnPages) {
+    TestEBookSpec spec;
+    spec.files = {
+        {"/src/site/index.htm", "<title>Old Home</title>"},
+        {"/src/site/next.htm", "<title>Old Next</title>"},
+    };
+    spec.tail.HomePage = "index.htm";
+    spec.tail.SourceRoot = "/src/site";
+    spec.options.CacheSlotSize = 0; // every page read from the file, none from a slot
+    spec.id = NextEBookId();
+    const std::string path = TestFolder() + "/replaced.ebook";
+    WriteTestEBook(path, spec);
+
+    TForm1 form(path, QStringList());
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Old Home"; }, 60000));
+
+    spec.files = {
+        {"/src/site/index.htm", "<title>A new home page, longer than the old one</title>"},
+        {"/src/site/next.htm", "<title>New Next</title>"},
+    };
+    WriteTestEBook(path + ".new", spec);
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+
+    form.WebBrowser1->NavigatePage("/src/site/next.htm");
+    ASSERT_TRUE(form.WebBrowser1->WaitUntilIdle(60000));
+    EXPECT_TRUE(WaitFor([&] { return form.windowTitle() == "Old Next"; }, 10000))
+        << form.windowTitle().toStdString();
 }
 
 TEST_F(PageLoadTest, WaitingAfterNavigatingWaitsForThatPage) {
