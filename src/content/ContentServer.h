@@ -6,7 +6,8 @@
 // locations. In authoring mode the file is read from disk. While a print or generate
 // form action runs, pages pass through the template engine. The eBook is read only
 // through the file opened when the eBook was loaded (EBookSource::file), never reopened by
-// its name.
+// its name. A request that fails carries a small page of the program's own that names the
+// file and the fault (ErrorPage).
 //
 // One server serves every browser of the process. Serve() may be called from any thread
 // at the same time (the browser's and the searcher's): the source, the main page and the
@@ -52,7 +53,11 @@ struct ServeResult {
     // file's own URL. The browser should be sent there, so that the page's relative links
     // resolve against its real folder.
     std::string redirectUrl;
-    std::string error; // why the request failed
+    std::string error; // why the request failed, naming the file (for the trace)
+    // A failed request: the page to show in the file's place (UTF-8 HTML naming the file
+    // below the source folder and the fault), and its title. The request still fails.
+    compress::SharedBytes errorPage;
+    std::string errorTitle;
 };
 
 // The MIME type of a file name, or empty. The shell fills it from the desktop's MIME

@@ -212,6 +212,38 @@ TEST_F(EBookServing, DamagedStoredBytesFailTheRequest) {
     }
 }
 
+// A request that fails carries the program's own page: the file by its name below the
+// source folder (the author's folders stay out), HTML-escaped, and the fault.
+TEST_F(EBookServing, FailedRequestsCarryAPageNamingTheFileAndTheFault) {
+    TCompDef broken = *contents.Catalog.Find("/src/site/index.htm");
+    broken.StoredSize = 24; // the coded item's header and three bytes
+    contents.Catalog.Add("/src/site/docs/<b>&\"x\".htm", broken);
+    contents.Catalog.Add("/elsewhere/extra/cut.htm", broken); // from an extra folder
+    Serve(false);
+    struct Case {
+        std::string url, name, fault;
+    } cases[] = {
+        {"fv32pp:/src/Site/missing%20page.htm", "missing page.htm",
+         "This eBook holds no such file."},
+        {"fv32pp:/src/Site/docs/%3Cb%3E&%22x%22.htm", "docs/&lt;b&gt;&amp;&quot;x&quot;.htm",
+         "Its stored bytes are damaged: "},
+        {"fv32pp:/elsewhere/extra/cut.htm", "cut.htm", "Its stored bytes are damaged: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        ServeResult r = server.Serve(c.url);
+        ASSERT_NE(r.status, ServeStatus::Ok);
+        const std::string page = Text(r.errorPage);
+        EXPECT_NE(page.find("<title>Cannot show " + c.name + "</title>"), std::string::npos)
+            << page;
+        EXPECT_NE(page.find(c.fault), std::string::npos) << page;
+        EXPECT_EQ(page.find("/src/"), std::string::npos) << page;
+        EXPECT_EQ(page.find("/elsewhere"), std::string::npos) << page;
+        EXPECT_EQ(page.find("<b>"), std::string::npos) << page;
+    }
+    EXPECT_TRUE(server.Serve("fv32pp:/src/Site/docs/page.htm").errorPage.empty());
+}
+
 // The eBook is read through the file opened when it was loaded: an eBook renamed over its
 // path meanwhile (a recompile to the same output) is not seen.
 TEST_F(EBookServing, AnEBookRenamedOverTheOpenOneIsNotServed) {
