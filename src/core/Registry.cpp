@@ -307,6 +307,12 @@ void Registry::Open() const {
         Stmt check(db, "PRAGMA quick_check(1)");
         if (check.Row() && check.Bytes(0) != "ok") throw SqlFailure{SQLITE_CORRUPT, check.Bytes(0)};
     }
+    bool tables = false;
+    {
+        Stmt t(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                   "name IN ('reg_keys', 'reg_values')");
+        tables = t.Row() && t.Int(0) == 2;
+    }
     if (!readOnly) {
         // The log lets readers and one writer work at once. A file system without the
         // shared memory it needs keeps the rollback journal; only a lock is an error here.
@@ -316,13 +322,16 @@ void Registry::Open() const {
         // With the write-ahead log, NORMAL keeps the store consistent through a crash; only
         // the last writes before a power loss may be missing.
         Exec(db, "PRAGMA synchronous = NORMAL");
-        Transaction t(db);
-        Exec(db, kSchema);
-        t.Commit();
-    } else {
+        // A new store gets its tables; an existing one is opened without a write, so that
+        // it is read while another program writes.
+        if (!tables) {
+            Transaction t(db);
+            Exec(db, kSchema);
+            t.Commit();
+        }
+    } else if (!tables) {
         // A store that may only be read must be one already.
-        Stmt root(db, "SELECT 1 FROM reg_keys, reg_values LIMIT 0");
-        root.Run();
+        throw SqlFailure{SQLITE_CORRUPT, "it holds no settings"};
     }
     readOnly_ = readOnly;
     db_ = std::exchange(db, nullptr);

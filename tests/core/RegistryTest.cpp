@@ -289,6 +289,20 @@ TEST_F(RegistryTest, ALockedStoreIsWaitedForOnceThenAnError) {
     EXPECT_EQ(fw::Registry(file_).ReadString("\\A", "x"), "2");
 }
 
+// Another program writing the store keeps nobody from reading it: opening an existing
+// store writes nothing. Only a write waits for the other writer.
+TEST_F(RegistryTest, AStoreIsReadWhileAnotherProgramWritesIt) {
+    fw::Registry(file_).WriteString("\\A", "x", "1");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    fw::Registry reg(file_, std::chrono::milliseconds(200));
+    EXPECT_EQ(FaultOf([&] { EXPECT_EQ(reg.ReadString("\\A", "x"), "1"); }, file_), "none");
+    EXPECT_EQ(FaultOf([&] { reg.WriteString("\\A", "x", "2"); }, file_), "locked");
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+}
+
 TEST_F(RegistryTest, DefaultFileFollowsTheEnvironment) {
     const char* saved = std::getenv("FOLIOWEAVER_REGISTRY");
     const std::string keep = saved ? saved : "";
