@@ -118,14 +118,25 @@ void TForm1::CheckForEBook(const std::string& path) {
     }
 }
 
+void TForm1::FailStart(const std::exception* error) {
+    if (error && !openFailed_) ReportError(this, *error);
+    openFailed_ = true;
+    if (isVisible()) {
+        shown_ = true; // nothing is left to wait for at close
+        hide();
+    }
+    emit StartFailed();
+}
+
 void TForm1::LoadEarlyOptions() {
     try {
         earlyContents_ = LoadEBook(ShellState().EBookFile);
         ShellState().Tail.SplashMilliseconds = earlyContents_->Tail.SplashMilliseconds;
         ShellState().Options = std::make_unique<TCompilerOptions>(earlyContents_->Options);
     } catch (const std::exception& error) {
+        // The eBook cannot be opened at all: no window is shown for it.
         earlyContents_.reset();
-        ReportError(this, error);
+        FailStart(&error);
         return;
     }
     if (ShellState().Options->Kiosk) {
@@ -144,13 +155,18 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
+    if (openFailed_) {
+        FailStart(nullptr); // told already
+        return;
+    }
     CheckForEBook(runningFile_);
     if (ShellState().PresentationMode) {
         try {
             OpenEBook(runningFile_);
         } catch (const std::exception& error) {
             QApplication::restoreOverrideCursor();
-            ReportError(this, error);
+            FailStart(&error);
+            return;
         }
     }
     SetToolbarCaptions(captions_, false);
@@ -158,8 +174,10 @@ void TForm1::FormShow() {
     if (!ShellState().PresentationMode && !firstShowDone_) {
         firstShowDone_ = true;
         RestoreInterface();
-        std::string last =
-            registry_.ReadString(std::string(kCompileOptionsKey) + "OpenFile", "Name");
+        std::string last;
+        UseSettings(true, [&] {
+            last = registry_.ReadString(std::string(kCompileOptionsKey) + "OpenFile", "Name");
+        });
         if (!last.empty()) {
             SetCurrentDocument(last);
             WebBrowser1->NavigatePage(last);
@@ -200,8 +218,11 @@ void TForm1::OpenEBook(const std::string& path) {
                 [this] { return !splash_ || !splash_->isVisible(); });
         HideSplash();
     }
-    currentKey_ = registry_.KeyExists(InterfaceKey()) ? RegistryKey(registry_, InterfaceKey())
-                                                      : RegistryKey();
+    currentKey_ = RegistryKey();
+    UseSettings(true, [&] {
+        if (registry_.KeyExists(InterfaceKey()))
+            currentKey_ = RegistryKey(registry_, InterfaceKey());
+    });
 }
 
 void TForm1::LoadCatalog(const std::string& path) {
