@@ -20,12 +20,13 @@ endfunction()
 
 # fw_add_test_suite(TARGET FOLDER DEPS ...): one GoogleTest binary of every .cpp below
 # tests/FOLDER, registered with CTest. Tests find the shared reference data and the
-# program through compile definitions.
+# program through compile definitions. A suite registered for a folder without test
+# sources stops the configure: a missing test must never pass unnoticed.
 function(fw_add_test_suite target folder)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
     if(NOT sources)
-        return()
+        message(FATAL_ERROR "test suite ${target}: no test sources below tests/${folder}")
     endif()
     add_executable(${target} ${sources})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
