@@ -35,10 +35,14 @@ inline std::string Quote(const std::string& arg) {
     return q + "'";
 }
 
-// Runs the program with `args`; `registry` becomes FOLIOWEAVER_REGISTRY.
-inline RunResult RunProgram(const std::vector<std::string>& args, const std::string& registry,
-                            const std::string& scratch) {
-    std::string command = "FOLIOWEAVER_REGISTRY=" + Quote(registry) + " " + Quote(FW_PROGRAM);
+// Runs `program` (the built program, or an eBook made by it) with `args`; `registry`
+// becomes FOLIOWEAVER_REGISTRY, `environment` ("NAME=value ...", quoted as needed) is set
+// as well. A run that takes longer than two minutes is ended (status 124).
+inline RunResult RunExecutable(const std::string& program, const std::vector<std::string>& args,
+                               const std::string& registry, const std::string& scratch,
+                               const std::string& environment = {}) {
+    std::string command = "FOLIOWEAVER_REGISTRY=" + Quote(registry) + " " + environment +
+                          " timeout 120 " + Quote(program);
     for (const auto& a : args)
         command += " " + Quote(a);
     command +=
@@ -49,6 +53,12 @@ inline RunResult RunProgram(const std::vector<std::string>& args, const std::str
     r.out = ReadText(scratch + "/stdout");
     r.err = ReadText(scratch + "/stderr");
     return r;
+}
+
+// Runs the program with `args`; `registry` becomes FOLIOWEAVER_REGISTRY.
+inline RunResult RunProgram(const std::vector<std::string>& args, const std::string& registry,
+                            const std::string& scratch) {
+    return RunExecutable(FW_PROGRAM, args, registry, scratch);
 }
 
 } // namespace fw::test
