@@ -192,8 +192,10 @@ private:
     std::optional<EBookContents> earlyContents_;
     std::shared_ptr<const ReadOnlyFile> runningEBook_; // the running file, opened once
     std::shared_ptr<const ReadOnlyFile> otherEBook_;   // an eBook chosen for inspection
-    Registry registry_;                                // the registry accessor of the window
-    bool settingsSetAside_ = false;                    // the store failed: it is not used again
+    // The registry accessor of the window; every use of it (and of currentKey_) goes
+    // through UseSettings.
+    Registry registry_;
+    bool settingsSetAside_ = false; // the store failed: it is not used again
     RegistryKey currentKey_;
     TfSplash* splash_ = nullptr;
     qint64 splashStartTick_ = 0;
