@@ -337,15 +337,6 @@ void Registry::Open() const {
     db_ = std::exchange(db, nullptr);
 }
 
-void Registry::EnsureOpen() const {
-    Run(Access::Read, [] {});
-}
-
-bool Registry::ReadOnly() const {
-    std::lock_guard guard(lock_);
-    return db_ && readOnly_;
-}
-
 std::optional<std::int64_t> Registry::FindKey(std::string_view key) const {
     std::int64_t id = kRootId;
     for (std::string_view part : SplitKeyPath(key)) {

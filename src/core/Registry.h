@@ -82,11 +82,6 @@ public:
     // FOLIOWEAVER_REGISTRY, or $XDG_CONFIG_HOME (else $HOME/.config) + "/folioweaver/registry.db".
     static std::string DefaultFile();
     const std::string& File() const { return file_; }
-    // Opens the store now (every operation does it first); throws ERegistryError when it
-    // cannot be used even for reading.
-    void EnsureOpen() const;
-    // True when the store can only be read (after it was opened).
-    bool ReadOnly() const;
 
     // Every operation below throws ERegistryError when the store cannot be used.
     // Keys.
