@@ -1,7 +1,7 @@
 // The choice made at start: a compiled eBook opens its viewer whatever its arguments are
 // (the one argument it takes names a document), the program without an eBook runs the
 // command it is given. The viewer runs without a screen and ends after its first page.
-#include "AppTestUtil.h"
+#include "app/AppTestUtil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
