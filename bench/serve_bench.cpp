@@ -202,7 +202,7 @@ void Report(benchmark::State& state, const std::string& name, const Latencies& l
 
 void ServeEBook(ContentServer& server, TReadAheadCache& cache, const Site& site) {
     EBookSource source;
-    source.ebookPath = site.ebookPath;
+    source.file = ReadOnlyFile::Open(site.ebookPath);
     source.catalog = site.catalog;
     source.sourceRoot = site.root;
     source.ebookFolder = site.folder;

@@ -18,14 +18,17 @@ function(fw_add_module target folder)
     set(FW_ALL_MODULES ${FW_ALL_MODULES} ${target} PARENT_SCOPE)
 endfunction()
 
-# fw_add_test_suite(TARGET FOLDER DEPS ...): one GoogleTest binary of every .cpp below
-# tests/FOLDER, registered with CTest. Tests find the repository (and so tests/data) and
-# the program through compile definitions.
+# fw_add_test_suite(TARGET FOLDER [ENGINE] DEPS ...): one GoogleTest binary of every .cpp
+# below tests/FOLDER, registered with CTest and labelled FOLDER (FOLDER-engine for a suite
+# whose tests start the browser engine: the sanitizer run treats those apart). Tests find
+# the repository (and so tests/data) and the program through compile definitions. A suite
+# registered for a folder without test sources stops the configure: a missing test must
+# never pass unnoticed.
 function(fw_add_test_suite target folder)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "ENGINE" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
     if(NOT sources)
-        return()
+        message(FATAL_ERROR "test suite ${target}: no test sources below tests/${folder}")
     endif()
     add_executable(${target} ${sources})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -39,5 +42,10 @@ function(fw_add_test_suite target folder)
     # (it splits the list), so every test command is started through env instead.
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
         "env;QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox")
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder})
+    # One label: a list would be split like the environment above.
+    set(label ${folder})
+    if(ARG_ENGINE)
+        set(label ${folder}-engine)
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label})
 endfunction()

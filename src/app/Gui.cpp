@@ -68,6 +68,10 @@ int RunGui(int argc, char** argv) {
     shell::SharedProfile();
     shell::TForm1 form(QCoreApplication::applicationFilePath().toStdString(),
                        QApplication::arguments().mid(1));
+    // An eBook that cannot be read at all has been told to the reader: no window for it.
+    if (form.OpenFailed()) return 1;
+    QObject::connect(&form, &shell::TForm1::StartFailed, &application,
+                     [] { QCoreApplication::exit(1); });
     QObject::connect(&form, &shell::TForm1::ApplicationEnd, &application, &QApplication::quit);
     ExitAfterFirstPage(form);
     form.show();

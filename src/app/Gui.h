@@ -1,6 +1,7 @@
 #pragma once
 // The windowed program: the authoring window, or the viewer of the eBook appended to
-// the running executable. Returns the application's exit status.
+// the running executable. Returns the application's exit status: 1 when the eBook cannot
+// be read at all (after one message saying why; no window stays open).
 //
 // Start-up timing: with the environment variable FOLIOWEAVER_EXIT_AFTER_FIRST_PAGE set
 // (to anything but the empty string), the window writes one line on standard error when

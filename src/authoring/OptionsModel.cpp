@@ -272,9 +272,18 @@ void TOptionsModel::SaveOptions(Registry& registry, const std::string& optionsKe
 }
 
 void TOptionsModel::LoadDialog(Registry& registry, const std::string& optionsKey) {
-    ResetOptions();
-    LoadOptions(registry, optionsKey);
-    LoadDirList();
+    // A store that fails on the way leaves the model as it was, not half loaded.
+    const ControlStates before = States();
+    const std::vector<std::string> dirs = dirList_;
+    try {
+        ResetOptions();
+        LoadOptions(registry, optionsKey);
+        LoadDirList();
+    } catch (...) {
+        ApplyStates(before);
+        dirList_ = dirs;
+        throw;
+    }
 }
 
 void TOptionsModel::Confirm(Registry& registry, const std::string& optionsKey) {

@@ -108,7 +108,7 @@ EBookIdBytes RenewProfileId(Registry& registry, const std::string& profileKey) {
     const Guid guid = NewGuid();
     EBookIdBytes id;
     std::copy(guid.begin(), guid.end(), id.begin());
-    // A failing registry write is not reported; the identifier is still used.
+    // A store that cannot keep it throws: no eBook gets an identifier its page lost.
     registry.WriteBinary(IdKey(profileKey), kProfileIdValue, id);
     return id;
 }

@@ -1,7 +1,9 @@
 #include "content/ContentServer.h"
 
+#include "compress/CompressErrors.h"
 #include "compress/TCompress.h"
 #include "content/ContentUrl.h"
+#include "content/ErrorPage.h"
 #include "content/ExpandedCache.h"
 #include "core/CaseFold.h"
 #include "core/EBookFile.h"
@@ -107,25 +109,33 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     return data;
 }
 
+// A stored file that cannot be produced, with the fault as the reader is told it (no
+// paths in it).
+class EStoredFileFault : public std::runtime_error {
+public:
+    EStoredFileFault(const std::string& detail, std::string fault)
+        : std::runtime_error(detail), fault_(std::move(fault)) {}
+    const std::string& fault() const { return fault_; }
+
+private:
+    std::string fault_;
+};
+
 // The stored bytes of an entry, through the cache when there is one (then shared with
 // its slot, not copied).
 TStoredBytes FetchStored(const EBookSource& ebook, const std::string& name, const TCompDef& def) {
-    TStoredBytes stored;
-    if (ebook.cache) {
-        if (def.FileOffset < 0 || def.StoredSize < 0)
-            throw FormatError(ebook.ebookPath + ": " + name + ": negative offset or size");
-        stored = ebook.cache->FetchShared(ebook.ebookPath, def.FileOffset, def.StoredSize);
-    } else {
-        auto bytes = std::make_shared<const std::vector<uint8_t>>(
-            ReadStoredBytes(ebook.ebookPath, def, name));
-        stored.data = bytes->data();
-        stored.size = bytes->size();
-        stored.owner = std::move(bytes);
-    }
+    const std::string where = ebook.file->Path() + ": " + name + ": ";
+    if (def.FileOffset < 0 || def.StoredSize < 0)
+        throw EStoredFileFault(where + "negative offset or size",
+                               "Its catalog entry gives a negative offset or size.");
+    const TStoredBytes stored =
+        ebook.cache ? ebook.cache->FetchShared(*ebook.file, def.FileOffset, def.StoredSize)
+                    : ReadStoredRange(*ebook.file, def.FileOffset, def.StoredSize);
     // The cache hands out what the file holds; a catalog entry that claims more is damage.
     if (stored.size != static_cast<size_t>(def.StoredSize))
-        throw FormatError(ebook.ebookPath + ": " + name + ": stored size " +
-                          std::to_string(def.StoredSize) + " runs past the end of the file");
+        throw EStoredFileFault(where + "stored size " + std::to_string(def.StoredSize) +
+                                   " runs past the end of the file",
+                               "Its stored bytes run past the end of the eBook file.");
     return stored;
 }
 
@@ -183,6 +193,7 @@ void ContentServer::ServeFromDisk() {
 }
 
 void ContentServer::ServeEBook(EBookSource source) {
+    if (!source.file) throw std::invalid_argument("ServeEBook: no eBook file");
     if (!source.catalog) throw std::invalid_argument("ServeEBook: no catalog");
     Update([&](State& st) {
         st.presentation = true;
@@ -222,6 +233,21 @@ void ContentServer::SetTemplateVariables(std::optional<TemplateVariableList> var
     Update([&](State& st) { st.variables = std::move(list); });
 }
 
+namespace {
+
+// The reader's page in place of a file that failed.
+void SetErrorPage(const ContentServer::State& st, ServeResult& result, std::string_view path,
+                  std::string_view fault) {
+    const std::string shown = ShownName(path, st.presentation ? st.sourceRoot : std::string());
+    result.errorTitle = ErrorPageTitle(shown);
+    result.errorPage = compress::SharedBytes([&] {
+        const std::string html = ErrorPageHtml(shown, fault);
+        return std::vector<uint8_t>(html.begin(), html.end());
+    }());
+}
+
+} // namespace
+
 ServeResult ContentServer::Serve(std::string_view url) const {
     const std::shared_ptr<const State> st = Snapshot();
     if (st->trace) Trace(*st, "Start for " + std::string(url));
@@ -232,6 +258,9 @@ ServeResult ContentServer::Serve(std::string_view url) const {
     if (loc.where == Where::Nowhere) {
         result.status = ServeStatus::InvalidUrl;
         result.error = "No such file: " + (path.empty() ? std::string(url) : path);
+        SetErrorPage(*st, result, path.empty() ? std::string(url) : path,
+                     st->presentation ? "This eBook holds no such file."
+                                      : "There is no such file.");
         Trace(*st, result.error);
         return result;
     }
@@ -239,6 +268,7 @@ ServeResult ContentServer::Serve(std::string_view url) const {
     result.fromDisk = loc.where == Where::Disk;
     if (loc.servedPath != path) result.redirectUrl = MakeContentUrl(loc.servedPath);
     if (st->mime) result.mimeType = st->mime(loc.fileName);
+    std::string fault;
     try {
         bool pass = false;
         result.data = Produce(*st, loc, pass);
@@ -251,12 +281,22 @@ ServeResult ContentServer::Serve(std::string_view url) const {
         result.status = ServeStatus::Ok;
         if (st->trace)
             Trace(*st, "Content ready, " + std::to_string(result.data.size()) + " bytes");
-    } catch (const std::exception& e) {
-        result.status = ServeStatus::Failed;
-        result.data.clear();
+        return result;
+    } catch (const EStoredFileFault& e) {
         result.error = loc.fileName + ": " + e.what();
-        Trace(*st, "Failed: " + result.error);
+        fault = e.fault();
+    } catch (const compress::ECompressError& e) {
+        result.error = loc.fileName + ": " + e.what();
+        fault = std::string("Its stored bytes are damaged: ") + e.what();
+    } catch (const std::exception& e) {
+        result.error = loc.fileName + ": " + e.what();
+        fault = e.what();
     }
+    result.status = ServeStatus::Failed;
+    result.data.clear();
+    result.redirectUrl.clear();
+    SetErrorPage(*st, result, loc.servedPath, fault);
+    Trace(*st, "Failed: " + result.error);
     return result;
 }
 

@@ -4,7 +4,10 @@
 // its stored bytes are fetched through the read-ahead cache and expanded; a file the
 // eBook does not store may come from beside the eBook when the eBook allows external
 // locations. In authoring mode the file is read from disk. While a print or generate
-// form action runs, pages pass through the template engine.
+// form action runs, pages pass through the template engine. The eBook is read only
+// through the file opened when the eBook was loaded (EBookSource::file), never reopened by
+// its name. A request that fails carries a small page of the program's own that names the
+// file and the fault (ErrorPage).
 //
 // One server serves every browser of the process. Serve() may be called from any thread
 // at the same time (the browser's and the searcher's): the source, the main page and the
@@ -14,6 +17,7 @@
 #include "compress/SharedBytes.h"
 #include "content/TemplateEngine.h"
 #include "core/Catalog.h"
+#include "core/ReadOnlyFile.h"
 #include "core/TempFiles.h"
 
 #include <cstdint>
@@ -49,7 +53,11 @@ struct ServeResult {
     // file's own URL. The browser should be sent there, so that the page's relative links
     // resolve against its real folder.
     std::string redirectUrl;
-    std::string error; // why the request failed
+    std::string error; // why the request failed, naming the file (for the trace)
+    // A failed request: the page to show in the file's place (UTF-8 HTML naming the file
+    // below the source folder and the fault), and its title. The request still fails.
+    compress::SharedBytes errorPage;
+    std::string errorTitle;
 };
 
 // The MIME type of a file name, or empty. The shell fills it from the desktop's MIME
@@ -60,12 +68,12 @@ using TraceSink = std::function<void(const std::string& line)>;
 
 // What an eBook serves from.
 struct EBookSource {
-    std::string ebookPath;                  // the eBook file
-    std::shared_ptr<const Catalog> catalog; // its catalog
-    std::string sourceRoot;                 // compile-time source folder, no final separator
-    std::string ebookFolder;                // folder of the eBook file (external locations)
-    bool allowExternal = false;             // AllowExternal of the options record
-    // The read-ahead cache of the process over ebookPath; none: every fetch reads the file.
+    std::shared_ptr<const ReadOnlyFile> file; // the eBook file, opened when it was loaded
+    std::shared_ptr<const Catalog> catalog;   // its catalog
+    std::string sourceRoot;                   // compile-time source folder, no final separator
+    std::string ebookFolder;                  // folder of the eBook file (external locations)
+    bool allowExternal = false;               // AllowExternal of the options record
+    // The read-ahead cache of the process; none: every fetch reads the file.
     TReadAheadCache* cache = nullptr;
     // Memory for expanded files kept for the next request of the same file (0: none).
     size_t expandedCacheBytes = 16 << 20;
@@ -87,7 +95,8 @@ public:
 
     // Authoring mode (the start state): files come from disk.
     void ServeFromDisk();
-    // Presentation mode: files come from the eBook.
+    // Presentation mode: files come from the eBook. Throws std::invalid_argument without a
+    // file or a catalog.
     void ServeEBook(EBookSource source);
     bool PresentationMode() const;
 

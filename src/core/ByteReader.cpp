@@ -1,7 +1,6 @@
 #include "core/ByteReader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -17,34 +16,27 @@ ByteReader::ByteReader(std::vector<uint8_t> data, std::string name)
 }
 
 ByteReader ByteReader::OpenFile(const std::string& path) {
-    ByteReader reader;
-    reader.name_ = path;
-    reader.file_ = std::fopen(path.c_str(), "rb");
-    if (!reader.file_) throw FormatError(path + ": cannot open: " + std::strerror(errno));
-    if (fseeko(reader.file_, 0, SEEK_END) != 0)
-        throw FormatError(path + ": cannot find the file size: " + std::strerror(errno));
-    const off_t size = ftello(reader.file_);
-    if (size < 0) throw FormatError(path + ": cannot find the file size: " + std::strerror(errno));
-    reader.inputSize_ = reader.end_ = static_cast<uint64_t>(size);
-    reader.filePos_ = reader.inputSize_;
-    return reader;
+    return ByteReader(ReadOnlyFile::Open(path));
+}
+
+ByteReader::ByteReader(std::shared_ptr<const ReadOnlyFile> file)
+    : name_(file->Path()), file_(std::move(file)) {
+    inputSize_ = end_ = file_->Size();
 }
 
 ByteReader::ByteReader(ByteReader&& other) noexcept
     : name_(std::move(other.name_)), owned_(std::move(other.owned_)),
-      data_(std::exchange(other.data_, nullptr)), file_(std::exchange(other.file_, nullptr)),
-      filePos_(other.filePos_), inputSize_(other.inputSize_), begin_(other.begin_),
-      end_(other.end_), pos_(other.pos_), scopes_(std::move(other.scopes_)),
-      buffer_(std::move(other.buffer_)), bufferStart_(other.bufferStart_) {}
+      data_(std::exchange(other.data_, nullptr)), file_(std::move(other.file_)),
+      inputSize_(other.inputSize_), begin_(other.begin_), end_(other.end_), pos_(other.pos_),
+      scopes_(std::move(other.scopes_)), buffer_(std::move(other.buffer_)),
+      bufferStart_(other.bufferStart_) {}
 
 ByteReader& ByteReader::operator=(ByteReader&& other) noexcept {
     if (this != &other) {
-        if (file_) std::fclose(file_);
         name_ = std::move(other.name_);
         owned_ = std::move(other.owned_);
         data_ = std::exchange(other.data_, nullptr);
-        file_ = std::exchange(other.file_, nullptr);
-        filePos_ = other.filePos_;
+        file_ = std::move(other.file_);
         inputSize_ = other.inputSize_;
         begin_ = other.begin_;
         end_ = other.end_;
@@ -56,9 +48,7 @@ ByteReader& ByteReader::operator=(ByteReader&& other) noexcept {
     return *this;
 }
 
-ByteReader::~ByteReader() {
-    if (file_) std::fclose(file_);
-}
+ByteReader::~ByteReader() = default;
 
 std::string ByteReader::Describe(std::string_view message) const {
     std::string text = name_;
@@ -109,19 +99,20 @@ void ByteReader::Skip(uint64_t n, std::string_view field) {
 }
 
 size_t ByteReader::FileRead(uint8_t* dst, size_t n, size_t needed) {
-    if (filePos_ != pos_) {
-        if (fseeko(file_, static_cast<off_t>(pos_), SEEK_SET) != 0)
-            Fail("cannot seek to offset " + std::to_string(pos_) + ": " + std::strerror(errno));
-        filePos_ = pos_;
+    size_t got = 0;
+    try {
+        got = file_->ReadAt(pos_, dst, n);
+    } catch (const FormatError& e) {
+        // The message names the file; the reader's own message names it with the scopes.
+        std::string_view why = e.what();
+        const std::string prefix = file_->Path() + ": ";
+        if (why.starts_with(prefix)) why.remove_prefix(prefix.size());
+        Fail(why);
     }
-    const size_t got = std::fread(dst, 1, n, file_);
-    filePos_ += got;
     if (got < needed) {
-        // The file shrank since it was opened, or the disk failed.
-        const bool error = std::ferror(file_);
-        std::clearerr(file_);
+        // The file shrank since it was opened.
         Fail("read of " + std::to_string(needed) + " bytes at offset " + std::to_string(pos_) +
-             (error ? " failed" : " ended early: the file is shorter than when opened"));
+             " ended early: the file is shorter than when opened");
     }
     return got;
 }

@@ -9,10 +9,10 @@
 // readable region is the whole input unless Restrict() narrows it.
 
 #include "core/FormatError.h"
+#include "core/ReadOnlyFile.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <span>
@@ -33,6 +33,10 @@ public:
     // Over a file, opened for reading (other processes may read and write it meanwhile).
     // Throws FormatError when it cannot be opened. The name in messages is `path`.
     static ByteReader OpenFile(const std::string& path);
+    // Over a file opened before, read at absolute offsets (several readers may share one
+    // open file, from any thread). The readable region is the file as large as it is now;
+    // the name in messages is the file's path.
+    explicit ByteReader(std::shared_ptr<const ReadOnlyFile> file);
 
     ByteReader(ByteReader&&) noexcept;
     ByteReader& operator=(ByteReader&&) noexcept;
@@ -105,7 +109,6 @@ public:
     };
 
 private:
-    ByteReader() = default;
     void Fetch(void* dst, size_t n);
     // Up to n bytes of the file at the position, read now; fails unless at least `needed`
     // arrive. Returns the count read; the position does not move.
@@ -114,9 +117,8 @@ private:
 
     std::string name_;
     std::vector<uint8_t> owned_;
-    const uint8_t* data_ = nullptr; // memory input
-    std::FILE* file_ = nullptr;     // file input
-    uint64_t filePos_ = 0;          // where the FILE's own position is
+    const uint8_t* data_ = nullptr;            // memory input
+    std::shared_ptr<const ReadOnlyFile> file_; // file input
     uint64_t inputSize_ = 0;
     uint64_t begin_ = 0;
     uint64_t end_ = 0;

@@ -55,8 +55,25 @@ bool CheckForEBook(const std::string& path) {
     }
 }
 
+bool CheckForEBook(const ReadOnlyFile& file) {
+    std::uint8_t magic[4];
+    try {
+        const std::uint64_t size = file.Size();
+        return size >= 4 && file.ReadAt(size - 4, magic, 4) == 4 &&
+               int32_t(uint32_t(magic[0]) | uint32_t(magic[1]) << 8 | uint32_t(magic[2]) << 16 |
+                       uint32_t(magic[3]) << 24) == kTrailerMagic;
+    } catch (const FormatError&) {
+        return false;
+    }
+}
+
 EBookContents LoadEBook(const std::string& path) {
     ByteReader in = ByteReader::OpenFile(path);
+    return LoadEBook(in);
+}
+
+EBookContents LoadEBook(std::shared_ptr<const ReadOnlyFile> file) {
+    ByteReader in(std::move(file));
     return LoadEBook(in);
 }
 

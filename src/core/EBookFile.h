@@ -30,9 +30,11 @@
 #include "core/Catalog.h"
 #include "core/CompDef.h"
 #include "core/CompilerOptions.h"
+#include "core/ReadOnlyFile.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,12 +74,14 @@ struct EBookContents {
 // True when the last four bytes of the file are the TrailerMagic. A file that cannot be
 // opened or is shorter than four bytes is no eBook.
 bool CheckForEBook(const std::string& path);
+bool CheckForEBook(const ReadOnlyFile& file);
 bool CheckForEBook(ByteReader& in);
 
-// Reads fields 3 to 16 of the eBook at `path` (or of the reader's whole input), in the
-// order the viewer loads them. Throws FormatError for a file that is no eBook or is
-// damaged.
+// Reads fields 3 to 16 of the eBook at `path` (or of an open file, or of the reader's
+// whole input), in the order the viewer loads them. Throws FormatError for a file that is
+// no eBook or is damaged.
 EBookContents LoadEBook(const std::string& path);
+EBookContents LoadEBook(std::shared_ptr<const ReadOnlyFile> file);
 EBookContents LoadEBook(ByteReader& in);
 
 // The raw stored bytes of one file (coded unless def.Uncompressed), after checking that

@@ -9,8 +9,11 @@
 // unguarded), so fetches of all eBook processes exclude each other.
 //
 // The cache keeps the bytes as stored (coded or not); expanding them is the caller's work.
+// It reads through the eBook's open file (ReadOnlyFile), never by the file's name, and
+// keeps the slots of each open file apart.
 
 #include "core/NamedLock.h"
+#include "core/ReadOnlyFile.h"
 
 #include <cstdint>
 #include <deque>
@@ -25,7 +28,7 @@ namespace fw {
 
 // One slot: the bytes [Start, Start + Length) of one file.
 struct TReadAheadCacheItem {
-    std::string file;          // the file the bytes come from
+    std::uint64_t file = 0;    // the open file the bytes come from (ReadOnlyFile::Id)
     std::int64_t start = 0;    // offset of the first byte in the file
     std::int64_t capacity = 0; // the slot size the slot was filled with
     // The bytes held: the slot size, or fewer at the file's end. Fetches may share them.
@@ -59,14 +62,14 @@ public:
     // options record.
     void Configure(std::int32_t slotCount, std::int32_t slotSize);
 
-    // Exactly `size` stored bytes from `offset` of `file`, or fewer where the file ends. A
-    // request of the slot size or more is read directly and never cached. Throws
-    // std::runtime_error naming the file when it cannot be opened or read, and
-    // std::invalid_argument for a negative offset or size.
-    std::vector<std::uint8_t> Fetch(const std::string& file, std::int64_t offset,
+    // Exactly `size` stored bytes from `offset` of `file`, or fewer where the file ends (the
+    // caller compares the count with what it asked for). A request of the slot size or more
+    // is read directly and never cached. Throws FormatError naming the file when it cannot
+    // be read, and std::invalid_argument for a negative offset or size.
+    std::vector<std::uint8_t> Fetch(const ReadOnlyFile& file, std::int64_t offset,
                                     std::int64_t size);
     // The same bytes without a copy: a hit shares the slot's memory.
-    TStoredBytes FetchShared(const std::string& file, std::int64_t offset, std::int64_t size);
+    TStoredBytes FetchShared(const ReadOnlyFile& file, std::int64_t offset, std::int64_t size);
 
     std::int64_t Hits() const;
     std::int64_t Misses() const;
@@ -84,6 +87,10 @@ private:
     std::int32_t slotCount_ = 0;
     std::int32_t slotSize_ = 0;
 };
+
+// Up to `count` bytes at `offset` of `file` in a buffer of their own, without a cache:
+// fewer where the file ends. Throws as TReadAheadCache::Fetch does.
+TStoredBytes ReadStoredRange(const ReadOnlyFile& file, std::int64_t offset, std::int64_t count);
 
 // The one cache of the process.
 TReadAheadCache& ReadAheadCache();

@@ -2,18 +2,20 @@
 
 #include "core/CaseFold.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace fw {
 
 namespace {
 
 constexpr std::int64_t kRootId = 1;
-constexpr int kBusyTimeoutMs = 5000;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS reg_keys(
@@ -35,39 +37,53 @@ INSERT OR IGNORE INTO reg_keys(id, parent, name, fold) VALUES(1, NULL, '', '');
 PRAGMA user_version = 1;
 )sql";
 
-// One prepared statement; every failure leaves ok() false and the statement unusable.
+// A failing database call inside an operation; Run() turns it into an ERegistryError.
+struct SqlFailure {
+    int code;            // the extended result code
+    std::string message; // the database's own text
+};
+
+[[noreturn]] void ThrowSql(sqlite3* db, int rc) {
+    const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    throw SqlFailure{rc, text ? text : sqlite3_errstr(rc)};
+}
+
+// One prepared statement; every failure throws SqlFailure.
 class Stmt {
 public:
-    Stmt(sqlite3* db, const char* sql) {
-        if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+    Stmt(sqlite3* db, const char* sql) : db_(db) {
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+        if (rc != SQLITE_OK) {
             sqlite3_finalize(stmt_);
             stmt_ = nullptr;
+            ThrowSql(db, rc);
         }
     }
     ~Stmt() { sqlite3_finalize(stmt_); }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
 
-    bool ok() const { return stmt_ != nullptr; }
-    void Bind(int i, std::int64_t v) {
-        if (stmt_) sqlite3_bind_int64(stmt_, i, v);
-    }
+    void Bind(int i, std::int64_t v) { Check(sqlite3_bind_int64(stmt_, i, v)); }
     void Bind(int i, std::string_view v) {
         // An empty view may have no data pointer; bind "" rather than NULL.
-        if (stmt_)
-            sqlite3_bind_text64(stmt_, i, v.data() ? v.data() : "", v.size(), SQLITE_TRANSIENT,
-                                SQLITE_UTF8);
+        Check(sqlite3_bind_text64(stmt_, i, v.data() ? v.data() : "", v.size(), SQLITE_TRANSIENT,
+                                  SQLITE_UTF8));
     }
     void BindBlob(int i, const void* data, std::size_t size) {
-        if (!stmt_) return;
-        if (size == 0)
-            sqlite3_bind_zeroblob(stmt_, i, 0);
-        else
-            sqlite3_bind_blob64(stmt_, i, data, size, SQLITE_TRANSIENT);
+        Check(size == 0 ? sqlite3_bind_zeroblob(stmt_, i, 0)
+                        : sqlite3_bind_blob64(stmt_, i, data, size, SQLITE_TRANSIENT));
     }
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
-    bool Done() { return Step() == SQLITE_DONE; }
+    // True for a row, false when done.
+    bool Row() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        ThrowSql(db_, rc);
+    }
+    void Run() {
+        while (Row()) {
+        }
+    }
     std::int64_t Int(int col) { return sqlite3_column_int64(stmt_, col); }
     std::string Bytes(int col) {
         const void* p = sqlite3_column_blob(stmt_, col);
@@ -77,12 +93,39 @@ public:
     }
 
 private:
+    void Check(int rc) {
+        if (rc != SQLITE_OK) ThrowSql(db_, rc);
+    }
+    sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-bool Exec(sqlite3* db, const char* sql) {
-    return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+void Exec(sqlite3* db, const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) ThrowSql(db, rc);
 }
+
+// A write transaction, rolled back unless committed.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db) {
+        Exec(db, "BEGIN IMMEDIATE");
+        open_ = true;
+    }
+    ~Transaction() {
+        if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit() {
+        Exec(db_, "COMMIT"); // on failure the destructor rolls back
+        open_ = false;
+    }
+
+private:
+    sqlite3* db_;
+    bool open_ = false;
+};
 
 std::vector<std::string_view> SplitKeyPath(std::string_view path) {
     std::vector<std::string_view> parts;
@@ -100,12 +143,12 @@ std::optional<std::int64_t> ChildKey(sqlite3* db, std::int64_t parent, std::stri
     Stmt s(db, "SELECT id FROM reg_keys WHERE parent = ?1 AND fold = ?2");
     s.Bind(1, parent);
     s.Bind(2, FoldCase(name));
-    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    if (!s.Row()) return std::nullopt;
     return s.Int(0);
 }
 
 // Inside a write transaction: the key's id, every missing level created.
-std::optional<std::int64_t> MakeKey(sqlite3* db, std::string_view path) {
+std::int64_t MakeKey(sqlite3* db, std::string_view path) {
     std::int64_t id = kRootId;
     for (std::string_view part : SplitKeyPath(path)) {
         if (auto child = ChildKey(db, id, part)) {
@@ -116,7 +159,7 @@ std::optional<std::int64_t> MakeKey(sqlite3* db, std::string_view path) {
         ins.Bind(1, id);
         ins.Bind(2, part);
         ins.Bind(3, FoldCase(part));
-        if (!ins.Done()) return std::nullopt;
+        ins.Run();
         id = sqlite3_last_insert_rowid(db);
     }
     return id;
@@ -131,33 +174,42 @@ void MakeParentFolders(const std::string& file) {
     }
 }
 
+ERegistryError::Fault FaultOf(int code) {
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ERegistryError::Fault::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+        return ERegistryError::Fault::ReadOnly;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+        return ERegistryError::Fault::Unreadable;
+    default: // SQLITE_NOTADB, SQLITE_CORRUPT, a missing table ...
+        return ERegistryError::Fault::Damaged;
+    }
+}
+
+std::string Describe(ERegistryError::Fault fault, const std::string& detail,
+                     std::chrono::milliseconds wait) {
+    switch (fault) {
+    case ERegistryError::Fault::Locked:
+        return "the settings store is locked by another program (waited " +
+               std::to_string(wait.count()) + " ms): " + detail;
+    case ERegistryError::Fault::ReadOnly:
+        return "the settings store cannot be written: " + detail;
+    case ERegistryError::Fault::Unreadable:
+        return "the settings store cannot be opened or read: " + detail;
+    case ERegistryError::Fault::Damaged:
+        break;
+    }
+    return "the settings store is damaged or is no settings store: " + detail;
+}
+
 } // namespace
-
-namespace detail {
-
-// A write transaction, rolled back unless committed.
-class RegistryTransaction {
-public:
-    explicit RegistryTransaction(sqlite3* db) : db_(db), open_(Exec(db, "BEGIN IMMEDIATE")) {}
-    ~RegistryTransaction() {
-        if (open_) Exec(db_, "ROLLBACK");
-    }
-    bool ok() const { return open_; }
-    bool Commit() {
-        if (!open_) return false;
-        if (!Exec(db_, "COMMIT")) return false; // the destructor rolls back
-        open_ = false;
-        return true;
-    }
-
-private:
-    sqlite3* db_;
-    bool open_;
-};
-
-} // namespace detail
-
-using Transaction = detail::RegistryTransaction;
 
 struct Registry::Value {
     RegValueType type;
@@ -167,7 +219,8 @@ struct Registry::Value {
 
 Registry::Registry() : Registry(DefaultFile()) {}
 
-Registry::Registry(std::string file) : file_(std::move(file)) {}
+Registry::Registry(std::string file, std::chrono::milliseconds lockWait)
+    : file_(std::move(file)), lockWait_(lockWait) {}
 
 Registry::~Registry() {
     if (db_) sqlite3_close_v2(db_);
@@ -185,121 +238,162 @@ std::string Registry::DefaultFile() {
     return config + "/folioweaver/registry.db";
 }
 
-bool Registry::Open() const {
-    if (db_) return true;
-    if (file_.empty()) return false;
+// The busy handler: waits in growing steps until the operation's lock wait has run out.
+int Registry::OnBusy(void* self, int count) {
+    const auto* registry = static_cast<const Registry*>(self);
+    const auto left = registry->deadline_ - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+    const std::chrono::milliseconds step(std::min(50, 1 << std::min(count, 5)));
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(step, left));
+    return 1;
+}
+
+template <class Fn> auto Registry::Run(Access access, Fn&& fn) const {
+    std::lock_guard guard(lock_);
+    deadline_ = std::chrono::steady_clock::now() + lockWait_;
+    try {
+        Open();
+        if (access == Access::Write && readOnly_)
+            throw ERegistryError(
+                ERegistryError::Fault::ReadOnly, file_,
+                file_ + ": " +
+                    Describe(ERegistryError::Fault::ReadOnly, "it can only be read", lockWait_));
+        return fn();
+    } catch (const SqlFailure& failure) {
+        const ERegistryError::Fault fault = FaultOf(failure.code);
+        throw ERegistryError(fault, file_,
+                             file_ + ": " + Describe(fault, failure.message, lockWait_));
+    }
+}
+
+void Registry::Open() const {
+    if (db_) return;
+    if (file_.empty()) throw SqlFailure{SQLITE_CANTOPEN, "no file is named for the settings store"};
     MakeParentFolders(file_);
     struct stat st;
     const bool existed = stat(file_.c_str(), &st) == 0;
     sqlite3* db = nullptr;
+    // Closes the connection unless it is kept.
+    struct Closer {
+        sqlite3*& db;
+        ~Closer() {
+            if (db) sqlite3_close_v2(db);
+        }
+    } closer{db};
     int rc =
         sqlite3_open_v2(file_.c_str(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    readOnly_ = false;
     if (rc != SQLITE_OK) {
+        // A file that may not be written is still read.
         sqlite3_close_v2(db);
         db = nullptr;
         rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                              nullptr);
         if (rc != SQLITE_OK) {
-            sqlite3_close_v2(db);
-            return false;
+            const int error = db ? sqlite3_system_errno(db) : 0;
+            std::string detail = sqlite3_errstr(rc);
+            if (error != 0) detail += std::string(" (") + std::strerror(error) + ")";
+            throw SqlFailure{rc, detail};
         }
-        readOnly_ = true;
     }
     if (!existed) ::chmod(file_.c_str(), 0600);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
-    if (!readOnly_) {
-        // Both may fail on a damaged file or without write access: reads then come back
-        // empty and writes fail, and the file is left as it is.
-        Exec(db, "PRAGMA journal_mode = WAL");
+    sqlite3_busy_handler(db, &Registry::OnBusy, const_cast<Registry*>(this));
+    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+
+    // The structure of every page is checked once, so that a damaged store is found here
+    // and not by whichever read happens to touch a damaged page.
+    {
+        Stmt check(db, "PRAGMA quick_check(1)");
+        if (check.Row() && check.Bytes(0) != "ok") throw SqlFailure{SQLITE_CORRUPT, check.Bytes(0)};
+    }
+    bool tables = false;
+    {
+        Stmt t(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                   "name IN ('reg_keys', 'reg_values')");
+        tables = t.Row() && t.Int(0) == 2;
+    }
+    if (!readOnly) {
+        // The log lets readers and one writer work at once. A file system without the
+        // shared memory it needs keeps the rollback journal; only a lock is an error here.
+        if (sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK &&
+            FaultOf(sqlite3_extended_errcode(db)) == ERegistryError::Fault::Locked)
+            ThrowSql(db, sqlite3_extended_errcode(db));
         // With the write-ahead log, NORMAL keeps the store consistent through a crash; only
         // the last writes before a power loss may be missing.
         Exec(db, "PRAGMA synchronous = NORMAL");
-        Transaction t(db);
-        schemaReady_ = t.ok() && Exec(db, kSchema) && t.Commit();
+        // A new store gets its tables; an existing one is opened without a write, so that
+        // it is read while another program writes.
+        if (!tables) {
+            Transaction t(db);
+            Exec(db, kSchema);
+            t.Commit();
+        }
+    } else if (!tables) {
+        // A store that may only be read must be one already.
+        throw SqlFailure{SQLITE_CORRUPT, "it holds no settings"};
     }
-    db_ = db;
-    return true;
-}
-
-bool Registry::BeginWrite(std::optional<Transaction>& t) {
-    if (!Open() || readOnly_) return false;
-    t.emplace(db_);
-    // A store that another process held busy while it was opened gets its tables now.
-    return t->ok() && (schemaReady_ || Exec(db_, kSchema));
-}
-
-bool Registry::EndWrite(std::optional<Transaction>& t) {
-    if (!t->Commit()) return false;
-    schemaReady_ = true;
-    return true;
-}
-
-bool Registry::IsOpen() const {
-    std::lock_guard guard(lock_);
-    return Open();
+    readOnly_ = readOnly;
+    db_ = std::exchange(db, nullptr);
 }
 
 std::optional<std::int64_t> Registry::FindKey(std::string_view key) const {
-    if (!Open()) return std::nullopt;
     std::int64_t id = kRootId;
     for (std::string_view part : SplitKeyPath(key)) {
         auto child = ChildKey(db_, id, part);
         if (!child) return std::nullopt;
         id = *child;
     }
-    if (id == kRootId) {
-        // The root exists only in a readable store.
-        Stmt s(db_, "SELECT 1 FROM reg_keys WHERE id = 1");
-        if (s.Step() != SQLITE_ROW) return std::nullopt;
-    }
     return id;
 }
 
 bool Registry::KeyExists(std::string_view key) const {
-    std::lock_guard guard(lock_);
-    return FindKey(key).has_value();
+    return Run(Access::Read, [&] { return FindKey(key).has_value(); });
 }
 
 bool Registry::CreateKey(std::string_view key) {
-    std::lock_guard guard(lock_);
-    std::optional<Transaction> t;
-    return BeginWrite(t) && MakeKey(db_, key) && EndWrite(t);
+    return Run(Access::Write, [&] {
+        Transaction t(db_);
+        MakeKey(db_, key);
+        t.Commit();
+        return true;
+    });
 }
 
 bool Registry::DeleteKey(std::string_view key) {
-    std::lock_guard guard(lock_);
-    std::optional<Transaction> t;
-    if (!BeginWrite(t)) return false;
-    const auto id = FindKey(key);
-    if (!id) return false;
-    static constexpr const char* kBelow =
-        "WITH RECURSIVE below(id) AS (SELECT ?1 UNION ALL "
-        "SELECT k.id FROM reg_keys k JOIN below b ON k.parent = b.id) ";
-    Stmt values(db_,
-                (std::string(kBelow) + "DELETE FROM reg_values WHERE key IN (SELECT id FROM below)")
-                    .c_str());
-    values.Bind(1, *id);
-    if (!values.Done()) return false;
-    Stmt keys(db_, (std::string(kBelow) +
-                    "DELETE FROM reg_keys WHERE id IN (SELECT id FROM below) AND id <> 1")
-                       .c_str());
-    keys.Bind(1, *id);
-    return keys.Done() && EndWrite(t);
+    return Run(Access::Write, [&] {
+        Transaction t(db_);
+        const auto id = FindKey(key);
+        if (!id) return false;
+        static constexpr const char* kBelow =
+            "WITH RECURSIVE below(id) AS (SELECT ?1 UNION ALL "
+            "SELECT k.id FROM reg_keys k JOIN below b ON k.parent = b.id) ";
+        Stmt values(db_, (std::string(kBelow) +
+                          "DELETE FROM reg_values WHERE key IN (SELECT id FROM below)")
+                             .c_str());
+        values.Bind(1, *id);
+        values.Run();
+        Stmt keys(db_, (std::string(kBelow) +
+                        "DELETE FROM reg_keys WHERE id IN (SELECT id FROM below) AND id <> 1")
+                           .c_str());
+        keys.Bind(1, *id);
+        keys.Run();
+        t.Commit();
+        return true;
+    });
 }
 
 std::vector<std::string> Registry::SubKeyNames(std::string_view key) const {
-    std::lock_guard guard(lock_);
-    std::vector<std::string> names;
-    const auto id = FindKey(key);
-    if (!id) return names;
-    Stmt s(db_, "SELECT name FROM reg_keys WHERE parent = ?1 ORDER BY id");
-    s.Bind(1, *id);
-    while (s.Step() == SQLITE_ROW)
-        names.push_back(s.Bytes(0));
-    return names;
+    return Run(Access::Read, [&] {
+        std::vector<std::string> names;
+        const auto id = FindKey(key);
+        if (!id) return names;
+        Stmt s(db_, "SELECT name FROM reg_keys WHERE parent = ?1 ORDER BY id");
+        s.Bind(1, *id);
+        while (s.Row())
+            names.push_back(s.Bytes(0));
+        return names;
+    });
 }
 
 RegistryKey Registry::OpenKey(std::string_view key, bool create) {
@@ -308,33 +402,35 @@ RegistryKey Registry::OpenKey(std::string_view key, bool create) {
 }
 
 std::vector<std::string> Registry::ValueNames(std::string_view key) const {
-    std::lock_guard guard(lock_);
-    std::vector<std::string> names;
-    const auto id = FindKey(key);
-    if (!id) return names;
-    Stmt s(db_, "SELECT name FROM reg_values WHERE key = ?1 ORDER BY ord");
-    s.Bind(1, *id);
-    while (s.Step() == SQLITE_ROW)
-        names.push_back(s.Bytes(0));
-    return names;
+    return Run(Access::Read, [&] {
+        std::vector<std::string> names;
+        const auto id = FindKey(key);
+        if (!id) return names;
+        Stmt s(db_, "SELECT name FROM reg_values WHERE key = ?1 ORDER BY ord");
+        s.Bind(1, *id);
+        while (s.Row())
+            names.push_back(s.Bytes(0));
+        return names;
+    });
 }
 
 std::optional<Registry::Value> Registry::Read(std::string_view key, std::string_view name) const {
-    std::lock_guard guard(lock_);
-    const auto id = FindKey(key);
-    if (!id) return std::nullopt;
-    Stmt s(db_, "SELECT type, data FROM reg_values WHERE key = ?1 AND fold = ?2");
-    s.Bind(1, *id);
-    s.Bind(2, FoldCase(name));
-    if (s.Step() != SQLITE_ROW) return std::nullopt;
-    const std::int64_t type = s.Int(0);
-    if (type < 1 || type > 4) return std::nullopt;
-    Value v{static_cast<RegValueType>(type), {}, 0};
-    if (v.type == RegValueType::String || v.type == RegValueType::Binary)
-        v.bytes = s.Bytes(1);
-    else
-        v.number = s.Int(1);
-    return v;
+    return Run(Access::Read, [&]() -> std::optional<Value> {
+        const auto id = FindKey(key);
+        if (!id) return std::nullopt;
+        Stmt s(db_, "SELECT type, data FROM reg_values WHERE key = ?1 AND fold = ?2");
+        s.Bind(1, *id);
+        s.Bind(2, FoldCase(name));
+        if (!s.Row()) return std::nullopt;
+        const std::int64_t type = s.Int(0);
+        if (type < 1 || type > 4) return std::nullopt;
+        Value v{static_cast<RegValueType>(type), {}, 0};
+        if (v.type == RegValueType::String || v.type == RegValueType::Binary)
+            v.bytes = s.Bytes(1);
+        else
+            v.number = s.Int(1);
+        return v;
+    });
 }
 
 bool Registry::ValueExists(std::string_view key, std::string_view name) const {
@@ -375,28 +471,30 @@ std::vector<std::uint8_t> Registry::ReadBinary(std::string_view key, std::string
 
 bool Registry::Write(std::string_view key, std::string_view name, RegValueType type,
                      const void* data, std::size_t size, std::int64_t number) {
-    std::lock_guard guard(lock_);
-    std::optional<Transaction> t;
-    if (!BeginWrite(t)) return false;
-    const auto id = MakeKey(db_, key);
-    if (!id) return false;
-    // A new name goes after the key's last value; a rewritten one keeps its place and the
-    // spelling it was first written with.
-    Stmt s(db_, "INSERT INTO reg_values(key, ord, name, fold, type, data) "
-                "VALUES(?1, (SELECT IFNULL(MAX(ord), 0) + 1 FROM reg_values WHERE key = ?1), "
-                "?2, ?3, ?4, ?5) "
-                "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
-    s.Bind(1, *id);
-    s.Bind(2, name);
-    s.Bind(3, FoldCase(name));
-    s.Bind(4, static_cast<std::int64_t>(type));
-    if (type == RegValueType::String)
-        s.Bind(5, std::string_view(static_cast<const char*>(data), size));
-    else if (type == RegValueType::Binary)
-        s.BindBlob(5, data, size);
-    else
-        s.Bind(5, number);
-    return s.Done() && EndWrite(t);
+    return Run(Access::Write, [&] {
+        Transaction t(db_);
+        const std::int64_t id = MakeKey(db_, key);
+        // A new name goes after the key's last value; a rewritten one keeps its place and
+        // the spelling it was first written with.
+        Stmt s(db_,
+               "INSERT INTO reg_values(key, ord, name, fold, type, data) "
+               "VALUES(?1, (SELECT IFNULL(MAX(ord), 0) + 1 FROM reg_values WHERE key = ?1), "
+               "?2, ?3, ?4, ?5) "
+               "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+        s.Bind(1, id);
+        s.Bind(2, name);
+        s.Bind(3, FoldCase(name));
+        s.Bind(4, static_cast<std::int64_t>(type));
+        if (type == RegValueType::String)
+            s.Bind(5, std::string_view(static_cast<const char*>(data), size));
+        else if (type == RegValueType::Binary)
+            s.BindBlob(5, data, size);
+        else
+            s.Bind(5, number);
+        s.Run();
+        t.Commit();
+        return true;
+    });
 }
 
 bool Registry::WriteString(std::string_view key, std::string_view name, std::string_view value) {
@@ -417,16 +515,18 @@ bool Registry::WriteBinary(std::string_view key, std::string_view name,
 }
 
 bool Registry::DeleteValue(std::string_view key, std::string_view name) {
-    std::lock_guard guard(lock_);
-    std::optional<Transaction> t;
-    if (!BeginWrite(t)) return false;
-    const auto id = FindKey(key);
-    if (!id) return false;
-    Stmt s(db_, "DELETE FROM reg_values WHERE key = ?1 AND fold = ?2");
-    s.Bind(1, *id);
-    s.Bind(2, FoldCase(name));
-    if (!s.Done() || sqlite3_changes(db_) == 0) return false;
-    return EndWrite(t);
+    return Run(Access::Write, [&] {
+        Transaction t(db_);
+        const auto id = FindKey(key);
+        if (!id) return false;
+        Stmt s(db_, "DELETE FROM reg_values WHERE key = ?1 AND fold = ?2");
+        s.Bind(1, *id);
+        s.Bind(2, FoldCase(name));
+        s.Run();
+        if (sqlite3_changes(db_) == 0) return false;
+        t.Commit();
+        return true;
+    });
 }
 
 } // namespace fw

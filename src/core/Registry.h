@@ -26,11 +26,13 @@
 //   RegistryKey k = reg.OpenKey(ProfileKey(doc) + "\\Guid", /*create=*/true);
 //   if (k.IsValid()) k.WriteBinary("Code", id);
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,20 +41,40 @@ struct sqlite3;
 
 namespace fw {
 
-namespace detail {
-class RegistryTransaction;
-}
-
 enum class RegValueType { String = 1, Binary = 2, Integer = 3, Boolean = 4 };
+
+// A settings store that cannot be used. The message names the file and the fault:
+// "/home/ann/.config/folioweaver/registry.db: the settings store is damaged: file is not a
+// database".
+class ERegistryError : public std::runtime_error {
+public:
+    enum class Fault {
+        Unreadable, // cannot be opened or read (no access, no such folder, input/output error)
+        Damaged,    // not a database, or a damaged one, or not a settings store
+        Locked,     // another program held it for longer than the lock wait
+        ReadOnly,   // a write where the store can only be read (or the disk is full)
+    };
+    ERegistryError(Fault fault, std::string file, const std::string& message)
+        : std::runtime_error(message), fault_(fault), file_(std::move(file)) {}
+    Fault fault() const { return fault_; }
+    const std::string& file() const { return file_; }
+
+private:
+    Fault fault_;
+    std::string file_;
+};
 
 class RegistryKey;
 
 class Registry {
 public:
+    // How long one operation waits, in all, for a store another program holds locked.
+    static constexpr std::chrono::milliseconds kDefaultLockWait{3000};
+
     // The user's store (see above).
     Registry();
     // The store in `file` (created when missing, with its folder).
-    explicit Registry(std::string file);
+    explicit Registry(std::string file, std::chrono::milliseconds lockWait = kDefaultLockWait);
     ~Registry();
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
@@ -60,19 +82,20 @@ public:
     // FOLIOWEAVER_REGISTRY, or $XDG_CONFIG_HOME (else $HOME/.config) + "/folioweaver/registry.db".
     static std::string DefaultFile();
     const std::string& File() const { return file_; }
-    // True when the database could be opened (perhaps only for reading).
-    bool IsOpen() const;
 
+    // Every operation below throws ERegistryError when the store cannot be used.
     // Keys.
     bool KeyExists(std::string_view key) const;
-    bool CreateKey(std::string_view key); // with every missing level above it
-    bool DeleteKey(std::string_view key); // with everything below it; the root only empties
+    bool CreateKey(std::string_view key); // with every missing level above it; true
+    // With everything below it (the root only empties); false when there is no such key.
+    bool DeleteKey(std::string_view key);
     std::vector<std::string> SubKeyNames(std::string_view key) const;
     // A handle on one key; invalid when the key does not exist and `create` is false or
     // creating it failed.
     RegistryKey OpenKey(std::string_view key, bool create = false);
 
-    // Values. Writing creates the key when needed.
+    // Values. Writing creates the key when needed and returns true (a write that cannot be
+    // made throws). DeleteValue returns false when there is no such value.
     std::vector<std::string> ValueNames(std::string_view key) const;
     bool ValueExists(std::string_view key, std::string_view name) const;
     std::optional<RegValueType> ValueType(std::string_view key, std::string_view name) const;
@@ -93,20 +116,25 @@ public:
 
 private:
     struct Value;
-    bool Open() const;
+    enum class Access { Read, Write };
+    // Runs one operation: the lock wait starts, the store is opened when it is not yet, a
+    // write is refused on a read-only store, and every database failure becomes an
+    // ERegistryError.
+    template <class Fn> auto Run(Access access, Fn&& fn) const;
+    void Open() const;
+    static int OnBusy(void* self, int count);
     std::optional<std::int64_t> FindKey(std::string_view key) const;
     std::optional<Value> Read(std::string_view key, std::string_view name) const;
     bool Write(std::string_view key, std::string_view name, RegValueType type, const void* data,
                std::size_t size, std::int64_t number);
-    // A write transaction with the tables in place; EndWrite commits it.
-    bool BeginWrite(std::optional<detail::RegistryTransaction>& t);
-    bool EndWrite(std::optional<detail::RegistryTransaction>& t);
 
     std::string file_;
+    std::chrono::milliseconds lockWait_;
     mutable std::mutex lock_;
     mutable sqlite3* db_ = nullptr;
     mutable bool readOnly_ = false;
-    mutable bool schemaReady_ = false;
+    // The end of the current operation's lock wait.
+    mutable std::chrono::steady_clock::time_point deadline_;
 };
 
 // One key of a Registry, for code that opens a key and then reads or writes several of

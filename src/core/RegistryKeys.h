@@ -32,8 +32,9 @@ std::string ProfileKey(std::string_view currentDocument);
 
 // The identifier of a source page's profile: the 16-byte binary value "Code" of
 // ProfileKey + "\Guid". When there is none (or it is not 16 bytes) a new one is made and
-// stored; an existing one is never changed. Returns the identifier (the new one even if
-// storing it failed).
+// stored; an existing one is never changed. Returns the identifier, which is always the
+// stored one: a store that cannot be read, or cannot keep a new identifier, throws
+// ERegistryError (an eBook must not carry an identifier that its page does not keep).
 Guid EnsureProfileId(Registry& registry, std::string_view currentDocument);
 
 } // namespace fw

@@ -12,6 +12,9 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include <algorithm>
+#include <cstring>
+
 namespace fw::shell {
 
 namespace {
@@ -32,6 +35,37 @@ public:
 
 private:
     compress::SharedBytes bytes_;
+};
+
+// The program's own page for a request that failed: the engine gets the page's bytes,
+// then a read error. It shows the page in the frame (titled, naming the file and the
+// fault) and still counts the load as failed, so the window's load report, scripts,
+// pictures and frames all see the failure instead of a page that loaded.
+class FailedRequestDevice : public QIODevice {
+public:
+    FailedRequestDevice(compress::SharedBytes page, QObject* parent)
+        : QIODevice(parent), page_(std::move(page)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return false; } // the end is the read error
+    qint64 bytesAvailable() const override {
+        return qint64(page_.size() - sent_) + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (sent_ >= page_.size()) return -1;
+        const size_t n = std::min(size_t(maxSize), page_.size() - sent_);
+        std::memcpy(data, page_.data() + sent_, n);
+        sent_ += n;
+        return qint64(n);
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    compress::SharedBytes page_;
+    size_t sent_ = 0;
 };
 } // namespace
 
@@ -70,15 +104,16 @@ void ContentSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     if (ServeHeldFramePage(job)) return;
     content::ServeResult result =
         content::TheContentServer().Serve(job->requestUrl().toEncoded().toStdString());
-    switch (result.status) {
-    case content::ServeStatus::InvalidUrl:
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    if (result.status != content::ServeStatus::Ok) {
+        if (result.errorPage.empty()) {
+            job->fail(result.status == content::ServeStatus::InvalidUrl
+                          ? QWebEngineUrlRequestJob::UrlNotFound
+                          : QWebEngineUrlRequestJob::RequestFailed);
+            return;
+        }
+        job->reply(QByteArrayLiteral("text/html"),
+                   new FailedRequestDevice(std::move(result.errorPage), job));
         return;
-    case content::ServeStatus::Failed:
-        job->fail(QWebEngineUrlRequestJob::RequestFailed);
-        return;
-    case content::ServeStatus::Ok:
-        break;
     }
     if (!result.redirectUrl.empty()) {
         job->redirect(QUrl(QString::fromStdString(result.redirectUrl), QUrl::TolerantMode));

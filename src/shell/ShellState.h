@@ -5,6 +5,7 @@
 #include "core/Catalog.h"
 #include "core/CompilerOptions.h"
 #include "core/EBookFile.h"
+#include "core/ReadOnlyFile.h"
 #include "core/RegistryKeys.h"
 
 #include <memory>
@@ -17,6 +18,9 @@ struct TShellState {
     // The file whose catalog is loaded: the running eBook, or an eBook chosen for
     // inspection; empty in authoring mode.
     std::string EBookPath;
+    // That file, opened once: every read of the eBook goes through it, never through its
+    // name (a file renamed over the eBook meanwhile changes nothing that is shown).
+    std::shared_ptr<const ReadOnlyFile> EBookFile;
     // The main page: the page previewed in authoring mode, the home page (or the document
     // named on the command line) in presentation mode. Set through SetCurrentDocument.
     std::string CurrentDocument;

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,6 +77,9 @@ public:
     // presented in this window.
     void InspectEBook();
     bool Shown() const { return shown_; }
+    // The eBook of the running file cannot be read at all: the reader has been told once,
+    // and the window is not shown (it hides if it was, and StartFailed is emitted).
+    bool OpenFailed() const { return openFailed_; }
 
     // --- Window set-up from the options --------------------------------------------------
     void CreateBrowser();
@@ -139,6 +143,8 @@ signals:
     void PageLoaded(bool ok);
     // The exit link ended the eBook: the application should end.
     void ApplicationEnd();
+    // The eBook could not be opened: the application should end with a failure status.
+    void StartFailed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -169,13 +175,29 @@ private:
     void DumpFileList() const;
     std::string RunningFolder() const;
     std::string InterfaceKey() const;
+    // The open file of an eBook path: the running file is opened once, another eBook when
+    // it is chosen. Throws FormatError when it cannot be opened.
+    std::shared_ptr<const ReadOnlyFile> EBookFileFor(const std::string& path);
+    // The eBook cannot be opened: the error is told (unless it was told before; null: it
+    // was), the window goes and StartFailed is emitted.
+    void FailStart(const std::exception* error);
+    // Runs work on the settings store. A store that cannot be used is set aside for the
+    // rest of the session: a failed read is told once (the window goes on without its
+    // saved state), a failed write is noted on the status line (writes are not reported
+    // by a message). Returns false when the work did not run to its end.
+    bool UseSettings(bool reading, const std::function<void()>& work);
 
     std::string runningFile_;
     QStringList arguments_;
     // What LoadEarlyOptions read from the running file, kept for LoadCatalog so that the
     // catalog is read once.
     std::optional<EBookContents> earlyContents_;
-    Registry registry_; // the registry accessor of the window
+    std::shared_ptr<const ReadOnlyFile> runningEBook_; // the running file, opened once
+    std::shared_ptr<const ReadOnlyFile> otherEBook_;   // an eBook chosen for inspection
+    // The registry accessor of the window; every use of it (and of currentKey_) goes
+    // through UseSettings.
+    Registry registry_;
+    bool settingsSetAside_ = false; // the store failed: it is not used again
     RegistryKey currentKey_;
     TfSplash* splash_ = nullptr;
     qint64 splashStartTick_ = 0;
@@ -184,6 +206,7 @@ private:
     std::string pendingCommand_;
 
     bool shown_ = false;
+    bool openFailed_ = false;
     bool firstShowDone_ = false;
     bool formShowStarted_ = false;
     bool initialNavigation_ = false;

@@ -33,9 +33,12 @@ void TForm1::FormClose() {
     while (!shown_)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const TShellState& state = ShellState();
-    if (!state.PresentationMode)
-        registry_.WriteString(std::string(kCompileOptionsKey) + "OpenFile", "Name",
-                              state.CurrentDocument);
+    if (!state.PresentationMode) {
+        UseSettings(false, [&] {
+            registry_.WriteString(std::string(kCompileOptionsKey) + "OpenFile", "Name",
+                                  state.CurrentDocument);
+        });
+    }
     delete WebBrowser1;
     WebBrowser1 = nullptr;
     delete placebo_;

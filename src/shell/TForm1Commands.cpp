@@ -27,7 +27,7 @@ void TForm1::mCloseClick() {
     const TShellState& state = ShellState();
     if ((QApplication::queryKeyboardModifiers() & Qt::ControlModifier) &&
         !state.Keys.eBookKey.empty())
-        registry_.DeleteKey(state.Keys.eBookKey);
+        UseSettings(false, [&] { registry_.DeleteKey(state.Keys.eBookKey); });
     close();
 }
 

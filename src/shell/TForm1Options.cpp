@@ -10,6 +10,7 @@
 #include "core/PathOps.h"
 #include "core/ReadAheadCache.h"
 #include "core/RegistryKeys.h"
+#include "shell/Prompts.h"
 #include "shell/ShellImages.h"
 #include "shell/ShellState.h"
 #include "shell/SteadyTicks.h"
@@ -77,7 +78,7 @@ void TForm1::ApplyOptions() {
 
     // The content server serves the eBook, with external locations as the options say.
     content::EBookSource source;
-    source.ebookPath = state.EBookPath;
+    source.file = state.EBookFile;
     source.catalog = state.Catalog;
     source.sourceRoot = state.Tail.SourceRoot;
     source.ebookFolder = std::string(FolderPart(state.EBookPath));
@@ -207,24 +208,55 @@ std::string TForm1::InterfaceKey() const {
     return std::string(kCompileOptionsKey) + "Interface";
 }
 
+bool TForm1::UseSettings(bool reading, const std::function<void()>& work) {
+    if (settingsSetAside_) return false;
+    try {
+        work();
+        return true;
+    } catch (const ERegistryError& error) {
+        settingsSetAside_ = true;
+        const QString text = QString::fromUtf8(error.what());
+        if (reading)
+            CurrentPrompts().Error(this, QStringLiteral("%1\n\nThe window opens without its saved "
+                                                        "settings, and changes to them are not "
+                                                        "saved.")
+                                             .arg(text));
+        else
+            StatusPanel0->setText(QStringLiteral("Settings not saved: %1").arg(text));
+        return false;
+    }
+}
+
 void TForm1::RestoreInterface() {
+    const std::string key = InterfaceKey();
+    if (key.empty()) return;
+    // Every saved value is read before any is applied: a store that fails on the way
+    // restores nothing.
+    struct Saved {
+        std::optional<bool> textLabels, texture, toolbar, statusBar;
+    } saved;
+    const bool read = UseSettings(true, [&] {
+        if (!registry_.KeyExists(key)) return;
+        auto value = [&](const char* name) -> std::optional<bool> {
+            if (!registry_.ValueExists(key, name)) return std::nullopt;
+            return registry_.ReadBool(key, name);
+        };
+        saved = {value("TextLabels"), value("Texture"), value("Toolbar"), value("StatusBar")};
+    });
+    if (!read) return;
     restoring_ = true;
-    std::string key = InterfaceKey();
-    if (!key.empty() && registry_.KeyExists(key)) {
-        if (registry_.ValueExists(key, "TextLabels") && !registry_.ReadBool(key, "TextLabels"))
-            SetToolbarCaptions(false, false);
-        if (registry_.ValueExists(key, "Texture")) {
-            texture_ = registry_.ReadBool(key, "Texture");
-            ApplyTexture();
-        }
-        if (registry_.ValueExists(key, "Toolbar") && !registry_.ReadBool(key, "Toolbar")) {
-            CoolBar1->hide();
-            MenuItem(QStringLiteral("mToolbar"))->setChecked(false);
-        }
-        if (registry_.ValueExists(key, "StatusBar") && !registry_.ReadBool(key, "StatusBar")) {
-            StatusBar->hide();
-            MenuItem(QStringLiteral("mStatusBar"))->setChecked(false);
-        }
+    if (saved.textLabels == false) SetToolbarCaptions(false, false);
+    if (saved.texture) {
+        texture_ = *saved.texture;
+        ApplyTexture();
+    }
+    if (saved.toolbar == false) {
+        CoolBar1->hide();
+        MenuItem(QStringLiteral("mToolbar"))->setChecked(false);
+    }
+    if (saved.statusBar == false) {
+        StatusBar->hide();
+        MenuItem(QStringLiteral("mStatusBar"))->setChecked(false);
     }
     restoring_ = false;
 }
@@ -233,11 +265,13 @@ void TForm1::SaveInterface() {
     if (restoring_) return;
     std::string key = InterfaceKey();
     if (key.empty()) return;
-    registry_.WriteBool(key, "TextLabels", captions_);
-    registry_.WriteBool(key, "Texture", texture_);
-    registry_.WriteBool(key, "Toolbar", !CoolBar1->isHidden());
-    registry_.WriteBool(key, "StatusBar", !StatusBar->isHidden());
-    if (fontSizeChosen_) registry_.WriteInteger(key, "FontSize", fontSize_);
+    UseSettings(false, [&] {
+        registry_.WriteBool(key, "TextLabels", captions_);
+        registry_.WriteBool(key, "Texture", texture_);
+        registry_.WriteBool(key, "Toolbar", !CoolBar1->isHidden());
+        registry_.WriteBool(key, "StatusBar", !StatusBar->isHidden());
+        if (fontSizeChosen_) registry_.WriteInteger(key, "FontSize", fontSize_);
+    });
 }
 
 void TForm1::ApplyTexture() {
@@ -254,7 +288,8 @@ QImage TForm1::LoadStoredBitmap(const std::string& name) const {
     const TCompDef* def = state.Catalog->Find(FoldCase(name));
     if (!def) return {};
     try {
-        std::vector<uint8_t> stored = ReadStoredBytes(state.EBookPath, *def, name);
+        ByteReader in(state.EBookFile);
+        std::vector<uint8_t> stored = ReadStoredBytes(in, *def, name);
         compress::TCompress coder;
         std::vector<uint8_t> bytes = coder.ExpandBytes(stored);
         return DecodeStoredBitmap(bytes);

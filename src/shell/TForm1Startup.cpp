@@ -89,26 +89,54 @@ void TForm1::FormCreate() {
     if (ShellState().PresentationMode) LoadEarlyOptions();
 }
 
+std::shared_ptr<const ReadOnlyFile> TForm1::EBookFileFor(const std::string& path) {
+    if (path == runningFile_) {
+        if (!runningEBook_) runningEBook_ = ReadOnlyFile::Open(path);
+        return runningEBook_;
+    }
+    if (!otherEBook_ || otherEBook_->Path() != path) otherEBook_ = ReadOnlyFile::Open(path);
+    return otherEBook_;
+}
+
 void TForm1::CheckForEBook(const std::string& path) {
     TShellState& state = ShellState();
-    state.PresentationMode = fw::CheckForEBook(path);
+    std::shared_ptr<const ReadOnlyFile> file;
+    try {
+        file = EBookFileFor(path);
+    } catch (const FormatError&) {
+        // A file that cannot be opened is no eBook.
+    }
+    state.PresentationMode = file && fw::CheckForEBook(*file);
     if (state.PresentationMode) {
         state.EBookPath = path;
+        state.EBookFile = std::move(file);
     } else {
         state.EBookPath.clear();
+        state.EBookFile.reset();
         texture_ = true;
         ApplyTexture();
     }
 }
 
+void TForm1::FailStart(const std::exception* error) {
+    if (error && !openFailed_) ReportError(this, *error);
+    openFailed_ = true;
+    if (isVisible()) {
+        shown_ = true; // nothing is left to wait for at close
+        hide();
+    }
+    emit StartFailed();
+}
+
 void TForm1::LoadEarlyOptions() {
     try {
-        earlyContents_ = LoadEBook(runningFile_);
+        earlyContents_ = LoadEBook(ShellState().EBookFile);
         ShellState().Tail.SplashMilliseconds = earlyContents_->Tail.SplashMilliseconds;
         ShellState().Options = std::make_unique<TCompilerOptions>(earlyContents_->Options);
     } catch (const std::exception& error) {
+        // The eBook cannot be opened at all: no window is shown for it.
         earlyContents_.reset();
-        ReportError(this, error);
+        FailStart(&error);
         return;
     }
     if (ShellState().Options->Kiosk) {
@@ -127,13 +155,18 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
+    if (openFailed_) {
+        FailStart(nullptr); // told already
+        return;
+    }
     CheckForEBook(runningFile_);
     if (ShellState().PresentationMode) {
         try {
             OpenEBook(runningFile_);
         } catch (const std::exception& error) {
             QApplication::restoreOverrideCursor();
-            ReportError(this, error);
+            FailStart(&error);
+            return;
         }
     }
     SetToolbarCaptions(captions_, false);
@@ -141,8 +174,10 @@ void TForm1::FormShow() {
     if (!ShellState().PresentationMode && !firstShowDone_) {
         firstShowDone_ = true;
         RestoreInterface();
-        std::string last =
-            registry_.ReadString(std::string(kCompileOptionsKey) + "OpenFile", "Name");
+        std::string last;
+        UseSettings(true, [&] {
+            last = registry_.ReadString(std::string(kCompileOptionsKey) + "OpenFile", "Name");
+        });
         if (!last.empty()) {
             SetCurrentDocument(last);
             WebBrowser1->NavigatePage(last);
@@ -183,17 +218,22 @@ void TForm1::OpenEBook(const std::string& path) {
                 [this] { return !splash_ || !splash_->isVisible(); });
         HideSplash();
     }
-    currentKey_ = registry_.KeyExists(InterfaceKey()) ? RegistryKey(registry_, InterfaceKey())
-                                                      : RegistryKey();
+    currentKey_ = RegistryKey();
+    UseSettings(true, [&] {
+        if (registry_.KeyExists(InterfaceKey()))
+            currentKey_ = RegistryKey(registry_, InterfaceKey());
+    });
 }
 
 void TForm1::LoadCatalog(const std::string& path) {
     TShellState& state = ShellState();
-    state.Catalog = std::make_shared<fw::Catalog>();
-    // The running file was read at creation already; another eBook is read now.
+    // The running file was read at creation already; another eBook is read now, through
+    // the file opened for it.
     std::optional<EBookContents> early = std::exchange(earlyContents_, std::nullopt);
-    EBookContents contents = early && path == runningFile_ ? std::move(*early) : LoadEBook(path);
+    std::shared_ptr<const ReadOnlyFile> file = EBookFileFor(path);
+    EBookContents contents = early && path == runningFile_ ? std::move(*early) : LoadEBook(file);
     state.EBookPath = path;
+    state.EBookFile = std::move(file);
     state.Catalog = std::make_shared<fw::Catalog>(std::move(contents.Catalog));
     if (dumpFileList_) DumpFileList();
     state.Tail = contents.Tail;
@@ -227,10 +267,25 @@ void TForm1::InspectEBook() {
                                                    QStringLiteral("eBook (*)"), QString());
     if (chosen.isEmpty()) return;
     std::string path = chosen.toStdString();
-    if (!fw::CheckForEBook(path)) return;
+    std::shared_ptr<const ReadOnlyFile> file;
+    try {
+        file = EBookFileFor(path);
+    } catch (const FormatError&) {
+        return; // no eBook
+    }
+    if (!fw::CheckForEBook(*file)) return;
+    const bool wasPresenting = ShellState().PresentationMode;
     ShellState().PresentationMode = true;
     dumpFileList_ = true;
-    OpenEBook(path);
+    try {
+        OpenEBook(path);
+    } catch (const std::exception& error) {
+        // A damaged eBook is told, and this window stays as it was.
+        QApplication::restoreOverrideCursor();
+        ShellState().PresentationMode = wasPresenting;
+        dumpFileList_ = false;
+        ReportError(this, error);
+    }
 }
 
 } // namespace fw::shell

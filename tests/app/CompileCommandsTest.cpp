@@ -13,6 +13,7 @@
 #include <cstring>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace fw {
 namespace {
@@ -116,6 +117,44 @@ TEST_F(CommandsTest, OutputComesFromTheOptionOrTheStoredSettings) {
 
     EXPECT_NE(Run({"compile"}).status, 0);
     EXPECT_NE(Run({"compile", page, "--bogus"}).status, 0);
+}
+
+// A settings store that cannot be used stops the compile with an error naming the file:
+// no eBook is written with default settings or with an identifier its page does not keep.
+TEST_F(CommandsTest, ASettingsStoreThatCannotBeUsedStopsTheCompile) {
+    const std::string page = dir / "site/index.htm";
+    WriteFile(page, "<title>t</title>");
+    const std::string out = dir / "book";
+    const std::string junk = scratch / "junk.db";
+    WriteFile(junk, std::string(4096, 'J'));
+    struct Case {
+        std::string store, fault;
+    } cases[] = {
+        {junk, "the settings store is damaged or is no settings store"},
+        {junk + "/inside.db", "the settings store cannot be opened or read"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunProgram({"compile", page, "-o", out}, c.store, scratch.path());
+        EXPECT_EQ(r.status, 1) << c.store;
+        EXPECT_THAT(r.err, HasSubstr("folioweaver compile: " + c.store + ": " + c.fault));
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.store;
+    }
+
+    // A store another program holds locked is waited for, then the same kind of error.
+    Registry(registry).WriteString("\\K", "v", "1");
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(registry.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    RunResult r = Run({"compile", page, "-o", out});
+    sqlite3_close(holder);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr(registry + ": the settings store is locked by another program"));
+    EXPECT_FALSE(std::filesystem::exists(out));
+    r = Run({"compile", page, "-o", out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Registry(registry).ReadBinary(ProfileKey(page) + "\\Guid", "Code").size(), 16u);
 }
 
 TEST_F(CommandsTest, IconOf766BytesChangesExactlyTheIconImage) {

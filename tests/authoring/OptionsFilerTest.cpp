@@ -104,6 +104,40 @@ TEST_F(OptionsFilerTest, StoredValuesThatDoNotFitLeaveTheControl) {
     EXPECT_FALSE(model.BuildOptions().AllowPrint);
 }
 
+// A page whose stored settings clear the selected window-size button and select none
+// compiles with no size option: the dialog's start value does not come back.
+TEST_F(OptionsFilerTest, AClearedWindowSizeButtonWithNoneChosenStaysCleared) {
+    registry.WriteString(pageA + "\\TfOptions", "rbNormal", "False");
+    TOptionsModel model;
+    model.LoadDialog(registry, pageA);
+    for (const char* button : {"rbNormal", "rbMax", "rbClean", "rbStartAt", "rbFix"})
+        EXPECT_FALSE(model.Checked(button)) << button;
+    const TCompilerOptions o = model.BuildOptions();
+    EXPECT_FALSE(o.SizeNormal || o.SizeMaximised || o.Kiosk || o.SizeStartAt || o.SizeFixed);
+}
+
+// A store that cannot be read is an error, and the model keeps what it held.
+TEST_F(OptionsFilerTest, AStoreThatCannotBeReadLeavesTheModelAsItWas) {
+    const std::string junk = dir / "junk.db";
+    fw::test::WriteFile(junk, std::string(4096, 'J'));
+    Registry broken(junk);
+    TOptionsModel model;
+    model.SetText("ebOutputFile", "/a/book");
+    model.SetChecked("rbFix", true);
+    model.AddDir("/srv/extra");
+    const ControlStates before = model.States();
+    try {
+        model.LoadDialog(broken, pageA);
+        ADD_FAILURE() << "no error";
+    } catch (const ERegistryError& e) {
+        EXPECT_EQ(e.fault(), ERegistryError::Fault::Damaged);
+        EXPECT_EQ(e.file(), junk);
+    }
+    EXPECT_EQ(model.States(), before);
+    EXPECT_EQ(model.DirList(), std::vector<std::string>{"/srv/extra"});
+    EXPECT_THROW(model.Confirm(broken, pageA), ERegistryError);
+}
+
 TEST_F(OptionsFilerTest, FolderListTravelsThroughTheHiddenEdit) {
     TOptionsModel model;
     EXPECT_TRUE(model.AddDir("/srv/b"));

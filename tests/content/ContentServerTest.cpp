@@ -52,14 +52,15 @@ protected:
         Serve(false);
     }
 
-    void Serve(bool allowExternal, bool useCache = true) {
+    void Serve(bool allowExternal, bool useCache = true, size_t expandedCacheBytes = 16 << 20) {
         EBookSource source;
-        source.ebookPath = ebookPath;
+        source.file = ReadOnlyFile::Open(ebookPath);
         source.catalog = std::make_shared<const Catalog>(contents.Catalog);
         source.sourceRoot = contents.Tail.SourceRoot;
         source.ebookFolder = folder.path() + "/book";
         source.allowExternal = allowExternal;
         source.cache = useCache ? &cache : nullptr;
+        source.expandedCacheBytes = expandedCacheBytes;
         server.ServeEBook(std::move(source));
         server.SetCurrentDocument("/src/Site/index.htm");
         server.SetMimeTypeLookup(TestMime);
@@ -155,6 +156,8 @@ TEST_F(EBookServing, ExternalLocationsOnlyWhenAllowedAndOnlyBelowTheSourceFolder
     std::filesystem::create_directory_symlink(folder.path() + "/bookx", folder.path() + "/book/up");
     std::filesystem::create_directory_symlink(folder.path() + "/book/extra",
                                               folder.path() + "/book/more");
+    // Where "/src/Sitex/notes.htm" would lead if "/src/Site" were taken for its folder.
+    folder.Write("book/x/notes.htm", "<p>not below the source folder</p>");
     struct Case {
         std::string url;
         bool allowed;
@@ -187,27 +190,94 @@ TEST_F(EBookServing, ExternalLocationsOnlyWhenAllowedAndOnlyBelowTheSourceFolder
 }
 
 TEST_F(EBookServing, DamagedStoredBytesFailTheRequest) {
-    // A catalog entry that claims more bytes than the file holds, and a coded item with a
-    // damaged byte in its coded data.
+    // A coded item with a damaged byte in its coded data, and a file stored unchanged
+    // whose catalog entry claims a few bytes more than the eBook file holds: nothing but
+    // the size check refuses the latter (it is smaller than a slot, so the cache reads it).
     const TCompDef home = *contents.Catalog.Find("/src/site/index.htm");
-    TCompDef pastEnd = home;
-    pastEnd.StoredSize = 1 << 30;
-    contents.Catalog.Add("/src/site/past.htm", pastEnd);
+    TCompDef pastEnd = *contents.Catalog.Find("/src/site/img/pic.gif");
+    pastEnd.StoredSize = int32_t(std::filesystem::file_size(ebookPath)) - pastEnd.FileOffset + 10;
+    contents.Catalog.Add("/src/site/past.gif", pastEnd);
     {
         std::fstream f(ebookPath, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(home.FileOffset + 40);
         f.put('\x5a');
     }
+    struct Case {
+        std::string name, error;
+    } cases[] = {
+        {"past.gif", "past.gif: " + ebookPath + ": /src/site/past.gif: stored size " +
+                         std::to_string(pastEnd.StoredSize) + " runs past the end of the file"},
+        {"index.htm", "index.htm: Bad decode table in archive!"},
+    };
     for (bool useCache : {true, false}) {
         SCOPED_TRACE(useCache ? "through the cache" : "direct reads");
         Serve(false, useCache);
-        for (std::string name : {"past.htm", "index.htm"}) {
-            ServeResult r = server.Serve("fv32pp:/src/Site/" + name);
-            EXPECT_EQ(r.status, ServeStatus::Failed) << name;
+        for (const Case& c : cases) {
+            ServeResult r = server.Serve("fv32pp:/src/Site/" + c.name);
+            EXPECT_EQ(r.status, ServeStatus::Failed) << c.name;
             EXPECT_TRUE(r.data.empty());
-            EXPECT_NE(r.error.find(name), std::string::npos) << r.error; // names the file
+            EXPECT_TRUE(r.error.ends_with(c.error)) << r.error;
         }
         EXPECT_EQ(server.Serve("fv32pp:/src/Site/docs/page.htm").status, ServeStatus::Ok);
+    }
+}
+
+// A request that fails carries the program's own page: the file by its name below the
+// source folder (the author's folders stay out), HTML-escaped, and the fault.
+TEST_F(EBookServing, FailedRequestsCarryAPageNamingTheFileAndTheFault) {
+    TCompDef broken = *contents.Catalog.Find("/src/site/index.htm");
+    broken.StoredSize = 24; // the coded item's header and three bytes
+    contents.Catalog.Add("/src/site/docs/<b>&\"x\".htm", broken);
+    contents.Catalog.Add("/elsewhere/extra/cut.htm", broken); // from an extra folder
+    Serve(false);
+    struct Case {
+        std::string url, name, fault;
+    } cases[] = {
+        {"fv32pp:/src/Site/missing%20page.htm", "missing page.htm",
+         "This eBook holds no such file."},
+        {"fv32pp:/src/Site/docs/%3Cb%3E&%22x%22.htm", "docs/&lt;b&gt;&amp;&quot;x&quot;.htm",
+         "Its stored bytes are damaged: "},
+        {"fv32pp:/elsewhere/extra/cut.htm", "cut.htm", "Its stored bytes are damaged: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        ServeResult r = server.Serve(c.url);
+        ASSERT_NE(r.status, ServeStatus::Ok);
+        const std::string page = Text(r.errorPage);
+        EXPECT_NE(page.find("<title>Cannot show " + c.name + "</title>"), std::string::npos)
+            << page;
+        EXPECT_NE(page.find(c.fault), std::string::npos) << page;
+        EXPECT_EQ(page.find("/src/"), std::string::npos) << page;
+        EXPECT_EQ(page.find("/elsewhere"), std::string::npos) << page;
+        EXPECT_EQ(page.find("<b>"), std::string::npos) << page;
+    }
+    EXPECT_TRUE(server.Serve("fv32pp:/src/Site/docs/page.htm").errorPage.empty());
+}
+
+// The eBook is read through the file opened when it was loaded: an eBook renamed over its
+// path meanwhile (a recompile to the same output) is not seen.
+TEST_F(EBookServing, AnEBookRenamedOverTheOpenOneIsNotServed) {
+    const std::string other = folder.path() + "/other.fwb";
+    WriteEBook(other,
+               {{"/src/Site/index.htm", "<p>the new home page, of another length</p>", true},
+                {"/src/Site/img/Pic.gif", "GIF89a new picture", false},
+                {"/src/Site/docs/page.htm", "<p>new docs</p>", true}},
+               "/src/Site");
+    for (bool useCache : {true, false}) {
+        SCOPED_TRACE(useCache ? "through the cache" : "direct reads");
+        cache.Configure(8, 131072);
+        Serve(false, useCache, 0);
+        std::filesystem::copy_file(ebookPath, ebookPath + ".old",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::rename(other, ebookPath);
+        EXPECT_EQ(Text(server.Serve("fv32pp:/src/Site/index.htm").data),
+                  kPage + std::string(2000, ' '));
+        EXPECT_EQ(Text(server.Serve("fv32pp:/src/Site/img/pic.gif").data), kPicture);
+        EXPECT_EQ(Text(server.Serve("fv32pp:/src/Site/docs/page.htm").data), "<p>docs page</p>");
+        EXPECT_EQ(Text(server.ReadFileBytes("/src/Site/docs/page.htm")), "<p>docs page</p>");
+        // The next round starts from the old eBook again.
+        std::filesystem::rename(ebookPath, other);
+        std::filesystem::rename(ebookPath + ".old", ebookPath);
     }
 }
 

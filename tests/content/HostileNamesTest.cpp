@@ -1,6 +1,7 @@
 // The viewer's side of hostile catalog names: a name holding a control byte is never
 // served, and of two equal names the first is the file, as in cat and extract.
 #include "content/ContentServer.h"
+#include "core/ReadOnlyFile.h"
 
 #include "TestEBook.h"
 
@@ -23,7 +24,7 @@ TEST(HostileNames, TheViewerServesNoUnusableNameAndTheFirstOfTwins) {
                                               "/site");
     ContentServer server;
     EBookSource source;
-    source.ebookPath = ebook;
+    source.file = ReadOnlyFile::Open(ebook);
     source.catalog = std::make_shared<const Catalog>(contents.Catalog);
     source.sourceRoot = contents.Tail.SourceRoot;
     server.ServeEBook(std::move(source));

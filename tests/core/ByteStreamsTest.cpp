@@ -245,6 +245,33 @@ TEST_F(ByteStreamFiles, FileCutShortAfterOpeningFailsWhereItEnds) {
               std::string::npos);
 }
 
+// Readers made over one open file keep positions of their own, and read the file that
+// was opened even after another one is renamed over its name.
+TEST_F(ByteStreamFiles, ReadersShareOneOpenFile) {
+    const std::string path = (dir_ / "shared.bin").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 100000; ++i)
+            out << char('A' + i % 26);
+    }
+    const auto file = fw::ReadOnlyFile::Open(path);
+    ByteReader first(file), second(file);
+    EXPECT_EQ(first.name(), path);
+    EXPECT_EQ(first.ReadText(3, "v"), "ABC");
+    second.Seek(90000 - 90000 % 26, "v");
+    EXPECT_EQ(second.ReadText(3, "v"), "ABC");
+    EXPECT_EQ(first.ReadText(2, "v"), "DE");
+    {
+        std::ofstream out(path + ".new", std::ios::binary);
+        out << std::string(100000, 'z');
+    }
+    std::filesystem::rename(path + ".new", path);
+    ByteReader third(file);
+    third.Seek(26 * 1000 + 25, "v");
+    EXPECT_EQ(third.ReadText(2, "v"), "ZA");
+    EXPECT_EQ(second.ReadText(1, "v"), "D");
+}
+
 TEST_F(ByteStreamFiles, MissingFileIsAFormatErrorNamingIt) {
     const std::string path = (dir_ / "none.exe").string();
     EXPECT_NE(ErrorOf([&] { ByteReader::OpenFile(path); }).find(path + ": cannot open"),

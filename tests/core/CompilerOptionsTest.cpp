@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -99,6 +101,28 @@ TEST(CompilerOptions, ControlStatesFillTheirFields) {
     all.HelpFile = "help.hlp";
     all.EmailFrom = "";
     EXPECT_EQ(TCompilerOptions::FromControlStates(all.ToControlStates()), all);
+}
+
+// The window-size buttons as stored, loaded in the dialog's order: selecting one clears
+// the others, clearing one leaves the others as they are, so a record may have none.
+TEST(CompilerOptions, WindowSizeButtonsAsStored) {
+    using Flags = std::array<bool, 5>; // normal, maximised, kiosk, start at, fixed
+    struct Case {
+        ControlStates states;
+        Flags flags;
+    } cases[] = {
+        {{}, {true, false, false, false, false}},
+        {{{"rbNormal", "False"}}, {false, false, false, false, false}},
+        {{{"rbNormal", "False"}, {"rbFix", "True"}}, {false, false, false, false, true}},
+        {{{"rbNormal", "True"}, {"rbMax", "True"}}, {false, true, false, false, false}},
+        {{{"rbClean", "True"}, {"rbStartAt", "False"}}, {false, false, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        const TCompilerOptions o = TCompilerOptions::FromControlStates(c.states);
+        EXPECT_EQ((Flags{o.SizeNormal, o.SizeMaximised, o.Kiosk, o.SizeStartAt, o.SizeFixed}),
+                  c.flags)
+            << ::testing::PrintToString(c.states);
+    }
 }
 
 TEST(CompilerOptions, StreamFormFieldByField) {

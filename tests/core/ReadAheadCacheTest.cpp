@@ -1,4 +1,5 @@
 #include "core/ReadAheadCache.h"
+#include "core/FormatError.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                     .string();
         MakeFile(file_, 600000);
+        open_ = fw::ReadOnlyFile::Open(file_);
     }
     void TearDown() override {
         fs::remove(file_);
@@ -40,30 +42,31 @@ protected:
     }
 
     std::string file_;
+    std::shared_ptr<const fw::ReadOnlyFile> open_;
 };
 
 TEST_F(ReadAheadCacheTest, FilesCloseTogetherComeFromOneSlot) {
     fw::TReadAheadCache cache;
     cache.Configure(8, 131072);
-    EXPECT_TRUE(Same(cache.Fetch(file_, 1000, 5000), 1000, 5000));
-    EXPECT_TRUE(Same(cache.Fetch(file_, 6000, 20000), 6000, 20000));
-    EXPECT_TRUE(Same(cache.Fetch(file_, 1000 + 131072 - 10, 10), 1000 + 131072 - 10, 10));
+    EXPECT_TRUE(Same(cache.Fetch(*open_, 1000, 5000), 1000, 5000));
+    EXPECT_TRUE(Same(cache.Fetch(*open_, 6000, 20000), 6000, 20000));
+    EXPECT_TRUE(Same(cache.Fetch(*open_, 1000 + 131072 - 10, 10), 1000 + 131072 - 10, 10));
     EXPECT_EQ(cache.Misses(), 1);
     EXPECT_EQ(cache.Hits(), 2);
     // Starting inside the slot but ending beyond it: a miss, and a new slot from there.
-    EXPECT_TRUE(Same(cache.Fetch(file_, 131000, 2000), 131000, 2000));
+    EXPECT_TRUE(Same(cache.Fetch(*open_, 131000, 2000), 131000, 2000));
     EXPECT_EQ(cache.Misses(), 2);
     ASSERT_EQ(cache.Slots().size(), 2u);
     EXPECT_EQ(cache.Slots()[1].start, 131000);
-    EXPECT_TRUE(Same(cache.Fetch(file_, 0, 0), 0, 0));
+    EXPECT_TRUE(Same(cache.Fetch(*open_, 0, 0), 0, 0));
 }
 
 TEST_F(ReadAheadCacheTest, LargeRequestsAreReadDirectlyEveryTime) {
     fw::TReadAheadCache cache;
     cache.Configure(8, 131072);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(Same(cache.Fetch(file_, 10, 131072), 10, 131072));
-        EXPECT_TRUE(Same(cache.Fetch(file_, 10, 200000), 10, 200000));
+        EXPECT_TRUE(Same(cache.Fetch(*open_, 10, 131072), 10, 131072));
+        EXPECT_TRUE(Same(cache.Fetch(*open_, 10, 200000), 10, 200000));
     }
     EXPECT_EQ(cache.Misses(), 4);
     EXPECT_EQ(cache.Hits(), 0);
@@ -74,17 +77,17 @@ TEST_F(ReadAheadCacheTest, FirstInFirstOutEvenForTheBusiestSlot) {
     fw::TReadAheadCache cache;
     cache.Configure(8, 1000);
     for (int k = 0; k < 5; ++k)
-        cache.Fetch(file_, 0, 10); // slot 0 gets all the hits
+        cache.Fetch(*open_, 0, 10); // slot 0 gets all the hits
     for (int s = 1; s < 8; ++s)
-        cache.Fetch(file_, s * 10000, 10);
+        cache.Fetch(*open_, s * 10000, 10);
     EXPECT_EQ(cache.Slots().size(), 8u);
-    cache.Fetch(file_, 90000, 10); // the ninth slot
+    cache.Fetch(*open_, 90000, 10); // the ninth slot
     const auto slots = cache.Slots();
     ASSERT_EQ(slots.size(), 8u);
     EXPECT_EQ(slots.front().start, 10000);
     EXPECT_EQ(slots.back().start, 90000);
     const auto misses = cache.Misses();
-    cache.Fetch(file_, 5, 10);
+    cache.Fetch(*open_, 5, 10);
     EXPECT_EQ(cache.Misses(), misses + 1);
 }
 
@@ -103,9 +106,9 @@ TEST_F(ReadAheadCacheTest, SlotCountAndSizeLimits) {
     for (const auto& c : cases) {
         fw::TReadAheadCache cache;
         cache.Configure(c.count, c.size);
-        EXPECT_TRUE(Same(cache.Fetch(file_, 0, 100), 0, 100));
-        EXPECT_TRUE(Same(cache.Fetch(file_, 50000, 100), 50000, 100));
-        EXPECT_TRUE(Same(cache.Fetch(file_, 0, 100), 0, 100));
+        EXPECT_TRUE(Same(cache.Fetch(*open_, 0, 100), 0, 100));
+        EXPECT_TRUE(Same(cache.Fetch(*open_, 50000, 100), 50000, 100));
+        EXPECT_TRUE(Same(cache.Fetch(*open_, 0, 100), 0, 100));
         EXPECT_EQ(cache.Slots().size(), c.slotsAfter) << c.count << "/" << c.size;
         EXPECT_EQ(cache.Hits(), c.hits) << c.count << "/" << c.size;
         EXPECT_EQ(cache.Hits() + cache.Misses(), 3);
@@ -116,27 +119,41 @@ TEST_F(ReadAheadCacheTest, EndOfFileOtherFilesAndErrors) {
     fw::TReadAheadCache cache;
     cache.Configure(8, 131072);
     // The slot near the end holds only what the file has.
-    EXPECT_TRUE(Same(cache.Fetch(file_, 599000, 100), 599000, 100));
+    EXPECT_TRUE(Same(cache.Fetch(*open_, 599000, 100), 599000, 100));
     ASSERT_EQ(cache.Slots().size(), 1u);
     EXPECT_EQ(cache.Slots()[0].Length(), 1000);
     EXPECT_EQ(cache.Slots()[0].capacity, 131072);
-    EXPECT_TRUE(Same(cache.Fetch(file_, 599900, 100), 599900, 100));
+    EXPECT_TRUE(Same(cache.Fetch(*open_, 599900, 100), 599900, 100));
     EXPECT_EQ(cache.Hits(), 1);
     // Past the end: a shorter result, and no slot of nothing.
-    EXPECT_TRUE(Same(cache.Fetch(file_, 599950, 100), 599950, 50));
-    EXPECT_TRUE(cache.Fetch(file_, 700000, 100).empty());
-    EXPECT_TRUE(cache.Fetch(file_, 700000, 500000).empty());
+    EXPECT_TRUE(Same(cache.Fetch(*open_, 599950, 100), 599950, 50));
+    EXPECT_TRUE(cache.Fetch(*open_, 700000, 100).empty());
+    EXPECT_TRUE(cache.Fetch(*open_, 700000, 500000).empty());
     EXPECT_EQ(cache.Slots().size(), 2u);
 
     // The same offsets of another eBook are never served from this one's slots.
     MakeFile(file_ + ".2", 1000, 1);
-    const auto other = cache.Fetch(file_ + ".2", 599000 - 599000, 10);
+    const auto other = cache.Fetch(*fw::ReadOnlyFile::Open(file_ + ".2"), 599000 - 599000, 10);
     ASSERT_EQ(other.size(), 10u);
     EXPECT_EQ(other[0], std::uint8_t(ByteAt(0) + 1));
 
-    EXPECT_THROW(cache.Fetch(file_ + ".missing", 0, 10), std::runtime_error);
-    EXPECT_THROW(cache.Fetch(file_, -1, 10), std::invalid_argument);
-    EXPECT_THROW(cache.Fetch(file_, 0, -10), std::invalid_argument);
+    EXPECT_THROW(fw::ReadOnlyFile::Open(file_ + ".missing"), fw::FormatError);
+    EXPECT_THROW(cache.Fetch(*open_, -1, 10), std::invalid_argument);
+    EXPECT_THROW(cache.Fetch(*open_, 0, -10), std::invalid_argument);
+}
+
+// The open file is read, not the name: a file renamed over it meanwhile (a recompile to
+// the same path) is not seen, neither in new slots nor in direct reads.
+TEST_F(ReadAheadCacheTest, AFileRenamedOverTheOpenOneIsNotRead) {
+    fw::TReadAheadCache cache;
+    cache.Configure(8, 1000);
+    EXPECT_TRUE(Same(cache.Fetch(*open_, 0, 10), 0, 10));
+    MakeFile(file_ + ".2", 600000, 1);
+    fs::rename(file_ + ".2", file_);
+    EXPECT_TRUE(Same(cache.Fetch(*open_, 5, 10), 5, 10));             // the slot read before
+    EXPECT_TRUE(Same(cache.Fetch(*open_, 50000, 10), 50000, 10));     // a new slot
+    EXPECT_TRUE(Same(cache.Fetch(*open_, 70000, 5000), 70000, 5000)); // a direct read
+    EXPECT_EQ(cache.Misses(), 3);
 }
 
 // Fetched bytes share their slot's memory. A slot that goes lends its memory to the next
@@ -147,15 +164,15 @@ TEST_F(ReadAheadCacheTest, SharedBytesOutliveTheirSlot) {
     auto Of = [](const fw::TStoredBytes& b) {
         return std::vector<std::uint8_t>(b.data, b.data + b.size);
     };
-    const fw::TStoredBytes first = cache.FetchShared(file_, 0, 100);
+    const fw::TStoredBytes first = cache.FetchShared(*open_, 0, 100);
     for (std::int64_t at : {50000, 90000, 130000}) // each replaces the only slot
-        EXPECT_TRUE(Same(Of(cache.FetchShared(file_, at, 100)), at, 100)) << at;
+        EXPECT_TRUE(Same(Of(cache.FetchShared(*open_, at, 100)), at, 100)) << at;
     EXPECT_TRUE(Same(Of(first), 0, 100));
     EXPECT_EQ(cache.Misses(), 4);
     // Large requests come in a buffer of their own.
-    const fw::TStoredBytes large = cache.FetchShared(file_, 10, 5000);
+    const fw::TStoredBytes large = cache.FetchShared(*open_, 10, 5000);
     EXPECT_TRUE(Same(Of(large), 10, 5000));
-    EXPECT_TRUE(Same(Of(cache.FetchShared(file_, 130010, 50)), 130010, 50));
+    EXPECT_TRUE(Same(Of(cache.FetchShared(*open_, 130010, 50)), 130010, 50));
     EXPECT_EQ(cache.Hits(), 1);
 }
 

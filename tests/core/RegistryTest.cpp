@@ -2,10 +2,13 @@
 #include "core/RegistryKeys.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,24 +152,49 @@ TEST_F(RegistryTest, TwoConnectionsAndTwoProcessesShareTheStore) {
     EXPECT_EQ(second.SubKeyNames("\\Shared").size(), 2u);
 }
 
-TEST_F(RegistryTest, DamagedOrUnusableFilesReadAsEmpty) {
-    // A file that is no database: reads are empty, writes fail and leave it as it was.
-    fs::create_directories(fs::path(file_).parent_path());
-    const std::string junk(4096, 'J');
-    { std::ofstream(file_, std::ios::binary) << junk; }
-    {
-        fw::Registry reg(file_);
-        EXPECT_EQ(reg.ReadString("\\A", "x"), "");
-        EXPECT_FALSE(reg.KeyExists(""));
-        EXPECT_TRUE(reg.ValueNames("\\A").empty());
-        EXPECT_FALSE(reg.WriteString("\\A", "x", "y"));
-        EXPECT_FALSE(reg.DeleteKey("\\A"));
+// The fault an operation reports, or "none".
+std::string FaultOf(const std::function<void()>& operation, const std::string& file) {
+    try {
+        operation();
+    } catch (const fw::ERegistryError& e) {
+        const std::string what = e.what();
+        if (e.file() != file || what.rfind(file + ": ", 0) != 0) return "unnamed: " + what;
+        switch (e.fault()) {
+        case fw::ERegistryError::Fault::Unreadable:
+            return "unreadable";
+        case fw::ERegistryError::Fault::Damaged:
+            return "damaged";
+        case fw::ERegistryError::Fault::Locked:
+            return "locked";
+        case fw::ERegistryError::Fault::ReadOnly:
+            return "read-only";
+        }
     }
-    std::ifstream in(file_, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+    return "none";
+}
 
-    // A database whose last pages were cut off.
-    const std::string cut = (dir_ / "cut.db").string();
+// Runs `work` in a child process, as a user who does not own the test's files when the
+// tests run as root (root may read and write every file); returns its exit status.
+int AsAnotherUser(const std::function<int()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(work());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+// A store that cannot be used is an error naming the file, for reads and writes alike;
+// nothing reads as empty and nothing is written into it.
+TEST_F(RegistryTest, StoresThatCannotBeUsedAreErrorsNamingTheFile) {
+    const fs::path sub = fs::path(file_).parent_path();
+    fs::create_directories(sub);
+    const std::string junk(4096, 'J');
+    const std::string notADatabase = (sub / "junk.db").string();
+    { std::ofstream(notADatabase, std::ios::binary) << junk; }
+    const std::string cut = (sub / "cut.db").string();
     {
         fw::Registry reg(cut);
         for (int i = 0; i < 200; ++i)
@@ -175,20 +203,104 @@ TEST_F(RegistryTest, DamagedOrUnusableFilesReadAsEmpty) {
     fs::resize_file(cut, fs::file_size(cut) / 2);
     fs::remove(cut + "-wal");
     fs::remove(cut + "-shm");
-    {
-        fw::Registry reg(cut);
-        for (int i = 0; i < 200; ++i)
-            reg.ReadString("\\K" + std::to_string(i), "v");
-        reg.SubKeyNames("");
-        reg.WriteString("\\New", "v", "1"); // may or may not work; must not crash
-    }
+    const std::string folder = (sub / "folder.db").string();
+    fs::create_directories(folder);
+    const std::string belowAFile = notADatabase + "/inside.db";
 
-    // A file that cannot be created (its folder is a file).
-    fw::Registry nowhere(file_ + "/inside.db");
-    EXPECT_FALSE(nowhere.IsOpen());
-    EXPECT_EQ(nowhere.ReadString("\\A", "x"), "");
-    EXPECT_FALSE(nowhere.WriteString("\\A", "x", "y"));
-    EXPECT_FALSE(nowhere.OpenKey("\\A", true).IsValid());
+    struct Case {
+        std::string file, fault;
+    } cases[] = {
+        {notADatabase, "damaged"},
+        {cut, "damaged"},
+        {folder, "unreadable"},
+        {belowAFile, "unreadable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fw::Registry reg(c.file);
+        EXPECT_EQ(FaultOf([&] { reg.ReadString("\\K1", "v"); }, c.file), c.fault);
+        EXPECT_EQ(FaultOf([&] { reg.KeyExists(""); }, c.file), c.fault);
+        EXPECT_EQ(FaultOf([&] { reg.ValueNames("\\A"); }, c.file), c.fault);
+        EXPECT_EQ(FaultOf([&] { reg.WriteString("\\A", "x", "y"); }, c.file), c.fault);
+        EXPECT_EQ(FaultOf([&] { reg.OpenKey("\\A", true); }, c.file), c.fault);
+        EXPECT_EQ(FaultOf([&] { fw::EnsureProfileId(reg, "/site/index.htm"); }, c.file), c.fault);
+    }
+    std::ifstream in(notADatabase, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+}
+
+// A store the user may only read is read; a write where one is needed is an error, and so
+// is a new identifier that could not be kept. A store the user may not read at all is
+// unreadable.
+TEST_F(RegistryTest, ReadOnlyAndUnreadableStores) {
+    const fs::path sub = fs::path(file_).parent_path();
+    const std::string doc = "/site/index.htm";
+    {
+        fw::Registry reg(file_);
+        reg.WriteString("\\A", "x", "kept");
+        fw::EnsureProfileId(reg, doc);
+    }
+    // The folder stays writable (the database's shared memory file lives there); the file
+    // is not.
+    fs::permissions(sub, fs::perms::all);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const int readOnly = AsAnotherUser([&] {
+        fw::Registry reg(file_);
+        if (reg.ReadString("\\A", "x") != "kept") return 1;
+        if (FaultOf([&] { reg.WriteString("\\A", "x", "y"); }, file_) != "read-only") return 2;
+        if (FaultOf([&] { reg.DeleteKey("\\A"); }, file_) != "read-only") return 3;
+        // The page that has an identifier keeps it; a page without one cannot get one.
+        if (FaultOf([&] { fw::EnsureProfileId(reg, doc); }, file_) != "none") return 4;
+        if (FaultOf([&] { fw::EnsureProfileId(reg, "/other.htm"); }, file_) != "read-only")
+            return 5;
+        return 0;
+    });
+    EXPECT_EQ(readOnly, 0);
+
+    fs::permissions(file_, fs::perms::none);
+    const int unreadable = AsAnotherUser([&] {
+        fw::Registry reg(file_);
+        return FaultOf([&] { reg.ReadString("\\A", "x"); }, file_) == "unreadable" ? 0 : 1;
+    });
+    EXPECT_EQ(unreadable, 0);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A store another program holds locked is waited for, for the operation's lock wait, then
+// it is an error; once the lock is gone the same object works.
+TEST_F(RegistryTest, ALockedStoreIsWaitedForOnceThenAnError) {
+    {
+        fw::Registry reg(file_);
+        reg.WriteString("\\A", "x", "1");
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    fw::Registry reg(file_, std::chrono::milliseconds(200));
+    EXPECT_EQ(FaultOf([&] { reg.ReadString("\\A", "x"); }, file_), "locked");
+    EXPECT_EQ(FaultOf([&] { reg.WriteString("\\A", "x", "2"); }, file_), "locked");
+    EXPECT_EQ(FaultOf([&] { fw::EnsureProfileId(reg, "/site/index.htm"); }, file_), "locked");
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(reg.ReadString("\\A", "x"), "1");
+    EXPECT_TRUE(reg.WriteString("\\A", "x", "2"));
+    EXPECT_EQ(fw::Registry(file_).ReadString("\\A", "x"), "2");
+}
+
+// Another program writing the store keeps nobody from reading it: opening an existing
+// store writes nothing. Only a write waits for the other writer.
+TEST_F(RegistryTest, AStoreIsReadWhileAnotherProgramWritesIt) {
+    fw::Registry(file_).WriteString("\\A", "x", "1");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    fw::Registry reg(file_, std::chrono::milliseconds(200));
+    EXPECT_EQ(FaultOf([&] { EXPECT_EQ(reg.ReadString("\\A", "x"), "1"); }, file_), "none");
+    EXPECT_EQ(FaultOf([&] { reg.WriteString("\\A", "x", "2"); }, file_), "locked");
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
 }
 
 TEST_F(RegistryTest, DefaultFileFollowsTheEnvironment) {

@@ -2,6 +2,8 @@
 // generously.
 #include "ShellTestSupport.h"
 
+#include "compress/Methods.h"
+#include "compress/TCompress.h"
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
 #include "core/TempFiles.h"
@@ -22,6 +24,8 @@
 #include <QWebEngineHistory>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace fw::shell::test {
 namespace {
@@ -292,6 +296,106 @@ TEST_F(PageLoadTest, AuthoringWindowReopensTheLastPageFromDisk) {
     // Hovering a link shows it without the prefix, and with no Internal: in authoring mode.
     form.StatusTextChange(QStringLiteral("fv32pp:/x/y.htm"));
     EXPECT_EQ(form.StatusPanel0->text(), QStringLiteral("/x/y.htm"));
+}
+
+// The viewer reads its eBook through the file it opened at start: an eBook compiled to
+// the same path meanwhile (renamed over it) is not shown, not even in part.
+TEST_F(PageLoadTest, AnEBookReplacedOnDiskKeepsShowingItsOwnPages) {
+    TestEBookSpec spec;
+    spec.files = {
+        {"/src/site/index.htm", "<title>Old Home</title>"},
+        {"/src/site/next.htm", "<title>Old Next</title>"},
+    };
+    spec.tail.HomePage = "index.htm";
+    spec.tail.SourceRoot = "/src/site";
+    spec.options.CacheSlotSize = 0; // every page read from the file, none from a slot
+    spec.id = NextEBookId();
+    const std::string path = TestFolder() + "/replaced.ebook";
+    WriteTestEBook(path, spec);
+
+    TForm1 form(path, QStringList());
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Old Home"; }, 60000));
+
+    spec.files = {
+        {"/src/site/index.htm", "<title>A new home page, longer than the old one</title>"},
+        {"/src/site/next.htm", "<title>New Next</title>"},
+    };
+    WriteTestEBook(path + ".new", spec);
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+
+    form.WebBrowser1->NavigatePage("/src/site/next.htm");
+    ASSERT_TRUE(form.WebBrowser1->WaitUntilIdle(60000));
+    EXPECT_TRUE(WaitFor([&] { return form.windowTitle() == "Old Next"; }, 10000))
+        << form.windowTitle().toStdString();
+}
+
+// A stored page that cannot be produced, and a page the eBook does not hold, show a page
+// of the program's own that names the file and the fault; the load still fails, and
+// pictures, scripts and frames of a page see the failure.
+TEST_F(PageLoadTest, FailedRequestsShowTheProgramsOwnPage) {
+    std::string text;
+    for (unsigned i = 0, x = 1; i < 3000; ++i, x = x * 1103515245u + 12345u)
+        text += char('a' + (x >> 16) % 26);
+    std::vector<uint8_t> coded;
+    compress::TCompress().CompressBytes(
+        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), coded,
+        compress::kMethodLh5);
+    coded[40] ^= 0x5a;
+    TestEBookSpec spec;
+    spec.files = {
+        {"/src/site/index.htm", "<title>Home</title>"
+                                "<img src='gone.png' onerror='window.pictureFailed = 1'>"
+                                "<script src='gone.js' onerror='window.scriptFailed = 1'></script>"
+                                "<iframe id=frame src='docs/broken.htm'></iframe>"},
+        {"/src/site/docs/broken.htm", std::string(coded.begin(), coded.end()), false},
+    };
+    spec.tail.HomePage = "index.htm";
+    spec.tail.SourceRoot = "/src/site";
+    spec.id = NextEBookId();
+    const std::string path = TestFolder() + "/failing.ebook";
+    WriteTestEBook(path, spec);
+
+    TForm1 form(path, QStringList());
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
+    TMyWebBrowser* browser = form.WebBrowser1;
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Home"; }, 60000));
+    EXPECT_TRUE(WaitFor([&] {
+        return RunScript(browser, "window.pictureFailed === 1 && window.scriptFailed === 1")
+            .toBool();
+    }));
+    EXPECT_TRUE(WaitFor([&] {
+        return RunScript(browser, "document.getElementById('frame').contentDocument.title")
+                   .toString() == "Cannot show docs/broken.htm";
+    }));
+
+    struct Case {
+        const char* page;
+        QString title, fault;
+    } cases[] = {
+        {"/src/site/docs/broken.htm", "Cannot show docs/broken.htm",
+         "Its stored bytes are damaged"},
+        {"/src/site/missing.htm", "Cannot show missing.htm", "This eBook holds no such file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(browser->WaitUntilIdle(60000));
+        bool finished = false, ok = true;
+        auto connection =
+            QObject::connect(browser->page(), &QWebEnginePage::loadFinished, [&](bool success) {
+                finished = true;
+                ok = success;
+            });
+        browser->NavigatePage(c.page);
+        ASSERT_TRUE(WaitFor([&] { return finished; }));
+        QObject::disconnect(connection);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(WaitFor([&] { return form.windowTitle() == c.title; }))
+            << form.windowTitle().toStdString();
+        EXPECT_TRUE(RunScript(browser, "document.body.innerText").toString().contains(c.fault));
+    }
 }
 
 TEST_F(PageLoadTest, WaitingAfterNavigatingWaitsForThatPage) {

@@ -97,7 +97,7 @@ void WriteTestEBook(const std::string& path, const TestEBookSpec& spec) {
         TCompDef def;
         def.FileOffset = int32_t(out.position());
         def.StoredSize = int32_t(file.data.size());
-        def.Uncompressed = true;
+        def.Uncompressed = file.uncompressed;
         out.WriteText(file.data);
         catalog.Add(file.name, def);
     }

@@ -81,8 +81,9 @@ std::string UseFreshRegistry();
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000);
 
 struct StoredFile {
-    std::string name; // full source path, e.g. "/src/site/index.htm"
-    std::string data; // stored unchanged
+    std::string name;         // full source path, e.g. "/src/site/index.htm"
+    std::string data;         // the stored bytes
+    bool uncompressed = true; // false: the bytes are a stored item of the coder
 };
 
 struct TestEBookSpec {

@@ -21,7 +21,9 @@
 #include <QWebEngineSettings>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace fw::shell::test {
@@ -192,6 +194,101 @@ TEST_F(WindowTest, SwitchesAreSavedForTheNextStart) {
     EXPECT_TRUE(again.StatusBar->isHidden());
     EXPECT_FALSE(again.ToolbarCaptions());
     EXPECT_EQ(again.bBack->width(), 28);
+}
+
+// A settings store that cannot be read does not keep an eBook from opening: the reader
+// is told once, the window opens as its options say (no saved state), and the store is
+// left alone from then on (no second message, nothing written into it).
+TEST_F(WindowTest, ABrokenSettingsStoreIsToldOnceAndTheEBookStillOpens) {
+    const std::string junk = TestFolder() + "/junk-registry.db";
+    {
+        QFile file(QString::fromStdString(junk));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'J'));
+    }
+    setenv("FOLIOWEAVER_REGISTRY", junk.c_str(), 1);
+    auto form = ShowEBook(TCompilerOptions{});
+    ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Home"; }, 60000));
+    ASSERT_EQ(TestPrompts().errors.size(), 1) << TestPrompts().errors.join("|").toStdString();
+    EXPECT_TRUE(TestPrompts().errors.first().startsWith(
+        QString::fromStdString(junk + ": the settings store is damaged")))
+        << TestPrompts().errors.first().toStdString();
+    EXPECT_FALSE(form->CoolBar1->isHidden());
+    form->MenuItem("mStatusBar")->trigger(); // a change that would be saved
+    form->mTextLabelsClick();
+    form.reset();
+    EXPECT_EQ(TestPrompts().errors.size(), 1);
+    QFile file(QString::fromStdString(junk));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(4096, 'J'));
+}
+
+// A store that is read but cannot be written (another program holds its write lock): the
+// saved state is applied, a failed save is not a message but a note on the status line,
+// and the store is not waited for again.
+TEST_F(WindowTest, AFailedSaveIsNotedOnTheStatusLineOnly) {
+    const std::string store = UseFreshRegistry();
+    EBookIdBytes id = NextEBookId();
+    Registry(store).WriteBool(BuildEBookKeys(id).interfaceKey, "Toolbar", false);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    spec_.id = id;
+    spec_.files = {{"/src/site/index.htm", "<title>Home</title>"}};
+    spec_.tail.HomePage = "index.htm";
+    spec_.tail.SourceRoot = "/src/site";
+    path_ = TestFolder() + "/write-locked.ebook";
+    WriteTestEBook(path_, spec_);
+    TForm1 form(path_, QStringList());
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
+    EXPECT_TRUE(form.CoolBar1->isHidden()); // read while another program writes
+    form.MenuItem("mStatusBar")->trigger();
+    EXPECT_TRUE(form.StatusPanel0->text().startsWith(QString::fromStdString(
+        "Settings not saved: " + store + ": the settings store is locked by another program")))
+        << form.StatusPanel0->text().toStdString();
+    form.StatusPanel0->clear();
+    form.MenuItem("mStatusBar")->trigger();
+    EXPECT_TRUE(form.StatusPanel0->text().isEmpty());
+    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join("|").toStdString();
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+}
+
+// An eBook whose catalog cannot be read: one message naming the file and the fault, no
+// window, and the start reported as failed.
+TEST_F(WindowTest, AnEBookThatCannotBeOpenedIsToldOnceAndLeavesNoWindow) {
+    spec_.files = {{"/src/site/index.htm", "<title>Home</title>"}};
+    spec_.tail.HomePage = "index.htm";
+    spec_.tail.SourceRoot = "/src/site";
+    spec_.id = NextEBookId();
+    path_ = TestFolder() + "/damaged-catalog.ebook";
+    WriteTestEBook(path_, spec_);
+    {
+        // The entry count claims far more entries than the catalog can hold.
+        QFile file(QString::fromStdString(path_));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() - 8);
+        QByteArray offset = file.read(4);
+        const qint64 catalog = qint64(quint8(offset[0])) | qint64(quint8(offset[1])) << 8 |
+                               qint64(quint8(offset[2])) << 16 | qint64(quint8(offset[3])) << 24;
+        file.seek(catalog);
+        file.write(QByteArray("\xff\xff\xff\x0f", 4));
+    }
+    TForm1 form(path_, QStringList());
+    EXPECT_TRUE(form.OpenFailed());
+    ASSERT_EQ(TestPrompts().errors.size(), 1);
+    EXPECT_TRUE(TestPrompts().errors.first().startsWith(
+        QString::fromStdString(path_ + ": entry count 268435455 needs at least")))
+        << TestPrompts().errors.first().toStdString();
+
+    // Shown all the same (the program does not show it), it goes at once.
+    bool failed = false;
+    QObject::connect(&form, &TForm1::StartFailed, [&] { failed = true; });
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return failed; }));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(TestPrompts().errors.size(), 1);
 }
 
 TEST_F(WindowTest, PermissionsDecideWhichCommandsExist) {

@@ -1,0 +1,62 @@
+#include "core/ReadOnlyFile.h"
+
+#include "core/FormatError.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fw {
+
+namespace {
+std::atomic<std::uint64_t> gNextId{1};
+} // namespace
+
+std::shared_ptr<const ReadOnlyFile> ReadOnlyFile::Open(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw FormatError(path + ": cannot open: " + std::strerror(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        throw FormatError(path + ": cannot open: " + std::strerror(error));
+    }
+    return std::shared_ptr<const ReadOnlyFile>(new ReadOnlyFile(path, fd));
+}
+
+ReadOnlyFile::ReadOnlyFile(std::string path, int fd)
+    : path_(std::move(path)), fd_(fd), id_(gNextId.fetch_add(1)) {}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    ::close(fd_);
+}
+
+std::uint64_t ReadOnlyFile::Size() const {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0)
+        throw FormatError(path_ + ": cannot find the file size: " + std::strerror(errno));
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, void* dst, std::size_t n) const {
+    auto* out = static_cast<unsigned char*>(dst);
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0)
+            throw FormatError(path_ + ": read of " + std::to_string(n) + " bytes at offset " +
+                              std::to_string(offset) + " failed: " + std::strerror(errno));
+        if (got == 0) break; // the end of the file
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+} // namespace fw
