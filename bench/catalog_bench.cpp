@@ -20,7 +20,7 @@ std::vector<uint8_t> MakeEBook(int entries) {
     fw::ByteWriter out(bytes, "bench.exe");
     fw::EBookContents c;
     for (int i = 0; i < entries; ++i) {
-        fw::TCompDef def;
+        fw::StoredFileEntry def;
         def.FileOffset = int32_t(out.position());
         def.StoredSize = 8;
         def.Title = "Page " + std::to_string(i);

@@ -60,7 +60,7 @@ def item(size):
 
 
 def entries(data):
-    """(name, offset of the TCompDef's first field, file offset, stored size) per entry."""
+    """(name, offset of the StoredFileEntry's first field, file offset, stored size) per entry."""
     catalog = struct.unpack_from("<i", data, len(data) - 8)[0]
     pos = catalog
     count = struct.unpack_from("<i", data, pos)[0]

@@ -125,7 +125,7 @@ const Site& TheSite() {
         std::vector<uint8_t> stored;
         for (const fs::path& p : paths) {
             std::vector<uint8_t> bytes = ReadAll(p);
-            TCompDef def;
+            StoredFileEntry def;
             def.FileOffset = ToFileOffset(out.position(), p.string());
             stored.clear();
             if (ShouldCompress(p.string())) {
@@ -383,7 +383,7 @@ void BM_ExpandOnly(benchmark::State& state) {
     const Site& site = TheSite();
     std::vector<std::pair<bool, std::vector<uint8_t>>> items; // (page, stored bytes)
     for (const std::string& path : site.served) {
-        const TCompDef& def = (*site.catalog)[*site.catalog->IndexOf(path)].Def;
+        const StoredFileEntry& def = (*site.catalog)[*site.catalog->IndexOf(path)].Def;
         if (!def.Uncompressed)
             items.emplace_back(IsPage(path), ReadStoredBytes(site.ebookPath, def, path));
     }

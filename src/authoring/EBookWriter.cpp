@@ -209,7 +209,7 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
             coded = CodeSourceFileInto(file.Path, settings.EmbedFonts, stream);
             if (out.position() > limit) throw ECompileError(TooLarge(limit) + " at " + file.Path);
         }
-        TCompDef def;
+        StoredFileEntry def;
         def.FileOffset = int32_t(offset);
         def.StoredSize = int32_t(out.position() - offset);
         def.Title = std::move(coded.Title);

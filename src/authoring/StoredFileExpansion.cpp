@@ -23,7 +23,7 @@ constexpr size_t kPiece = 64 * 1024;
 
 } // namespace
 
-void ExpandStoredFile(ByteReader& ebook, const TCompDef& def, std::string_view name,
+void ExpandStoredFile(ByteReader& ebook, const StoredFileEntry& def, std::string_view name,
                       compress::ByteSink& out) {
     StoredBytesReader reader(ebook, def, name);
     if (def.Uncompressed) {

@@ -6,7 +6,7 @@
 
 #include "compress/CoderIO.h"
 #include "core/ByteReader.h"
-#include "core/CompDef.h"
+#include "core/StoredFileEntry.h"
 
 #include <string_view>
 
@@ -17,7 +17,7 @@ namespace fw::authoring {
 // `name` (the catalog name) is used in errors. Throws FormatError when the eBook cannot be
 // read there and the compression errors when the item is damaged; `out` has then been
 // given bytes that are no good, which the caller discards.
-void ExpandStoredFile(ByteReader& ebook, const TCompDef& def, std::string_view name,
+void ExpandStoredFile(ByteReader& ebook, const StoredFileEntry& def, std::string_view name,
                       compress::ByteSink& out);
 
 } // namespace fw::authoring

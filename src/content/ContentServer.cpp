@@ -39,7 +39,7 @@ struct Located {
     Where where = Where::Nowhere;
     std::string servedPath; // the path the file was found under (for the redirect)
     std::string fileName;   // catalog name or disk path
-    const TCompDef* def = nullptr;
+    const StoredFileEntry* def = nullptr;
     size_t index = 0; // catalog index
 };
 
@@ -123,7 +123,8 @@ private:
 
 // The stored bytes of an entry, through the cache when there is one (then shared with
 // its slot, not copied).
-TStoredBytes FetchStored(const EBookSource& ebook, const std::string& name, const TCompDef& def) {
+TStoredBytes FetchStored(const EBookSource& ebook, const std::string& name,
+                         const StoredFileEntry& def) {
     const std::string where = ebook.file->Path() + ": " + name + ": ";
     if (def.FileOffset < 0 || def.StoredSize < 0)
         throw EStoredFileFault(where + "negative offset or size",

@@ -12,7 +12,7 @@ std::string Catalog::LookupKey(std::string_view name) {
     return key;
 }
 
-size_t Catalog::Add(std::string name, TCompDef def) {
+size_t Catalog::Add(std::string name, StoredFileEntry def) {
     const size_t i = entries_.size();
     std::string key = LookupKey(name);
     const bool usable = IsUsableName(name);
@@ -43,7 +43,7 @@ std::optional<size_t> Catalog::IndexOf(std::string_view name) const {
     return it->second;
 }
 
-const TCompDef* Catalog::Find(std::string_view name) const {
+const StoredFileEntry* Catalog::Find(std::string_view name) const {
     const auto i = IndexOf(name);
     return i ? &entries_[*i].Def : nullptr;
 }

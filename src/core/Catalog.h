@@ -1,5 +1,5 @@
 #pragma once
-// Catalog: the entries of an eBook, (name, TCompDef) pairs in stored order. The name is
+// Catalog: the entries of an eBook, (name, StoredFileEntry) pairs in stored order. The name is
 // the lower-cased full source path of the file as the writer's platform spelt it. Lookup
 // ignores letter case (non-ASCII letters of UTF-8 names included) and treats "/" and "\"
 // alike, so a catalog written with Windows paths (c:\site\a.htm) is found by
@@ -12,7 +12,7 @@
 // core/StoredName) is kept for listing but never found, and no unusable name finds
 // anything.
 
-#include "core/CompDef.h"
+#include "core/StoredFileEntry.h"
 
 #include <cstddef>
 #include <optional>
@@ -25,7 +25,7 @@ namespace fw {
 
 struct CatalogEntry {
     std::string Name;
-    TCompDef Def;
+    StoredFileEntry Def;
 };
 
 class Catalog {
@@ -36,7 +36,7 @@ public:
     static std::string LookupKey(std::string_view name);
 
     // Appends an entry; returns its index.
-    size_t Add(std::string name, TCompDef def);
+    size_t Add(std::string name, StoredFileEntry def);
     void Clear();
     // Room for n entries (only for counts the caller knows to be real).
     void Reserve(size_t n);
@@ -52,7 +52,7 @@ public:
     std::optional<size_t> IndexOf(std::string_view name) const;
     bool Contains(std::string_view name) const { return IndexOf(name).has_value(); }
     // The entry's record, or nullptr. The pointer stays valid until the next Add or Clear.
-    const TCompDef* Find(std::string_view name) const;
+    const StoredFileEntry* Find(std::string_view name) const;
 
     // Why no lookup reaches entry i ("the name holds control bytes", "entry 3 has the same
     // name"), or nullopt when lookups by its name find it.

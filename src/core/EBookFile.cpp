@@ -24,7 +24,7 @@ std::string EntryLabel(size_t number) {
 }
 
 // Stored bytes of an entry must lie between the start of the file and `limit`.
-void CheckStoredRange(ByteReader& in, const TCompDef& def, uint64_t limit,
+void CheckStoredRange(ByteReader& in, const StoredFileEntry& def, uint64_t limit,
                       std::string_view limitName) {
     if (def.FileOffset < 0)
         in.Fail("file offset " + std::to_string(def.FileOffset) + " is negative");
@@ -116,7 +116,7 @@ EBookContents LoadEBook(ByteReader& in) {
         });
         std::string name = ReadScrambledShortString(in, "name");
         entryName = &name;
-        TCompDef def = TCompDef::CreateFromStream(in);
+        StoredFileEntry def = StoredFileEntry::CreateFromStream(in);
         CheckStoredRange(in, def, uint64_t(catalogOffset), "the catalog offset");
         if (i > 0 && uint64_t(def.FileOffset) != storedEnd) {
             in.Fail("file offset " + std::to_string(def.FileOffset) +
@@ -158,14 +158,16 @@ EBookContents LoadEBook(ByteReader& in) {
     return book;
 }
 
-std::vector<uint8_t> ReadStoredBytes(ByteReader& in, const TCompDef& def, std::string_view name) {
+std::vector<uint8_t> ReadStoredBytes(ByteReader& in, const StoredFileEntry& def,
+                                     std::string_view name) {
     ByteReader::Scope scope(in, StoredFileLabel(name));
     CheckStoredRange(in, def, in.end(), "the end of the file");
     in.Seek(uint64_t(def.FileOffset), "file offset");
     return in.ReadBytes(uint64_t(def.StoredSize), "stored bytes");
 }
 
-StoredBytesReader::StoredBytesReader(ByteReader& in, const TCompDef& def, std::string_view name)
+StoredBytesReader::StoredBytesReader(ByteReader& in, const StoredFileEntry& def,
+                                     std::string_view name)
     : in_(in), label_(StoredFileLabel(name)) {
     ByteReader::Scope scope(in, label_);
     CheckStoredRange(in, def, in.end(), "the end of the file");
@@ -183,7 +185,7 @@ size_t StoredBytesReader::Read(uint8_t* dst, size_t max) {
     return n;
 }
 
-std::vector<uint8_t> ReadStoredBytes(const std::string& path, const TCompDef& def,
+std::vector<uint8_t> ReadStoredBytes(const std::string& path, const StoredFileEntry& def,
                                      std::string_view name) {
     ByteReader in = ByteReader::OpenFile(path);
     return ReadStoredBytes(in, def, name);
@@ -213,7 +215,7 @@ int32_t WriteEBookCatalog(ByteWriter& out, const Catalog& catalog, const EBookTa
     uint64_t storedEnd = 0;
     for (const auto& entry : catalog) {
         ++number;
-        const TCompDef& def = entry.Def;
+        const StoredFileEntry& def = entry.Def;
         const std::string label = EntryLabel(number);
         const bool follows = number == 1 || uint64_t(def.FileOffset) == storedEnd;
         if (def.FileOffset < 0 || def.StoredSize < 0 || !follows ||

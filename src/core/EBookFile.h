@@ -4,7 +4,7 @@
 //    1  driver             a copy of the compiling executable
 //    2  stored files       each file's stored bytes, back to back, in catalog order
 //    3  entry count N      i32; the offset of this field is the catalog offset
-//    4  N entries          name (scrambled StreamShortString), then the TCompDef
+//    4  N entries          name (scrambled StreamShortString), then the StoredFileEntry
 //    5  HomePage           scrambled StreamShortString (as are 6 to 9)
 //    6  SourceRoot
 //    7  SmtpServer
@@ -28,9 +28,9 @@
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
 #include "core/Catalog.h"
-#include "core/CompDef.h"
 #include "core/CompilerOptions.h"
 #include "core/ReadOnlyFile.h"
+#include "core/StoredFileEntry.h"
 
 #include <array>
 #include <cstdint>
@@ -86,9 +86,9 @@ EBookContents LoadEBook(ByteReader& in);
 
 // The raw stored bytes of one file (coded unless def.Uncompressed), after checking that
 // they lie inside the file. `name` (the catalog name) is used in error messages.
-std::vector<uint8_t> ReadStoredBytes(const std::string& path, const TCompDef& def,
+std::vector<uint8_t> ReadStoredBytes(const std::string& path, const StoredFileEntry& def,
                                      std::string_view name = {});
-std::vector<uint8_t> ReadStoredBytes(ByteReader& in, const TCompDef& def,
+std::vector<uint8_t> ReadStoredBytes(ByteReader& in, const StoredFileEntry& def,
                                      std::string_view name = {});
 
 // The same bytes handed out in pieces, for files too large to hold: the range is checked
@@ -96,7 +96,7 @@ std::vector<uint8_t> ReadStoredBytes(ByteReader& in, const TCompDef& def,
 // be read by others in between). Errors are FormatErrors naming the file and the entry.
 class StoredBytesReader {
 public:
-    StoredBytesReader(ByteReader& in, const TCompDef& def, std::string_view name = {});
+    StoredBytesReader(ByteReader& in, const StoredFileEntry& def, std::string_view name = {});
     // Bytes of the stored file.
     uint64_t size() const { return end_ - begin_; }
     // Copies up to `max` of the next bytes to `dst`; returns how many, 0 after the last.

@@ -104,7 +104,7 @@ void EBookPages::Fail(const CatalogEntry& entry, const std::string& message) con
 }
 
 compress::SharedBytes EBookPages::ReadStored(const CatalogEntry& entry) const {
-    const TCompDef& def = entry.Def;
+    const StoredFileEntry& def = entry.Def;
     if (def.FileOffset < 0 || def.StoredSize < 0 ||
         std::uint64_t(def.FileOffset) + std::uint64_t(def.StoredSize) > size_) {
         Fail(entry, std::to_string(def.StoredSize) + " stored bytes at offset " +

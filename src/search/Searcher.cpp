@@ -93,7 +93,7 @@ public:
 
 private:
     PageResult TestPage(const CatalogEntry& entry, Worker& worker) {
-        const TCompDef& def = entry.Def;
+        const StoredFileEntry& def = entry.Def;
         const bool fromCatalog = request_.OptimiseSearching;
         // Such a page is never a hit, whatever it holds.
         if (fromCatalog && def.NoIndex) return {};

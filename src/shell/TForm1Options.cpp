@@ -285,7 +285,7 @@ void TForm1::ApplyTexture() {
 
 QImage TForm1::LoadStoredBitmap(const std::string& name) const {
     const TShellState& state = ShellState();
-    const TCompDef* def = state.Catalog->Find(FoldCase(name));
+    const StoredFileEntry* def = state.Catalog->Find(FoldCase(name));
     if (!def) return {};
     try {
         ByteReader in(state.EBookFile);

@@ -316,7 +316,7 @@ void WriteItemsEBook(const std::string& path,
     out.WriteText("#!driver stand-in\n");
     Catalog catalog;
     for (const auto& [name, item] : items) {
-        TCompDef def;
+        StoredFileEntry def;
         def.FileOffset = static_cast<int32_t>(out.position());
         def.StoredSize = static_cast<int32_t>(item.size());
         out.WriteBytes(item);

@@ -1,5 +1,5 @@
-#include "core/EBookSample.h"
 #include "TempDir.h"
+#include "core/EBookSample.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +134,7 @@ TEST_F(ListCommand, ControlCharactersFromTheFileAreShownEscaped) {
     Bytes bytes(8, 'D');
     fw::ByteWriter out(bytes, "esc.exe");
     fw::EBookContents c;
-    fw::TCompDef def;
+    fw::StoredFileEntry def;
     def.FileOffset = 8;
     c.Catalog.Add("/site/\x1B[2Jx.htm", def);
     c.Tail.HomePage = "a\tb";

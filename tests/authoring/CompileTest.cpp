@@ -101,7 +101,7 @@ TEST_F(CompileTest, StoresEveryFileWithItsCatalogValues) {
     EXPECT_EQ(book.Catalog[0].Def.FileOffset, int32_t(kDriver.size()));
     ExpectRoundTrip(book, ebook);
 
-    const TCompDef* index = book.Catalog.Find(site + "/index.htm");
+    const StoredFileEntry* index = book.Catalog.Find(site + "/index.htm");
     ASSERT_TRUE(index);
     EXPECT_EQ(index->Title, "Start page");
     EXPECT_EQ(index->Keywords, "alpha, beta");
@@ -114,7 +114,7 @@ TEST_F(CompileTest, StoresEveryFileWithItsCatalogValues) {
     EXPECT_TRUE(book.Catalog.Find(site + "/doc.pdf")->Uncompressed);
     EXPECT_FALSE(book.Catalog.Find(site + "/images/logo.png")->Uncompressed);
     // A file the coder cannot shrink is stored plain but still counts as coded.
-    const TCompDef* tiny = book.Catalog.Find(site + "/tiny.txt");
+    const StoredFileEntry* tiny = book.Catalog.Find(site + "/tiny.txt");
     EXPECT_FALSE(tiny->Uncompressed);
     EXPECT_EQ(tiny->StoredSize, 20);
     EXPECT_EQ(book.Catalog.Find(site + "/empty.txt")->StoredSize, 0);
@@ -148,7 +148,7 @@ TEST_F(CompileTest, LargeFilesCodedInPiecesGiveTheSameEBook) {
         }
         const EBookContents book = LoadEBook(settings.OutputFile);
         EXPECT_EQ(book.Catalog.Find(site + "/index.htm")->Title, "Big page");
-        const TCompDef* noise = book.Catalog.Find(site + "/noise.bin");
+        const StoredFileEntry* noise = book.Catalog.Find(site + "/noise.bin");
         EXPECT_FALSE(noise->Uncompressed);
         EXPECT_EQ(noise->StoredSize, 150000); // the coder gave up: stored plain
         EXPECT_TRUE(book.Catalog.Find(site + "/photo.jpg")->Uncompressed);

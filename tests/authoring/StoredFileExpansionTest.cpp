@@ -40,15 +40,15 @@ TEST(StoredFileExpansion, PlainAndCodedFilesComeBackInPieces) {
 
     Bytes ebook(100, 'd'); // a driver
     auto add = [&](const Bytes& stored, bool uncompressed) {
-        TCompDef def;
+        StoredFileEntry def;
         def.FileOffset = int32_t(ebook.size());
         def.StoredSize = int32_t(stored.size());
         def.Uncompressed = uncompressed;
         ebook.insert(ebook.end(), stored.begin(), stored.end());
         return def;
     };
-    const TCompDef plainDef = add(plain, true), codedDef = add(coded, false),
-                   damagedDef = add(damaged, false);
+    const StoredFileEntry plainDef = add(plain, true), codedDef = add(coded, false),
+                          damagedDef = add(damaged, false);
     ByteReader in(ebook, "book.exe");
 
     Pieces a, b;
@@ -61,7 +61,7 @@ TEST(StoredFileExpansion, PlainAndCodedFilesComeBackInPieces) {
 
     Pieces c;
     EXPECT_THROW(ExpandStoredFile(in, damagedDef, "/site/bad.txt", c), compress::EBadChecksum);
-    TCompDef outside = codedDef;
+    StoredFileEntry outside = codedDef;
     outside.StoredSize += 1000000;
     try {
         ExpandStoredFile(in, outside, "/site/text.txt", c);

@@ -193,8 +193,8 @@ TEST_F(EBookServing, DamagedStoredBytesFailTheRequest) {
     // A coded item with a damaged byte in its coded data, and a file stored unchanged
     // whose catalog entry claims a few bytes more than the eBook file holds: nothing but
     // the size check refuses the latter (it is smaller than a slot, so the cache reads it).
-    const TCompDef home = *contents.Catalog.Find("/src/site/index.htm");
-    TCompDef pastEnd = *contents.Catalog.Find("/src/site/img/pic.gif");
+    const StoredFileEntry home = *contents.Catalog.Find("/src/site/index.htm");
+    StoredFileEntry pastEnd = *contents.Catalog.Find("/src/site/img/pic.gif");
     pastEnd.StoredSize = int32_t(std::filesystem::file_size(ebookPath)) - pastEnd.FileOffset + 10;
     contents.Catalog.Add("/src/site/past.gif", pastEnd);
     {
@@ -225,7 +225,7 @@ TEST_F(EBookServing, DamagedStoredBytesFailTheRequest) {
 // A request that fails carries the program's own page: the file by its name below the
 // source folder (the author's folders stay out), HTML-escaped, and the fault.
 TEST_F(EBookServing, FailedRequestsCarryAPageNamingTheFileAndTheFault) {
-    TCompDef broken = *contents.Catalog.Find("/src/site/index.htm");
+    StoredFileEntry broken = *contents.Catalog.Find("/src/site/index.htm");
     broken.StoredSize = 24; // the coded item's header and three bytes
     contents.Catalog.Add("/src/site/docs/<b>&\"x\".htm", broken);
     contents.Catalog.Add("/elsewhere/extra/cut.htm", broken); // from an extra folder

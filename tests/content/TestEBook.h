@@ -48,7 +48,7 @@ inline EBookContents WriteEBook(const std::string& path, const std::vector<Store
     out.WriteText("#!driver stand-in\n");
     Catalog catalog;
     for (const StoredFile& f : files) {
-        TCompDef def;
+        StoredFileEntry def;
         def.FileOffset = static_cast<int32_t>(out.position());
         std::vector<uint8_t> stored;
         std::span<const uint8_t> content(reinterpret_cast<const uint8_t*>(f.content.data()),

@@ -7,10 +7,10 @@
 namespace {
 
 using fw::Catalog;
-using fw::TCompDef;
+using fw::StoredFileEntry;
 
-TCompDef At(int32_t offset) {
-    TCompDef def;
+StoredFileEntry At(int32_t offset) {
+    StoredFileEntry def;
     def.FileOffset = offset;
     return def;
 }
@@ -36,7 +36,7 @@ TEST(Catalog, LookupIgnoresCaseAndSeparatorKind) {
         {"", 0},
     };
     for (const auto& k : cases) {
-        const TCompDef* def = c.Find(k.query);
+        const StoredFileEntry* def = c.Find(k.query);
         EXPECT_EQ(def ? def->FileOffset : 0, k.offset) << k.query;
     }
 }
@@ -81,7 +81,7 @@ TEST(Catalog, UnusableNamesAreKeptButNeverFound) {
         {"/site/b\x7f.htm", 0},
     };
     for (const auto& k : cases) {
-        const TCompDef* def = c.Find(k.query);
+        const StoredFileEntry* def = c.Find(k.query);
         EXPECT_EQ(def ? def->FileOffset : 0, k.offset) << k.query;
     }
     EXPECT_EQ(c.Unreachable(0), "the name holds control bytes");
@@ -109,7 +109,7 @@ TEST(Catalog, LargeCatalogFindsEveryEntry) {
     for (int i = 0; i < n; i += 7) {
         const auto name =
             "\\SITE\\DIR" + std::to_string(i % 97) + "\\PAGE" + std::to_string(i) + ".HTM";
-        const TCompDef* def = c.Find(name);
+        const StoredFileEntry* def = c.Find(name);
         ASSERT_NE(def, nullptr) << name;
         EXPECT_EQ(def->FileOffset, i);
     }

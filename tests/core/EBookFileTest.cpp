@@ -200,7 +200,7 @@ TEST(EBookFile, CatalogMustEndAtTheTrailer) {
 TEST(EBookFile, StoredBytesAreReadOnlyInsideTheFile) {
     const auto sample = MakeSampleEBook();
     ByteReader in(sample.bytes, "sample.exe");
-    TCompDef def = sample.contents.Catalog[1].Def;
+    StoredFileEntry def = sample.contents.Catalog[1].Def;
     EXPECT_EQ(ReadStoredBytes(in, def), sample.stored[1]);
     def.StoredSize = int32_t(sample.bytes.size());
     try {
@@ -232,7 +232,7 @@ TEST_F(EBookFiles, StoredBytesAreReadInPieces) {
             got.insert(got.end(), piece, piece + n);
         EXPECT_EQ(got, sample.stored[i]);
     }
-    TCompDef def = sample.contents.Catalog[1].Def;
+    StoredFileEntry def = sample.contents.Catalog[1].Def;
     def.StoredSize = int32_t(sample.bytes.size());
     try {
         StoredBytesReader reader(in, def, "/x/a.gif");
@@ -269,7 +269,7 @@ TEST(EBookFile, WriterRefusesWhatTheFormatCannotHold) {
          [](EBookContents& c) {
              Catalog moved;
              for (const auto& e : c.Catalog) {
-                 TCompDef d = e.Def;
+                 StoredFileEntry d = e.Def;
                  if (moved.size() == 0) d.StoredSize -= 1;
                  moved.Add(e.Name, d);
              }
@@ -321,7 +321,7 @@ TEST(EBookFile, LargeCatalogRoundTrip) {
     ByteWriter out(bytes, "big.exe");
     EBookContents c;
     for (int i = 0; i < 12000; ++i) {
-        TCompDef def;
+        StoredFileEntry def;
         def.FileOffset = int32_t(out.position());
         def.StoredSize = 1;
         out.WriteU8(uint8_t(i));
@@ -332,7 +332,7 @@ TEST(EBookFile, LargeCatalogRoundTrip) {
     ByteReader in(bytes, "big.exe");
     const auto book = LoadEBook(in);
     ASSERT_EQ(book.Catalog.size(), 12000u);
-    const TCompDef* def = book.Catalog.Find("/SITE/DIR49/F11999.GIF");
+    const StoredFileEntry* def = book.Catalog.Find("/SITE/DIR49/F11999.GIF");
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(ReadStoredBytes(in, *def), Bytes{uint8_t(11999)});
 }

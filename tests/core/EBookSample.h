@@ -36,7 +36,7 @@ inline SampleEBook MakeSampleEBook() {
         {"/home/ann/site/images/a.gif", "", "", "GIF89a picture", true},
     };
     for (const auto& f : files) {
-        TCompDef def;
+        StoredFileEntry def;
         def.FileOffset = int32_t(out.position());
         def.StoredSize = int32_t(f.data.size());
         def.Title = f.title;

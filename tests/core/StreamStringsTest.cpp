@@ -1,7 +1,7 @@
 #include "core/StreamStrings.h"
-#include "core/CompDef.h"
 #include "core/LocationObject.h"
 #include "core/Scramble.h"
+#include "core/StoredFileEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -156,8 +156,8 @@ TEST(Scramble, ScrambleByteCutsShortStringsButNotStreamStrings) {
     EXPECT_TRUE(r.atEnd());
 }
 
-TEST(CompDef, RoundTripAndFlagBytes) {
-    TCompDef def{1234, 56, "Tïtle", "kw1, kw2", true, false, true};
+TEST(StoredFileEntry, RoundTripAndFlagBytes) {
+    StoredFileEntry def{1234, 56, "Tïtle", "kw1, kw2", true, false, true};
     Bytes out;
     ByteWriter w(out);
     def.SaveToStream(w);
@@ -166,11 +166,11 @@ TEST(CompDef, RoundTripAndFlagBytes) {
     EXPECT_EQ(out[8], 6); // title length
     EXPECT_EQ(Bytes(out.end() - 3, out.end()), (Bytes{1, 0, 1}));
     ByteReader r(out, "f");
-    EXPECT_EQ(TCompDef::CreateFromStream(r), def);
+    EXPECT_EQ(StoredFileEntry::CreateFromStream(r), def);
 
     out.back() = 7; // any non-zero flag byte reads as true
     ByteReader r2(out, "f");
-    EXPECT_TRUE(TCompDef::CreateFromStream(r2).Uncompressed);
+    EXPECT_TRUE(StoredFileEntry::CreateFromStream(r2).Uncompressed);
 
     TLocationObject loc{"/a/b.htm", false};
     Bytes l;

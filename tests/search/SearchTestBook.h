@@ -53,7 +53,7 @@ inline Book WriteBook(const std::string& path, const std::vector<Page>& pages,
     out.WriteText("#!driver stand-in\n");
     Catalog catalog;
     for (const Page& page : pages) {
-        TCompDef def;
+        StoredFileEntry def;
         def.FileOffset = static_cast<int32_t>(out.position());
         const std::string text = StreamToString(StringToStream(page.text));
         if (IsPage(page.name)) {

@@ -94,7 +94,7 @@ void WriteTestEBook(const std::string& path, const TestEBookSpec& spec) {
                               20));
     Catalog catalog;
     for (const auto& file : spec.files) {
-        TCompDef def;
+        StoredFileEntry def;
         def.FileOffset = int32_t(out.position());
         def.StoredSize = int32_t(file.data.size());
         def.Uncompressed = file.uncompressed;

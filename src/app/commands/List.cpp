@@ -40,7 +40,7 @@ void PrintCatalog(const std::string& path, const EBookContents& book) {
         std::printf("%12s %12s  %-5s  %s\n", "OFFSET", "SIZE", "FORM", "NAME");
     for (size_t i = 0; i < book.Catalog.size(); ++i) {
         const CatalogEntry& entry = book.Catalog[i];
-        const TCompDef& d = entry.Def;
+        const StoredFileEntry& d = entry.Def;
         std::printf("%12d %12d  %-5s  %s\n", d.FileOffset, d.StoredSize,
                     d.Uncompressed ? "plain" : "coded", TerminalSafe(entry.Name).c_str());
         const std::string indent(35, ' ');

@@ -1,5 +1,5 @@
 #pragma once
-// TCompDef: the catalog entry of one stored file of an eBook.
+// StoredFileEntry: the catalog entry of one stored file of an eBook.
 //
 // Stream form, in this order: FileOffset i32, StoredSize i32, Title and Keywords as
 // scrambled StreamStrings, then HasFrameset, NoIndex and Uncompressed as one byte each
@@ -13,7 +13,7 @@
 
 namespace fw {
 
-struct TCompDef {
+struct StoredFileEntry {
     int32_t FileOffset = 0;    // absolute offset of the stored bytes in the eBook
     int32_t StoredSize = 0;    // number of stored bytes
     std::string Title;         // pages only: the text of the title element
@@ -22,10 +22,10 @@ struct TCompDef {
     bool NoIndex = false;      // the page carries ROBOTS NOINDEX
     bool Uncompressed = false; // the stored bytes are the file itself, not a coded item
 
-    static TCompDef CreateFromStream(ByteReader& in);
+    static StoredFileEntry CreateFromStream(ByteReader& in);
     void SaveToStream(ByteWriter& out) const;
 
-    bool operator==(const TCompDef&) const = default;
+    bool operator==(const StoredFileEntry&) const = default;
 };
 
 } // namespace fw

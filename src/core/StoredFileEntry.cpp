@@ -1,11 +1,11 @@
-#include "core/CompDef.h"
+#include "core/StoredFileEntry.h"
 
 #include "core/StreamStrings.h"
 
 namespace fw {
 
-TCompDef TCompDef::CreateFromStream(ByteReader& in) {
-    TCompDef def;
+StoredFileEntry StoredFileEntry::CreateFromStream(ByteReader& in) {
+    StoredFileEntry def;
     def.FileOffset = in.ReadI32("file offset");
     def.StoredSize = in.ReadI32("stored size");
     def.Title = ReadScrambledString(in, "title");
@@ -16,7 +16,7 @@ TCompDef TCompDef::CreateFromStream(ByteReader& in) {
     return def;
 }
 
-void TCompDef::SaveToStream(ByteWriter& out) const {
+void StoredFileEntry::SaveToStream(ByteWriter& out) const {
     out.WriteI32(FileOffset);
     out.WriteI32(StoredSize);
     WriteScrambledString(out, Title, "title");
