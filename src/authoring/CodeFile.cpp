@@ -1,6 +1,6 @@
 #include "authoring/CodeFile.h"
 
-#include "authoring/SourceFiles.h"
+#include "core/WholeFile.h"
 #include "compress/CompressErrors.h"
 #include "compress/TCompress.h"
 #include "core/PageText.h"

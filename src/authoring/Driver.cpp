@@ -1,6 +1,6 @@
 #include "authoring/Driver.h"
 
-#include "authoring/SourceFiles.h"
+#include "core/WholeFile.h"
 #include "core/IconImage.h"
 
 #include <algorithm>

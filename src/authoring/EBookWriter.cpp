@@ -3,7 +3,7 @@
 #include "authoring/CodeFile.h"
 #include "authoring/CodingPipeline.h"
 #include "authoring/Driver.h"
-#include "authoring/SourceFiles.h"
+#include "core/WholeFile.h"
 #include "authoring/SourceWalk.h"
 #include "authoring/WriterStream.h"
 #include "compress/TCompress.h"

@@ -1,7 +1,7 @@
 #include "authoring/Profiles.h"
 
 #include "authoring/OptionsModel.h"
-#include "authoring/SourceFiles.h"
+#include "core/WholeFile.h"
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
 #include "core/Guid.h"

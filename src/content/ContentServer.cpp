@@ -10,6 +10,7 @@
 #include "core/FolderContainment.h"
 #include "core/PathOps.h"
 #include "core/ReadAheadCache.h"
+#include "core/WholeFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -94,19 +95,6 @@ Located Locate(const ContentServer::State& st, const std::string& requested) {
         }
     }
     return found;
-}
-
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot be opened");
-    std::vector<uint8_t> data;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) data.resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size))
-        throw std::runtime_error(path + ": cannot be read");
-    return data;
 }
 
 // A stored file that cannot be produced, with the fault as the reader is told it (no

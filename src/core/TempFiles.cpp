@@ -226,11 +226,4 @@ std::string ExtractToTemp(std::string_view path, const FileBytesReader& read, TT
     return ExtractToTemp(path, bytes, list);
 }
 
-std::vector<std::uint8_t> ReadDiskFile(std::string_view path) {
-    std::ifstream in(std::string(path), std::ios::binary);
-    if (!in) return {};
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>());
-}
-
 } // namespace fw

@@ -67,7 +67,4 @@ std::string ExtractToTemp(std::string_view path, std::span<const std::uint8_t> b
 std::string ExtractToTemp(std::string_view path, const FileBytesReader& read,
                           TTempFiles& list = TempFiles());
 
-// Authoring mode's reader: the whole file at `path`, or no bytes if it cannot be read.
-std::vector<std::uint8_t> ReadDiskFile(std::string_view path);
-
 } // namespace fw

@@ -2,6 +2,7 @@
 
 #include "core/OutputFile.h"
 #include "core/TempFiles.h"
+#include "core/WholeFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,32 +15,6 @@
 namespace fw::feedback {
 
 namespace {
-
-std::vector<std::uint8_t> ReadWhole(const std::string& path) {
-    // Non-blocking, so that a FIFO in place of the file cannot hang the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw std::runtime_error("Cannot read " + path + ": " + std::strerror(errno));
-    std::vector<std::uint8_t> bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw std::runtime_error("Cannot read " + path + ": not a file");
-    }
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw std::runtime_error("Cannot read " + path + ": " + std::strerror(error));
-        }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return bytes;
-}
 
 // Writes the reader's data whole or not at all, readable by the reader alone; `inputs`
 // are files the target may not be.
@@ -141,7 +116,7 @@ std::string DecipherFeedbackFile(const std::string& path, std::string_view keyTe
     if (SameFile(path, output))
         throw std::runtime_error("Cannot decipher " + path +
                                  ": the deciphered file would replace it");
-    std::vector<std::uint8_t> bytes = ReadWhole(path);
+    std::vector<std::uint8_t> bytes = ReadWholeFile(path);
     try {
         DecipherFeedback(bytes, keyText);
         WritePrivateFile(output, bytes, {IdentifyFile(path)});

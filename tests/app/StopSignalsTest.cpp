@@ -3,8 +3,6 @@
 // program ends by the signal.
 #include "AppTestUtil.h"
 #include "authoring/AuthoringTestUtil.h"
-#include "core/Registry.h"
-#include "core/RegistryKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -119,18 +117,11 @@ TEST(StopSignals, AStopRemovesTheTemporaryOutputAndEndsByTheSignal) {
         WriteFile(page, "<title>t</title>");
         WriteFile(dir / "site/a.txt", std::string(100000, 'a'));
         WriteFile(dir / "out/book", "an earlier eBook");
+        // Coding this takes seconds: the stop comes in the middle of it.
         std::vector<std::string> args = {"compile", page, "-o", dir / "out/book"};
-        if (std::string(c.command) == "pack") {
-            // Coding this takes seconds: the stop comes in the middle of it.
-            WriteFile(dir / "big.txt", fw::test::SampleText(40 << 20));
-            args = {"pack", dir / "big.txt", dir / "out/book"};
-        } else {
-            // The compile reads the icon after making its output: from a FIFO, it waits
-            // there until the stop.
-            ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-            Registry(registry).WriteString(ProfileKey(page) + "\\TfOptions", "ebIcon",
-                                           dir / "fifo");
-        }
+        WriteFile(dir / "site/big.txt", fw::test::SampleText(40 << 20));
+        if (std::string(c.command) == "pack")
+            args = {"pack", dir / "site/big.txt", dir / "out/book"};
         const pid_t pid = Start(args, registry, dir.path());
         ASSERT_GT(pid, 0);
         const bool started = WaitForName(dir / "out", ".book.");

@@ -1,4 +1,4 @@
-#include "authoring/SourceFiles.h"
+#include "core/WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,17 +8,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace fw::authoring {
+namespace fw {
 
 namespace {
 
 class Fd {
 public:
     explicit Fd(const std::string& path) : path_(path) {
+        // Opened without waiting, so that a FIFO in the file's place cannot hang the read.
         do {
-            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         } while (fd_ < 0 && errno == EINTR);
         if (fd_ < 0) Fail();
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) Fail();
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            throw std::runtime_error("cannot read " + path_ + ": not a regular file");
+        }
+        size_ = uint64_t(st.st_size);
     }
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -26,11 +35,7 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
 
-    uint64_t Size() {
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0) Fail();
-        return S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0;
-    }
+    uint64_t Size() const { return size_; }
     // Up to n bytes; 0 at the end.
     size_t Read(uint8_t* dst, size_t n) {
         for (;;) {
@@ -46,6 +51,7 @@ public:
 private:
     std::string path_;
     int fd_ = -1;
+    uint64_t size_ = 0;
 };
 
 } // namespace
@@ -83,4 +89,4 @@ uint64_t CopyWholeFile(const std::string& path, ByteWriter& out) {
     return total;
 }
 
-} // namespace fw::authoring
+} // namespace fw

@@ -1,6 +1,7 @@
 #pragma once
-// Reading the author's files: whole files into memory, or copied to the output. Errors
-// name the file and the reason ("cannot read /site/a.htm: Permission denied").
+// Reading a file whole: into memory, or copied to a writer. Only regular files are read
+// (a FIFO or a device named in their place is refused, never waited on). Errors name the
+// file and the reason ("cannot read /site/a.htm: Permission denied").
 
 #include "core/ByteWriter.h"
 
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace fw::authoring {
+namespace fw {
 
 // The whole file. Throws std::runtime_error when it cannot be opened or read, or when it
 // holds more than `limit` bytes (then only limit bytes are read; callers that check the
@@ -18,4 +19,4 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, uint64_t limit = UIN
 // Copies the whole file to `out` by streaming; returns the number of bytes copied.
 uint64_t CopyWholeFile(const std::string& path, ByteWriter& out);
 
-} // namespace fw::authoring
+} // namespace fw
