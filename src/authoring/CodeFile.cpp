@@ -1,10 +1,11 @@
 #include "authoring/CodeFile.h"
+#include "core/FormatLimits.h"
 
-#include "core/WholeFile.h"
 #include "compress/CompressErrors.h"
 #include "compress/TCompress.h"
 #include "core/PageText.h"
 #include "core/PathOps.h"
+#include "core/WholeFile.h"
 
 #include <cstring>
 #include <limits>
@@ -17,16 +18,15 @@ namespace fw::authoring {
 
 namespace {
 
-constexpr uint64_t kLimit = uint64_t(std::numeric_limits<int32_t>::max());
-
 [[noreturn]] void TooLarge(const std::string& path) {
-    throw std::runtime_error(path + ": larger than 2147483647 bytes, more than an eBook "
-                                    "can store in one file");
+    throw std::runtime_error(path + ": larger than " + std::to_string(kMaxFieldValue) +
+                             " bytes, more than an eBook "
+                             "can store in one file");
 }
 
 std::vector<uint8_t> ReadSource(const std::string& path) {
-    std::vector<uint8_t> bytes = ReadWholeFile(path, kLimit + 1);
-    if (bytes.size() > kLimit) TooLarge(path);
+    std::vector<uint8_t> bytes = ReadWholeFile(path, kMaxFieldValue + 1);
+    if (bytes.size() > kMaxFieldValue) TooLarge(path);
     return bytes;
 }
 
@@ -82,7 +82,7 @@ TCodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress
     } else {
         in = &file.emplace(path, compress::FileStream::Mode::Read);
         coded.SourceSize = file->Size();
-        if (coded.SourceSize > kLimit) TooLarge(path);
+        if (coded.SourceSize > kMaxFieldValue) TooLarge(path);
     }
 
     try {

@@ -1,9 +1,9 @@
 #include "authoring/EBookWriter.h"
+#include "core/FormatLimits.h"
 
 #include "authoring/CodeFile.h"
 #include "authoring/CodingPipeline.h"
 #include "authoring/Driver.h"
-#include "core/WholeFile.h"
 #include "authoring/SourceWalk.h"
 #include "authoring/WriterStream.h"
 #include "compress/TCompress.h"
@@ -11,6 +11,7 @@
 #include "core/PathOps.h"
 #include "core/Scramble.h"
 #include "core/StoredName.h"
+#include "core/WholeFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -22,8 +23,6 @@
 namespace fw::authoring {
 
 namespace {
-
-constexpr uint64_t kMaxOffset = uint64_t(std::numeric_limits<int32_t>::max());
 
 std::string AbsolutePath(std::string_view path) {
     return std::filesystem::absolute(std::filesystem::path(path)).lexically_normal().string();
@@ -120,9 +119,10 @@ int32_t SplashMilliseconds(std::string_view seconds) {
 std::vector<uint8_t> WriteTranslation(const std::string& translationFile) {
     std::vector<uint8_t> block;
     if (translationFile.empty()) return block;
-    const std::vector<uint8_t> text = ReadWholeFile(translationFile, kMaxOffset + 1);
-    if (text.size() > kMaxOffset)
-        throw ECompileError(translationFile + ": translation file larger than 2147483647 bytes");
+    const std::vector<uint8_t> text = ReadWholeFile(translationFile, kMaxFieldValue + 1);
+    if (text.size() > kMaxFieldValue)
+        throw ECompileError(translationFile + ": translation file larger than " +
+                            std::to_string(kMaxFieldValue) + " bytes");
     compress::TCompress compressor;
     compressor.CompressBytes(text, block, kMethodLH5);
     return block;
@@ -182,7 +182,7 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     options.Inputs = CompileInputs(settings, page, driverPath, files);
     TOutputFile output(result.OutputFile, std::move(options));
     ByteWriter& out = output.Writer();
-    const uint64_t limit = std::min(settings.SizeLimit, kMaxEBookSize);
+    const uint64_t limit = std::min(settings.SizeLimit, kMaxFieldValue);
     const TDriverResult driver = WriteDriver(out, driverPath, settings.IconFile);
     if (out.position() > limit) throw ECompileError(TooLarge(limit) + " with the program alone");
     result.DriverSize = driver.Size;

@@ -14,6 +14,7 @@
 #include "authoring/CompileProgress.h"
 #include "core/CompilerOptions.h"
 #include "core/EBookFile.h"
+#include "core/FormatLimits.h"
 
 #include <cstdint>
 #include <span>
@@ -24,7 +25,6 @@
 namespace fw::authoring {
 
 // Offsets in an eBook are signed 32-bit: no eBook may pass this size.
-inline constexpr uint64_t kMaxEBookSize = 2147483647;
 
 // Refused when no output file is named.
 inline constexpr const char* kNoOutputFileMessage = "必须给出一个输出文件名";
@@ -49,7 +49,7 @@ struct TCompileSettings {
     std::vector<std::string> OtherInputs;
     unsigned Threads = 0; // coding threads; 0: one per core
     // The largest eBook the format can address (offsets are 32-bit); lowered by tests.
-    uint64_t SizeLimit = kMaxEBookSize;
+    uint64_t SizeLimit = kMaxFieldValue;
     // Larger files are coded in pieces straight into the eBook, by the writer; lowered by
     // tests.
     uint64_t InMemoryLimit = kInMemoryLimit;

@@ -1,4 +1,5 @@
 #include "compress/TCompress.h"
+#include "core/FormatLimits.h"
 
 #include "compress/Checksum.h"
 #include "compress/CompressErrors.h"
@@ -16,7 +17,7 @@ namespace fw::compress {
 
 namespace {
 
-constexpr int64_t kMaxItemSize = std::numeric_limits<int32_t>::max();
+constexpr int64_t kMaxItemSize = int64_t(kMaxFieldValue);
 
 // Most bytes a method's coded byte can stand for, to size an in-memory destination
 // without trusting the header's claim; the destination still grows past it if needed.

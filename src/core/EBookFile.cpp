@@ -1,4 +1,5 @@
 #include "core/EBookFile.h"
+#include "core/FormatLimits.h"
 
 #include "core/StreamStrings.h"
 
@@ -12,8 +13,6 @@ namespace {
 // The smallest stream form of one catalog entry: an empty name, two offsets, two empty
 // strings and three flags.
 constexpr uint64_t kMinEntrySize = 4 + 4 + 4 + 4 + 4 + 3;
-
-constexpr uint64_t kMaxOffset = uint64_t(std::numeric_limits<int32_t>::max());
 
 std::string StoredFileLabel(std::string_view name) {
     return name.empty() ? std::string("stored file") : "stored file " + std::string(name);
@@ -192,9 +191,9 @@ std::vector<uint8_t> ReadStoredBytes(const std::string& path, const StoredFileEn
 }
 
 int32_t ToFileOffset(uint64_t value, std::string_view what) {
-    if (value > kMaxOffset) {
+    if (value > kMaxFieldValue) {
         throw FormatError("the eBook is too large: " + std::string(what) + " " +
-                          std::to_string(value) + " exceeds " + std::to_string(kMaxOffset));
+                          std::to_string(value) + " exceeds " + std::to_string(kMaxFieldValue));
     }
     return static_cast<int32_t>(value);
 }
@@ -203,8 +202,9 @@ int32_t WriteEBookCatalog(ByteWriter& out, const Catalog& catalog, const EBookTa
                           std::span<const uint8_t> translation, const TCompilerOptions& options,
                           const EBookIdBytes& id) {
     const int32_t catalogOffset = ToFileOffset(out.position(), "catalog offset");
-    if (catalog.size() > kMaxOffset) throw FormatError(out.name() + ": too many catalog entries");
-    if (translation.size() > kMaxOffset)
+    if (catalog.size() > kMaxFieldValue)
+        throw FormatError(out.name() + ": too many catalog entries");
+    if (translation.size() > kMaxFieldValue)
         throw FormatError(out.name() + ": the translation is too large");
 
     // Built in memory first, so that nothing is written when a value cannot be stored.

@@ -1,4 +1,5 @@
 #include "core/StreamStrings.h"
+#include "core/FormatLimits.h"
 
 #include "core/Scramble.h"
 
@@ -80,7 +81,7 @@ std::string ReadScrambledShortString(ByteReader& in, std::string_view field) {
 }
 
 void WriteStreamString(ByteWriter& out, std::string_view value, std::string_view field) {
-    if (value.size() > size_t(std::numeric_limits<int32_t>::max())) {
+    if (value.size() > kMaxFieldValue) {
         throw FormatError(out.name() + ": " + std::string(field) + " of " +
                           std::to_string(value.size()) + " bytes is too long to store");
     }

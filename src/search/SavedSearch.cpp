@@ -1,4 +1,5 @@
 #include "search/SavedSearch.h"
+#include "core/FormatLimits.h"
 
 #include "core/Messages.h"
 #include "core/OutputFile.h"
@@ -30,8 +31,7 @@ void WriteSavedSearch(ByteWriter& out, const SavedSearch& search) {
     out.WriteBytes(search.EBookId.data(), search.EBookId.size());
     WriteStreamCString(out, std::string_view(search.Caption), "caption");
     WriteStreamCString(out, std::string_view(search.Description), "description");
-    if (search.Nodes.size() > std::size_t(std::numeric_limits<int32_t>::max()))
-        throw FormatError(out.name() + ": too many nodes");
+    if (search.Nodes.size() > kMaxFieldValue) throw FormatError(out.name() + ": too many nodes");
     out.WriteI32(static_cast<int32_t>(search.Nodes.size()));
     for (const SearchHit& node : search.Nodes) {
         WriteStreamCString(out, std::string_view(node.Caption), "node caption");
