@@ -54,14 +54,15 @@ std::vector<std::string> Candidates(const std::string& requested, const std::str
                                     bool presentation) {
     std::string path = requested;
     // A folder stands for the file of that folder that has the main page's file name.
-    if (path.ends_with('/')) path += FileNameOf(mainPage);
+    if (path.ends_with('/')) path += FileNamePart(mainPage);
     std::vector<std::string> list{path};
     // A catalog written with Windows paths: /c:/site/a.htm is c:/site/a.htm.
     if (presentation && path.size() > 3 && path[0] == '/' && path[2] == ':' && path[3] == '/')
         list.push_back(path.substr(1));
     // The engine resolves a root-relative link against the scheme's root; it stands for
     // the main page's folder.
-    const std::string folder(FolderOf(mainPage));
+    const std::string_view mainFolder = FolderPart(mainPage);
+    const std::string folder = mainFolder.empty() ? std::string() : std::string(mainFolder) + "/";
     if (!folder.empty() && path.starts_with('/') && !StartsWithIgnoreCase(path, folder))
         list.push_back(folder + path.substr(1));
     return list;

@@ -55,7 +55,7 @@ bool NeedsExternalOpen(std::string_view link, bool presentationMode,
     if (!presentationMode) return false;
     if (link.substr(0, 20).find(':') != std::string_view::npos && !IsContentUrl(link)) return false;
     const std::string rest = StripFragment(StripScheme(link));
-    if (rest.starts_with(">") || StartsWithIgnoreCase(rest, "%3e")) return false;
+    if (ProgramLinkMarker(rest) != 0) return false;
     return !BrowserShows(SplitStoredCommand(rest, isCatalogName).path);
 }
 

@@ -139,6 +139,12 @@ std::string_view FileExtension(std::string_view name) {
     return {};
 }
 
+std::size_t ProgramLinkMarker(std::string_view s) {
+    if (s.starts_with('>')) return 1;
+    if (s.size() >= 3 && s[0] == '%' && s[1] == '3' && (s[2] == 'e' || s[2] == 'E')) return 3;
+    return 0;
+}
+
 std::string_view FileNamePart(std::string_view path) {
     const std::size_t p = path.find_last_of("/\\");
     return p == std::string_view::npos ? path : path.substr(p + 1);

@@ -4,6 +4,7 @@
 // "\" and "/" are both path separators; normalised paths use "/". Positions and cuts count
 // bytes of UTF-8 text.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,11 @@ bool IsScriptOrServerLink(std::string_view s);
 // The extension of a file name: from the last "." after the last "/", "\" or ":", dot
 // included; empty when there is none.
 std::string_view FileExtension(std::string_view name);
+
+// The length of the program-link marker at the start of `s`: 1 for ">", 3 for its escape
+// "%3e" (the engine writes it "%3E"; both count), 0 when `s` starts with neither. A link
+// whose path starts with a marker names a program beside the eBook.
+std::size_t ProgramLinkMarker(std::string_view s);
 
 // The file name part: the text after the last "/" or "\".
 std::string_view FileNamePart(std::string_view path);

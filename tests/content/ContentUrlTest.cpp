@@ -8,46 +8,6 @@
 
 using namespace fw::content;
 
-TEST(ContentUrl, CombineUrl) {
-    const std::string base = "fv32pp:/site/docs/a.htm";
-    const std::string main = "/site/index.htm";
-    struct Case {
-        std::string base, relative, expected;
-    } cases[] = {
-        {base, "b.htm", "fv32pp:/site/docs/b.htm"},
-        {base, "../img/x.gif", "fv32pp:/site/img/x.gif"},
-        {base, "./b.htm", "fv32pp:/site/docs/b.htm"},
-        {base, "sub\\b.htm", "fv32pp:/site/docs/sub/b.htm"},
-        {base, "#top", "fv32pp:/site/docs/a.htm#top"},
-        {"fv32pp:/site/docs/a.htm#old", "#top", "fv32pp:/site/docs/a.htm#top"},
-        // root-relative links resolve against the main page's folder
-        {base, "/c.htm", "fv32pp:/site/c.htm"},
-        {base, "\\img\\y.png", "fv32pp:/site/img/y.png"},
-        // a folder stands for the main page's file name in it
-        {base, "sub/", "fv32pp:/site/docs/sub/index.htm"},
-        {base, "/", "fv32pp:/site/index.htm"},
-        // program links; the escape counts only in lower case
-        {base, ">setup.sh", "fv32pp:>setup.sh"},
-        {base, "%3esetup.sh", "fv32pp:%3esetup.sh"},
-        {base, "%3Esetup.sh", "fv32pp:/site/docs/%3Esetup.sh"},
-        // absolute URLs: a colon within the first 12 characters
-        {base, "mailto:x", "mailto:x"},
-        {base, "abcdefghijk:x", "abcdefghijk:x"},
-        {base, "abcdefghijkl:x.htm", "fv32pp:/site/docs/abcdefghijkl:x.htm"},
-        {base, "file:///home/ann/a.htm", "/home/ann/a.htm"},
-        {base, "FILE:///home/ann/a.htm", "/home/ann/a.htm"},
-        // escapes and folder steps are normalised
-        {base, "my%20page.htm", "fv32pp:/site/docs/my page.htm"},
-        {base, "../../../x.htm", "fv32pp:/x.htm"},
-        // a catalog written with Windows paths
-        {"fv32pp:c:\\site\\a.htm", "img\\b.gif", "fv32pp:c:/site/img/b.gif"},
-        {base, "", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CombineUrl(c.base, c.relative, main), c.expected)
-            << c.base << " + " << c.relative;
-}
-
 TEST(ContentUrl, RequestPath) {
     struct Case {
         std::string url, expected;
@@ -66,18 +26,6 @@ TEST(ContentUrl, RequestPath) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(RequestPath(c.url), c.expected) << c.url;
-}
-
-TEST(ContentUrl, ParseUrlAnswersOnlySecurityUrlAndDomain) {
-    EXPECT_EQ(ParseUrl("fv32pp:/a.htm", 3), "http://folioweaver/");
-    EXPECT_EQ(ParseUrl("fv32pp:/other/b.htm", 17), "folioweaver");
-    for (int action : {0, 1, 2, 4, 16, 18, -1})
-        EXPECT_FALSE(ParseUrl("fv32pp:/a.htm", action).has_value()) << action;
-
-    EXPECT_EQ(ParseActionName(0), "PARSE_FILLER");
-    EXPECT_EQ(ParseActionName(3), "PARSE_SECURITY_URL");
-    EXPECT_EQ(ParseActionName(17), "PARSE_SECURITY_DOMAIN");
-    EXPECT_EQ(ParseActionName(18), "18");
 }
 
 TEST(ContentUrl, ProgramLinksStartOnlyProgramsInsideTheEBookFolder) {

@@ -70,6 +70,14 @@ TEST(LinkTests, ContentUrlsSchemeAndFragments) {
     EXPECT_EQ(fw::StripControlChars("a\r\nb\tc"), "abc");
 }
 
+TEST(LinkTests, ProgramLinkMarkers) {
+    EXPECT_EQ(fw::ProgramLinkMarker(">run.sh"), 1u);
+    EXPECT_EQ(fw::ProgramLinkMarker("%3erun.sh"), 3u);
+    EXPECT_EQ(fw::ProgramLinkMarker("%3Erun.sh"), 3u); // as the engine escapes ">"
+    for (const char* none : {"", "%3", "%3f", "run.sh", " >run.sh", "%%3e"})
+        EXPECT_EQ(fw::ProgramLinkMarker(none), 0u) << none;
+}
+
 TEST(LinkTests, SplitCommand) {
     struct Split {
         std::string in, path, params;
