@@ -26,13 +26,10 @@ struct ContentServer::State {
     std::string sourceRoot;                  // normalised, no final "/"
     std::string currentDocument;
     MimeTypeLookup mime;
-    TraceSink trace;
     std::shared_ptr<const TemplateVariableList> variables;
 };
 
 namespace {
-
-void Trace(const ContentServer::State& st, const std::string& line);
 
 enum class Where { Nowhere, Catalog, Disk };
 
@@ -152,10 +149,6 @@ compress::SharedBytes Produce(const ContentServer::State& st, const Located& loc
     return expanded;
 }
 
-void Trace(const ContentServer::State& st, const std::string& line) {
-    if (st.trace) st.trace(line);
-}
-
 } // namespace
 
 ContentServer::ContentServer() : state_(std::make_shared<State>()) {}
@@ -213,10 +206,6 @@ void ContentServer::SetMimeTypeLookup(MimeTypeLookup lookup) {
     Update([&](State& st) { st.mime = std::move(lookup); });
 }
 
-void ContentServer::SetTrace(TraceSink sink) {
-    Update([&](State& st) { st.trace = std::move(sink); });
-}
-
 void ContentServer::SetTemplateVariables(std::optional<TemplateVariableList> variables) {
     std::shared_ptr<const TemplateVariableList> list;
     if (variables) list = std::make_shared<const TemplateVariableList>(std::move(*variables));
@@ -240,7 +229,6 @@ void SetErrorPage(const ContentServer::State& st, ServeResult& result, std::stri
 
 ServeResult ContentServer::Serve(std::string_view url) const {
     const std::shared_ptr<const State> st = Snapshot();
-    if (st->trace) Trace(*st, "Start for " + std::string(url));
     ServeResult result;
     const std::string path = RequestPath(url);
     Located loc;
@@ -251,7 +239,6 @@ ServeResult ContentServer::Serve(std::string_view url) const {
         SetErrorPage(*st, result, path.empty() ? std::string(url) : path,
                      st->presentation ? "This eBook holds no such file."
                                       : "There is no such file.");
-        Trace(*st, result.error);
         return result;
     }
     result.fileName = loc.fileName;
@@ -269,8 +256,6 @@ ServeResult ContentServer::Serve(std::string_view url) const {
             result.data = compress::SharedBytes(std::move(bytes));
         }
         result.status = ServeStatus::Ok;
-        if (st->trace)
-            Trace(*st, "Content ready, " + std::to_string(result.data.size()) + " bytes");
         return result;
     } catch (const EStoredFileFault& e) {
         result.error = loc.fileName + ": " + e.what();
@@ -286,7 +271,6 @@ ServeResult ContentServer::Serve(std::string_view url) const {
     result.data.clear();
     result.redirectUrl.clear();
     SetErrorPage(*st, result, loc.servedPath, fault);
-    Trace(*st, "Failed: " + result.error);
     return result;
 }
 

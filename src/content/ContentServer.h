@@ -53,7 +53,7 @@ struct ServeResult {
     // file's own URL. The browser should be sent there, so that the page's relative links
     // resolve against its real folder.
     std::string redirectUrl;
-    std::string error; // why the request failed, naming the file (for the trace)
+    std::string error; // why the request failed, naming the file
     // A failed request: the page to show in the file's place (UTF-8 HTML naming the file
     // below the source folder and the fault), and its title. The request still fails.
     compress::SharedBytes errorPage;
@@ -63,8 +63,6 @@ struct ServeResult {
 // The MIME type of a file name, or empty. The shell fills it from the desktop's MIME
 // database.
 using MimeTypeLookup = std::function<std::string(const std::string& fileName)>;
-// One line of the protocol trace.
-using TraceSink = std::function<void(const std::string& line)>;
 
 // What an eBook serves from.
 struct EBookSource {
@@ -105,7 +103,6 @@ public:
     std::string CurrentDocument() const;
 
     void SetMimeTypeLookup(MimeTypeLookup lookup);
-    void SetTrace(TraceSink sink); // none (the default): no trace
 
     // The form action's variables (TemplateVariables) while it produces its page;
     // std::nullopt when it is done.
