@@ -107,12 +107,6 @@ struct HeaderSizeReset {
 
 } // namespace
 
-void TCompress::SetTargetPath(const std::string& path) {
-    targetPath_ = path;
-    if (!targetPath_.empty() && targetPath_.back() != '/' && targetPath_.back() != '\\')
-        targetPath_ += '/';
-}
-
 EngineResult TCompress::Run(const EngineRun& run, ByteSink& dest, ByteSource& source) {
     EngineResult result = RunMethod(run, dest, source, OnShowProgress);
     cancelled_ = cancelled_ || result.cancelled;

@@ -36,14 +36,6 @@ public:
     // Asked about a tag that the method table does not hold; true makes it a method-3 item.
     TRecognizeEvent OnRecognize;
     TShowProgressEvent OnShowProgress;
-    // Settings of file-level operations, which this component does not have; kept for
-    // callers that carry them along.
-    bool MakeDirectories = false;
-    bool ExceptionOnFileError = false;
-    bool CheckSpaceBeforeExpand = false;
-    const std::string& TargetPath() const { return targetPath_; }
-    // A non-empty folder gets a trailing separator.
-    void SetTargetPath(const std::string& path);
 
     // Appends the whole of `source` (from its start to its end) to `dest` at its position
     // as one stored item, coded with method 0..4 or stored plain; `dest` ends after it.
@@ -82,7 +74,6 @@ private:
 
     int headerSize_ = 0;
     bool cancelled_ = false;
-    std::string targetPath_;
 };
 
 } // namespace fw::compress

@@ -290,15 +290,5 @@ TEST(StoredItem, InstancesOnThreadsShareNothing) {
     EXPECT_EQ(good, 12);
 }
 
-TEST(StoredItem, TargetPathGetsATrailingSeparator) {
-    TCompress c;
-    c.SetTargetPath("/data");
-    EXPECT_EQ(c.TargetPath(), "/data/");
-    c.SetTargetPath("/data/");
-    EXPECT_EQ(c.TargetPath(), "/data/");
-    c.SetTargetPath("");
-    EXPECT_EQ(c.TargetPath(), "");
-}
-
 } // namespace
 } // namespace fw::compress
