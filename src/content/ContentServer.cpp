@@ -5,6 +5,7 @@
 #include "content/ContentUrl.h"
 #include "content/ErrorPage.h"
 #include "content/ExpandedCache.h"
+#include "content/StoredFiles.h"
 #include "core/CaseFold.h"
 #include "core/EBookFile.h"
 #include "core/FolderContainment.h"
@@ -95,37 +96,6 @@ Located Locate(const ContentServer::State& st, const std::string& requested) {
     return found;
 }
 
-// A stored file that cannot be produced, with the fault as the reader is told it (no
-// paths in it).
-class EStoredFileFault : public std::runtime_error {
-public:
-    EStoredFileFault(const std::string& detail, std::string fault)
-        : std::runtime_error(detail), fault_(std::move(fault)) {}
-    const std::string& fault() const { return fault_; }
-
-private:
-    std::string fault_;
-};
-
-// The stored bytes of an entry, through the cache when there is one (then shared with
-// its slot, not copied).
-TStoredBytes FetchStored(const EBookSource& ebook, const std::string& name,
-                         const StoredFileEntry& def) {
-    const std::string where = ebook.file->Path() + ": " + name + ": ";
-    if (def.FileOffset < 0 || def.StoredSize < 0)
-        throw EStoredFileFault(where + "negative offset or size",
-                               "Its catalog entry gives a negative offset or size.");
-    const TStoredBytes stored =
-        ebook.cache ? ebook.cache->FetchShared(*ebook.file, def.FileOffset, def.StoredSize)
-                    : ReadStoredRange(*ebook.file, def.FileOffset, def.StoredSize);
-    // The cache hands out what the file holds; a catalog entry that claims more is damage.
-    if (stored.size != static_cast<size_t>(def.StoredSize))
-        throw EStoredFileFault(where + "stored size " + std::to_string(def.StoredSize) +
-                                   " runs past the end of the file",
-                               "Its stored bytes run past the end of the eBook file.");
-    return stored;
-}
-
 // The file's content: expanded unless stored unchanged; `pass` tells whether the
 // template pass applies (not to files stored unchanged). An expanded file is shared with
 // the expanded-file cache, not copied.
@@ -135,16 +105,14 @@ compress::SharedBytes Produce(const ContentServer::State& st, const Located& loc
         return compress::SharedBytes(ReadWholeFile(loc.fileName));
     }
     pass = !loc.def->Uncompressed;
-    if (loc.def->Uncompressed) {
-        TStoredBytes stored = FetchStored(st.ebook, loc.fileName, *loc.def);
-        return compress::SharedBytes(std::move(stored.owner), stored.data, stored.size);
-    }
+    compress::TCompress compressor; // one per request
+    if (loc.def->Uncompressed)
+        return ReadStoredFile(*st.ebook.file, *loc.def, loc.fileName, compressor, st.ebook.cache);
     if (st.expanded) {
         if (std::optional<ExpandedCache::Bytes> kept = st.expanded->Find(loc.index)) return *kept;
     }
-    const TStoredBytes stored = FetchStored(st.ebook, loc.fileName, *loc.def);
-    compress::TCompress compress; // one per request
-    compress::SharedBytes expanded = compress.ExpandShared(stored.Span());
+    compress::SharedBytes expanded =
+        ReadStoredFile(*st.ebook.file, *loc.def, loc.fileName, compressor, st.ebook.cache);
     if (st.expanded) st.expanded->Put(loc.index, expanded);
     return expanded;
 }

@@ -17,15 +17,20 @@ std::atomic<std::uint64_t> gNextId{1};
 
 std::shared_ptr<const ReadOnlyFile> ReadOnlyFile::Open(const std::string& path) {
     int fd;
+    // Without waiting: a FIFO named in a file's place would wait for a writer.
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) throw FormatError(path + ": cannot open: " + std::strerror(errno));
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
         ::close(fd);
         throw FormatError(path + ": cannot open: " + std::strerror(error));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FormatError(path + ": cannot open: not a regular file");
     }
     return std::shared_ptr<const ReadOnlyFile>(new ReadOnlyFile(path, fd));
 }

@@ -13,7 +13,8 @@ namespace fw {
 
 class ReadOnlyFile {
 public:
-    // Opens `path` for reading. Throws FormatError "<path>: cannot open: <reason>".
+    // Opens the regular file `path` for reading (never waiting on a FIFO or a device).
+    // Throws FormatError "<path>: cannot open: <reason>".
     static std::shared_ptr<const ReadOnlyFile> Open(const std::string& path);
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile&) = delete;

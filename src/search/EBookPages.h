@@ -1,14 +1,16 @@
 #pragma once
 // The stored files of one eBook file, read back and expanded for the searcher. Reads go
-// through pread on one descriptor, so any number of threads may read at once; each thread
-// expands with a compressor of its own.
+// through the eBook's one open file (pread), so any number of threads may read at once;
+// each thread expands with a compressor of its own.
 
 #include "compress/SharedBytes.h"
 #include "compress/TCompress.h"
 #include "core/Catalog.h"
+#include "core/ReadOnlyFile.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -16,19 +18,11 @@ namespace fw::search {
 
 class EBookPages {
 public:
-    // Over an eBook file that the caller has open for reading (the viewer keeps its own
-    // open); the descriptor stays the caller's and must stay open while this is used.
-    // `name` names the file in messages. Throws FormatError when it is no regular file.
-    EBookPages(int fd, std::string name);
-    // Opens the file at `path`; it is closed with this object. Throws FormatError when it
-    // cannot be opened or is no regular file (a folder, a device, a FIFO).
+    // Over an eBook file opened once for reading (the viewer keeps its own open).
+    explicit EBookPages(std::shared_ptr<const ReadOnlyFile> ebook);
+    // Opens the file at `path`. Throws FormatError when it cannot be opened or is no
+    // regular file (a folder, a device, a FIFO).
     static EBookPages Open(const std::string& path);
-
-    EBookPages(EBookPages&& other) noexcept;
-    EBookPages& operator=(EBookPages&&) = delete;
-    EBookPages(const EBookPages&) = delete;
-    EBookPages& operator=(const EBookPages&) = delete;
-    ~EBookPages();
 
     const std::string& Name() const { return name_; }
 
@@ -46,14 +40,10 @@ public:
                                       const MoreFn& more) const;
 
 private:
-    EBookPages(int fd, std::string name, bool owned);
-    compress::SharedBytes ReadStored(const CatalogEntry& entry) const;
     [[noreturn]] void Fail(const CatalogEntry& entry, const std::string& message) const;
 
-    int fd_ = -1;
-    bool owned_ = false;
+    std::shared_ptr<const ReadOnlyFile> ebook_;
     std::string name_;
-    std::uint64_t size_ = 0;
 };
 
 } // namespace fw::search

@@ -433,7 +433,7 @@ TEST_F(Searcher, StoredBytesOutsideTheFile) {
         pages.Expand(entry, compressor);
         FAIL() << "no error";
     } catch (const fw::FormatError& e) {
-        EXPECT_NE(std::string(e.what()).find("do not lie inside the file"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("runs past the end of the file"), std::string::npos)
             << e.what();
     }
 }

@@ -1,8 +1,8 @@
 // folioweaver cat EBOOK NAME
 #include "app/Commands.h"
 #include "app/TerminalText.h"
-#include "authoring/StoredFileExpansion.h"
 #include "compress/CompressErrors.h"
+#include "content/StoredFiles.h"
 #include "core/EBookFile.h"
 
 #include <cstdio>
@@ -45,9 +45,9 @@ int RunCat(const std::vector<std::string>& args) {
         // damaged one puts nothing on standard output, then onto it.
         if (!entry.Def.Uncompressed) {
             compress::DiscardSink verified;
-            authoring::ExpandStoredFile(in, entry.Def, entry.Name, verified);
+            content::ExpandStoredFile(in, entry.Def, entry.Name, verified);
         }
-        authoring::ExpandStoredFile(in, entry.Def, entry.Name, out);
+        content::ExpandStoredFile(in, entry.Def, entry.Name, out);
         if (std::fflush(stdout) != 0) throw StandardOutput::Failed();
     } catch (const compress::ECompressError& e) {
         PrintError("cat", entry.Name + ": " + e.what());

@@ -1,8 +1,8 @@
 // folioweaver check EBOOK
 #include "app/Commands.h"
 #include "app/TerminalText.h"
-#include "authoring/StoredFileExpansion.h"
 #include "compress/TCompress.h"
+#include "content/StoredFiles.h"
 #include "core/EBookFile.h"
 
 #include <iostream>
@@ -32,7 +32,7 @@ int RunCheck(const std::vector<std::string>& args) {
         try {
             // Every file is expanded and verified in pieces; nothing of it is kept.
             compress::DiscardSink verified;
-            authoring::ExpandStoredFile(in, entry.Def, entry.Name, verified);
+            content::ExpandStoredFile(in, entry.Def, entry.Name, verified);
             bytes += verified.Count();
         } catch (const std::exception& e) {
             PrintError("check", entry.Name + ": " + e.what());

@@ -2,8 +2,8 @@
 #include "app/Commands.h"
 #include "app/TerminalText.h"
 #include "authoring/ExtractFolder.h"
-#include "authoring/StoredFileExpansion.h"
 #include "compress/CoderIO.h"
+#include "content/StoredFiles.h"
 #include "core/EBookFile.h"
 #include "core/OutputFile.h"
 
@@ -49,7 +49,7 @@ int RunExtract(const std::vector<std::string>& args) {
             // The stored bytes are read, expanded and written in pieces; the file replaces
             // what sits at its place only once the checksum of a coded item is verified.
             FileSink sink(file);
-            authoring::ExpandStoredFile(in, entry.Def, entry.Name, sink);
+            content::ExpandStoredFile(in, entry.Def, entry.Name, sink);
             file.Commit();
             ++written;
         } catch (const std::exception& e) {

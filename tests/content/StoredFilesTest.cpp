@@ -1,5 +1,5 @@
-#include "authoring/StoredFileExpansion.h"
-#include "AuthoringTestUtil.h"
+#include "content/StoredFiles.h"
+#include "authoring/AuthoringTestUtil.h"
 #include "compress/CompressErrors.h"
 #include "compress/Methods.h"
 #include "compress/TCompress.h"
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace fw::authoring {
+namespace fw::content {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -31,8 +31,8 @@ Bytes ToBytes(const std::string& s) {
 }
 
 TEST(StoredFileExpansion, PlainAndCodedFilesComeBackInPieces) {
-    const Bytes plain = ToBytes(test::NoiseBytes(300000));
-    const Bytes text = ToBytes(test::SampleText(200000));
+    const Bytes plain = ToBytes(fw::test::NoiseBytes(300000));
+    const Bytes text = ToBytes(fw::test::SampleText(200000));
     Bytes coded;
     compress::TCompress().CompressBytes(text, coded, compress::kMethodLh5);
     Bytes damaged = coded;
@@ -73,4 +73,4 @@ TEST(StoredFileExpansion, PlainAndCodedFilesComeBackInPieces) {
 }
 
 } // namespace
-} // namespace fw::authoring
+} // namespace fw::content

@@ -1,0 +1,66 @@
+#include "content/StoredFiles.h"
+
+#include "compress/TCompress.h"
+#include "core/EBookFile.h"
+
+#include <memory>
+
+namespace fw::content {
+
+namespace {
+
+// The stored bytes as the coders' input.
+class StoredSource final : public compress::ByteSource {
+public:
+    explicit StoredSource(StoredBytesReader& reader) : reader_(reader) {}
+    size_t Read(uint8_t* dst, size_t max) override { return reader_.Read(dst, max); }
+
+private:
+    StoredBytesReader& reader_;
+};
+
+constexpr size_t kPiece = 64 * 1024;
+
+} // namespace
+
+TStoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
+                              std::string_view name, TReadAheadCache* cache) {
+    const std::string where = ebook.Path() + ": " + std::string(name) + ": ";
+    if (entry.FileOffset < 0 || entry.StoredSize < 0)
+        throw EStoredFileFault(where + "negative offset or size",
+                               "Its catalog entry gives a negative offset or size.");
+    const TStoredBytes stored = cache
+                                    ? cache->FetchShared(ebook, entry.FileOffset, entry.StoredSize)
+                                    : ReadStoredRange(ebook, entry.FileOffset, entry.StoredSize);
+    // The file hands out what it holds; a catalog entry that claims more is damage.
+    if (stored.size != static_cast<size_t>(entry.StoredSize))
+        throw EStoredFileFault(where + "stored size " + std::to_string(entry.StoredSize) +
+                                   " runs past the end of the file",
+                               "Its stored bytes run past the end of the eBook file.");
+    return stored;
+}
+
+compress::SharedBytes ReadStoredFile(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
+                                     std::string_view name, compress::TCompress& compressor,
+                                     TReadAheadCache* cache) {
+    TStoredBytes stored = FetchStoredBytes(ebook, entry, name, cache);
+    if (entry.Uncompressed)
+        return compress::SharedBytes(std::move(stored.owner), stored.data, stored.size);
+    return compressor.ExpandShared(stored.Span());
+}
+
+void ExpandStoredFile(ByteReader& ebook, const StoredFileEntry& entry, std::string_view name,
+                      compress::ByteSink& out) {
+    StoredBytesReader reader(ebook, entry, name);
+    if (entry.Uncompressed) {
+        // The file itself.
+        const auto piece = std::make_unique<uint8_t[]>(kPiece);
+        while (const size_t n = reader.Read(piece.get(), kPiece))
+            out.Write(piece.get(), n);
+        return;
+    }
+    StoredSource source(reader);
+    compress::TCompress().ExpandItem(source, reader.size(), out);
+}
+
+} // namespace fw::content

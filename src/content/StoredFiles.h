@@ -1,0 +1,58 @@
+#pragma once
+// Reading one stored file of an eBook back as the file's bytes: the one way every part of
+// the program does it (the viewer's pages and pictures, the searcher, the commands).
+//
+// - ReadStoredFile: the whole file in one buffer, shared without copying (a page, a
+//   picture); the stored bytes come through the read-ahead cache when one is given.
+// - ExpandStoredFile: the file in pieces, for any size: the stored bytes are read a few
+//   kilobytes at a time and expanded into a sink a few kilobytes at a time (extract, cat,
+//   check).
+// A file stored unchanged is its stored bytes; any other is one stored item of the coder,
+// expanded and its checksum verified.
+
+#include "compress/CoderIO.h"
+#include "compress/SharedBytes.h"
+#include "compress/TCompress.h"
+#include "core/ByteReader.h"
+#include "core/ReadAheadCache.h"
+#include "core/ReadOnlyFile.h"
+#include "core/StoredFileEntry.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace fw::content {
+
+// A stored file whose bytes do not lie in the eBook where its entry says: what() names the
+// eBook, the file and the fault; fault() tells the reader what is wrong, without paths.
+class EStoredFileFault : public std::runtime_error {
+public:
+    EStoredFileFault(const std::string& detail, std::string fault)
+        : std::runtime_error(detail), fault_(std::move(fault)) {}
+    const std::string& fault() const { return fault_; }
+
+private:
+    std::string fault_;
+};
+
+// The stored bytes of `entry` (named `name` in errors), through `cache` when there is one
+// (then shared with its slot, not copied). Throws EStoredFileFault when they do not lie
+// inside the file.
+TStoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
+                              std::string_view name, TReadAheadCache* cache = nullptr);
+
+// The file's bytes in one buffer, expanded by `compressor` (one per thread). Throws
+// EStoredFileFault, or the coder's errors (compress::ECompressError) when the stored item
+// is damaged.
+compress::SharedBytes ReadStoredFile(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
+                                     std::string_view name, compress::TCompress& compressor,
+                                     TReadAheadCache* cache = nullptr);
+
+// Writes the file's bytes to `out` in pieces, its checksum verified at the end. Throws
+// FormatError when the eBook cannot be read there and the coder's errors when the item is
+// damaged; `out` has then been given bytes that are no good, which the caller discards.
+void ExpandStoredFile(ByteReader& ebook, const StoredFileEntry& entry, std::string_view name,
+                      compress::ByteSink& out);
+
+} // namespace fw::content
