@@ -30,7 +30,7 @@ Bytes ToBytes(const std::string& s) {
     return Bytes(s.begin(), s.end());
 }
 
-TEST(StoredFileExpansion, PlainAndCodedFilesComeBackInPieces) {
+TEST(StoredFiles, PlainAndCodedFilesComeBackInPieces) {
     const Bytes plain = ToBytes(fw::test::NoiseBytes(300000));
     const Bytes text = ToBytes(fw::test::SampleText(200000));
     Bytes coded;
