@@ -11,80 +11,26 @@ namespace fw::authoring {
 
 namespace {
 
-enum class Kind { Edit, CheckBox, RadioButton };
+using Kind = ControlKind;
 
 const TPropInfo kTextProp{"Text", TTypeKind::String, true, {}};
 const TPropInfo kStateProp{
     "State", TTypeKind::Enumeration, true, {"cbUnchecked", "cbChecked", "cbGrayed"}};
 const TPropInfo kCheckedProp{"Checked", TTypeKind::Enumeration, true, {"False", "True"}};
 
-// The dialog's controls in creation order, with their start values: page by page,
-// "通用", "功能", "外观", "杂项", "反馈", "目录".
-struct ControlDef {
-    const char* Name;
-    Kind Type;
-    const char* Start; // edit text, or "1" for a ticked box or selected button
-};
-
-// clang-format off
-const ControlDef kControls[] = {
-    {"ebOutputFile", Kind::Edit, ""},
-    {"CacheSlots", Kind::Edit, "8"},
-    {"CacheSlotSize", Kind::Edit, "131072"},
-    {"cbCopy", Kind::CheckBox, "1"},
-    {"cbPrint", Kind::CheckBox, "1"},
-    {"cbContext", Kind::CheckBox, "1"},
-    {"cbViewSource", Kind::CheckBox, "1"},
-    {"cbHistory", Kind::CheckBox, "1"},
-    {"cbFavorites", Kind::CheckBox, "1"},
-    {"cbSearch", Kind::CheckBox, "1"},
-    {"cbUserHelp", Kind::CheckBox, "1"},
-    {"cbOptimizeSearching", Kind::CheckBox, ""},
-    {"ebTargetFrame", Kind::Edit, ""},
-    {"cbSortSearch", Kind::CheckBox, ""},
-    {"cbExternalAccess", Kind::CheckBox, ""},
-    {"cbStandardHelp", Kind::CheckBox, ""},
-    {"ebHelpFile", Kind::Edit, ""},
-    {"cbEmbed", Kind::CheckBox, ""},
-    {"rbNormal", Kind::RadioButton, "1"},
-    {"rbMax", Kind::RadioButton, ""},
-    {"rbClean", Kind::RadioButton, ""},
-    {"rbStartAt", Kind::RadioButton, ""},
-    {"rbFix", Kind::RadioButton, ""},
-    {"Wide", Kind::Edit, ""},
-    {"High", Kind::Edit, ""},
-    {"cbAdBar", Kind::CheckBox, "1"},
-    {"cbCoolBar", Kind::CheckBox, "1"},
-    {"cbToolbarText", Kind::CheckBox, "1"},
-    {"cbStatusBar", Kind::CheckBox, "1"},
-    {"cbMenu", Kind::CheckBox, "1"},
-    {"cbVscroll", Kind::CheckBox, "1"},
-    {"ebTranslationFile", Kind::Edit, ""},
-    {"ebLogo", Kind::Edit, ""},
-    {"ebIcon", Kind::Edit, ""},
-    {"ebSplashScreen", Kind::Edit, ""},
-    {"ebSecs", Kind::Edit, "5"},
-    {"ebSMTPServer", Kind::Edit, ""},
-    {"ebEmailFrom", Kind::Edit, "="},
-    {"cbInlineEmail", Kind::CheckBox, ""},
-    {"cbEncryptFeedback", Kind::CheckBox, ""},
-    {"ebEncryptionKey", Kind::Edit, ""},
-    {"ebHiddenDirs", Kind::Edit, ""},
-};
-// clang-format on
-
 } // namespace
 
 class TOptionsModel::Control final : public TFilerControl {
 public:
-    Control(TOptionsModel& owner, const ControlDef& def)
-        : owner_(owner), name_(def.Name), kind_(def.Type) {
-        const std::string_view start = def.Start;
+    Control(TOptionsModel& owner, const OptionsControl& def)
+        : owner_(owner), def_(def), name_(def.Name), kind_(def.Kind) {
         if (kind_ == Kind::Edit)
-            text_ = start == "=" ? std::string(kDefaultEmailFrom) : std::string(start);
+            text_ = def.StartText;
         else
-            ord_ = start == "1" ? 1 : 0;
+            ord_ = def.StartChecked ? 1 : 0;
     }
+
+    const OptionsControl& def() const { return def_; }
 
     Kind kind() const { return kind_; }
     const std::string& text() const { return text_; }
@@ -126,6 +72,7 @@ public:
 
 private:
     TOptionsModel& owner_;
+    const OptionsControl& def_;
     std::string name_;
     Kind kind_;
     std::string text_;
@@ -133,7 +80,7 @@ private:
 };
 
 TOptionsModel::TOptionsModel() {
-    for (const auto& def : kControls)
+    for (const OptionsControl& def : OptionsControls())
         controls_.push_back(std::make_unique<Control>(*this, def));
 }
 
@@ -238,6 +185,17 @@ private:
     const ControlStates& states_;
 };
 } // namespace
+
+TCompilerOptions TOptionsModel::BuildOptions() const {
+    TCompilerOptions o;
+    for (const auto& control : controls_) {
+        const OptionsControl& def = control->def();
+        if (def.Flag) o.*def.Flag = (control->ord() == 1) != def.Inverted;
+        if (def.Number) o.*def.Number = DecimalOr(control->text(), def.Fallback);
+        if (def.Text) o.*def.Text = control->text();
+    }
+    return o;
+}
 
 void TOptionsModel::ApplyStates(const ControlStates& states) {
     StatesFiler filer(states);

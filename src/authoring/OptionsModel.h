@@ -10,8 +10,10 @@
 // before when the new page has none stored.
 
 #include "authoring/DataFiler.h"
+#include "authoring/OptionsControls.h"
 #include "core/CompilerOptions.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +29,11 @@ namespace fw::authoring {
 inline constexpr std::string_view kOptionsSection = "TfOptions";
 
 enum class TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+
+// The dialog's stored control states: control name -> text as the filer keeps it
+// ("cbChecked"/"cbUnchecked" for check boxes, "True"/"False" for radio buttons, the text
+// of edit boxes). Control names are compared without regard to case.
+using ControlStates = std::map<std::string, std::string>;
 
 class TOptionsModel {
 public:
@@ -63,7 +70,7 @@ public:
     // control and texts that do not fit are ignored, as the filer does.
     void ApplyStates(const ControlStates& states);
     // The options record of an eBook built from the current state.
-    TCompilerOptions BuildOptions() const { return TCompilerOptions::FromControlStates(States()); }
+    TCompilerOptions BuildOptions() const;
 
     // Clears the output, translation, icon, size and folder settings and sets the
     // permission and interface boxes to their defaults; other controls keep their values.

@@ -14,7 +14,6 @@
 #include "core/ByteWriter.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -22,11 +21,6 @@ namespace fw {
 
 // The sender address the options dialog shows before the author types one.
 inline constexpr std::string_view kDefaultEmailFrom = "ebook@localhost";
-
-// The options dialog's stored control states: control name -> text as the filer keeps it
-// ("cbChecked"/"cbUnchecked" for check boxes, "True"/"False" for radio buttons, the text
-// of edit boxes). Control names are compared without regard to case.
-using ControlStates = std::map<std::string, std::string>;
 
 struct TCompilerOptions {
     // Permissions (presentation mode only).
@@ -71,13 +65,6 @@ struct TCompilerOptions {
     // empty string (length 1); a string longer than 255 bytes is refused (FormatError). The
     // message gives the key's length, never the key.
     void SaveToStream(ByteWriter& out) const;
-
-    // The record the dialog builds from its stored control states. A control with no
-    // stored state keeps its initial state; a number text that is not a decimal integer
-    // gives the default (Width 800, Height 600, CacheSlots 8, CacheSlotSize 131072).
-    static TCompilerOptions FromControlStates(const ControlStates& states);
-    // The control states that show this record in the dialog.
-    ControlStates ToControlStates() const;
 
     bool operator==(const TCompilerOptions&) const = default;
 };

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include <string>
 #include <vector>
 
@@ -25,104 +23,6 @@ TCompilerOptions Load(const Bytes& b) {
     TCompilerOptions o = TCompilerOptions::CreateFromStream(r);
     EXPECT_TRUE(r.atEnd());
     return o;
-}
-
-TEST(CompilerOptions, InitialDialogStateGivesTheDefaults) {
-    const TCompilerOptions o = TCompilerOptions::FromControlStates({});
-    EXPECT_EQ(o, TCompilerOptions{});
-    for (bool set : {o.AllowCopy, o.AllowPrint, o.AllowContextMenu, o.AllowViewSource,
-                     o.AllowHistory, o.AllowFavorites, o.AllowSearch, o.AllowUserHelp, o.SizeNormal,
-                     o.ShowAddressBar, o.ShowCoolBar, o.ToolbarText, o.ShowStatusBar, o.ShowMenu})
-        EXPECT_TRUE(set);
-    for (bool clear :
-         {o.StandardHelp, o.SizeMaximised, o.Kiosk, o.SizeStartAt, o.SizeFixed, o.OptimiseSearching,
-          o.EncryptFeedback, o.AllowExternal, o.NoScrollBars, o.InlineEmail, o.SortSearch})
-        EXPECT_FALSE(clear);
-    EXPECT_EQ(o.Width, 800);
-    EXPECT_EQ(o.Height, 600);
-    EXPECT_EQ(o.CacheSlots, 8);
-    EXPECT_EQ(o.CacheSlotSize, 131072);
-    EXPECT_EQ(o.TargetFrame + o.EncryptionKey + o.HelpFile, "");
-    EXPECT_EQ(o.EmailFrom, kDefaultEmailFrom);
-}
-
-TEST(CompilerOptions, NumberTextsFallBackToTheirDefaults) {
-    struct Case {
-        const char* text;
-        int32_t width, slots;
-    };
-    const Case cases[] = {
-        {"", 800, 8}, {"1024", 1024, 1024},    {"10x", 800, 8},  {"  64", 64, 64}, {"-5", -5, -5},
-        {"0", 0, 0},  {"99999999999", 800, 8}, {"0x10", 800, 8}, {"12 ", 800, 8},
-    };
-    for (const auto& c : cases) {
-        const auto o = TCompilerOptions::FromControlStates({{"Wide", c.text},
-                                                            {"High", c.text},
-                                                            {"CacheSlots", c.text},
-                                                            {"CacheSlotSize", c.text}});
-        EXPECT_EQ(o.Width, c.width) << '"' << c.text << '"';
-        EXPECT_EQ(o.Height, c.width == 800 ? 600 : c.width) << c.text;
-        EXPECT_EQ(o.CacheSlots, c.slots) << c.text;
-        EXPECT_EQ(o.CacheSlotSize, c.slots == 8 ? 131072 : c.slots) << c.text;
-    }
-}
-
-TEST(CompilerOptions, ControlStatesFillTheirFields) {
-    const auto o = TCompilerOptions::FromControlStates({
-        {"cbCopy", "cbUnchecked"},
-        {"cbStandardHelp", "cbChecked"},
-        {"cbVscroll", "cbUnchecked"},
-        {"CBSORTSEARCH", "cbChecked"}, // names are compared without regard to case
-        {"cbMenu", "cbGrayed"},
-        {"rbFix", "True"},
-        {"ebTargetFrame", "main"},
-        {"ebEmailFrom", "ann@example.com"},
-        {"ebEncryptionKey", "秘密"},
-    });
-    EXPECT_FALSE(o.AllowCopy);
-    EXPECT_TRUE(o.StandardHelp);
-    EXPECT_TRUE(o.NoScrollBars); // cbVscroll is inverted
-    EXPECT_TRUE(o.SortSearch);
-    EXPECT_FALSE(o.ShowMenu);
-    EXPECT_TRUE(o.SizeFixed);
-    EXPECT_FALSE(o.SizeNormal); // selecting a radio button clears the rest of its group
-    EXPECT_EQ(o.TargetFrame, "main");
-    EXPECT_EQ(o.EmailFrom, "ann@example.com");
-    EXPECT_EQ(o.EncryptionKey, "秘密");
-
-    // Every field survives the trip through the control states.
-    TCompilerOptions all;
-    all.AllowPrint = false;
-    all.SizeNormal = false;
-    all.Kiosk = true;
-    all.NoScrollBars = true;
-    all.Width = 1234;
-    all.CacheSlotSize = 4096;
-    all.HelpFile = "help.hlp";
-    all.EmailFrom = "";
-    EXPECT_EQ(TCompilerOptions::FromControlStates(all.ToControlStates()), all);
-}
-
-// The window-size buttons as stored, loaded in the dialog's order: selecting one clears
-// the others, clearing one leaves the others as they are, so a record may have none.
-TEST(CompilerOptions, WindowSizeButtonsAsStored) {
-    using Flags = std::array<bool, 5>; // normal, maximised, kiosk, start at, fixed
-    struct Case {
-        ControlStates states;
-        Flags flags;
-    } cases[] = {
-        {{}, {true, false, false, false, false}},
-        {{{"rbNormal", "False"}}, {false, false, false, false, false}},
-        {{{"rbNormal", "False"}, {"rbFix", "True"}}, {false, false, false, false, true}},
-        {{{"rbNormal", "True"}, {"rbMax", "True"}}, {false, true, false, false, false}},
-        {{{"rbClean", "True"}, {"rbStartAt", "False"}}, {false, false, true, false, false}},
-    };
-    for (const Case& c : cases) {
-        const TCompilerOptions o = TCompilerOptions::FromControlStates(c.states);
-        EXPECT_EQ((Flags{o.SizeNormal, o.SizeMaximised, o.Kiosk, o.SizeStartAt, o.SizeFixed}),
-                  c.flags)
-            << ::testing::PrintToString(c.states);
-    }
 }
 
 TEST(CompilerOptions, StreamFormFieldByField) {
