@@ -2,7 +2,7 @@
 // Running the built program in the tests: command lines with quoted arguments, standard
 // output and error captured, a temporary folder and a registry of the test's own.
 
-#include "TempDir.h"
+#include "common/TempDir.h"
 
 #include <cstdint>
 #include <cstdlib>

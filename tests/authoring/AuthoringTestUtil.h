@@ -2,7 +2,7 @@
 // Small helpers for the authoring tests: a private temporary folder, files written and
 // read whole, sample contents.
 
-#include "TempDir.h"
+#include "common/TempDir.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "common/TempDir.h"
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
 

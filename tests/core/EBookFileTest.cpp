@@ -1,6 +1,6 @@
 #include "core/EBookFile.h"
 
-#include "TempDir.h"
+#include "common/TempDir.h"
 #include "core/EBookSample.h"
 
 #include <gtest/gtest.h>

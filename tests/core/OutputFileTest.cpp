@@ -1,5 +1,5 @@
 #include "core/OutputFile.h"
-#include "TempDir.h"
+#include "common/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/WholeFile.h"
 
-#include "TempDir.h"
+#include "common/TempDir.h"
 
 #include <gtest/gtest.h>
 

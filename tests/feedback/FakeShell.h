@@ -7,7 +7,7 @@
 #include "content/ContentUrl.h"
 #include "feedback/FeedbackShell.h"
 
-#include "TempDir.h"
+#include "common/TempDir.h"
 
 #include <filesystem>
 #include <functional>

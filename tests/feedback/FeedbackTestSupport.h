@@ -4,7 +4,7 @@
 // python3 with the packages the install script installs; a test skips only when there
 // is no python3 at all.
 
-#include "TempDir.h"
+#include "common/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "search/SavedSearch.h"
 
 #include "SearchTestBook.h"
-#include "TempDir.h"
+#include "common/TempDir.h"
 #include "core/Messages.h"
 
 #include <gtest/gtest.h>

@@ -3,14 +3,9 @@
 // compiler would store for them (or others, to tell where a value came from), written to a
 // file of the test's own.
 
-#include "TempDir.h"
-#include "compress/Methods.h"
-#include "compress/TCompress.h"
-#include "core/ByteWriter.h"
+#include "common/TestEBook.h"
 #include "core/CaseFold.h"
 #include "core/EBookFile.h"
-#include "core/PageText.h"
-#include "core/PathOps.h"
 
 #include <cstdint>
 #include <optional>
@@ -45,42 +40,18 @@ inline EBookIdBytes TestId(uint8_t seed) {
     return id;
 }
 
-// Writes the eBook at `path`; catalog names are the lower-cased source root plus the name.
+// Writes the eBook at `path` (the shared test writer); catalog names are the lower-cased
+// source root plus the name.
 inline Book WriteBook(const std::string& path, const std::vector<Page>& pages,
                       const TCompilerOptions& options = {}, const EBookIdBytes& id = TestId(1)) {
-    std::vector<uint8_t> bytes;
-    ByteWriter out(bytes, path);
-    out.WriteText("#!driver stand-in\n");
-    Catalog catalog;
-    for (const Page& page : pages) {
-        StoredFileEntry def;
-        def.FileOffset = static_cast<int32_t>(out.position());
-        const std::string text = StreamToString(StringToStream(page.text));
-        if (IsPage(page.name)) {
-            def.Title = page.title.value_or(ExtractTitle(text));
-            def.Keywords = page.keywords.value_or(ExtractKeywords(text));
-            def.NoIndex = page.noIndex.value_or(HasNoIndex(text));
-            def.HasFrameset = page.frameset.value_or(HasFrameset(text));
-        }
-        std::vector<uint8_t> stored;
-        const std::vector<uint8_t> content = StringToStream(page.text);
-        if (page.coded) {
-            compress::TCompress().CompressBytes(content, stored, compress::kMethodLh5);
-            if (page.damage) stored[15] ^= 0x5A; // the byte sum in the header
-        } else {
-            stored = content;
-            def.Uncompressed = true;
-        }
-        out.WriteBytes(stored);
-        def.StoredSize = static_cast<int32_t>(stored.size());
-        catalog.Add(FoldCase(std::string(kSourceRoot) + "/" + page.name), def);
-    }
-    EBookTail tail;
-    tail.HomePage = "index.htm";
-    tail.SourceRoot = kSourceRoot;
-    WriteEBookCatalog(out, catalog, tail, {}, options, id);
-    fw::test::WriteFile(path, bytes);
-    return {path, LoadEBook(path)};
+    fw::test::TestEBookSpec spec;
+    for (const Page& page : pages)
+        spec.files.push_back({std::string(kSourceRoot) + "/" + page.name, page.text, page.coded,
+                              page.title, page.keywords, page.noIndex, page.frameset, page.damage});
+    spec.tail.SourceRoot = kSourceRoot;
+    spec.options = options;
+    spec.id = id;
+    return {path, fw::test::WriteTestEBook(path, spec)};
 }
 
 // The catalog name of a page of WriteBook.
