@@ -58,9 +58,9 @@ bool CheckForEBook(const ReadOnlyFile& file) {
     std::uint8_t magic[4];
     try {
         const std::uint64_t size = file.Size();
-        return size >= 4 && file.ReadAt(size - 4, magic, 4) == 4 &&
-               int32_t(uint32_t(magic[0]) | uint32_t(magic[1]) << 8 | uint32_t(magic[2]) << 16 |
-                       uint32_t(magic[3]) << 24) == kTrailerMagic;
+        if (size < 4 || file.ReadAt(size - 4, magic, 4) != 4) return false;
+        ByteReader in(std::span<const std::uint8_t>(magic), file.Path());
+        return in.ReadI32("trailer magic") == kTrailerMagic;
     } catch (const FormatError&) {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "core/Guid.h"
 
+#include "core/ByteReader.h"
+
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -31,10 +33,11 @@ Guid NewGuid() {
 }
 
 std::string GuidToString(std::span<const std::uint8_t, 16> id) {
-    const unsigned data1 =
-        unsigned(id[0]) | unsigned(id[1]) << 8 | unsigned(id[2]) << 16 | unsigned(id[3]) << 24;
-    const unsigned data2 = unsigned(id[4]) | unsigned(id[5]) << 8;
-    const unsigned data3 = unsigned(id[6]) | unsigned(id[7]) << 8;
+    // The in-memory layout: a u32 and two u16, little-endian, then eight bytes.
+    ByteReader in(std::span<const std::uint8_t>(id), "identifier");
+    const unsigned data1 = in.ReadU32("Data1");
+    const unsigned data2 = in.ReadU16("Data2");
+    const unsigned data3 = in.ReadU16("Data3");
     char text[40];
     std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", data1,
                   data2, data3, id[8], id[9], id[10], id[11], id[12], id[13], id[14], id[15]);
