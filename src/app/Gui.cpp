@@ -3,8 +3,8 @@
 // file) and shown.
 #include "app/Gui.h"
 
-#include "shell/ContentScheme.h"
 #include "shell/TForm1.h"
+#include "shell/browser/ContentScheme.h"
 
 #include <QApplication>
 
@@ -65,7 +65,6 @@ int RunGui(int argc, char** argv) {
     shell::RegisterContentScheme();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Folioweaver"));
-    shell::SharedProfile();
     shell::TForm1 form(QCoreApplication::applicationFilePath().toStdString(),
                        QApplication::arguments().mid(1));
     // An eBook that cannot be read at all has been told to the reader: no window for it.

@@ -2,6 +2,7 @@
 #include "shell/TForm1.h"
 
 #include "core/PathOps.h"
+#include "shell/browser/ContentScheme.h"
 
 namespace fw::shell {
 

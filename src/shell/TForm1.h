@@ -9,8 +9,8 @@
 
 #include "core/EBookFile.h"
 #include "core/Registry.h"
-#include "shell/NavigationRules.h"
-#include "shell/WindowRules.h"
+#include "shell/navigation/NavigationRules.h"
+#include "shell/window/WindowRules.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -33,11 +33,12 @@ class QWebEnginePage;
 
 namespace fw::shell {
 
-class TMyWebBrowser;
+class BrowserView;
 enum class NavigationAnswer;
-class TfSplash;
-class TfPlacebo;
-class TProgressPanel;
+class SplashWindow;
+class ContentProfile;
+class NewWindowCatcher;
+class ProgressPanel;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -60,9 +61,9 @@ public:
     QComboBox* PageHistory = nullptr;
     QStatusBar* StatusBar = nullptr;
     QLabel* StatusPanel0 = nullptr;
-    TProgressPanel* StatusPanel1 = nullptr;
+    ProgressPanel* StatusPanel1 = nullptr;
     QLabel* StatusPanel2 = nullptr;
-    TMyWebBrowser* WebBrowser1 = nullptr;
+    BrowserView* WebBrowser1 = nullptr;
     // A menu item or menu by its design name ("mOpen", "mFavorites" ...); nullptr if none.
     QAction* MenuItem(const QString& name) const;
 
@@ -95,7 +96,7 @@ public:
     QImage LoadStoredBitmap(const std::string& name) const;
     void ShowSplash();
     void HideSplash();
-    TfSplash* Splash() const { return splash_; }
+    SplashWindow* Splash() const { return splash_; }
     void LoadLogo();
     bool FixedSize() const { return fixedSize_; }
     bool TextureOn() const { return texture_; }
@@ -199,9 +200,11 @@ private:
     Registry registry_;
     bool settingsSetAside_ = false; // the store failed: it is not used again
     RegistryKey currentKey_;
-    TfSplash* splash_ = nullptr;
+    SplashWindow* splash_ = nullptr;
     qint64 splashStartTick_ = 0;
-    TfPlacebo* placebo_ = nullptr;
+    std::unique_ptr<ContentProfile> profile_; // every browser of the window uses it
+    bool noScrollBars_ = false;
+    NewWindowCatcher* placebo_ = nullptr;
     std::map<std::string, std::function<void()>> specialCommands_;
     std::string pendingCommand_;
 

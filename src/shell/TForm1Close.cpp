@@ -5,10 +5,11 @@
 
 #include "core/RegistryKeys.h"
 #include "core/TempFiles.h"
-#include "shell/Prompts.h"
 #include "shell/ShellState.h"
-#include "shell/TMyWebBrowser.h"
-#include "shell/TfPlacebo.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/browser/ContentScheme.h"
+#include "shell/browser/NewWindowCatcher.h"
+#include "shell/platform/Prompts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,6 +55,9 @@ TForm1::~TForm1() {
     HideSplash();
     delete WebBrowser1;
     WebBrowser1 = nullptr;
+    delete placebo_;
+    placebo_ = nullptr;
+    profile_.reset(); // after every page made on it
     DeleteTempFiles();
 }
 

@@ -3,9 +3,9 @@
 #include "shell/TForm1.h"
 
 #include "core/ReadAheadCache.h"
-#include "shell/Prompts.h"
 #include "shell/ShellState.h"
-#include "shell/TMyWebBrowser.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/platform/Prompts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,9 @@
 // captions. Every control and menu item carries its design name as objectName.
 #include "shell/TForm1.h"
 
-#include "shell/ShellImages.h"
-#include "shell/TMyWebBrowser.h"
-#include "shell/TProgressPanel.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/window/ProgressPanel.h"
+#include "shell/window/ShellImages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -270,7 +270,7 @@ void TForm1::BuildStatusBar() {
     StatusPanel0 = new QLabel(StatusBar);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
     StatusPanel0->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    StatusPanel1 = new TProgressPanel(StatusBar);
+    StatusPanel1 = new ProgressPanel(StatusBar);
     StatusPanel2 = new QLabel(QStringLiteral("Folioweaver 2000"), StatusBar);
     StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
     StatusPanel2->setFixedWidth(100);

@@ -13,13 +13,13 @@
 #include "content/ContentUrl.h"
 #include "core/ExternalOpen.h"
 #include "core/PathOps.h"
-#include "shell/Desktop.h"
-#include "shell/NavigationRules.h"
-#include "shell/Prompts.h"
 #include "shell/ShellState.h"
-#include "shell/TMyWebBrowser.h"
-#include "shell/TProgressPanel.h"
-#include "shell/TfPlacebo.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/browser/NewWindowCatcher.h"
+#include "shell/navigation/NavigationRules.h"
+#include "shell/platform/Desktop.h"
+#include "shell/platform/Prompts.h"
+#include "shell/window/ProgressPanel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,7 +41,7 @@ bool IsCatalogName(std::string_view name) {
 } // namespace
 
 void TForm1::ConnectBrowser() {
-    TMyWebPage* page = WebBrowser1->Page();
+    BrowserPage* page = WebBrowser1->Page();
     page->BeforeNavigate = [this](const QUrl& url, const NavigationSource& source) {
         return BeforeNavigate(url, source);
     };
@@ -57,7 +57,7 @@ void TForm1::ConnectBrowser() {
         page->runJavaScript(QStringLiteral("window.focus();"), QWebEngineScript::ApplicationWorld);
         emit PageLoaded(ok);
     });
-    connect(WebBrowser1, &TMyWebBrowser::SpecialLinkClicked, this, &TForm1::OnSpecialLinkClicked);
+    connect(WebBrowser1, &BrowserView::SpecialLinkClicked, this, &TForm1::OnSpecialLinkClicked);
 }
 
 NavigationAnswer TForm1::BeforeNavigate(const QUrl& url, const NavigationSource& source) {

@@ -10,12 +10,12 @@
 #include "core/PathOps.h"
 #include "core/ReadAheadCache.h"
 #include "core/RegistryKeys.h"
-#include "shell/Prompts.h"
-#include "shell/ShellImages.h"
 #include "shell/ShellState.h"
-#include "shell/SteadyTicks.h"
-#include "shell/TMyWebBrowser.h"
-#include "shell/TfSplash.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/platform/Prompts.h"
+#include "shell/platform/SteadyTicks.h"
+#include "shell/window/ShellImages.h"
+#include "shell/window/SplashWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +39,7 @@ QSize ScreenSize(const QWidget* window) {
 } // namespace
 
 void TForm1::CreateBrowser() {
-    WebBrowser1 = new TMyWebBrowser(HostPanel);
+    WebBrowser1 = new BrowserView(*profile_, noScrollBars_, HostPanel);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     HostPanel->layout()->addWidget(WebBrowser1);
     ConnectBrowser();
@@ -48,7 +48,7 @@ void TForm1::CreateBrowser() {
 void TForm1::RecreateBrowser() {
     delete WebBrowser1;
     WebBrowser1 = nullptr;
-    TMyWebBrowser::NoScrollBars = true;
+    noScrollBars_ = true;
     CreateBrowser();
 }
 
@@ -302,7 +302,7 @@ void TForm1::ShowSplash() {
     if (!arguments_.isEmpty() && !arguments_.first().isEmpty()) return;
     QImage picture = LoadStoredBitmap(ShellState().Tail.SplashFile);
     if (picture.isNull()) return;
-    splash_ = new TfSplash(picture);
+    splash_ = new SplashWindow(picture);
     splash_->move(-splash_->width(), -splash_->height());
     splash_->show();
     splash_->repaint();

@@ -7,13 +7,14 @@
 #include "core/EBookFile.h"
 #include "core/PathOps.h"
 #include "core/RegistryKeys.h"
-#include "shell/NavigationRules.h"
-#include "shell/Prompts.h"
 #include "shell/ShellState.h"
-#include "shell/SteadyTicks.h"
-#include "shell/TMyWebBrowser.h"
-#include "shell/TfPlacebo.h"
-#include "shell/TfSplash.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/browser/ContentScheme.h"
+#include "shell/browser/NewWindowCatcher.h"
+#include "shell/navigation/NavigationRules.h"
+#include "shell/platform/Prompts.h"
+#include "shell/platform/SteadyTicks.h"
+#include "shell/window/SplashWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,7 +60,7 @@ void ReportError(QWidget* window, const std::exception& error) {
 void TForm1::FormCreate() {
     // A new window starts from a clean process state.
     ShellState() = TShellState{};
-    TMyWebBrowser::NoScrollBars = false;
+    noScrollBars_ = false;
     content::TheContentServer().ServeFromDisk();
     content::TheContentServer().SetCurrentDocument({});
 
@@ -69,8 +70,9 @@ void TForm1::FormCreate() {
         ChooseShortDateFormat(QLocale().dateFormat(QLocale::ShortFormat).toStdString());
     fixedSize_ = false;
     qApp->installEventFilter(this); // the keyboard routine
+    profile_ = std::make_unique<ContentProfile>(content::TheContentServer());
     CreateBrowser();
-    placebo_ = new TfPlacebo(this);
+    placebo_ = new NewWindowCatcher(*profile_, this);
     // The special links whose commands exist; the others are recognised and do nothing
     // until their feature puts its command in.
     SetSpecialCommand("#FWEXIT", [this] { ExitCommand(); });

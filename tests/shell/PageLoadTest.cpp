@@ -9,7 +9,7 @@
 #include "core/TempFiles.h"
 #include "shell/ShellState.h"
 #include "shell/TForm1.h"
-#include "shell/TMyWebBrowser.h"
+#include "shell/browser/BrowserView.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -31,7 +31,7 @@ namespace fw::shell::test {
 namespace {
 
 // Runs a script in the page and waits for its result.
-QVariant RunScript(TMyWebBrowser* browser, const QString& script) {
+QVariant RunScript(BrowserView* browser, const QString& script) {
     QVariant result;
     bool done = false;
     browser->page()->runJavaScript(script, [&](const QVariant& value) {
@@ -44,7 +44,7 @@ QVariant RunScript(TMyWebBrowser* browser, const QString& script) {
 
 // A real mouse click on the element (a scripted click carries no user activation, and
 // the engine skips pages left without one when going back).
-void Click(TMyWebBrowser* browser, const char* id) {
+void Click(BrowserView* browser, const char* id) {
     QString script = QStringLiteral("(function () {"
                                     "  var e = document.getElementById('%1');"
                                     "  if (!e) return [];"
@@ -113,7 +113,7 @@ TEST_F(PageLoadTest, EBookShowsItsHomePageAndFollowsLinks) {
     TForm1 form(path, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
-    TMyWebBrowser* browser = form.WebBrowser1;
+    BrowserView* browser = form.WebBrowser1;
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Demo Home"; }, 60000))
         << form.windowTitle().toStdString();
     EXPECT_EQ(browser->LocationURL(), QStringLiteral("fv32pp:/src/site/index.htm"));
@@ -208,7 +208,7 @@ TEST_F(PageLoadTest, EBookShowsItsHomePageAndFollowsLinks) {
 }
 
 // A right click in the page; true when the browser put up a menu.
-bool RightClickShowsMenu(TMyWebBrowser* browser) {
+bool RightClickShowsMenu(BrowserView* browser) {
     QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
     QPointF point(20, 20);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -223,7 +223,7 @@ bool RightClickShowsMenu(TMyWebBrowser* browser) {
 }
 
 // Ctrl+C pressed and released in the page.
-void PressCtrlC(TMyWebBrowser* browser) {
+void PressCtrlC(BrowserView* browser) {
     QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
     target->setFocus();
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
@@ -248,7 +248,7 @@ TEST_F(PageLoadTest, PermissionsHoldInThePage) {
         form.activateWindow();
         ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
         ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Perm"; }, 60000));
-        TMyWebBrowser* browser = form.WebBrowser1;
+        BrowserView* browser = form.WebBrowser1;
 
         EXPECT_EQ(RightClickShowsMenu(browser), allowed) << allowed;
 
@@ -360,7 +360,7 @@ TEST_F(PageLoadTest, FailedRequestsShowTheProgramsOwnPage) {
     TForm1 form(path, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
-    TMyWebBrowser* browser = form.WebBrowser1;
+    BrowserView* browser = form.WebBrowser1;
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Home"; }, 60000));
     EXPECT_TRUE(WaitFor([&] {
         return RunScript(browser, "window.pictureFailed === 1 && window.scriptFailed === 1")
@@ -413,7 +413,7 @@ TEST_F(PageLoadTest, WaitingAfterNavigatingWaitsForThatPage) {
     TForm1 form(path, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
-    TMyWebBrowser* browser = form.WebBrowser1;
+    BrowserView* browser = form.WebBrowser1;
     ASSERT_TRUE(browser->WaitUntilIdle(60000));
     ASSERT_TRUE(WaitFor([&] { return browser->LocationName() == "Home"; }, 60000));
 

@@ -6,8 +6,8 @@
 
 #include "core/CompilerOptions.h"
 #include "core/EBookFile.h"
-#include "shell/Desktop.h"
-#include "shell/Prompts.h"
+#include "shell/platform/Desktop.h"
+#include "shell/platform/Prompts.h"
 
 #include <QStringList>
 #include <QUrl>

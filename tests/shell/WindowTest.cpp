@@ -5,8 +5,8 @@
 #include "core/RegistryKeys.h"
 #include "shell/ShellState.h"
 #include "shell/TForm1.h"
-#include "shell/TMyWebBrowser.h"
-#include "shell/TfSplash.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/window/SplashWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "shell/TfSplash.h"
+#include "shell/window/SplashWindow.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace fw::shell {
 
-TfSplash::TfSplash(const QImage& picture)
+SplashWindow::SplashWindow(const QImage& picture)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("fSplash"));
     setAttribute(Qt::WA_DeleteOnClose, false);

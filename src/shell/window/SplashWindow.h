@@ -7,10 +7,10 @@ class QLabel;
 
 namespace fw::shell {
 
-class TfSplash : public QWidget {
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TfSplash(const QImage& picture);
+    explicit SplashWindow(const QImage& picture);
     QLabel* Image1 = nullptr;
 };
 

@@ -1,8 +1,8 @@
-#include "shell/TMyWebPage.h"
+#include "shell/browser/BrowserPage.h"
 
-#include "shell/ContentScheme.h"
-#include "shell/HeldFramePage.h"
-#include "shell/Prompts.h"
+#include "shell/browser/ContentScheme.h"
+#include "shell/browser/HeldFramePages.h"
+#include "shell/platform/Prompts.h"
 
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
@@ -42,7 +42,8 @@ constexpr size_t kProgramNavigationsKept = 8;
 
 } // namespace
 
-TMyWebPage::TMyWebPage(QObject* parent) : QWebEnginePage(SharedProfile(), parent) {
+BrowserPage::BrowserPage(ContentProfile& profile, QObject* parent)
+    : QWebEnginePage(profile.Profile(), parent), profile_(profile) {
     // A new document has seen none of the reader's input.
     connect(this, &QWebEnginePage::urlChanged, this, [this] { readerInput_ = false; });
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
@@ -55,17 +56,17 @@ TMyWebPage::TMyWebPage(QObject* parent) : QWebEnginePage(SharedProfile(), parent
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
 }
 
-void TMyWebPage::NoteReaderInput() {
+void BrowserPage::NoteReaderInput() {
     readerInput_ = true;
 }
 
-void TMyWebPage::ExpectProgramNavigation(const QUrl& url) {
+void BrowserPage::ExpectProgramNavigation(const QUrl& url) {
     if (programNavigations_.size() >= kProgramNavigationsKept)
         programNavigations_.erase(programNavigations_.begin());
     programNavigations_.push_back(url.adjusted(QUrl::RemoveFragment));
 }
 
-bool TMyWebPage::TakeProgramNavigation(const QUrl& url) {
+bool BrowserPage::TakeProgramNavigation(const QUrl& url) {
     const QUrl key = url.adjusted(QUrl::RemoveFragment);
     for (auto it = programNavigations_.begin(); it != programNavigations_.end(); ++it) {
         if (*it == key) {
@@ -76,7 +77,7 @@ bool TMyWebPage::TakeProgramNavigation(const QUrl& url) {
     return false;
 }
 
-bool TMyWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     NavigationSource source;
     source.type = FromEngine(type);
     source.mainFrame = isMainFrame;
@@ -89,35 +90,35 @@ bool TMyWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
     if (answer == NavigationAnswer::Accept) return true;
     if (answer == NavigationAnswer::ShowInFrame && !isMainFrame) {
         // The frame's request is turned into the program's page when the engine makes it.
-        HoldFrameNavigation(url);
+        profile_.HeldPages().Hold(url);
         return true;
     }
     if (isMainFrame) emit NavigationRefused();
     return false;
 }
 
-QWebEnginePage* TMyWebPage::createWindow(WebWindowType type) {
+QWebEnginePage* BrowserPage::createWindow(WebWindowType type) {
     return NewWindow ? NewWindow(type) : nullptr;
 }
 
-void TMyWebPage::javaScriptAlert(const QUrl&, const QString& msg) {
+void BrowserPage::javaScriptAlert(const QUrl&, const QString& msg) {
     CurrentPrompts().Message(ViewOf(this), msg);
 }
 
-bool TMyWebPage::javaScriptConfirm(const QUrl&, const QString& msg) {
+bool BrowserPage::javaScriptConfirm(const QUrl&, const QString& msg) {
     return CurrentPrompts().Confirm(ViewOf(this), msg);
 }
 
-bool TMyWebPage::javaScriptPrompt(const QUrl&, const QString& msg, const QString& defaultValue,
-                                  QString* result) {
+bool BrowserPage::javaScriptPrompt(const QUrl&, const QString& msg, const QString& defaultValue,
+                                   QString* result) {
     QString value = defaultValue;
     if (!CurrentPrompts().AskText(ViewOf(this), msg, value)) return false;
     if (result) *result = value;
     return true;
 }
 
-void TMyWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
-                                          const QString&) {
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                           const QString&) {
     // A page's console output is not the reader's business.
 }
 

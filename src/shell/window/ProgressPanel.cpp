@@ -1,15 +1,15 @@
-#include "shell/TProgressPanel.h"
+#include "shell/window/ProgressPanel.h"
 
 #include <QPainter>
 
 namespace fw::shell {
 
-TProgressPanel::TProgressPanel(QWidget* parent) : QWidget(parent) {
+ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("StatusPanel1"));
     setFixedWidth(80);
 }
 
-void TProgressPanel::ShowProgress(int progress, int progressMax) {
+void ProgressPanel::ShowProgress(int progress, int progressMax) {
     if (progressMax == 0) return;
     if (progress < 0)
         barWidth_ = 0;
@@ -18,7 +18,7 @@ void TProgressPanel::ShowProgress(int progress, int progressMax) {
     update();
 }
 
-void TProgressPanel::paintEvent(QPaintEvent*) {
+void ProgressPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().button());
     if (barWidth_ > 0) painter.fillRect(QRect(0, 0, barWidth_, height()), Qt::blue);

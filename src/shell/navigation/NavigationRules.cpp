@@ -1,4 +1,4 @@
-#include "shell/NavigationRules.h"
+#include "shell/navigation/NavigationRules.h"
 
 #include "content/ContentUrl.h"
 #include "core/CaseFold.h"
@@ -7,14 +7,6 @@
 namespace fw::shell {
 
 namespace {
-
-bool EndsWith(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
 
 // Percent escapes decoded; an escape that is not two hexadecimal digits stays as it is.
 std::string PercentDecoded(std::string_view s) {
@@ -45,13 +37,19 @@ bool IsEngineOwnUrl(std::string_view url) {
 
 std::string_view FindSpecialLink(std::string_view url) {
     std::string_view found;
-    for (auto name : kSpecialLinkNames)
-        if (EndsWith(url, name)) found = name;
+    for (const SpecialLink& link : kSpecialLinks)
+        if (url.ends_with(link.name)) found = link.name;
     return found;
 }
 
+std::string_view SpecialLinkCommand(std::string_view name) {
+    for (const SpecialLink& link : kSpecialLinks)
+        if (name == link.name) return link.command;
+    return {};
+}
+
 std::string DesignUrl(std::string_view engineUrl) {
-    if (!StartsWith(engineUrl, kContentScheme)) return std::string(engineUrl);
+    if (!engineUrl.starts_with(kContentScheme)) return std::string(engineUrl);
     std::string_view rest = engineUrl.substr(kContentScheme.size());
     // Only the path counts: a ">" inside a query or fragment is no program marker.
     std::string_view path = rest.substr(0, rest.find_first_of("?#"));
@@ -59,9 +57,10 @@ std::string DesignUrl(std::string_view engineUrl) {
         bool segmentStart = i == 0 || path[i - 1] == '/' || path[i - 1] == '\\';
         if (!segmentStart) continue;
         std::string_view at = rest.substr(i);
-        if (StartsWith(at, ">")) return std::string(kContentScheme) + std::string(at);
-        if (StartsWithIgnoreCase(at, "%3e"))
-            return std::string(kContentScheme) + ">" + std::string(at.substr(3));
+        // The marker, as the content layer decides it: ">" or its escape.
+        if (!content::IsProgramLink(std::string(kContentScheme) + std::string(at))) continue;
+        const size_t marker = at.starts_with('>') ? 1 : 3;
+        return std::string(kContentScheme) + ">" + std::string(at.substr(marker));
     }
     return std::string(engineUrl);
 }
@@ -110,7 +109,7 @@ bool StartedByReader(const NavigationSource& source) {
 
 LeavingDecision DecideLeaving(const NavigationSource& source, std::string_view url) {
     if (StartedByReader(source)) return LeavingDecision::HandOff;
-    const bool engineLoads = StartsWith(url, kContentScheme) ||
+    const bool engineLoads = url.starts_with(kContentScheme) ||
                              StartsWithIgnoreCase(url, "http:") ||
                              StartsWithIgnoreCase(url, "https:");
     return !source.mainFrame && engineLoads ? LeavingDecision::ShowInFrame
@@ -118,25 +117,25 @@ LeavingDecision DecideLeaving(const NavigationSource& source, std::string_view u
 }
 
 std::string TargetName(std::string_view url) {
-    if (!StartsWith(url, kContentScheme)) return std::string(url);
+    if (!url.starts_with(kContentScheme)) return std::string(url);
     const std::string design = DesignUrl(url);
     std::string_view rest = std::string_view(design).substr(kContentScheme.size());
-    if (StartsWith(rest, ">")) return PercentDecoded(rest.substr(1));
+    if (rest.starts_with('>')) return PercentDecoded(rest.substr(1));
     const std::string path = PercentDecoded(rest.substr(0, rest.find_first_of("?#")));
     return std::string(FileNamePart(path));
 }
 
 NewWindowKind ClassifyNewWindow(std::string_view url) {
     if (StartsWithIgnoreCase(url, "about:")) return NewWindowKind::Drop;
-    if (StartsWith(url, kContentScheme)) return NewWindowKind::SecondProcess;
+    if (url.starts_with(kContentScheme)) return NewWindowKind::SecondProcess;
     return NewWindowKind::Desktop;
 }
 
 std::string StatusTextFor(std::string_view url, bool presentationMode) {
-    if (!StartsWith(url, kContentScheme)) return std::string(url);
+    if (!url.starts_with(kContentScheme)) return std::string(url);
     std::string rest = DesignUrl(url).substr(kContentScheme.size());
     if (!presentationMode) return rest;
-    return (StartsWith(rest, ">") ? "External:" : "Internal:") + rest;
+    return (rest.starts_with('>') ? "External:" : "Internal:") + rest;
 }
 
 std::string CommandLineDocument(std::string_view argument) {

@@ -1,58 +1,43 @@
 #pragma once
-// TMyWebBrowser: the browser control that the main window shows (and that a print action
+// BrowserView: the browser control that the main window shows (and that a print action
 // keeps hidden). Every part of the program navigates through NavigatePage, which puts the
 // content scheme in front of an absolute path. The control also plays the host's part for
 // the page: no context menu when the eBook forbids it, no scroll bars when the eBook
-// hides them (the process-wide flag, read when a browser is created), no border in kiosk
-// mode, and the page's external object (window.external) is its own document.
+// hides them (chosen when the view is made), no border in kiosk mode, and the page's
+// external object (window.external) is its own document.
 //
 // Links that end in a special name ("#FWBACK" ...) are mostly in-page links, which the
-// engine follows without asking; a small script in an isolated world catches clicks on
-// them and hands their names to SpecialLinkClicked instead.
+// engine follows without asking; the page bridge's script catches clicks on them and
+// hands their names to SpecialLinkClicked instead.
 //
 // The view notes the reader's own mouse buttons and keys in the page for its page: only
 // navigations with the reader behind them take anything out of the window.
 
-#include "shell/TMyWebPage.h"
+#include "shell/browser/BrowserPage.h"
+#include "shell/browser/PageBridge.h"
 
 #include <QWebEngineView>
 
 #include <string>
 
-class QWebChannel;
-
 class QTimer;
 
 namespace fw::shell {
 
-// The object the program's isolated page script talks to ("fwHost"). Whatever calls it
-// gets only what a page's own links can do: it takes nothing but the name of a special
-// link, and only names of the table; never a path, a program or a command.
-class THostBridge : public QObject {
+class BrowserView : public QWebEngineView {
     Q_OBJECT
 public:
-    using QObject::QObject;
-public slots:
-    void specialLink(const QString& name);
-signals:
-    void SpecialLinkClicked(const QString& name);
-};
-
-class TMyWebBrowser : public QWebEngineView {
-    Q_OBJECT
-public:
-    explicit TMyWebBrowser(QWidget* parent = nullptr);
-    ~TMyWebBrowser() override;
-
-    // Process-wide: browsers created while it is set show no scroll bars.
-    static bool NoScrollBars;
+    // `profile` is the window's profile (with its content scheme); `noScrollBars` makes a
+    // view whose pages show no scroll bars.
+    BrowserView(ContentProfile& profile, bool noScrollBars, QWidget* parent = nullptr);
+    ~BrowserView() override;
 
     // Navigates to the scheme prefix followed by `path` (UTF-8; may end in "#anchor").
     // With a target frame name, a frame of that name in the current document is navigated
     // when there is one; otherwise the whole page.
     void NavigatePage(const std::string& path, const std::string& targetFrame = {});
 
-    TMyWebPage* Page() const { return page_; }
+    BrowserPage* Page() const { return page_; }
 
     // True from a navigation's request, or the start of a page load, until the page has
     // finished loading or the navigation was refused.
@@ -82,11 +67,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void InstallPageScripts();
-
-    TMyWebPage* page_ = nullptr;
-    QWebChannel* channel_ = nullptr;
-    THostBridge* bridge_ = nullptr;
+    BrowserPage* page_ = nullptr;
+    PageBridge* bridge_ = nullptr;
     bool busy_ = false;
     // A navigation asked for by NavigatePage whose load has not started yet. The engine
     // may drop a requested load without a word when another navigation overtakes it, so

@@ -1,24 +1,18 @@
-#include "shell/TMyWebBrowser.h"
+#include "shell/browser/BrowserView.h"
 
 #include "content/ContentUrl.h"
-#include "shell/NavigationRules.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
-#include <QWebChannel>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 namespace fw::shell {
-
-bool TMyWebBrowser::NoScrollBars = false;
 
 namespace {
 
@@ -26,86 +20,21 @@ namespace {
 // dropped.
 constexpr int kRequestStartMs = 3000;
 
-// The page's external object is its own document.
-const char* kExternalScript = R"JS(
-(function () {
-    try {
-        Object.defineProperty(window, 'external',
-            { value: document, writable: true, configurable: true });
-    } catch (e) {
-        try { window.external = document; } catch (e2) {}
-    }
-})();
-)JS";
-
-// Catches clicks on special links before the engine follows them.
-QString SpecialLinkScript() {
-    QFile channelJs(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    QString source;
-    if (channelJs.open(QIODevice::ReadOnly)) source = QString::fromUtf8(channelJs.readAll());
-    QJsonArray names;
-    for (auto name : kSpecialLinkNames)
-        names.append(QString::fromLatin1(name.data(), qsizetype(name.size())));
-    source += QStringLiteral(R"JS(
-(function () {
-    var names = %1;
-    var host = null, waiting = [];
-    if (typeof qt !== 'undefined' && qt.webChannelTransport) {
-        new QWebChannel(qt.webChannelTransport, function (channel) {
-            host = channel.objects.fwHost;
-            waiting.forEach(function (url) { host.specialLink(url); });
-            waiting = [];
-        });
-    }
-    document.addEventListener('click', function (event) {
-        var node = event.target;
-        while (node && !(node.href !== undefined && node.tagName &&
-                         /^(a|area)$/i.test(node.tagName)))
-            node = node.parentNode;
-        if (!node) return;
-        var url = String(node.href);
-        var found = null;
-        for (var i = 0; i < names.length; i++) {
-            if (url.length >= names[i].length &&
-                url.substring(url.length - names[i].length) === names[i])
-                found = names[i];
-        }
-        if (found === null) return;
-        event.preventDefault();
-        if (host) host.specialLink(found); else waiting.push(found);
-    }, true);
-})();
-)JS")
-                  .arg(QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)));
-    return source;
-}
-
 } // namespace
 
-void THostBridge::specialLink(const QString& name) {
-    for (auto known : kSpecialLinkNames) {
-        if (name == QLatin1String(known.data(), qsizetype(known.size()))) {
-            emit SpecialLinkClicked(name);
-            return;
-        }
-    }
-}
-
-TMyWebBrowser::TMyWebBrowser(QWidget* parent) : QWebEngineView(parent) {
-    page_ = new TMyWebPage(this);
+BrowserView::BrowserView(ContentProfile& profile, bool noScrollBars, QWidget* parent)
+    : QWebEngineView(parent) {
+    page_ = new BrowserPage(profile, this);
     setPage(page_);
-    page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, !NoScrollBars);
+    page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, !noScrollBars);
     page_->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, true);
     // The reader's input reaches the page's widget (the focus proxy, which the engine may
     // replace): it is seen on its way there.
     qApp->installEventFilter(this);
 
-    bridge_ = new THostBridge(this);
-    channel_ = new QWebChannel(this);
-    channel_->registerObject(QStringLiteral("fwHost"), bridge_);
-    page_->setWebChannel(channel_, QWebEngineScript::ApplicationWorld);
-    connect(bridge_, &THostBridge::SpecialLinkClicked, this, &TMyWebBrowser::SpecialLinkClicked);
-    InstallPageScripts();
+    bridge_ = new PageBridge(this);
+    bridge_->InstallOn(page_);
+    connect(bridge_, &PageBridge::SpecialLinkClicked, this, &BrowserView::SpecialLinkClicked);
 
     requestTimer_ = new QTimer(this);
     requestTimer_->setSingleShot(true);
@@ -123,35 +52,17 @@ TMyWebBrowser::TMyWebBrowser(QWidget* parent) : QWebEngineView(parent) {
         busy_ = false;
         requestEnded();
     });
-    connect(page_, &TMyWebPage::NavigationRefused, this, requestEnded);
+    connect(page_, &BrowserPage::NavigationRefused, this, requestEnded);
 }
 
-TMyWebBrowser::~TMyWebBrowser() {
+BrowserView::~BrowserView() {
     qApp->removeEventFilter(this);
     // The page goes before the view, as the engine wants.
     setPage(nullptr);
     delete page_;
 }
 
-void TMyWebBrowser::InstallPageScripts() {
-    QWebEngineScript external;
-    external.setName(QStringLiteral("fw-external"));
-    external.setSourceCode(QString::fromUtf8(kExternalScript));
-    external.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    external.setWorldId(QWebEngineScript::MainWorld);
-    external.setRunsOnSubFrames(true);
-    page_->scripts().insert(external);
-
-    QWebEngineScript links;
-    links.setName(QStringLiteral("fw-special-links"));
-    links.setSourceCode(SpecialLinkScript());
-    links.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    links.setWorldId(QWebEngineScript::ApplicationWorld);
-    links.setRunsOnSubFrames(true);
-    page_->scripts().insert(links);
-}
-
-void TMyWebBrowser::NavigatePage(const std::string& path, const std::string& targetFrame) {
+void BrowserView::NavigatePage(const std::string& path, const std::string& targetFrame) {
     QUrl url(QString::fromStdString(content::MakeContentUrl(path)), QUrl::TolerantMode);
     if (targetFrame.empty()) {
         // A jump to an anchor of the shown document loads nothing: nothing to wait for.
@@ -185,7 +96,7 @@ void TMyWebBrowser::NavigatePage(const std::string& path, const std::string& tar
                          });
 }
 
-bool TMyWebBrowser::WaitUntilIdle(int timeoutMs) {
+bool BrowserView::WaitUntilIdle(int timeoutMs) {
     if (!Busy()) return true;
     QEventLoop loop;
     QTimer timer;
@@ -195,7 +106,7 @@ bool TMyWebBrowser::WaitUntilIdle(int timeoutMs) {
         if (!Busy()) loop.quit();
     };
     auto done = connect(page_, &QWebEnginePage::loadFinished, &loop, quitWhenIdle);
-    auto refused = connect(page_, &TMyWebPage::NavigationRefused, &loop, quitWhenIdle);
+    auto refused = connect(page_, &BrowserPage::NavigationRefused, &loop, quitWhenIdle);
     auto dropped = connect(requestTimer_, &QTimer::timeout, &loop, quitWhenIdle);
     QElapsedTimer elapsed;
     elapsed.start();
@@ -209,23 +120,23 @@ bool TMyWebBrowser::WaitUntilIdle(int timeoutMs) {
     return !Busy();
 }
 
-void TMyWebBrowser::StopLoading() {
+void BrowserView::StopLoading() {
     if (Busy()) page_->triggerAction(QWebEnginePage::Stop);
 }
 
-QString TMyWebBrowser::LocationURL() const {
+QString BrowserView::LocationURL() const {
     return page_->url().toString();
 }
 
-QString TMyWebBrowser::LocationName() const {
+QString BrowserView::LocationName() const {
     return page_->title();
 }
 
-bool TMyWebBrowser::HasDocument() const {
+bool BrowserView::HasDocument() const {
     return !page_->url().isEmpty();
 }
 
-bool TMyWebBrowser::eventFilter(QObject* watched, QEvent* event) {
+bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -241,7 +152,7 @@ bool TMyWebBrowser::eventFilter(QObject* watched, QEvent* event) {
     return QWebEngineView::eventFilter(watched, event);
 }
 
-void TMyWebBrowser::contextMenuEvent(QContextMenuEvent* event) {
+void BrowserView::contextMenuEvent(QContextMenuEvent* event) {
     if (FNoContextMenu) {
         event->accept();
         return;

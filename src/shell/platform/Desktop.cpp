@@ -1,4 +1,4 @@
-#include "shell/Desktop.h"
+#include "shell/platform/Desktop.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

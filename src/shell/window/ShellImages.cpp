@@ -1,4 +1,4 @@
-#include "shell/ShellImages.h"
+#include "shell/window/ShellImages.h"
 
 #include "core/IconImage.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Prompts.h"
+#include "shell/platform/Prompts.h"
 
 #include <QApplication>
 #include <QFileDialog>

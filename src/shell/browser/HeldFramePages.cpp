@@ -1,14 +1,11 @@
-#include "shell/HeldFramePage.h"
+#include "shell/browser/HeldFramePages.h"
 
 #include "content/ContentUrl.h"
-#include "shell/NavigationRules.h"
+#include "shell/navigation/NavigationRules.h"
 
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>
 
-#include <deque>
-#include <map>
-#include <mutex>
 #include <utility>
 
 namespace fw::shell {
@@ -21,18 +18,6 @@ constexpr char kHeldFolder[] = "/.folioweaver-held/";
 // How many held targets and pages are remembered; older ones are forgotten.
 constexpr size_t kKept = 32;
 
-struct HeldPages {
-    std::mutex lock;
-    std::deque<QUrl> waiting;  // held targets whose frame request has not come yet
-    std::map<int, QUrl> pages; // page number -> target
-    int next = 0;
-};
-
-HeldPages& Held() {
-    static HeldPages held;
-    return held;
-}
-
 QUrl WithoutFragment(const QUrl& url) {
     return url.adjusted(QUrl::RemoveFragment);
 }
@@ -43,42 +28,39 @@ QString HeldPrefix() {
 
 } // namespace
 
-void HoldFrameNavigation(const QUrl& target) {
-    HeldPages& held = Held();
-    std::lock_guard guard(held.lock);
-    if (held.waiting.size() >= kKept) held.waiting.pop_front();
-    held.waiting.push_back(target);
+void HeldFramePages::Hold(const QUrl& target) {
+    std::lock_guard guard(lock_);
+    if (waiting_.size() >= kKept) waiting_.pop_front();
+    waiting_.push_back(target);
 }
 
-std::optional<QUrl> TakeHeldFrameRequest(const QUrl& request) {
-    HeldPages& held = Held();
-    std::lock_guard guard(held.lock);
+std::optional<QUrl> HeldFramePages::TakeRequest(const QUrl& request) {
+    std::lock_guard guard(lock_);
     const QUrl key = WithoutFragment(request);
-    for (auto it = held.waiting.begin(); it != held.waiting.end(); ++it) {
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
         if (WithoutFragment(*it) != key) continue;
-        const int number = ++held.next;
-        held.pages[number] = *it;
-        while (held.pages.size() > kKept)
-            held.pages.erase(held.pages.begin());
-        held.waiting.erase(it);
+        const int number = ++next_;
+        pages_[number] = *it;
+        while (pages_.size() > kKept)
+            pages_.erase(pages_.begin());
+        waiting_.erase(it);
         return QUrl(HeldPrefix() + QString::number(number) + QStringLiteral(".htm"));
     }
     return std::nullopt;
 }
 
-bool ServeHeldFramePage(QWebEngineUrlRequestJob* job) {
+bool HeldFramePages::Serve(QWebEngineUrlRequestJob* job) {
     const QString url = job->requestUrl().toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
     const QString prefix = HeldPrefix();
     if (!url.startsWith(prefix)) return false;
     QUrl target;
     {
-        HeldPages& held = Held();
-        std::lock_guard guard(held.lock);
+        std::lock_guard guard(lock_);
         QString file = url.mid(prefix.size());
         bool ok = file.endsWith(QStringLiteral(".htm"));
         const int number = ok ? file.chopped(4).toInt(&ok) : 0;
-        auto found = held.pages.find(number);
-        if (ok && found != held.pages.end()) target = found->second;
+        auto found = pages_.find(number);
+        if (ok && found != pages_.end()) target = found->second;
     }
     if (target.isEmpty()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
@@ -87,13 +69,13 @@ bool ServeHeldFramePage(QWebEngineUrlRequestJob* job) {
     const QString name =
         QString::fromStdString(TargetName(target.toString(QUrl::FullyEncoded).toStdString()));
     auto* buffer = new QBuffer(job);
-    buffer->setData(HeldFramePageHtml(name, target));
+    buffer->setData(PageHtml(name, target));
     buffer->open(QIODevice::ReadOnly);
     job->reply(QByteArrayLiteral("text/html;charset=utf-8"), buffer);
     return true;
 }
 
-QByteArray HeldFramePageHtml(const QString& name, const QUrl& target) {
+QByteArray HeldFramePages::PageHtml(const QString& name, const QUrl& target) {
     const QString shown = name.toHtmlEscaped();
     const QString href = target.toString(QUrl::FullyEncoded).toHtmlEscaped();
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"

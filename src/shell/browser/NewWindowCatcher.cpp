@@ -1,13 +1,13 @@
-#include "shell/TfPlacebo.h"
+#include "shell/browser/NewWindowCatcher.h"
 
-#include "shell/Desktop.h"
-#include "shell/NavigationRules.h"
-#include "shell/TMyWebPage.h"
+#include "shell/browser/BrowserPage.h"
+#include "shell/navigation/NavigationRules.h"
+#include "shell/platform/Desktop.h"
 
 namespace fw::shell {
 
-QWebEnginePage* TfPlacebo::NewPage() {
-    auto* page = new TMyWebPage(this);
+QWebEnginePage* NewWindowCatcher::NewPage() {
+    auto* page = new BrowserPage(profile_, this);
     // The engine opens a window only for the reader's click (pages may not open windows
     // from script), so its first navigation is the reader's.
     page->BeforeNavigate = [page](const QUrl& url, const NavigationSource&) {
@@ -19,7 +19,7 @@ QWebEnginePage* TfPlacebo::NewPage() {
     return page;
 }
 
-void TfPlacebo::HandOn(const QString& url) {
+void NewWindowCatcher::HandOn(const QString& url) {
     switch (ClassifyNewWindow(url.toStdString())) {
     case NewWindowKind::Drop:
         break;

@@ -1,12 +1,11 @@
-#include "shell/ContentScheme.h"
+#include "shell/browser/ContentScheme.h"
 
 #include "content/ContentServer.h"
 #include "content/ContentUrl.h"
-#include "shell/HeldFramePage.h"
-#include "shell/PageConfinement.h"
+#include "shell/browser/HeldFramePages.h"
+#include "shell/browser/PageConfinement.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QMimeDatabase>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
@@ -88,22 +87,21 @@ std::string MimeTypeForFileName(const std::string& fileName) {
     return types.first().name().toStdString();
 }
 
-QWebEngineProfile* SharedProfile() {
-    static QWebEngineProfile* profile = [] {
-        content::TheContentServer().SetMimeTypeLookup(MimeTypeForFileName);
-        // Off the record; it lives as long as the application object.
-        auto* p = new QWebEngineProfile(QCoreApplication::instance());
-        p->installUrlSchemeHandler(SchemeName(), new ContentSchemeHandler(p));
-        ConfinePages(p);
-        return p;
-    }();
-    return profile;
+ContentProfile::ContentProfile(content::ContentServer& server) {
+    server.SetMimeTypeLookup(MimeTypeForFileName);
+    profile_ = new QWebEngineProfile(); // off the record
+    profile_->installUrlSchemeHandler(SchemeName(),
+                                      new ContentSchemeHandler(server, held_, profile_));
+    ConfinePages(profile_, held_);
+}
+
+ContentProfile::~ContentProfile() {
+    delete profile_;
 }
 
 void ContentSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
-    if (ServeHeldFramePage(job)) return;
-    content::ServeResult result =
-        content::TheContentServer().Serve(job->requestUrl().toEncoded().toStdString());
+    if (held_.Serve(job)) return;
+    content::ServeResult result = server_.Serve(job->requestUrl().toEncoded().toStdString());
     if (result.status != content::ServeStatus::Ok) {
         if (result.errorPage.empty()) {
             job->fail(result.status == content::ServeStatus::InvalidUrl

@@ -1,7 +1,7 @@
-#include "shell/PageConfinement.h"
+#include "shell/browser/PageConfinement.h"
 
 #include "content/ContentUrl.h"
-#include "shell/HeldFramePage.h"
+#include "shell/browser/HeldFramePages.h"
 
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -29,7 +29,7 @@ void PageRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
     const bool frame = type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
     const bool document = frame || type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
     if (frame) {
-        if (std::optional<QUrl> page = TakeHeldFrameRequest(info.requestUrl())) {
+        if (std::optional<QUrl> page = held_.TakeRequest(info.requestUrl())) {
             info.redirect(*page);
             return;
         }
@@ -39,7 +39,7 @@ void PageRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
         info.block(true);
 }
 
-void ConfinePages(QWebEngineProfile* profile) {
+void ConfinePages(QWebEngineProfile* profile, HeldFramePages& held) {
     QWebEngineSettings* s = profile->settings();
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
@@ -52,7 +52,7 @@ void ConfinePages(QWebEngineProfile* profile) {
     s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     s->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
     s->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
-    profile->setUrlRequestInterceptor(new PageRequestInterceptor(profile));
+    profile->setUrlRequestInterceptor(new PageRequestInterceptor(held, profile));
 }
 
 } // namespace fw::shell

@@ -9,15 +9,22 @@ class QWebEnginePage;
 
 namespace fw::shell {
 
-class TfPlacebo : public QObject {
+class ContentProfile;
+
+class NewWindowCatcher : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // Its pages are made on the window's profile.
+    NewWindowCatcher(ContentProfile& profile, QObject* parent)
+        : QObject(parent), profile_(profile) {}
     // A hidden page for one new window; it cancels its first navigation and hands it on,
     // then goes away.
     QWebEnginePage* NewPage();
     // What is done with a URL taken over from a new window.
     static void HandOn(const QString& url);
+
+private:
+    ContentProfile& profile_;
 };
 
 } // namespace fw::shell

@@ -1,5 +1,5 @@
 #pragma once
-// The page of every browser of the process: it asks its owner before each navigation
+// The page of every browser of a window: it asks its owner before each navigation
 // and each new window, and routes the page's own prompts (alert, confirm, prompt) through
 // the Prompts seam.
 //
@@ -9,7 +9,7 @@
 // a page for the camera, the microphone, the location, the files of the disk or the
 // handling of a URL scheme are refused.
 
-#include "shell/NavigationRules.h"
+#include "shell/navigation/NavigationRules.h"
 
 #include <QWebEnginePage>
 
@@ -17,6 +17,8 @@
 #include <vector>
 
 namespace fw::shell {
+
+class ContentProfile;
 
 // What the owner answers for one navigation.
 enum class NavigationAnswer {
@@ -26,10 +28,11 @@ enum class NavigationAnswer {
                  // target instead (refused like Refuse in the main frame)
 };
 
-class TMyWebPage : public QWebEnginePage {
+class BrowserPage : public QWebEnginePage {
     Q_OBJECT
 public:
-    explicit TMyWebPage(QObject* parent = nullptr);
+    // A page on the window's profile.
+    explicit BrowserPage(ContentProfile& profile, QObject* parent = nullptr);
 
     // Asked before the engine follows a navigation. Unset: accepted.
     std::function<NavigationAnswer(const QUrl& url, const NavigationSource& source)> BeforeNavigate;
@@ -59,6 +62,7 @@ protected:
 private:
     bool TakeProgramNavigation(const QUrl& url);
 
+    ContentProfile& profile_;
     bool readerInput_ = false;
     std::vector<QUrl> programNavigations_;
 };

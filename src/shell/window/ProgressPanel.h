@@ -5,10 +5,10 @@
 
 namespace fw::shell {
 
-class TProgressPanel : public QWidget {
+class ProgressPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit TProgressPanel(QWidget* parent = nullptr);
+    explicit ProgressPanel(QWidget* parent = nullptr);
     // Nothing when progressMax is 0; a negative progress clears the panel; otherwise the
     // bar is (width x progress / progressMax) pixels wide.
     void ShowProgress(int progress, int progressMax);
