@@ -4,7 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "core/TempFiles.h"
-#include "shell/TForm1.h"
+#include "shell/MainWindow.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/browser/HeldFramePages.h"
 #include "shell/browser/PageConfinement.h"
@@ -152,7 +152,7 @@ protected:
         WriteTestEBook(path, spec);
 
         UseFreshRegistry();
-        form_ = new TForm1(path, QStringList());
+        form_ = new MainWindow(path, QStringList());
         form_->resize(900, 700);
         form_->show();
         ASSERT_TRUE(WaitFor([] { return form_->Shown(); }, 60000));
@@ -164,7 +164,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(form_);
-        browser_ = form_->WebBrowser1;
+        browser_ = Control<BrowserView>(*form_, "WebBrowser1");
         TestDesktop().Clear();
         TestPrompts().Clear();
     }
@@ -177,7 +177,7 @@ protected:
     }
 
     static inline std::string secretFile_;
-    static inline TForm1* form_ = nullptr;
+    static inline MainWindow* form_ = nullptr;
     BrowserView* browser_ = nullptr;
 };
 
