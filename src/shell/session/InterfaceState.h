@@ -16,11 +16,11 @@
 namespace fw::shell {
 
 struct InterfaceState {
-    std::optional<bool> textLabels; // "TextLabels": the tool bar's buttons show text
-    std::optional<bool> texture;    // "Texture": the cool bar shows its texture
-    std::optional<bool> toolbar;    // "Toolbar": the cool bar is visible
-    std::optional<bool> statusBar;  // "StatusBar": the status bar is visible
-    std::optional<int> fontSize;    // "FontSize": the font level 0 to 4 the reader chose
+    std::optional<bool> textLabels = {}; // "TextLabels": the tool bar's buttons show text
+    std::optional<bool> texture = {};    // "Texture": the cool bar shows its texture
+    std::optional<bool> toolbar = {};    // "Toolbar": the cool bar is visible
+    std::optional<bool> statusBar = {};  // "StatusBar": the status bar is visible
+    std::optional<int> fontSize = {};    // "FontSize": the font level 0 to 4 the reader chose
 
     // The lowest and highest font level.
     static constexpr int kSmallestFont = 0, kLargestFont = 4;
