@@ -136,7 +136,10 @@ QWebEnginePage* NavigationController::NewWindow() {
 void NavigationController::TitleChange(const QString& title) {
     window_->setWindowTitle(title);
     BrowserView* view = host_.View();
-    if (view && !IsContentUrl(title.toStdString())) coolBar_.RecordPage(title, view->LocationURL());
+    if (view && !IsContentUrl(title.toStdString())) {
+        const QString url = view->LocationURL();
+        if (coolBar_.RecordPage(title, url)) emit PageRecorded(title, url);
+    }
     coolBar_.ShowNewestPage();
 }
 

@@ -53,6 +53,8 @@ public:
 signals:
     // The main browser finished loading a page (`ok` false: the load failed).
     void PageLoaded(bool ok);
+    // A visit with a new title entered the page history box (the history pane adds it).
+    void PageRecorded(const QString& title, const QString& url);
 
 private:
     void Attach(BrowserView* view);

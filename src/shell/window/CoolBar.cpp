@@ -173,9 +173,10 @@ void CoolBar::HideAddressBand() {
     addressBand_->hide();
 }
 
-void CoolBar::RecordPage(const QString& title, const QString& url) {
-    if (pageHistory_->count() == 0 || pageHistory_->itemText(0) != title)
-        pageHistory_->insertItem(0, title, url);
+bool CoolBar::RecordPage(const QString& title, const QString& url) {
+    if (pageHistory_->count() > 0 && pageHistory_->itemText(0) == title) return false;
+    pageHistory_->insertItem(0, title, url);
+    return true;
 }
 
 void CoolBar::ShowNewestPage() {

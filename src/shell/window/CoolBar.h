@@ -40,8 +40,8 @@ public:
     void HideAddressBand();
 
     // The page history box: a page whose title differs from the newest entry becomes the
-    // newest entry.
-    void RecordPage(const QString& title, const QString& url);
+    // newest entry (true when it did).
+    bool RecordPage(const QString& title, const QString& url);
     // The box shows its newest entry.
     void ShowNewestPage();
 

@@ -1,5 +1,6 @@
 #include "shell/window/ShellImages.h"
 
+#include "core/ByteReader.h"
 #include "core/IconImage.h"
 
 #include <QLinearGradient>
@@ -7,20 +8,18 @@
 
 namespace fw::shell {
 
-namespace {
-uint32_t Le32(const uint8_t* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t Le16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-} // namespace
-
 QImage DecodeIconImage(std::span<const uint8_t> image) {
     constexpr size_t header = 40, palette = 64, colourBits = 512, maskBits = 128;
     if (image.size() < header + palette + colourBits + maskBits) return {};
+    // The bitmap header: its size, width, height (both halves), planes, bits per pixel.
+    ByteReader in(image, "icon image");
+    const uint32_t headerSize = in.ReadU32("header size");
+    const uint32_t width = in.ReadU32("width");
+    const uint32_t height = in.ReadU32("height");
+    in.ReadU16("planes");
+    const uint16_t bitsPerPixel = in.ReadU16("bits per pixel");
+    if (headerSize != 40 || width != 32 || height != 64 || bitsPerPixel != 4) return {};
     const uint8_t* p = image.data();
-    if (Le32(p) != 40 || Le32(p + 4) != 32 || Le32(p + 8) != 64 || Le16(p + 14) != 4) return {};
     const uint8_t* colours = p + header;
     const uint8_t* bits = colours + palette;
     const uint8_t* mask = bits + colourBits;
