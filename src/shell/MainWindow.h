@@ -53,7 +53,6 @@ public:
 
     // The parts, for the program's start and for tests.
     EBookSession& Session() { return *session_; }
-    Actions& Commands() { return *actions_; }
     StartupSequence& Startup() { return *startup_; }
     WindowShape& Shape() { return *shape_; }
     NavigationController& Navigation() { return *navigation_; }
