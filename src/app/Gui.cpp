@@ -3,8 +3,8 @@
 // file) and shown.
 #include "app/Gui.h"
 
-#include "shell/ContentScheme.h"
-#include "shell/TForm1.h"
+#include "shell/MainWindow.h"
+#include "shell/browser/ContentScheme.h"
 
 #include <QApplication>
 
@@ -45,10 +45,10 @@ long long MillisecondsSinceProcessStart() {
 // With FOLIOWEAVER_EXIT_AFTER_FIRST_PAGE set, the program writes the time from process
 // start to the end of the first page load on standard error and ends (status 0, or 1 when
 // that load failed).
-void ExitAfterFirstPage(shell::TForm1& form) {
+void ExitAfterFirstPage(shell::MainWindow& window) {
     const char* wanted = std::getenv("FOLIOWEAVER_EXIT_AFTER_FIRST_PAGE");
     if (!wanted || !*wanted) return;
-    QObject::connect(&form, &shell::TForm1::PageLoaded, &form, [](bool ok) {
+    QObject::connect(&window, &shell::MainWindow::PageLoaded, &window, [](bool ok) {
         static bool reported = false;
         if (reported) return;
         reported = true;
@@ -65,16 +65,16 @@ int RunGui(int argc, char** argv) {
     shell::RegisterContentScheme();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Folioweaver"));
-    shell::SharedProfile();
-    shell::TForm1 form(QCoreApplication::applicationFilePath().toStdString(),
-                       QApplication::arguments().mid(1));
+    shell::MainWindow window(QCoreApplication::applicationFilePath().toStdString(),
+                             QApplication::arguments().mid(1));
     // An eBook that cannot be read at all has been told to the reader: no window for it.
-    if (form.OpenFailed()) return 1;
-    QObject::connect(&form, &shell::TForm1::StartFailed, &application,
+    if (window.OpenFailed()) return 1;
+    QObject::connect(&window, &shell::MainWindow::StartFailed, &application,
                      [] { QCoreApplication::exit(1); });
-    QObject::connect(&form, &shell::TForm1::ApplicationEnd, &application, &QApplication::quit);
-    ExitAfterFirstPage(form);
-    form.show();
+    QObject::connect(&window, &shell::MainWindow::ApplicationEnd, &application,
+                     &QApplication::quit);
+    ExitAfterFirstPage(window);
+    window.show();
     return QApplication::exec();
 }
 

@@ -271,9 +271,4 @@ ServeStatistics ContentServer::Statistics() const {
     return stats;
 }
 
-ContentServer& TheContentServer() {
-    static ContentServer server;
-    return server;
-}
-
 } // namespace fw::content

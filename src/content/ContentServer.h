@@ -9,10 +9,10 @@
 // its name. A request that fails carries a small page of the program's own that names the
 // file and the fault (ErrorPage).
 //
-// One server serves every browser of the process. Serve() may be called from any thread
-// at the same time (the browser's and the searcher's): the source, the main page and the
-// template variables are replaced as a whole under a lock, and each request works on the
-// state it found when it started.
+// Each window has its own server (its eBook session's), which every browser of the window
+// asks. Serve() may be called from any thread at the same time (the browser's and the
+// searcher's): the source, the main page and the template variables are replaced as a
+// whole under a lock, and each request works on the state it found when it started.
 
 #include "compress/SharedBytes.h"
 #include "content/TemplateEngine.h"
@@ -71,7 +71,7 @@ struct EBookSource {
     std::string sourceRoot;                   // compile-time source folder, no final separator
     std::string ebookFolder;                  // folder of the eBook file (external locations)
     bool allowExternal = false;               // AllowExternal of the options record
-    // The read-ahead cache of the process; none: every fetch reads the file.
+    // The read-ahead cache of the session; none: every fetch reads the file.
     TReadAheadCache* cache = nullptr;
     // Memory for expanded files kept for the next request of the same file (0: none).
     size_t expandedCacheBytes = 16 << 20;
@@ -130,8 +130,5 @@ private:
     mutable std::mutex lock_;
     std::shared_ptr<const State> state_;
 };
-
-// The one server of the process.
-ContentServer& TheContentServer();
 
 } // namespace fw::content

@@ -134,9 +134,4 @@ std::deque<TReadAheadCacheItem> TReadAheadCache::Slots() const {
     return slots_;
 }
 
-TReadAheadCache& ReadAheadCache() {
-    static TReadAheadCache cache;
-    return cache;
-}
-
 } // namespace fw

@@ -92,7 +92,4 @@ private:
 // fewer where the file ends. Throws as TReadAheadCache::Fetch does.
 TStoredBytes ReadStoredRange(const ReadOnlyFile& file, std::int64_t offset, std::int64_t count);
 
-// The one cache of the process.
-TReadAheadCache& ReadAheadCache();
-
 } // namespace fw

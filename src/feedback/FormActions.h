@@ -25,10 +25,9 @@ inline constexpr std::string_view kCardField = "VALIDCREDITCARD";
 
 class FormActions {
 public:
-    // Pages of print and generate actions come from `server` (the process's one server in
-    // the program), which fills them in while the action runs.
-    explicit FormActions(FeedbackShell& shell,
-                         content::ContentServer& server = content::TheContentServer());
+    // Pages of print and generate actions come from `server` (the window's server in the
+    // program), which fills them in while the action runs.
+    FormActions(FeedbackShell& shell, content::ContentServer& server);
 
     // Runs the submission posted to `url` (the action URL as the navigation rules have
     // normalised it) with the posted urlencoded text. Returns the page to show next, in

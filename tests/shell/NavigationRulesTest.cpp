@@ -1,4 +1,4 @@
-#include "shell/NavigationRules.h"
+#include "shell/navigation/NavigationRules.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "ShellTestSupport.h"
 
 #include "core/TempFiles.h"
-#include "shell/HeldFramePage.h"
-#include "shell/PageConfinement.h"
-#include "shell/TForm1.h"
-#include "shell/TMyWebBrowser.h"
+#include "shell/MainWindow.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/browser/HeldFramePages.h"
+#include "shell/browser/PageConfinement.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -23,7 +23,7 @@ namespace {
 constexpr char kSecret[] = "secret-4711";
 
 // Runs a script in the page's main frame and waits for its result.
-QVariant RunScript(TMyWebBrowser* browser, const QString& script) {
+QVariant RunScript(BrowserView* browser, const QString& script) {
     QVariant result;
     bool done = false;
     browser->page()->runJavaScript(script, [&](const QVariant& value) {
@@ -36,7 +36,7 @@ QVariant RunScript(TMyWebBrowser* browser, const QString& script) {
 
 // A real click of the reader on the element `id`, in the main document or in the frame
 // `frame` of it (through the view's focus proxy, the widget the engine reads input from).
-void ReaderClicks(TMyWebBrowser* browser, const QString& id, const QString& frame = {}) {
+void ReaderClicks(BrowserView* browser, const QString& id, const QString& frame = {}) {
     const QString script =
         QStringLiteral("(function (id, frame) {"
                        "  var dx = 0, dy = 0, doc = document;"
@@ -152,7 +152,7 @@ protected:
         WriteTestEBook(path, spec);
 
         UseFreshRegistry();
-        form_ = new TForm1(path, QStringList());
+        form_ = new MainWindow(path, QStringList());
         form_->resize(900, 700);
         form_->show();
         ASSERT_TRUE(WaitFor([] { return form_->Shown(); }, 60000));
@@ -164,7 +164,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(form_);
-        browser_ = form_->WebBrowser1;
+        browser_ = Control<BrowserView>(*form_, "WebBrowser1");
         TestDesktop().Clear();
         TestPrompts().Clear();
     }
@@ -177,8 +177,8 @@ protected:
     }
 
     static inline std::string secretFile_;
-    static inline TForm1* form_ = nullptr;
-    TMyWebBrowser* browser_ = nullptr;
+    static inline MainWindow* form_ = nullptr;
+    BrowserView* browser_ = nullptr;
 };
 
 TEST_F(PageConfinementTest, ScriptsReadNoLocalFile) {
@@ -223,7 +223,7 @@ TEST_F(PageConfinementTest, FramesShowTheProgramsPageAndTheReaderMayOpenTheTarge
 }
 
 TEST_F(PageConfinementTest, ScriptsOpenAndStartNothing) {
-    QSignalSpy refused(browser_->Page(), &TMyWebPage::NavigationRefused);
+    QSignalSpy refused(browser_->Page(), &BrowserPage::NavigationRefused);
     // At load (the engine: a redirect), after load (link-clicked, form-submitted, but no
     // reader behind them), and through a scripted click.
     for (const char* page :
@@ -266,7 +266,7 @@ TEST_F(PageConfinementTest, TheReadersClicksLeaveTheWindowAsBefore) {
     EXPECT_EQ(TestDesktop().opened.last(), QUrl("http://example.invalid/inner"));
 
     // The click that brought a page does not serve that page's script afterwards.
-    QSignalSpy refused(browser_->Page(), &TMyWebPage::NavigationRefused);
+    QSignalSpy refused(browser_->Page(), &BrowserPage::NavigationRefused);
     ReaderClicks(browser_, "next");
     ASSERT_TRUE(WaitFor([&] { return !refused.isEmpty(); }));
     EXPECT_EQ(browser_->LocationName().toStdString(), "Next");
@@ -283,7 +283,7 @@ TEST_F(PageConfinementTest, TheEngineNamesEachNavigationSo) {
         bool mainFrame, readerInput;
     };
     std::vector<Seen> seen;
-    TMyWebPage* page = browser_->Page();
+    BrowserPage* page = browser_->Page();
     const auto decide = page->BeforeNavigate;
     // The window's own decision comes back however this test ends.
     const std::shared_ptr<void> restore(nullptr,
@@ -372,15 +372,16 @@ TEST(PageRequests, PagesReachTheContentSchemeAndTheWebOnly) {
 
 TEST(PageRequests, HeldFramePagesNameTheirTargetOnly) {
     const QUrl target("fv32pp:/site/a.pdf");
-    EXPECT_FALSE(TakeHeldFrameRequest(target));
-    HoldFrameNavigation(target);
+    HeldFramePages held;
+    EXPECT_FALSE(held.TakeRequest(target));
+    held.Hold(target);
     // The held target's request, once (a fragment makes no difference).
-    std::optional<QUrl> page = TakeHeldFrameRequest(QUrl("fv32pp:/site/a.pdf#p2"));
+    std::optional<QUrl> page = held.TakeRequest(QUrl("fv32pp:/site/a.pdf#p2"));
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->toString().startsWith("fv32pp:/.folioweaver-held/"));
-    EXPECT_FALSE(TakeHeldFrameRequest(target));
+    EXPECT_FALSE(held.TakeRequest(target));
 
-    const QString html = QString::fromUtf8(HeldFramePageHtml(
+    const QString html = QString::fromUtf8(HeldFramePages::PageHtml(
         QStringLiteral("<b>\"x\".pdf"), QUrl("fv32pp:/site/%22x%22.pdf?a=1&b=2")));
     EXPECT_TRUE(html.contains("&lt;b&gt;&quot;x&quot;.pdf")) << html.toStdString();
     EXPECT_TRUE(html.contains("href=\"fv32pp:/site/%22x%22.pdf?a=1&amp;b=2\""))
@@ -389,9 +390,9 @@ TEST(PageRequests, HeldFramePagesNameTheirTargetOnly) {
 }
 
 TEST(PageRequests, TheBridgeTakesOnlySpecialLinkNames) {
-    THostBridge bridge;
+    PageBridge bridge;
     QStringList names;
-    QObject::connect(&bridge, &THostBridge::SpecialLinkClicked,
+    QObject::connect(&bridge, &PageBridge::SpecialLinkClicked,
                      [&](const QString& name) { names.append(name); });
     for (const char* given : {"#FWBACK", "fv32pp:/site/a.htm#FWBACK", "fv32pp:>run.sh",
                               "/etc/passwd", "#FWEXITX", "#FWPRINT"})

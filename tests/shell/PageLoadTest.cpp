@@ -7,9 +7,10 @@
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
 #include "core/TempFiles.h"
-#include "shell/ShellState.h"
-#include "shell/TForm1.h"
-#include "shell/TMyWebBrowser.h"
+#include "shell/MainWindow.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/navigation/NavigationController.h"
+#include "shell/session/EBookSession.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -31,7 +32,7 @@ namespace fw::shell::test {
 namespace {
 
 // Runs a script in the page and waits for its result.
-QVariant RunScript(TMyWebBrowser* browser, const QString& script) {
+QVariant RunScript(BrowserView* browser, const QString& script) {
     QVariant result;
     bool done = false;
     browser->page()->runJavaScript(script, [&](const QVariant& value) {
@@ -44,7 +45,7 @@ QVariant RunScript(TMyWebBrowser* browser, const QString& script) {
 
 // A real mouse click on the element (a scripted click carries no user activation, and
 // the engine skips pages left without one when going back).
-void Click(TMyWebBrowser* browser, const char* id) {
+void Click(BrowserView* browser, const char* id) {
     QString script = QStringLiteral("(function () {"
                                     "  var e = document.getElementById('%1');"
                                     "  if (!e) return [];"
@@ -110,15 +111,15 @@ TEST_F(PageLoadTest, EBookShowsItsHomePageAndFollowsLinks) {
     std::string path = TestFolder() + "/pages.ebook";
     WriteTestEBook(path, spec);
 
-    TForm1 form(path, QStringList());
+    MainWindow form(path, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
-    TMyWebBrowser* browser = form.WebBrowser1;
+    BrowserView* browser = Control<BrowserView>(form, "WebBrowser1");
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Demo Home"; }, 60000))
         << form.windowTitle().toStdString();
     EXPECT_EQ(browser->LocationURL(), QStringLiteral("fv32pp:/src/site/index.htm"));
-    ASSERT_GE(form.PageHistory->count(), 1);
-    EXPECT_EQ(form.PageHistory->itemText(0), QStringLiteral("Demo Home"));
+    ASSERT_GE(Control<QComboBox>(form, "PageHistory")->count(), 1);
+    EXPECT_EQ(Control<QComboBox>(form, "PageHistory")->itemText(0), QStringLiteral("Demo Home"));
 
     // The picture and the style sheet came from the eBook.
     EXPECT_TRUE(WaitFor([&] {
@@ -166,7 +167,7 @@ TEST_F(PageLoadTest, EBookShowsItsHomePageAndFollowsLinks) {
     // A relative link, then the special link back.
     Click(browser, "rel");
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Guide"; }));
-    EXPECT_EQ(form.PageHistory->itemText(0), QStringLiteral("Guide"));
+    EXPECT_EQ(Control<QComboBox>(form, "PageHistory")->itemText(0), QStringLiteral("Guide"));
     Click(browser, "back");
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Demo Home"; }));
     EXPECT_FALSE(browser->history()->canGoForward() &&
@@ -181,15 +182,15 @@ TEST_F(PageLoadTest, EBookShowsItsHomePageAndFollowsLinks) {
     EXPECT_EQ(browser->LocationURL(), QStringLiteral("fv32pp:/src/site/index.htm"));
     Click(browser, "folder");
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Guide Index"; }));
-    form.mHomeClick();
+    Item(form, "mHome")->trigger();
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Demo Home"; }));
     // The page history box holds the visited titles, newest first; choosing one goes there.
-    int guide = form.PageHistory->findText(QStringLiteral("Guide Index"));
+    int guide = Control<QComboBox>(form, "PageHistory")->findText(QStringLiteral("Guide Index"));
     ASSERT_GE(guide, 1);
-    EXPECT_EQ(form.PageHistory->itemText(0), QStringLiteral("Demo Home"));
-    form.PageHistoryChoose(guide);
+    EXPECT_EQ(Control<QComboBox>(form, "PageHistory")->itemText(0), QStringLiteral("Demo Home"));
+    emit Control<QComboBox>(form, "PageHistory")->activated(guide); // the reader's choice
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Guide Index"; }));
-    form.mHomeClick();
+    Item(form, "mHome")->trigger();
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Demo Home"; }));
 
     // A page the eBook does not hold is refused.
@@ -208,7 +209,7 @@ TEST_F(PageLoadTest, EBookShowsItsHomePageAndFollowsLinks) {
 }
 
 // A right click in the page; true when the browser put up a menu.
-bool RightClickShowsMenu(TMyWebBrowser* browser) {
+bool RightClickShowsMenu(BrowserView* browser) {
     QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
     QPointF point(20, 20);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -223,7 +224,7 @@ bool RightClickShowsMenu(TMyWebBrowser* browser) {
 }
 
 // Ctrl+C pressed and released in the page.
-void PressCtrlC(TMyWebBrowser* browser) {
+void PressCtrlC(BrowserView* browser) {
     QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
     target->setFocus();
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
@@ -243,17 +244,17 @@ TEST_F(PageLoadTest, PermissionsHoldInThePage) {
         spec.id = NextEBookId();
         std::string path = TestFolder() + "/perm.ebook";
         WriteTestEBook(path, spec);
-        TForm1 form(path, QStringList());
+        MainWindow form(path, QStringList());
         form.show();
         form.activateWindow();
         ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
         ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Perm"; }, 60000));
-        TMyWebBrowser* browser = form.WebBrowser1;
+        BrowserView* browser = Control<BrowserView>(form, "WebBrowser1");
 
         EXPECT_EQ(RightClickShowsMenu(browser), allowed) << allowed;
 
         QApplication::clipboard()->setText(QStringLiteral("before"));
-        form.mSelectAllClick();
+        Item(form, "mSelectAll")->trigger();
         WaitFor([&] {
             return RunScript(browser, "window.getSelection().toString()")
                 .toString()
@@ -282,20 +283,20 @@ TEST_F(PageLoadTest, AuthoringWindowReopensTheLastPageFromDisk) {
         Registry registry;
         registry.WriteString(std::string(kCompileOptionsKey) + "OpenFile", "Name", page);
     }
-    TForm1 form(FW_PROGRAM, QStringList());
+    MainWindow form(FW_PROGRAM, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
-    EXPECT_EQ(ShellState().CurrentDocument, page);
+    EXPECT_EQ(form.Session().CurrentDocument(), page);
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Preview"; }, 60000));
     // No new windows while authoring.
-    Click(form.WebBrowser1, "blank");
+    Click(Control<BrowserView>(form, "WebBrowser1"), "blank");
     ASSERT_TRUE(WaitFor([] { return !TestPrompts().messages.isEmpty(); }));
     EXPECT_EQ(TestPrompts().messages.first(),
               QStringLiteral("不能创建在新的窗口 (将工作在最终完成的文件中)"));
     EXPECT_TRUE(TestDesktop().selves.isEmpty());
     // Hovering a link shows it without the prefix, and with no Internal: in authoring mode.
-    form.StatusTextChange(QStringLiteral("fv32pp:/x/y.htm"));
-    EXPECT_EQ(form.StatusPanel0->text(), QStringLiteral("/x/y.htm"));
+    form.Navigation().StatusTextChange(QStringLiteral("fv32pp:/x/y.htm"));
+    EXPECT_EQ(Control<QLabel>(form, "StatusPanel0")->text(), QStringLiteral("/x/y.htm"));
 }
 
 // The viewer reads its eBook through the file it opened at start: an eBook compiled to
@@ -313,7 +314,7 @@ TEST_F(PageLoadTest, AnEBookReplacedOnDiskKeepsShowingItsOwnPages) {
     const std::string path = TestFolder() + "/replaced.ebook";
     WriteTestEBook(path, spec);
 
-    TForm1 form(path, QStringList());
+    MainWindow form(path, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Old Home"; }, 60000));
@@ -325,8 +326,8 @@ TEST_F(PageLoadTest, AnEBookReplacedOnDiskKeepsShowingItsOwnPages) {
     WriteTestEBook(path + ".new", spec);
     ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
 
-    form.WebBrowser1->NavigatePage("/src/site/next.htm");
-    ASSERT_TRUE(form.WebBrowser1->WaitUntilIdle(60000));
+    Control<BrowserView>(form, "WebBrowser1")->NavigatePage("/src/site/next.htm");
+    ASSERT_TRUE(Control<BrowserView>(form, "WebBrowser1")->WaitUntilIdle(60000));
     EXPECT_TRUE(WaitFor([&] { return form.windowTitle() == "Old Next"; }, 10000))
         << form.windowTitle().toStdString();
 }
@@ -357,10 +358,10 @@ TEST_F(PageLoadTest, FailedRequestsShowTheProgramsOwnPage) {
     const std::string path = TestFolder() + "/failing.ebook";
     WriteTestEBook(path, spec);
 
-    TForm1 form(path, QStringList());
+    MainWindow form(path, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
-    TMyWebBrowser* browser = form.WebBrowser1;
+    BrowserView* browser = Control<BrowserView>(form, "WebBrowser1");
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Home"; }, 60000));
     EXPECT_TRUE(WaitFor([&] {
         return RunScript(browser, "window.pictureFailed === 1 && window.scriptFailed === 1")
@@ -410,10 +411,10 @@ TEST_F(PageLoadTest, WaitingAfterNavigatingWaitsForThatPage) {
     std::string path = TestFolder() + "/wait.ebook";
     WriteTestEBook(path, spec);
 
-    TForm1 form(path, QStringList());
+    MainWindow form(path, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
-    TMyWebBrowser* browser = form.WebBrowser1;
+    BrowserView* browser = Control<BrowserView>(form, "WebBrowser1");
     ASSERT_TRUE(browser->WaitUntilIdle(60000));
     ASSERT_TRUE(WaitFor([&] { return browser->LocationName() == "Home"; }, 60000));
 

@@ -2,7 +2,7 @@
 
 #include "core/ByteWriter.h"
 #include "core/Catalog.h"
-#include "shell/ContentScheme.h"
+#include "shell/browser/ContentScheme.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -6,9 +6,11 @@
 
 #include "core/CompilerOptions.h"
 #include "core/EBookFile.h"
-#include "shell/Desktop.h"
-#include "shell/Prompts.h"
+#include "shell/platform/Desktop.h"
+#include "shell/platform/Prompts.h"
 
+#include <QAction>
+#include <QObject>
 #include <QStringList>
 #include <QUrl>
 
@@ -102,5 +104,14 @@ std::string EncodedImage(int width, int height, const char* format);
 
 // A distinct identifier for each call.
 EBookIdBytes NextEBookId();
+
+// A control or menu item of a window by its design name (objectName), found as a
+// translation file finds it; nullptr when there is none.
+template <class T = QWidget> T* Control(const QObject& window, const char* name) {
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+inline QAction* Item(const QObject& window, const char* name) {
+    return Control<QAction>(window, name);
+}
 
 } // namespace fw::shell::test

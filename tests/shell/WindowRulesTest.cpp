@@ -1,4 +1,4 @@
-#include "shell/WindowRules.h"
+#include "shell/window/WindowRules.h"
 
 #include <gtest/gtest.h>
 

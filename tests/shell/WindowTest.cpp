@@ -3,13 +3,17 @@
 
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
-#include "shell/ShellState.h"
-#include "shell/TForm1.h"
-#include "shell/TMyWebBrowser.h"
-#include "shell/TfSplash.h"
+#include "shell/MainWindow.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/session/EBookSession.h"
+#include "shell/session/StartupSequence.h"
+#include "shell/window/CoolBar.h"
+#include "shell/window/WindowRules.h"
+#include "shell/window/WindowShape.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -29,6 +33,13 @@
 namespace fw::shell::test {
 namespace {
 
+// The splash window while it is up (a window of its own, not a child of the main window).
+QWidget* VisibleSplash() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "fSplash" && widget->isVisible()) return widget;
+    return nullptr;
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,8 +49,8 @@ protected:
     }
 
     // An eBook of one page with these options, and a window on it, shown.
-    std::unique_ptr<TForm1> ShowEBook(const TCompilerOptions& options,
-                                      const std::function<void(TForm1&)>& beforeShow = {}) {
+    std::unique_ptr<MainWindow> ShowEBook(const TCompilerOptions& options,
+                                          const std::function<void(MainWindow&)>& beforeShow = {}) {
         spec_.files = {{"/src/site/index.htm", "<title>Home</title>home"}};
         spec_.tail.HomePage = "index.htm";
         spec_.tail.SourceRoot = "/src/site";
@@ -47,7 +58,7 @@ protected:
         spec_.id = NextEBookId();
         path_ = TestFolder() + "/window-" + std::to_string(spec_.id[15]) + ".ebook";
         WriteTestEBook(path_, spec_);
-        auto form = std::make_unique<TForm1>(path_, QStringList());
+        auto form = std::make_unique<MainWindow>(path_, QStringList());
         if (beforeShow) beforeShow(*form);
         form->show();
         EXPECT_TRUE(WaitFor([&] { return form->Shown(); }));
@@ -65,23 +76,24 @@ TEST_F(WindowTest, KioskWindowCoversTheScreenAndClosesOnlyThroughTheExitLink) {
     options.SizeNormal = false;
     options.Kiosk = true;
     bool borderlessBeforeShow = false;
-    auto form = ShowEBook(options, [&](TForm1& f) {
+    auto form = ShowEBook(options, [&](MainWindow& f) {
         borderlessBeforeShow = f.windowFlags().testFlag(Qt::FramelessWindowHint);
     });
     EXPECT_TRUE(borderlessBeforeShow);
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(form->geometry(), QApplication::primaryScreen()->geometry());
     EXPECT_TRUE(form->menuBar()->isHidden());
-    EXPECT_TRUE(form->CoolBar1->isHidden());
-    EXPECT_TRUE(form->StatusBar->isHidden());
-    EXPECT_EQ(form->HostPanel->frameStyle() & QFrame::Shape_Mask, QFrame::NoFrame);
-    EXPECT_TRUE(form->WebBrowser1->FNo3DBorder);
+    EXPECT_TRUE(Control(*form, "CoolBar1")->isHidden());
+    EXPECT_TRUE(Control(*form, "StatusBar")->isHidden());
+    EXPECT_EQ(Control<QFrame>(*form, "HostPanel")->frameStyle() & QFrame::Shape_Mask,
+              QFrame::NoFrame);
+    EXPECT_TRUE(Control<BrowserView>(*form, "WebBrowser1")->FNo3DBorder);
 
     EXPECT_FALSE(form->close()); // the close box and Alt+F4
     EXPECT_TRUE(form->isVisible());
 
     int ends = 0;
-    QObject::connect(form.get(), &TForm1::ApplicationEnd, [&] { ++ends; });
+    QObject::connect(form.get(), &MainWindow::ApplicationEnd, [&] { ++ends; });
     form->ExitCommand();
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(form->isVisible());
@@ -96,7 +108,7 @@ TEST_F(WindowTest, FixedSizeWindowIsCentredAndCannotBeResized) {
     auto form = ShowEBook(options);
     auto expected = CentredWindow(Screen().width(), Screen().height(), 640, 480);
     ASSERT_TRUE(expected);
-    EXPECT_TRUE(form->FixedSize());
+    EXPECT_TRUE(form->Shape().FixedSize());
     EXPECT_EQ(form->frameGeometry(), QRect(expected->x, expected->y, 640, 480));
     // The limits hold for the outer size, frame included.
     QSize frame = form->frameGeometry().size() - form->geometry().size();
@@ -114,7 +126,7 @@ TEST_F(WindowTest, StartAtWindowIsCentredAndMayGrowTo2400) {
     auto form = ShowEBook(options);
     auto expected = CentredWindow(Screen().width(), Screen().height(), 500, 300);
     ASSERT_TRUE(expected);
-    EXPECT_FALSE(form->FixedSize());
+    EXPECT_FALSE(form->Shape().FixedSize());
     EXPECT_EQ(form->frameGeometry(), QRect(expected->x, expected->y, 500, 300));
     QSize frame = form->frameGeometry().size() - form->geometry().size();
     EXPECT_EQ(form->maximumSize() + frame, QSize(2400, 2400));
@@ -128,7 +140,7 @@ TEST_F(WindowTest, FixedWindowLargerThanTheScreenKeepsItsSizeLimits) {
     options.Width = Screen().width() + 100;
     options.Height = 480;
     auto form = ShowEBook(options);
-    EXPECT_TRUE(form->FixedSize());
+    EXPECT_TRUE(form->Shape().FixedSize());
     QSize frame = form->frameGeometry().size() - form->geometry().size();
     EXPECT_EQ(form->maximumSize() + frame, QSize(options.Width, 480));
 }
@@ -146,13 +158,13 @@ TEST_F(WindowTest, SavedToolbarFalseHidesTheCoolBarAtTheNextStart) {
     spec_.tail.SourceRoot = "/src/site";
     path_ = TestFolder() + "/toolbar.ebook";
     WriteTestEBook(path_, spec_);
-    TForm1 form(path_, QStringList());
+    MainWindow form(path_, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
-    EXPECT_TRUE(form.CoolBar1->isHidden());
-    EXPECT_FALSE(form.MenuItem("mToolbar")->isChecked());
-    EXPECT_FALSE(form.StatusBar->isHidden());
-    EXPECT_TRUE(form.MenuItem("mStatusBar")->isChecked());
+    EXPECT_TRUE(Control(form, "CoolBar1")->isHidden());
+    EXPECT_FALSE(Item(form, "mToolbar")->isChecked());
+    EXPECT_FALSE(Control(form, "StatusBar")->isHidden());
+    EXPECT_TRUE(Item(form, "mStatusBar")->isChecked());
 }
 
 TEST_F(WindowTest, SavedTrueNeverShowsWhatTheOptionsHid) {
@@ -170,17 +182,17 @@ TEST_F(WindowTest, SavedTrueNeverShowsWhatTheOptionsHid) {
     spec_.tail.SourceRoot = "/src/site";
     path_ = TestFolder() + "/toolbar-hidden.ebook";
     WriteTestEBook(path_, spec_);
-    TForm1 form(path_, QStringList());
+    MainWindow form(path_, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
-    EXPECT_TRUE(form.CoolBar1->isHidden());
-    EXPECT_FALSE(form.MenuItem("mToolbar")->isVisible());
+    EXPECT_TRUE(Control(form, "CoolBar1")->isHidden());
+    EXPECT_FALSE(Item(form, "mToolbar")->isVisible());
 }
 
 TEST_F(WindowTest, SwitchesAreSavedForTheNextStart) {
     auto form = ShowEBook(TCompilerOptions{});
-    form->MenuItem("mStatusBar")->trigger(); // off
-    form->mTextLabelsClick();                // labels off
+    Item(*form, "mStatusBar")->trigger();  // off
+    Item(*form, "mTextLabels")->trigger(); // labels off
     std::string key = BuildEBookKeys(spec_.id).interfaceKey;
     Registry registry;
     EXPECT_FALSE(registry.ReadBool(key, "StatusBar", true));
@@ -188,12 +200,12 @@ TEST_F(WindowTest, SwitchesAreSavedForTheNextStart) {
     EXPECT_TRUE(registry.ReadBool(key, "Toolbar", false));
     form.reset();
 
-    TForm1 again(path_, QStringList());
+    MainWindow again(path_, QStringList());
     again.show();
     ASSERT_TRUE(WaitFor([&] { return again.Shown(); }));
-    EXPECT_TRUE(again.StatusBar->isHidden());
-    EXPECT_FALSE(again.ToolbarCaptions());
-    EXPECT_EQ(again.bBack->width(), 28);
+    EXPECT_TRUE(Control(again, "StatusBar")->isHidden());
+    EXPECT_FALSE(Control<CoolBar>(again, "CoolBar1")->Captions());
+    EXPECT_EQ(Control(again, "bBack")->width(), 28);
 }
 
 // A settings store that cannot be read does not keep an eBook from opening: the reader
@@ -213,9 +225,9 @@ TEST_F(WindowTest, ABrokenSettingsStoreIsToldOnceAndTheEBookStillOpens) {
     EXPECT_TRUE(TestPrompts().errors.first().startsWith(
         QString::fromStdString(junk + ": the settings store is damaged")))
         << TestPrompts().errors.first().toStdString();
-    EXPECT_FALSE(form->CoolBar1->isHidden());
-    form->MenuItem("mStatusBar")->trigger(); // a change that would be saved
-    form->mTextLabelsClick();
+    EXPECT_FALSE(Control(*form, "CoolBar1")->isHidden());
+    Item(*form, "mStatusBar")->trigger(); // a change that would be saved
+    Item(*form, "mTextLabels")->trigger();
     form.reset();
     EXPECT_EQ(TestPrompts().errors.size(), 1);
     QFile file(QString::fromStdString(junk));
@@ -239,17 +251,20 @@ TEST_F(WindowTest, AFailedSaveIsNotedOnTheStatusLineOnly) {
     spec_.tail.SourceRoot = "/src/site";
     path_ = TestFolder() + "/write-locked.ebook";
     WriteTestEBook(path_, spec_);
-    TForm1 form(path_, QStringList());
+    MainWindow form(path_, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
-    EXPECT_TRUE(form.CoolBar1->isHidden()); // read while another program writes
-    form.MenuItem("mStatusBar")->trigger();
-    EXPECT_TRUE(form.StatusPanel0->text().startsWith(QString::fromStdString(
-        "Settings not saved: " + store + ": the settings store is locked by another program")))
-        << form.StatusPanel0->text().toStdString();
-    form.StatusPanel0->clear();
-    form.MenuItem("mStatusBar")->trigger();
-    EXPECT_TRUE(form.StatusPanel0->text().isEmpty());
+    EXPECT_TRUE(Control(form, "CoolBar1")->isHidden()); // read while another program writes
+    Item(form, "mStatusBar")->trigger();
+    EXPECT_TRUE(Control<QLabel>(form, "StatusPanel0")
+                    ->text()
+                    .startsWith(QString::fromStdString(
+                        "Settings not saved: " + store +
+                        ": the settings store is locked by another program")))
+        << Control<QLabel>(form, "StatusPanel0")->text().toStdString();
+    Control<QLabel>(form, "StatusPanel0")->clear();
+    Item(form, "mStatusBar")->trigger();
+    EXPECT_TRUE(Control<QLabel>(form, "StatusPanel0")->text().isEmpty());
     EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join("|").toStdString();
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
@@ -275,7 +290,7 @@ TEST_F(WindowTest, AnEBookThatCannotBeOpenedIsToldOnceAndLeavesNoWindow) {
         file.seek(catalog);
         file.write(QByteArray("\xff\xff\xff\x0f", 4));
     }
-    TForm1 form(path_, QStringList());
+    MainWindow form(path_, QStringList());
     EXPECT_TRUE(form.OpenFailed());
     ASSERT_EQ(TestPrompts().errors.size(), 1);
     EXPECT_TRUE(TestPrompts().errors.first().startsWith(
@@ -284,7 +299,7 @@ TEST_F(WindowTest, AnEBookThatCannotBeOpenedIsToldOnceAndLeavesNoWindow) {
 
     // Shown all the same (the program does not show it), it goes at once.
     bool failed = false;
-    QObject::connect(&form, &TForm1::StartFailed, [&] { failed = true; });
+    QObject::connect(&form, &MainWindow::StartFailed, [&] { failed = true; });
     form.show();
     ASSERT_TRUE(WaitFor([&] { return failed; }));
     EXPECT_FALSE(form.isVisible());
@@ -300,56 +315,56 @@ TEST_F(WindowTest, PermissionsDecideWhichCommandsExist) {
     options.ShowAddressBar = false;
     options.ShowMenu = false;
     auto form = ShowEBook(options);
-    EXPECT_FALSE(form->MenuItem("mPrint")->isVisible());
-    EXPECT_TRUE(form->bPrint->isHidden());
-    EXPECT_FALSE(form->MenuItem("mFavorites")->isVisible());
-    EXPECT_FALSE(form->MenuItem("mBarFavorites")->isVisible());
-    EXPECT_TRUE(form->bFavorites->isHidden());
-    EXPECT_FALSE(form->MenuItem("mCopy")->isVisible());
-    EXPECT_FALSE(form->MenuItem("mSelectAll")->isVisible());
-    EXPECT_TRUE(form->MenuItem("mExplorerBar")->isVisible()); // history and search remain
-    EXPECT_TRUE(form->WebBrowser1->FNoContextMenu);
-    EXPECT_TRUE(form->AddressBand->isHidden());
+    EXPECT_FALSE(Item(*form, "mPrint")->isVisible());
+    EXPECT_TRUE(Control(*form, "bPrint")->isHidden());
+    EXPECT_FALSE(Item(*form, "mFavorites")->isVisible());
+    EXPECT_FALSE(Item(*form, "mBarFavorites")->isVisible());
+    EXPECT_TRUE(Control(*form, "bFavorites")->isHidden());
+    EXPECT_FALSE(Item(*form, "mCopy")->isVisible());
+    EXPECT_FALSE(Item(*form, "mSelectAll")->isVisible());
+    EXPECT_TRUE(Item(*form, "mExplorerBar")->isVisible()); // history and search remain
+    EXPECT_TRUE(Control<BrowserView>(*form, "WebBrowser1")->FNoContextMenu);
+    EXPECT_TRUE(Control(*form, "AddressBand")->isHidden());
     EXPECT_TRUE(form->menuBar()->isHidden());
     // The authoring commands are gone in an eBook.
     for (const char* name : {"mOpen", "mCompile", "mCompilerOptions", "mUtilities", "mCHelp",
                              "mFolioweaverHome", "mSup"})
-        EXPECT_FALSE(form->MenuItem(name)->isVisible()) << name;
-    EXPECT_TRUE(form->StatusPanel2->text().isEmpty());
+        EXPECT_FALSE(Item(*form, name)->isVisible()) << name;
+    EXPECT_TRUE(Control<QLabel>(*form, "StatusPanel2")->text().isEmpty());
     // The cool bar leaves out the address band.
-    EXPECT_EQ(form->CoolBar1->height(), 44 + 2 + 4);
+    EXPECT_EQ(Control(*form, "CoolBar1")->height(), 44 + 2 + 4);
 }
 
 TEST_F(WindowTest, TextLabelsChangeTheToolBarLayout) {
     TCompilerOptions options;
     options.ToolbarText = false;
     auto form = ShowEBook(options);
-    EXPECT_FALSE(form->ToolbarCaptions());
-    EXPECT_EQ(form->bHome->size(), QSize(28, 28));
-    EXPECT_EQ(form->LogoToolBar->size(), QSize(26 + 5, 30));
-    form->SetToolbarCaptions(true, false);
-    EXPECT_EQ(form->bHome->size(), QSize(44, 44));
-    EXPECT_EQ(form->LogoToolBar->size(), QSize(45 + 5, 46));
+    EXPECT_FALSE(Control<CoolBar>(*form, "CoolBar1")->Captions());
+    EXPECT_EQ(Control(*form, "bHome")->size(), QSize(28, 28));
+    EXPECT_EQ(Control(*form, "LogoToolBar")->size(), QSize(26 + 5, 30));
+    form->Shape().SetToolbarCaptions(true, false);
+    EXPECT_EQ(Control(*form, "bHome")->size(), QSize(44, 44));
+    EXPECT_EQ(Control(*form, "LogoToolBar")->size(), QSize(45 + 5, 46));
 }
 
 TEST_F(WindowTest, DesignNamesAndCaptions) {
     auto form = ShowEBook(TCompilerOptions{});
-    struct Item {
+    struct Case {
         const char* name;
         const char* caption;
     };
-    const Item items[] = {{"mPrint", "打印(&P)..."},     {"mToolbar", "工具栏(&T)"},
+    const Case items[] = {{"mPrint", "打印(&P)..."},     {"mToolbar", "工具栏(&T)"},
                           {"mLarger", "较大(&L)"},       {"mBack", "后退(&B)"},
                           {"mHome", "主页(&H)"},         {"mTextLabels", "文本标签(&L)"},
                           {"mExplorerBar", "浏览栏(&E)"}};
     for (const auto& item : items) {
-        QAction* action = form->MenuItem(item.name);
+        QAction* action = Item(*form, item.name);
         ASSERT_NE(action, nullptr) << item.name;
         EXPECT_EQ(action->text(), QString::fromUtf8(item.caption)) << item.name;
     }
-    EXPECT_EQ(form->bRefresh->text(), QStringLiteral("刷新"));
-    EXPECT_EQ(form->findChild<QWidget*>("PageHistory"), (QWidget*)form->PageHistory);
-    EXPECT_EQ(form->MenuItem("mBack")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Left));
+    EXPECT_EQ(Control<QToolButton>(*form, "bRefresh")->text(), QStringLiteral("刷新"));
+    EXPECT_NE(Control<QComboBox>(*form, "PageHistory"), nullptr);
+    EXPECT_EQ(Item(*form, "mBack")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Left));
     EXPECT_FALSE(form->windowIcon().isNull());
 }
 
@@ -369,11 +384,11 @@ TEST_F(WindowTest, SplashAndLogoComeFromTheEBook) {
     for (bool namedDocument : {false, true}) {
         QStringList arguments;
         if (namedDocument) arguments << "fv32pp:/src/site/index.htm";
-        TForm1 form(path_, arguments);
+        MainWindow form(path_, arguments);
         QSize splashSize;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (form.Splash() && form.Splash()->isVisible()) splashSize = form.Splash()->size();
+            if (QWidget* splash = VisibleSplash()) splashSize = splash->size();
         });
         watch.start(5);
         form.show();
@@ -382,9 +397,9 @@ TEST_F(WindowTest, SplashAndLogoComeFromTheEBook) {
         // The splash is up while the home page loads, and gone once it is shown; a
         // document named on the command line comes without it.
         EXPECT_EQ(splashSize, namedDocument ? QSize() : QSize(120, 90)) << namedDocument;
-        EXPECT_EQ(form.Splash(), nullptr);
-        EXPECT_EQ(form.LogoWidth(), 60);
-        EXPECT_EQ(form.LogoToolBar->width(), 60 + 5);
+        EXPECT_EQ(VisibleSplash(), nullptr);
+        EXPECT_EQ(Control<CoolBar>(form, "CoolBar1")->LogoWidth(), 60);
+        EXPECT_EQ(Control(form, "LogoToolBar")->width(), 60 + 5);
     }
 }
 
@@ -392,12 +407,16 @@ TEST_F(WindowTest, NoScrollBarsRecreatesTheBrowserWithoutThem) {
     TCompilerOptions options;
     options.NoScrollBars = true;
     auto form = ShowEBook(options);
-    EXPECT_FALSE(
-        form->WebBrowser1->page()->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
+    EXPECT_FALSE(Control<BrowserView>(*form, "WebBrowser1")
+                     ->page()
+                     ->settings()
+                     ->testAttribute(QWebEngineSettings::ShowScrollBars));
     form.reset();
     auto plain = ShowEBook(TCompilerOptions{});
-    EXPECT_TRUE(
-        plain->WebBrowser1->page()->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
+    EXPECT_TRUE(Control<BrowserView>(*plain, "WebBrowser1")
+                    ->page()
+                    ->settings()
+                    ->testAttribute(QWebEngineSettings::ShowScrollBars));
 }
 
 TEST_F(WindowTest, AboutWithCtrlPresentsAnotherEBook) {
@@ -411,20 +430,20 @@ TEST_F(WindowTest, AboutWithCtrlPresentsAnotherEBook) {
     QByteArray home = qgetenv("HOME");
     qputenv("HOME", QByteArray::fromStdString(TestFolder()));
 
-    TForm1 form(FW_PROGRAM, QStringList());
+    MainWindow form(FW_PROGRAM, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
-    ASSERT_FALSE(ShellState().PresentationMode);
+    ASSERT_FALSE(form.Session().PresentationMode());
     TestPrompts().fileAnswers = {QString::fromStdString(TestFolder() + "/toolbar.ebook-missing"),
                                  QString::fromStdString(path_)};
-    form.InspectEBook(); // not an eBook: nothing happens
-    EXPECT_FALSE(ShellState().PresentationMode);
-    form.InspectEBook();
+    form.Startup().InspectEBook(); // not an eBook: nothing happens
+    EXPECT_FALSE(form.Session().PresentationMode());
+    form.Startup().InspectEBook();
     qputenv("HOME", home);
-    EXPECT_TRUE(ShellState().PresentationMode);
-    EXPECT_EQ(ShellState().EBookPath, path_);
-    EXPECT_EQ(ShellState().CurrentDocument, "/src/other/index.htm");
-    EXPECT_FALSE(form.MenuItem("mOpen")->isVisible());
+    EXPECT_TRUE(form.Session().PresentationMode());
+    EXPECT_EQ(form.Session().EBookPath(), path_);
+    EXPECT_EQ(form.Session().CurrentDocument(), "/src/other/index.htm");
+    EXPECT_FALSE(Item(form, "mOpen")->isVisible());
     EXPECT_TRUE(WaitFor([&] { return form.windowTitle() == "Other"; }));
     QFile list(QString::fromStdString(TestFolder() + "/Folioweaver File List.txt"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
@@ -434,16 +453,17 @@ TEST_F(WindowTest, AboutWithCtrlPresentsAnotherEBook) {
 TEST_F(WindowTest, AuthoringWindowRecordsTheOpenPageAtClose) {
     std::string registryFile = UseFreshRegistry();
     {
-        TForm1 form(FW_PROGRAM, QStringList());
+        MainWindow form(FW_PROGRAM, QStringList());
         form.show();
         ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
-        EXPECT_FALSE(ShellState().PresentationMode);
-        EXPECT_TRUE(form.TextureOn());
-        EXPECT_EQ(form.StatusPanel2->text(), QStringLiteral("Folioweaver 2000"));
-        EXPECT_TRUE(form.MenuItem("mOpen")->isVisible());
+        EXPECT_FALSE(form.Session().PresentationMode());
+        EXPECT_TRUE(Control<CoolBar>(form, "CoolBar1")->TextureOn());
+        EXPECT_EQ(Control<QLabel>(form, "StatusPanel2")->text(),
+                  QStringLiteral("Folioweaver 2000"));
+        EXPECT_TRUE(Item(form, "mOpen")->isVisible());
         TestPrompts().fileAnswers = {QString::fromStdString(TestFolder() + "/page.htm")};
-        form.mOpenClick();
-        EXPECT_EQ(ShellState().CurrentDocument, TestFolder() + "/page.htm");
+        Item(form, "mOpen")->trigger();
+        EXPECT_EQ(form.Session().CurrentDocument(), TestFolder() + "/page.htm");
         EXPECT_TRUE(form.close());
     }
     Registry registry;

@@ -1,0 +1,160 @@
+#include "shell/MainWindow.h"
+
+#include "core/RegistryKeys.h"
+#include "core/TempFiles.h"
+#include "shell/actions/Actions.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/navigation/BrowserCommands.h"
+#include "shell/navigation/KeyboardPolicy.h"
+#include "shell/navigation/NavigationController.h"
+#include "shell/platform/EventWait.h"
+#include "shell/platform/Prompts.h"
+#include "shell/session/EBookSession.h"
+#include "shell/session/SessionCommands.h"
+#include "shell/session/StartupSequence.h"
+#include "shell/window/CoolBar.h"
+#include "shell/window/MainMenu.h"
+#include "shell/window/ShellImages.h"
+#include "shell/window/StatusBarPart.h"
+#include "shell/window/WindowShape.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QSessionManager>
+#include <QVBoxLayout>
+
+namespace fw::shell {
+
+namespace {
+std::vector<std::string> ToStrings(const QStringList& list) {
+    std::vector<std::string> strings;
+    for (const QString& s : list)
+        strings.push_back(s.toStdString());
+    return strings;
+}
+} // namespace
+
+MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* parent)
+    : QMainWindow(parent),
+      session_(std::make_unique<EBookSession>(std::move(runningFile), ToStrings(arguments))) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Folioweaver"));
+    setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon())));
+    resize(800, 600);
+
+    // The design: menu bar, cool bar over the browser's host panel, status bar.
+    actions_ = std::make_unique<Actions>(this, *session_);
+    setMenuBar(new MainMenu(*actions_, this));
+    auto* clientArea = new QWidget(this);
+    clientArea->setObjectName(QStringLiteral("ClientArea"));
+    auto* column = new QVBoxLayout(clientArea);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    coolBar_ = new CoolBar(*actions_, clientArea);
+    host_ = new BrowserHost(session_->Server(), clientArea);
+    column->addWidget(coolBar_);
+    column->addWidget(host_, 1);
+    setCentralWidget(clientArea);
+    statusBar_ = new StatusBarPart(this);
+    setStatusBar(statusBar_);
+
+    // The parts. The keyboard policy comes before the browser view is made.
+    keyboard_ = std::make_unique<KeyboardPolicy>(this, *session_, *host_, *actions_);
+    shape_ = std::make_unique<WindowShape>(this, *session_, *actions_, *coolBar_, *statusBar_);
+    navigation_ = std::make_unique<NavigationController>(this, *session_, *host_, *actions_,
+                                                         *coolBar_, *statusBar_);
+    browserCommands_ = std::make_unique<BrowserCommands>(*session_, *host_, *actions_);
+    startup_ = std::make_unique<StartupSequence>(this, *session_, *host_, *actions_, *coolBar_,
+                                                 *statusBar_, *shape_);
+    sessionCommands_ =
+        std::make_unique<SessionCommands>(this, *session_, *host_, *startup_, *actions_);
+    actions_->Connect("ExitCommand", this, [this] { ExitCommand(); });
+    session_->OnSettingsFailure([this](bool reading, const std::string& message) {
+        TellSettingsFailure(reading, message);
+    });
+
+    connect(navigation_.get(), &NavigationController::PageLoaded, this, &MainWindow::PageLoaded);
+    connect(startup_.get(), &StartupSequence::FormShown, this, &MainWindow::FormShown);
+    connect(startup_.get(), &StartupSequence::StartFailed, this, &MainWindow::StartFailed);
+    // Logging off or shutting down ends the process at once; nothing is recorded.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
+
+    startup_->Create();
+}
+
+MainWindow::~MainWindow() {
+    // The browsers and their profile go while the session that serves them lives; then the
+    // temporary copies of outside documents.
+    keyboard_.reset();
+    startup_.reset();
+    delete host_;
+    host_ = nullptr;
+    DeleteTempFiles();
+}
+
+bool MainWindow::Shown() const {
+    return startup_->Shown();
+}
+
+bool MainWindow::OpenFailed() const {
+    return startup_->OpenFailed();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    startup_->WindowShown();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // A window closes only after its first show has completed, and a kiosk eBook only
+    // through its exit link.
+    if (!startup_->Shown() || (session_->Kiosk() && !exiting_)) {
+        event->ignore();
+        return;
+    }
+    hide();
+    keyboard_->Stop();
+    FormClose();
+    event->accept();
+}
+
+void MainWindow::FormClose() {
+    WaitUntil([this] { return startup_->Shown(); });
+    // The authoring window reopens this page at its next start.
+    if (!session_->PresentationMode()) {
+        session_->UseSettings(false, [this](Registry& registry) {
+            registry.WriteString(std::string(kCompileOptionsKey) + "OpenFile", "Name",
+                                 session_->CurrentDocument());
+        });
+    }
+    host_->DestroyBrowsers();
+    Qt::KeyboardModifiers keys = QApplication::queryKeyboardModifiers();
+    if ((keys & Qt::ControlModifier) && (keys & Qt::ShiftModifier))
+        CurrentPrompts().Message(nullptr, QString::fromStdString(session_->CacheStatistics()));
+}
+
+void MainWindow::ExitCommand() {
+    startup_->HideSplash();
+    exiting_ = true;
+    hide();
+    emit ApplicationEnd();
+}
+
+void MainWindow::EndSession() {
+    host_->DestroyBrowsers();
+    exiting_ = true;
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::TellSettingsFailure(bool reading, const std::string& message) {
+    const QString text = QString::fromStdString(message);
+    if (reading)
+        CurrentPrompts().Error(this, QStringLiteral("%1\n\nThe window opens without its saved "
+                                                    "settings, and changes to them are not "
+                                                    "saved.")
+                                         .arg(text));
+    else
+        statusBar_->SetStatusText(QStringLiteral("Settings not saved: %1").arg(text));
+}
+
+} // namespace fw::shell

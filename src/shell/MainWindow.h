@@ -1,0 +1,94 @@
+#pragma once
+// MainWindow: the window of both modes (TForm1 of the design), a frame. It makes the
+// window's eBook session and its parts, wires them, and owns the close sequence; what the
+// window does lives in the parts:
+//
+//   session/     EBookSession (what the window presents), StartupSequence, SessionCommands
+//   actions/     one action per command (CommandTable, Actions)
+//   window/      MainMenu, CoolBar, StatusBarPart, WindowShape, the splash
+//   browser/     BrowserHost with the view, its page, the page bridge, the content scheme
+//   navigation/  NavigationController, KeyboardPolicy, BrowserCommands
+//
+// Authoring mode previews pages from disk; presentation mode shows the eBook appended to
+// the running file, shaped by its options record. Controls and menu items are children of
+// the window and carry their design names (findChild finds "bPrint", "mPrint" ...).
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+namespace fw::shell {
+
+class Actions;
+class BrowserCommands;
+class BrowserHost;
+class CoolBar;
+class EBookSession;
+class KeyboardPolicy;
+class NavigationController;
+class SessionCommands;
+class StartupSequence;
+class StatusBarPart;
+class WindowShape;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // `runningFile` is the executable the window belongs to (its trailer decides the mode);
+    // `arguments` are the command-line arguments after the program name.
+    MainWindow(std::string runningFile, QStringList arguments, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The first show has completed.
+    bool Shown() const;
+    // The eBook of the running file cannot be read at all: the reader has been told once,
+    // and the window is not shown (it hides if it was, and StartFailed is emitted).
+    bool OpenFailed() const;
+
+    // "#FWEXIT": the window closes whatever the mode (kiosk included) and the application
+    // should end.
+    void ExitCommand();
+
+    // The parts, for the program's start and for tests.
+    EBookSession& Session() { return *session_; }
+    StartupSequence& Startup() { return *startup_; }
+    WindowShape& Shape() { return *shape_; }
+    NavigationController& Navigation() { return *navigation_; }
+
+signals:
+    // The first show has completed.
+    void FormShown();
+    // The main browser finished loading a page (`ok` false: the load failed).
+    void PageLoaded(bool ok);
+    // The exit link ended the eBook: the application should end.
+    void ApplicationEnd();
+    // The eBook could not be opened: the application should end with a failure status.
+    void StartFailed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormClose();
+    void EndSession();
+    void TellSettingsFailure(bool reading, const std::string& message);
+
+    // Declared in the order they are made; the browsers go first when the window goes.
+    std::unique_ptr<EBookSession> session_;
+    std::unique_ptr<Actions> actions_;
+    CoolBar* coolBar_ = nullptr;
+    BrowserHost* host_ = nullptr;
+    StatusBarPart* statusBar_ = nullptr;
+    std::unique_ptr<KeyboardPolicy> keyboard_;
+    std::unique_ptr<WindowShape> shape_;
+    std::unique_ptr<NavigationController> navigation_;
+    std::unique_ptr<BrowserCommands> browserCommands_;
+    std::unique_ptr<StartupSequence> startup_;
+    std::unique_ptr<SessionCommands> sessionCommands_;
+    bool exiting_ = false; // the exit link or the end of the desktop session closes it
+};
+
+} // namespace fw::shell

@@ -1,0 +1,90 @@
+#include "shell/actions/Actions.h"
+
+#include "shell/actions/CommandTable.h"
+#include "shell/session/EBookSession.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QWidget>
+
+namespace fw::shell {
+
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Whether a row shows while `session` presents an eBook.
+bool OfferedInEBook(const CommandRow& row, const EBookSession& session) {
+    if (row.modes == EntryModes::AuthoringOnly) return false;
+    bool any = false, allowed = false;
+    for (Permission permission : row.allowedBy) {
+        if (!permission) continue;
+        any = true;
+        allowed = allowed || session.Allowed(permission);
+    }
+    return !any || allowed;
+}
+
+} // namespace
+
+Actions::Actions(QWidget* window, const EBookSession& session) : session_(session) {
+    for (const CommandRow& row : CommandTable()) {
+        if (row.kind != EntryKind::Command) continue;
+        auto* action = new QAction(Text(row.caption), window);
+        action->setObjectName(Text(row.name));
+        if (!row.shortcut.empty())
+            action->setShortcut(QKeySequence::fromString(Text(row.shortcut)));
+        action->setCheckable(row.checkable);
+        action->setChecked(row.checked);
+        Start(row, action);
+        entries_.emplace(std::string(row.name), action);
+    }
+}
+
+void Actions::Start(const CommandRow& row, QAction* entry) const {
+    if (row.modes == EntryModes::PresentationOnly) entry->setVisible(false);
+}
+
+QAction* Actions::Find(std::string_view name) const {
+    auto found = entries_.find(name);
+    return found == entries_.end() ? nullptr : found->second;
+}
+
+void Actions::Trigger(std::string_view name) {
+    const CommandRow* row = FindCommandRow(name);
+    QAction* action = Find(name);
+    if (row && row->kind == EntryKind::Command && action) action->trigger();
+}
+
+void Actions::Connect(std::string_view name, const QObject* receiver, std::function<void()> run) {
+    if (QAction* action = Find(name))
+        connect(action, &QAction::triggered, receiver, [run = std::move(run)] { run(); });
+}
+
+void Actions::Register(std::string_view name, QAction* entry) {
+    if (name.empty() || !entry) return;
+    entry->setObjectName(Text(name));
+    if (const CommandRow* row = FindCommandRow(name)) Start(*row, entry);
+    entries_[std::string(name)] = entry;
+}
+
+void Actions::ApplyPermissions() {
+    for (const CommandRow& row : CommandTable()) {
+        QAction* entry = Find(row.name);
+        if (!entry) continue;
+        const bool restricted =
+            row.modes != EntryModes::Both || std::any_of(row.allowedBy.begin(), row.allowedBy.end(),
+                                                         [](Permission p) { return p != nullptr; });
+        if (restricted) entry->setVisible(OfferedInEBook(row, session_));
+    }
+}
+
+bool Actions::Allowed(std::string_view name) const {
+    if (!session_.PresentationMode()) return true;
+    const CommandRow* row = FindCommandRow(name);
+    return row && OfferedInEBook(*row, session_);
+}
+
+} // namespace fw::shell

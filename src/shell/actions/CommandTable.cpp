@@ -1,0 +1,162 @@
+#include "shell/actions/CommandTable.h"
+
+namespace fw::shell {
+
+namespace {
+
+using K = EntryKind;
+using M = EntryModes;
+using O = TCompilerOptions;
+
+// The design's menus, items and captions. Commands of no menu come last.
+constexpr CommandRow kRows[] = {
+    {.name = "mFile", .kind = K::Menu, .caption = "文件(&F)"},
+    {.parent = "mFile",
+     .name = "mOpen",
+     .caption = "打开(&O)...",
+     .shortcut = "Ctrl+O",
+     .modes = M::AuthoringOnly},
+    {.parent = "mFile",
+     .name = "mCompile",
+     .caption = "编译(&M)...",
+     .shortcut = "Ctrl+M",
+     .modes = M::AuthoringOnly},
+    {.parent = "mFile",
+     .name = "mCompilerOptions",
+     .caption = "编译选项(&I)...",
+     .modes = M::AuthoringOnly},
+    {.parent = "mFile", .name = "mFileDivider1", .kind = K::Separator},
+    {.parent = "mFile", .name = "mPageSetup", .caption = "页面设置(&A)..."},
+    {.parent = "mFile",
+     .name = "mPrint",
+     .caption = "打印(&P)...",
+     .shortcut = "Ctrl+P",
+     .allowedBy = {&O::AllowPrint}},
+    {.parent = "mFile", .name = "mFileDivider2", .kind = K::Separator},
+    {.parent = "mFile", .name = "mClose", .caption = "关闭(&C)"},
+
+    {.name = "mEdit", .kind = K::Menu, .caption = "编辑(&E)"},
+    {.parent = "mEdit", .name = "mCopy", .caption = "复制(&C)", .allowedBy = {&O::AllowCopy}},
+    {.parent = "mEdit",
+     .name = "mSelectAll",
+     .caption = "全部选择(&S)",
+     .allowedBy = {&O::AllowCopy}},
+    {.parent = "mEdit", .name = "mCopyDivider", .kind = K::Separator, .allowedBy = {&O::AllowCopy}},
+    {.parent = "mEdit", .name = "mFind", .caption = "查找(在当前页)(&F)...", .shortcut = "Ctrl+F"},
+
+    {.name = "mView", .kind = K::Menu, .caption = "查看(&V)"},
+    // An eBook without the cool bar (or the status bar) has no switch for it.
+    {.parent = "mView",
+     .name = "mToolbar",
+     .caption = "工具栏(&T)",
+     .allowedBy = {&O::ShowCoolBar},
+     .checkable = true,
+     .checked = true},
+    {.parent = "mView",
+     .name = "mStatusBar",
+     .caption = "状态栏(&S)",
+     .allowedBy = {&O::ShowStatusBar},
+     .checkable = true,
+     .checked = true},
+    {.parent = "mView",
+     .name = "mExplorerBar",
+     .kind = K::Menu,
+     .caption = "浏览栏(&E)",
+     .allowedBy = {&O::AllowSearch, &O::AllowHistory, &O::AllowFavorites}},
+    {.parent = "mExplorerBar",
+     .name = "mBarSearch",
+     .caption = "搜索(&S)",
+     .allowedBy = {&O::AllowSearch}},
+    {.parent = "mExplorerBar",
+     .name = "mBarFavorites",
+     .caption = "收藏夹(&F)",
+     .allowedBy = {&O::AllowFavorites}},
+    {.parent = "mExplorerBar",
+     .name = "mBarHistory",
+     .caption = "历史记录(&H)",
+     .allowedBy = {&O::AllowHistory}},
+    {.parent = "mExplorerBar", .name = "mBarNone", .caption = "无(&N)"},
+    {.parent = "mView", .kind = K::Separator},
+    {.parent = "mView", .name = "mFonts", .kind = K::Menu, .caption = "字体(&F)"},
+    {.parent = "mFonts", .name = "mLargest", .caption = "最大(&G)"},
+    {.parent = "mFonts", .name = "mLarger", .caption = "较大(&L)"},
+    {.parent = "mFonts", .name = "mMedium", .caption = "中等(&M)"},
+    {.parent = "mFonts", .name = "mSmaller", .caption = "较小(&S)"},
+    {.parent = "mFonts", .name = "mSmallest", .caption = "最小(&A)"},
+    {.parent = "mView", .kind = K::Separator},
+    {.parent = "mView", .name = "mStop", .caption = "停止(&P)", .shortcut = "Esc"},
+    {.parent = "mView", .name = "mRefresh", .caption = "刷新(&R)", .shortcut = "F5"},
+    {.parent = "mView",
+     .name = "mSourceDivider",
+     .kind = K::Separator,
+     .allowedBy = {&O::AllowViewSource}},
+    {.parent = "mView",
+     .name = "mSource",
+     .caption = "源文件(&C)",
+     .allowedBy = {&O::AllowViewSource}},
+    {.parent = "mView", .name = "mOptions", .caption = "选项(&O)"},
+
+    {.name = "mGo", .kind = K::Menu, .caption = "转到(&G)"},
+    {.parent = "mGo", .name = "mBack", .caption = "后退(&B)", .shortcut = "Ctrl+Left"},
+    {.parent = "mGo", .name = "mForward", .caption = "前进(&F)", .shortcut = "Ctrl+Right"},
+    {.parent = "mGo", .name = "mHome", .caption = "主页(&H)"},
+
+    // Favorites belong to an eBook: the menu exists only while one is presented.
+    {.name = "mFavorites",
+     .kind = K::Menu,
+     .caption = "收藏夹(&F)",
+     .allowedBy = {&O::AllowFavorites},
+     .modes = M::PresentationOnly},
+    {.parent = "mFavorites", .name = "mAddToFavorites", .caption = "添加到收藏夹(&A)"},
+    {.parent = "mFavorites", .name = "mRemoveFromFavorites", .caption = "从收藏夹中删除本页(&R)"},
+    {.parent = "mFavorites",
+     .name = "mDeleteAllFavorites",
+     .caption = "删除 eBook 的所有收藏夹(&A)"},
+    {.parent = "mFavorites", .kind = K::Separator},
+
+    {.name = "mUtilities", .kind = K::Menu, .caption = "实用程序(&U)", .modes = M::AuthoringOnly},
+    {.parent = "mUtilities", .name = "mRegenId", .caption = "更新 eBook 标识符(&R)"},
+    {.parent = "mUtilities", .kind = K::Separator},
+    {.parent = "mUtilities", .name = "mExport", .caption = "导出 eBook 配置(&E)"},
+    {.parent = "mUtilities", .name = "mImport", .caption = "导入 eBook 配置(&I)"},
+
+    {.name = "mHelp", .kind = K::Menu, .caption = "帮助(&H)"},
+    {.parent = "mHelp",
+     .name = "mUserHelp",
+     .caption = "用户帮助(在线阅读)(&H)",
+     .allowedBy = {&O::AllowUserHelp}},
+    {.parent = "mHelp",
+     .name = "mHelpContents",
+     .caption = "目录(&C)",
+     .allowedBy = {&O::StandardHelp}},
+    {.parent = "mHelp", .name = "mCHelp", .caption = "编译帮助(&M)", .modes = M::AuthoringOnly},
+    {.parent = "mHelp", .name = "mSup", .caption = "技术支持(&S)", .modes = M::AuthoringOnly},
+    {.parent = "mHelp",
+     .name = "mFolioweaverHome",
+     .caption = "Folioweaver 主页(&W)",
+     .modes = M::AuthoringOnly},
+    {.parent = "mHelp", .name = "mHelpDiv", .kind = K::Separator, .allowedBy = {&O::AllowUserHelp}},
+    {.parent = "mHelp", .name = "mAbout", .caption = "关于(&A)..."},
+
+    // The tool bar's pop-up menu.
+    {.name = "mtbPopup", .kind = K::PopupMenu},
+    {.parent = "mtbPopup", .name = "mTextLabels", .caption = "文本标签(&L)", .checkable = true},
+
+    // The exit link's command: the eBook ends, kiosk mode included. No menu holds it.
+    {.name = "ExitCommand"},
+};
+
+} // namespace
+
+std::span<const CommandRow> CommandTable() {
+    return kRows;
+}
+
+const CommandRow* FindCommandRow(std::string_view name) {
+    if (name.empty()) return nullptr;
+    for (const CommandRow& row : kRows)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+} // namespace fw::shell

@@ -1,0 +1,56 @@
+#pragma once
+// The host panel ("HostPanel"): the client area that holds the window's browser view
+// ("WebBrowser1"), and the owner of every browser of the window: the view, the hidden
+// catcher of new windows, and the window's profile that they are made on (bound to the
+// session's content server). The view is made again, without scroll bars, when an eBook
+// asks for none; parts that work with the view take it from here each time, and hear of a
+// new one through ViewCreated.
+
+#include <QFrame>
+
+#include <memory>
+
+class QWebEnginePage;
+
+namespace fw::content {
+class ContentServer;
+}
+
+namespace fw::shell {
+
+class BrowserView;
+class ContentProfile;
+class NewWindowCatcher;
+
+class BrowserHost : public QFrame {
+    Q_OBJECT
+public:
+    BrowserHost(content::ContentServer& server, QWidget* parent);
+    ~BrowserHost() override;
+
+    // Makes the view (none before; the old one goes when there is one).
+    void CreateView(bool noScrollBars);
+    // The view; nullptr before CreateView and after DestroyBrowsers.
+    BrowserView* View() const { return view_; }
+    // The window's profile (for browsers the window keeps hidden).
+    ContentProfile& Profile() const { return *profile_; }
+    // A hidden page that takes over a new window's navigation.
+    QWebEnginePage* NewWindowPage();
+
+    // The host's side of an eBook's options: a view without scroll bars, no context menu,
+    // no border in kiosk mode.
+    void ApplyOptions(bool noScrollBars, bool noContextMenu, bool kiosk);
+
+    // The view goes, then the hidden browser.
+    void DestroyBrowsers();
+
+signals:
+    void ViewCreated(BrowserView* view);
+
+private:
+    std::unique_ptr<ContentProfile> profile_;
+    BrowserView* view_ = nullptr;
+    NewWindowCatcher* catcher_ = nullptr;
+};
+
+} // namespace fw::shell

@@ -1,0 +1,125 @@
+#include "shell/browser/BrowserPage.h"
+
+#include "shell/browser/ContentScheme.h"
+#include "shell/browser/HeldFramePages.h"
+#include "shell/platform/Prompts.h"
+
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineView>
+#include <QWidget>
+
+namespace fw::shell {
+
+namespace {
+
+QWidget* ViewOf(QWebEnginePage* page) {
+    return QWebEngineView::forPage(page);
+}
+
+EngineNavigation FromEngine(QWebEnginePage::NavigationType type) {
+    switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked:
+        return EngineNavigation::LinkClicked;
+    case QWebEnginePage::NavigationTypeTyped:
+        return EngineNavigation::Typed;
+    case QWebEnginePage::NavigationTypeFormSubmitted:
+        return EngineNavigation::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward:
+        return EngineNavigation::BackForward;
+    case QWebEnginePage::NavigationTypeReload:
+        return EngineNavigation::Reload;
+    case QWebEnginePage::NavigationTypeRedirect:
+        return EngineNavigation::Redirect;
+    case QWebEnginePage::NavigationTypeOther:
+        break;
+    }
+    return EngineNavigation::Other;
+}
+
+// Frame navigations the program asked for and has not seen yet; a few are enough.
+constexpr size_t kProgramNavigationsKept = 8;
+
+} // namespace
+
+BrowserPage::BrowserPage(ContentProfile& profile, QObject* parent)
+    : QWebEnginePage(profile.Profile(), parent), profile_(profile) {
+    // A new document has seen none of the reader's input.
+    connect(this, &QWebEnginePage::urlChanged, this, [this] { readerInput_ = false; });
+    connect(this, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl& origin, Feature feature) {
+                setFeaturePermission(origin, feature, PermissionDeniedByUser);
+            });
+    connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+            [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+            [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+}
+
+void BrowserPage::NoteReaderInput() {
+    readerInput_ = true;
+}
+
+void BrowserPage::ExpectProgramNavigation(const QUrl& url) {
+    if (programNavigations_.size() >= kProgramNavigationsKept)
+        programNavigations_.erase(programNavigations_.begin());
+    programNavigations_.push_back(url.adjusted(QUrl::RemoveFragment));
+}
+
+bool BrowserPage::TakeProgramNavigation(const QUrl& url) {
+    const QUrl key = url.adjusted(QUrl::RemoveFragment);
+    for (auto it = programNavigations_.begin(); it != programNavigations_.end(); ++it) {
+        if (*it == key) {
+            programNavigations_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    NavigationSource source;
+    source.type = FromEngine(type);
+    source.mainFrame = isMainFrame;
+    source.readerInput = readerInput_;
+    source.programRequest = TakeProgramNavigation(url);
+    if (UsesReaderInput(source.type)) readerInput_ = false;
+
+    const NavigationAnswer answer =
+        BeforeNavigate ? BeforeNavigate(url, source) : NavigationAnswer::Accept;
+    if (answer == NavigationAnswer::Accept) return true;
+    if (answer == NavigationAnswer::ShowInFrame && !isMainFrame) {
+        // The frame's request is turned into the program's page when the engine makes it.
+        profile_.HeldPages().Hold(url);
+        return true;
+    }
+    if (isMainFrame) emit NavigationRefused();
+    return false;
+}
+
+QWebEnginePage* BrowserPage::createWindow(WebWindowType type) {
+    return NewWindow ? NewWindow(type) : nullptr;
+}
+
+void BrowserPage::javaScriptAlert(const QUrl&, const QString& msg) {
+    CurrentPrompts().Message(ViewOf(this), msg);
+}
+
+bool BrowserPage::javaScriptConfirm(const QUrl&, const QString& msg) {
+    return CurrentPrompts().Confirm(ViewOf(this), msg);
+}
+
+bool BrowserPage::javaScriptPrompt(const QUrl&, const QString& msg, const QString& defaultValue,
+                                   QString* result) {
+    QString value = defaultValue;
+    if (!CurrentPrompts().AskText(ViewOf(this), msg, value)) return false;
+    if (result) *result = value;
+    return true;
+}
+
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                           const QString&) {
+    // A page's console output is not the reader's business.
+}
+
+} // namespace fw::shell

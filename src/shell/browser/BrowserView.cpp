@@ -1,0 +1,163 @@
+#include "shell/browser/BrowserView.h"
+
+#include "content/ContentUrl.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+
+namespace fw::shell {
+
+namespace {
+
+// How long a requested navigation may take to start before the request is taken as
+// dropped.
+constexpr int kRequestStartMs = 3000;
+
+} // namespace
+
+BrowserView::BrowserView(ContentProfile& profile, bool noScrollBars, QWidget* parent)
+    : QWebEngineView(parent) {
+    page_ = new BrowserPage(profile, this);
+    setPage(page_);
+    page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, !noScrollBars);
+    page_->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, true);
+    // The reader's input reaches the page's widget (the focus proxy, which the engine may
+    // replace): it is seen on its way there.
+    qApp->installEventFilter(this);
+
+    bridge_ = new PageBridge(this);
+    bridge_->InstallOn(page_);
+    connect(bridge_, &PageBridge::SpecialLinkClicked, this, &BrowserView::SpecialLinkClicked);
+
+    requestTimer_ = new QTimer(this);
+    requestTimer_->setSingleShot(true);
+    requestTimer_->setInterval(kRequestStartMs);
+    auto requestEnded = [this] {
+        requested_ = false;
+        requestTimer_->stop();
+    };
+    connect(requestTimer_, &QTimer::timeout, this, requestEnded);
+    connect(page_, &QWebEnginePage::loadStarted, this, [this, requestEnded] {
+        busy_ = true;
+        requestEnded();
+    });
+    connect(page_, &QWebEnginePage::loadFinished, this, [this, requestEnded] {
+        busy_ = false;
+        requestEnded();
+    });
+    connect(page_, &BrowserPage::NavigationRefused, this, requestEnded);
+}
+
+BrowserView::~BrowserView() {
+    qApp->removeEventFilter(this);
+    // The page goes before the view, as the engine wants.
+    setPage(nullptr);
+    delete page_;
+}
+
+void BrowserView::NavigatePage(const std::string& path, const std::string& targetFrame) {
+    QUrl url(QString::fromStdString(content::MakeContentUrl(path)), QUrl::TolerantMode);
+    if (targetFrame.empty()) {
+        // A jump to an anchor of the shown document loads nothing: nothing to wait for.
+        const QUrl shown = page_->url();
+        const bool sameDocument =
+            url.hasFragment() && !shown.isEmpty() &&
+            shown.adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment);
+        if (!sameDocument) {
+            requested_ = true;
+            requestTimer_->start();
+        }
+        page_->load(url);
+        return;
+    }
+    // A named frame of the current document, else the whole page. The frame's navigation
+    // is the program's, whatever the engine calls it.
+    page_->ExpectProgramNavigation(url);
+    QJsonArray args{QString::fromStdString(targetFrame), url.toString(QUrl::FullyEncoded)};
+    QString script =
+        QStringLiteral("(function (a) {"
+                       "  var frame = null;"
+                       "  try { frame = window.frames[a[0]]; } catch (e) {}"
+                       "  if (!frame || frame === window) return false;"
+                       "  frame.location.href = a[1];"
+                       "  return true;"
+                       "})(%1)")
+            .arg(QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact)));
+    page_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                         [this, url](const QVariant& done) {
+                             if (!done.toBool()) page_->load(url);
+                         });
+}
+
+bool BrowserView::WaitUntilIdle(int timeoutMs) {
+    if (!Busy()) return true;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    auto quitWhenIdle = [&loop, this] {
+        if (!Busy()) loop.quit();
+    };
+    auto done = connect(page_, &QWebEnginePage::loadFinished, &loop, quitWhenIdle);
+    auto refused = connect(page_, &BrowserPage::NavigationRefused, &loop, quitWhenIdle);
+    auto dropped = connect(requestTimer_, &QTimer::timeout, &loop, quitWhenIdle);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (Busy() && elapsed.elapsed() < timeoutMs) {
+        timer.start(int(timeoutMs - elapsed.elapsed()));
+        loop.exec();
+    }
+    disconnect(done);
+    disconnect(refused);
+    disconnect(dropped);
+    return !Busy();
+}
+
+void BrowserView::StopLoading() {
+    if (Busy()) page_->triggerAction(QWebEnginePage::Stop);
+}
+
+QString BrowserView::LocationURL() const {
+    return page_->url().toString();
+}
+
+QString BrowserView::LocationName() const {
+    return page_->title();
+}
+
+bool BrowserView::HasDocument() const {
+    return !page_->url().isEmpty();
+}
+
+bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == this || isAncestorOf(widget))) page_->NoteReaderInput();
+        break;
+    }
+    default:
+        break;
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+void BrowserView::contextMenuEvent(QContextMenuEvent* event) {
+    if (FNoContextMenu) {
+        event->accept();
+        return;
+    }
+    QWebEngineView::contextMenuEvent(event);
+}
+
+} // namespace fw::shell

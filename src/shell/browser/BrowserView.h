@@ -1,0 +1,80 @@
+#pragma once
+// BrowserView: the browser control that the main window shows (and that a print action
+// keeps hidden). Every part of the program navigates through NavigatePage, which puts the
+// content scheme in front of an absolute path. The control also plays the host's part for
+// the page: no context menu when the eBook forbids it, no scroll bars when the eBook
+// hides them (chosen when the view is made), no border in kiosk mode, and the page's
+// external object (window.external) is its own document.
+//
+// Links that end in a special name ("#FWBACK" ...) are mostly in-page links, which the
+// engine follows without asking; the page bridge's script catches clicks on them and
+// hands their names to SpecialLinkClicked instead.
+//
+// The view notes the reader's own mouse buttons and keys in the page for its page: only
+// navigations with the reader behind them take anything out of the window.
+
+#include "shell/browser/BrowserPage.h"
+#include "shell/browser/PageBridge.h"
+
+#include <QWebEngineView>
+
+#include <string>
+
+class QTimer;
+
+namespace fw::shell {
+
+class BrowserView : public QWebEngineView {
+    Q_OBJECT
+public:
+    // `profile` is the window's profile (with its content scheme); `noScrollBars` makes a
+    // view whose pages show no scroll bars.
+    BrowserView(ContentProfile& profile, bool noScrollBars, QWidget* parent = nullptr);
+    ~BrowserView() override;
+
+    // Navigates to the scheme prefix followed by `path` (UTF-8; may end in "#anchor").
+    // With a target frame name, a frame of that name in the current document is navigated
+    // when there is one; otherwise the whole page.
+    void NavigatePage(const std::string& path, const std::string& targetFrame = {});
+
+    BrowserPage* Page() const { return page_; }
+
+    // True from a navigation's request, or the start of a page load, until the page has
+    // finished loading or the navigation was refused.
+    bool Busy() const { return busy_ || requested_; }
+    // Processes events until the browser is no longer busy or the time has run out;
+    // true when it is idle.
+    bool WaitUntilIdle(int timeoutMs = 30000);
+    // Stop only while busy, as the browser's Stop is meant.
+    void StopLoading();
+
+    // The URL and the title of the shown page (empty without a document).
+    QString LocationURL() const;
+    QString LocationName() const;
+    bool HasDocument() const;
+
+    // Host settings (set by the main window from the eBook's options).
+    bool FNoContextMenu = false;
+    bool FNo3DBorder = false;
+
+signals:
+    // A special link's name ("#FWBACK" ...), clicked in the page.
+    void SpecialLinkClicked(const QString& name);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Notes the reader's mouse buttons and keys on the view's widgets.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    BrowserPage* page_ = nullptr;
+    PageBridge* bridge_ = nullptr;
+    bool busy_ = false;
+    // A navigation asked for by NavigatePage whose load has not started yet. The engine
+    // may drop a requested load without a word when another navigation overtakes it, so
+    // the request counts only for a short while.
+    bool requested_ = false;
+    QTimer* requestTimer_ = nullptr;
+};
+
+} // namespace fw::shell

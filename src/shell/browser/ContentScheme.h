@@ -1,0 +1,63 @@
+#pragma once
+// The "fv32pp:" scheme in the browser engine. The scheme is registered with the engine
+// before the application object exists (RegisterContentScheme, called first when the
+// program starts). Each window has its own profile (ContentProfile), which every browser
+// of the window uses: its scheme handler answers every request through the content server
+// of the window's eBook session, and its pages are confined (PageConfinement).
+
+#include "shell/browser/HeldFramePages.h"
+
+#include <QWebEngineUrlSchemeHandler>
+
+#include <string>
+
+class QWebEngineProfile;
+
+namespace fw::content {
+class ContentServer;
+}
+
+namespace fw::shell {
+
+// Registers the scheme with the engine. Must run before the QApplication is created;
+// a second call does nothing.
+void RegisterContentScheme();
+
+// The MIME type of a file name from the desktop's database; empty when the name's
+// extension is not known.
+std::string MimeTypeForFileName(const std::string& fileName);
+
+class ContentSchemeHandler : public QWebEngineUrlSchemeHandler {
+    Q_OBJECT
+public:
+    ContentSchemeHandler(const content::ContentServer& server, HeldFramePages& held,
+                         QObject* parent)
+        : QWebEngineUrlSchemeHandler(parent), server_(server), held_(held) {}
+    void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+private:
+    const content::ContentServer& server_;
+    HeldFramePages& held_;
+};
+
+// The profile of one window, bound to that window's content server (which gets its MIME
+// types from the desktop's database here). Off the record: the engine writes nothing of
+// an eBook to disk. Needs the application object; every page made on the profile must be
+// gone before it is.
+class ContentProfile {
+public:
+    explicit ContentProfile(content::ContentServer& server);
+    ~ContentProfile();
+    ContentProfile(const ContentProfile&) = delete;
+    ContentProfile& operator=(const ContentProfile&) = delete;
+
+    QWebEngineProfile* Profile() const { return profile_; }
+    // Frame navigations held for the program's own page (see HeldFramePages).
+    HeldFramePages& HeldPages() { return held_; }
+
+private:
+    HeldFramePages held_;
+    QWebEngineProfile* profile_ = nullptr;
+};
+
+} // namespace fw::shell

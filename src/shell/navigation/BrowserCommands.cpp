@@ -1,0 +1,63 @@
+#include "shell/navigation/BrowserCommands.h"
+
+#include "shell/actions/Actions.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/session/EBookSession.h"
+
+#include <QWebEngineHistory>
+
+namespace fw::shell {
+
+BrowserCommands::BrowserCommands(const EBookSession& session, BrowserHost& host, Actions& actions)
+    : session_(session), host_(host), actions_(actions) {
+    actions.Connect("mBack", this, [this] { Back(); });
+    actions.Connect("mForward", this, [this] { Forward(); });
+    actions.Connect("mHome", this, [this] { Home(); });
+    actions.Connect("mStop", this, [this] { Stop(); });
+    actions.Connect("mRefresh", this, [this] { Refresh(); });
+    actions.Connect("mCopy", this, [this] { Copy(); });
+    actions.Connect("mSelectAll", this, [this] { SelectAll(); });
+}
+
+void BrowserCommands::Back() {
+    BrowserView* view = host_.View();
+    if (!view) return;
+    if (view->history()->canGoBack()) {
+        view->back();
+        return;
+    }
+    const std::string& home = session_.CurrentDocument();
+    if (!home.empty()) view->NavigatePage(home);
+}
+
+void BrowserCommands::Forward() {
+    BrowserView* view = host_.View();
+    if (view && view->history()->canGoForward()) view->forward();
+}
+
+void BrowserCommands::Home() {
+    BrowserView* view = host_.View();
+    const std::string& home = session_.CurrentDocument();
+    if (view && !home.empty()) view->NavigatePage(home);
+}
+
+void BrowserCommands::Stop() {
+    if (BrowserView* view = host_.View()) view->StopLoading();
+}
+
+void BrowserCommands::Refresh() {
+    if (BrowserView* view = host_.View()) view->Page()->triggerAction(QWebEnginePage::Reload);
+}
+
+void BrowserCommands::Copy() {
+    BrowserView* view = host_.View();
+    if (!actions_.Allowed("mCopy") || !view) return;
+    view->Page()->triggerAction(QWebEnginePage::Copy);
+}
+
+void BrowserCommands::SelectAll() {
+    if (BrowserView* view = host_.View()) view->Page()->triggerAction(QWebEnginePage::SelectAll);
+}
+
+} // namespace fw::shell

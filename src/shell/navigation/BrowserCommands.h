@@ -1,0 +1,33 @@
+#pragma once
+// The browser commands of the menus, tool bar, special links and keys: back (to the main
+// page when there is no earlier page), forward, home, stop (only while loading), refresh,
+// copy (when the eBook allows it) and select all. Each is connected to its action.
+
+#include <QObject>
+
+namespace fw::shell {
+
+class Actions;
+class BrowserHost;
+class EBookSession;
+
+class BrowserCommands : public QObject {
+    Q_OBJECT
+public:
+    BrowserCommands(const EBookSession& session, BrowserHost& host, Actions& actions);
+
+    void Back();
+    void Forward();
+    void Home();
+    void Stop();
+    void Refresh();
+    void Copy();
+    void SelectAll();
+
+private:
+    const EBookSession& session_;
+    BrowserHost& host_;
+    Actions& actions_;
+};
+
+} // namespace fw::shell

@@ -1,0 +1,184 @@
+#include "shell/navigation/NavigationController.h"
+
+#include "content/ContentUrl.h"
+#include "core/ExternalOpen.h"
+#include "core/PathOps.h"
+#include "shell/actions/Actions.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/navigation/NavigationRules.h"
+#include "shell/platform/Desktop.h"
+#include "shell/platform/Prompts.h"
+#include "shell/session/EBookSession.h"
+#include "shell/window/CoolBar.h"
+#include "shell/window/StatusBarPart.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTimer>
+#include <QWebEngineHistory>
+#include <QWebEngineScript>
+
+namespace fw::shell {
+
+NavigationController::NavigationController(QWidget* window, EBookSession& session,
+                                           BrowserHost& host, Actions& actions, CoolBar& coolBar,
+                                           StatusBarPart& statusBar)
+    : window_(window), session_(session), host_(host), actions_(actions), coolBar_(coolBar),
+      statusBar_(statusBar) {
+    connect(&host_, &BrowserHost::ViewCreated, this, &NavigationController::Attach);
+    connect(&coolBar_, &CoolBar::PageChosen, this, &NavigationController::PageChosen);
+}
+
+void NavigationController::Attach(BrowserView* view) {
+    BrowserPage* page = view->Page();
+    page->BeforeNavigate = [this](const QUrl& url, const NavigationSource& source) {
+        return BeforeNavigate(url, source);
+    };
+    page->NewWindow = [this](QWebEnginePage::WebWindowType) { return NewWindow(); };
+    connect(page, &QWebEnginePage::titleChanged, this, &NavigationController::TitleChange);
+    connect(page, &QWebEnginePage::linkHovered, this, &NavigationController::StatusTextChange);
+    connect(page, &QWebEnginePage::urlChanged, this, &NavigationController::OnUrlChanged);
+    connect(page, &QWebEnginePage::loadProgress, this,
+            [this](int progress) { statusBar_.ShowProgress(progress, 100); });
+    connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
+        statusBar_.ShowProgress(-1, 100);
+        // The document window takes the focus, as a page that has arrived should.
+        page->runJavaScript(QStringLiteral("window.focus();"), QWebEngineScript::ApplicationWorld);
+        emit PageLoaded(ok);
+    });
+    connect(view, &BrowserView::SpecialLinkClicked, this,
+            &NavigationController::OnSpecialLinkClicked);
+}
+
+NavigationAnswer NavigationController::BeforeNavigate(const QUrl& url,
+                                                      const NavigationSource& source) {
+    std::string text = DesignUrl(url.toString().toStdString());
+    NavigationContext context;
+    context.needsExternalOpen = [this](std::string_view link) {
+        return NeedsExternalOpen(link, session_.PresentationMode(), [this](std::string_view name) {
+            return session_.Catalog().Contains(name);
+        });
+    };
+    NavigationDecision decision = ClassifyNavigation(text, context);
+    if (LeavesWindow(decision.kind)) {
+        switch (DecideLeaving(source, text)) {
+        case LeavingDecision::HandOff:
+            break;
+        case LeavingDecision::Cancel:
+            return NavigationAnswer::Refuse;
+        case LeavingDecision::ShowInFrame:
+            return NavigationAnswer::ShowInFrame;
+        }
+    }
+    switch (decision.kind) {
+    case NavigationKind::Proceed:
+        return NavigationAnswer::Accept;
+    case NavigationKind::OutsideUrl:
+        CurrentDesktop().OpenUrl(url);
+        break;
+    case NavigationKind::SuppressedError:
+        break;
+    case NavigationKind::SpecialLink:
+        PostSpecialCommand(decision.special);
+        break;
+    case NavigationKind::OutsideDocument:
+        OpenOutsideDocument(decision.normalised);
+        break;
+    case NavigationKind::ProgramLink:
+        StartProgramLink(text);
+        break;
+    }
+    return NavigationAnswer::Refuse;
+}
+
+void NavigationController::OpenOutsideDocument(const std::string& normalisedUrl) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        auto target = PlanExternalOpen(
+            normalisedUrl,
+            [this](std::string_view name) { return session_.Catalog().Contains(name); },
+            session_.RunningFolder(), session_.Server().Reader());
+        if (target)
+            CurrentDesktop().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(target->file)));
+    } catch (const std::exception& error) {
+        QApplication::restoreOverrideCursor();
+        CurrentPrompts().Error(window_, QString::fromUtf8(error.what()));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void NavigationController::StartProgramLink(const std::string& url) {
+    auto link = content::ResolveProgramLink(url, session_.RunningFolder());
+    if (!link) {
+        CurrentPrompts().Message(
+            window_, QStringLiteral("This link names a program outside the eBook's folder. "
+                                    "It was not started.\n\n%1")
+                         .arg(QString::fromStdString(url.substr(kContentScheme.size()))));
+        return;
+    }
+    CurrentDesktop().StartProgram(QString::fromStdString(link->program),
+                                  QProcess::splitCommand(QString::fromStdString(link->parameters)),
+                                  QString::fromStdString(link->folder));
+}
+
+QWebEnginePage* NavigationController::NewWindow() {
+    if (session_.PresentationMode()) return host_.NewWindowPage();
+    // Not from inside the engine's call: the message box runs its own event loop.
+    QTimer::singleShot(0, this, [this] {
+        CurrentPrompts().Message(window_,
+                                 QStringLiteral("不能创建在新的窗口 (将工作在最终完成的文件中)"));
+    });
+    return nullptr;
+}
+
+void NavigationController::TitleChange(const QString& title) {
+    window_->setWindowTitle(title);
+    BrowserView* view = host_.View();
+    if (view && !IsContentUrl(title.toStdString())) {
+        const QString url = view->LocationURL();
+        if (coolBar_.RecordPage(title, url)) emit PageRecorded(title, url);
+    }
+    coolBar_.ShowNewestPage();
+}
+
+void NavigationController::PageChosen(const QString& url) {
+    BrowserView* view = host_.View();
+    if (view && url != view->LocationURL()) view->NavigatePage(StripScheme(url.toStdString()));
+}
+
+void NavigationController::StatusTextChange(const QString& url) {
+    statusBar_.SetStatusText(QString::fromStdString(
+        StatusTextFor(DesignUrl(url.toStdString()), session_.PresentationMode())));
+}
+
+void NavigationController::OnSpecialLinkClicked(const QString& url) {
+    std::string_view name = FindSpecialLink(url.toStdString());
+    if (!name.empty()) PostSpecialCommand(std::string(name));
+}
+
+void NavigationController::OnUrlChanged(const QUrl& url) {
+    // A special link that reached the engine anyway (set by a script): the entry it left
+    // in the history is undone and the command runs.
+    std::string_view name = FindSpecialLink(url.toString().toStdString());
+    BrowserView* view = host_.View();
+    if (name.empty() || !view) return;
+    std::string command(name);
+    if (view->history()->canGoBack()) view->back();
+    PostSpecialCommand(command);
+}
+
+void NavigationController::PostSpecialCommand(const std::string& name) {
+    pendingCommand_ = name;
+    QTimer::singleShot(0, this, &NavigationController::RunPendingCommand);
+}
+
+void NavigationController::RunPendingCommand() {
+    if (BrowserView* view = host_.View()) view->WaitUntilIdle();
+    const std::string name = std::exchange(pendingCommand_, std::string());
+    const std::string_view command = SpecialLinkCommand(name);
+    if (!command.empty()) actions_.Trigger(command);
+}
+
+} // namespace fw::shell

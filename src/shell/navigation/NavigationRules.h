@@ -1,0 +1,138 @@
+#pragma once
+// How the main window treats each navigation its browser announces, as plain functions
+// of the URL text: the window only carries out the decision. The URL text is the design
+// form: the content scheme directly followed by the path, and a program link as the
+// prefix followed by ">" (DesignUrl turns what the engine reports into it).
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace fw::shell {
+
+// The special links: a URL ending in one of these names (exact case) is no page but a
+// command of the window, the action of that design name (run once the browser is idle).
+// Tested in this order; the last match wins.
+struct SpecialLink {
+    std::string_view name;    // "#FWBACK"
+    std::string_view command; // the action it triggers ("mBack")
+};
+inline constexpr std::array<SpecialLink, 9> kSpecialLinks = {{
+    {"#FWSEARCH", "mBarSearch"}, // show the search page of the explorer bar
+    {"#FWADDTOFAVORITES", "mAddToFavorites"},
+    {"#FWFAVORITES", "mBarFavorites"}, // show the favorites page
+    {"#FWHISTORY", "mBarHistory"},     // show the history page
+    {"#FWEXIT", "ExitCommand"},        // end the eBook, kiosk mode included
+    {"#FWBACK", "mBack"},
+    {"#FWFORWARD", "mForward"},
+    {"#FWPRINT", "mPrint"},
+    {"#FWPAGESETUP", "mPageSetup"},
+}};
+
+// The special link name `url` ends with (the last match of the table), or empty.
+std::string_view FindSpecialLink(std::string_view url);
+// The command of a special link name of the table; empty for any other text.
+std::string_view SpecialLinkCommand(std::string_view name);
+
+// The engine reports a link such as ">setup.sh" resolved against the page's folder
+// (fv32pp:/site/docs/%3Esetup.sh); the design form of that link is the prefix directly
+// followed by ">" and the rest (fv32pp:>setup.sh). Other URLs are returned as they are.
+std::string DesignUrl(std::string_view engineUrl);
+
+enum class NavigationKind {
+    Proceed,         // the browser goes on
+    OutsideUrl,      // cancelled, handed to the desktop (http:, mailto: ...)
+    SuppressedError, // cancelled silently (the engine's own "res:" error pages)
+    SpecialLink,     // cancelled; the command of `special` runs once the browser is idle
+    OutsideDocument, // cancelled; the stored file is opened with its program
+    ProgramLink,     // cancelled; a program beside the eBook is started
+};
+
+struct NavigationDecision {
+    NavigationKind kind = NavigationKind::Proceed;
+    std::string special;    // SpecialLink: the link name
+    std::string normalised; // the URL after NormalisePath (from rule 4 on)
+};
+
+struct NavigationContext {
+    // A stored file that the browser cannot show itself (false in authoring mode).
+    std::function<bool(std::string_view normalisedUrl)> needsExternalOpen;
+};
+
+// The first rule that applies decides: outside URL, special link, script or server link
+// (proceeds), stored file for an outside program, program link, otherwise proceed. Form
+// submissions are not classified here. URLs the engine keeps for itself ("about:",
+// "data:", "blob:") proceed.
+NavigationDecision ClassifyNavigation(std::string_view url, const NavigationContext& context);
+
+// True for the kinds that take something out of the window: an address or a file handed
+// to the desktop, a program started.
+bool LeavesWindow(NavigationKind kind);
+
+// The engine's own account of how a navigation began (its navigation types, in its order).
+// A clicked link is link-clicked and a submitted form form-submitted, but a script that
+// sets the location or submits a form after the page has loaded gets the same types; a
+// script or a meta refresh while the page loads is a redirect, a frame's own load "other".
+enum class EngineNavigation {
+    LinkClicked,
+    Typed,
+    FormSubmitted,
+    BackForward,
+    Reload,
+    Other,
+    Redirect
+};
+
+// Who stands behind one navigation.
+struct NavigationSource {
+    EngineNavigation type = EngineNavigation::Other;
+    bool mainFrame = true;
+    // A click or key press of the reader in the page that no navigation has answered yet.
+    bool readerInput = false;
+    // The program asked for exactly this navigation (a frame chosen in its own controls).
+    bool programRequest = false;
+};
+
+// Whether the reader started the navigation, or the program did for the reader: the
+// program's own loads (typed) and frame navigations; a link-clicked or form-submitted
+// navigation with the reader's input behind it. A redirect, a meta refresh, a frame's own
+// load, back and forward, reload, and a script acting without the reader are not.
+bool StartedByReader(const NavigationSource& source);
+
+// True for the navigation types that answer the reader's input (link-clicked,
+// form-submitted): the first such navigation after a click or key uses it up, so a later
+// script cannot borrow it.
+bool UsesReaderInput(EngineNavigation type);
+
+// What becomes of a navigation that would take something out of the window.
+enum class LeavingDecision {
+    HandOff,     // as the reader asked: to the desktop, or the program started
+    Cancel,      // nothing happens
+    ShowInFrame, // the frame shows the program's own page naming the target, with a link
+};
+// The reader's navigations are handed off. Anything else is cancelled; in a frame, where a
+// page of the program can stand in for the target (an internal URL or a web address,
+// which the engine would load itself), the frame shows that page instead.
+LeavingDecision DecideLeaving(const NavigationSource& source, std::string_view url);
+
+// The name of a navigation's target for the reader: the program and its parameters of a
+// program link, the file name of an internal URL, any other URL as it is. `url` is the
+// engine's form (percent escapes are decoded for the name).
+std::string TargetName(std::string_view url);
+
+// A navigation taken over from a new window: dropped (about: pages), a second copy of
+// the program at that page (internal URLs), or the desktop (anything else).
+enum class NewWindowKind { Drop, SecondProcess, Desktop };
+NewWindowKind ClassifyNewWindow(std::string_view url);
+
+// Status panel text for a link the mouse is over: an internal URL without its prefix,
+// in an eBook preceded by "External:" for a program link and "Internal:" otherwise; any
+// other text unchanged.
+std::string StatusTextFor(std::string_view url, bool presentationMode);
+
+// The document a command-line argument names: without enclosing single quotes; an
+// internal URL loses its prefix and is normalised and lower-cased; a plain path is kept.
+std::string CommandLineDocument(std::string_view argument);
+
+} // namespace fw::shell

@@ -1,0 +1,47 @@
+#include "shell/session/SessionCommands.h"
+
+#include "shell/actions/Actions.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/platform/Prompts.h"
+#include "shell/session/EBookSession.h"
+#include "shell/session/StartupSequence.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace fw::shell {
+
+SessionCommands::SessionCommands(QWidget* window, EBookSession& session, BrowserHost& host,
+                                 StartupSequence& startup, Actions& actions)
+    : window_(window), session_(session), host_(host), startup_(startup) {
+    actions.Connect("mOpen", this, [this] { OpenPage(); });
+    actions.Connect("mClose", this, [this] { Close(); });
+    actions.Connect("mAbout", this, [this] { About(); });
+}
+
+void SessionCommands::OpenPage() {
+    QString chosen =
+        CurrentPrompts().OpenFileName(window_, QStringLiteral("打开 HTML 文件"),
+                                      QStringLiteral("HTML 文件 (*.htm *.html)"), QString());
+    if (chosen.isEmpty()) return;
+    session_.SetCurrentDocument(chosen.toStdString());
+    if (BrowserView* view = host_.View()) view->NavigatePage(session_.CurrentDocument());
+}
+
+void SessionCommands::Close() {
+    const std::string& eBookKey = session_.Keys().eBookKey;
+    if ((QApplication::queryKeyboardModifiers() & Qt::ControlModifier) && !eBookKey.empty())
+        session_.UseSettings(false, [&](Registry& registry) { registry.DeleteKey(eBookKey); });
+    window_->close();
+}
+
+void SessionCommands::About() {
+    if (QApplication::queryKeyboardModifiers() & Qt::ControlModifier) {
+        startup_.InspectEBook();
+        return;
+    }
+    CurrentPrompts().Message(window_, QStringLiteral("产品 Folioweaver 2000 V1.67"));
+}
+
+} // namespace fw::shell

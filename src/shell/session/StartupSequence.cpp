@@ -1,0 +1,234 @@
+#include "shell/session/StartupSequence.h"
+
+#include "core/RegistryKeys.h"
+#include "shell/actions/Actions.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/navigation/NavigationRules.h"
+#include "shell/platform/EventWait.h"
+#include "shell/platform/Prompts.h"
+#include "shell/platform/SteadyTicks.h"
+#include "shell/session/EBookSession.h"
+#include "shell/window/CoolBar.h"
+#include "shell/window/ShellImages.h"
+#include "shell/window/SplashWindow.h"
+#include "shell/window/StatusBarPart.h"
+#include "shell/window/WindowRules.h"
+#include "shell/window/WindowShape.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QMainWindow>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace fw::shell {
+
+StartupSequence::StartupSequence(QMainWindow* window, EBookSession& session, BrowserHost& host,
+                                 Actions& actions, CoolBar& coolBar, StatusBarPart& statusBar,
+                                 WindowShape& shape)
+    : window_(window), session_(session), host_(host), actions_(actions), coolBar_(coolBar),
+      statusBar_(statusBar), shape_(shape) {}
+
+StartupSequence::~StartupSequence() {
+    HideSplash();
+}
+
+void StartupSequence::Create() {
+    const std::string folder = session_.RunningFolder();
+    if (!folder.empty()) QDir::setCurrent(QString::fromStdString(folder));
+    session_.SetShortDateFormat(
+        ChooseShortDateFormat(QLocale().dateFormat(QLocale::ShortFormat).toStdString()));
+    host_.CreateView(false);
+    CheckForEBook(session_.RunningFile());
+    if (session_.PresentationMode()) LoadEarlyOptions();
+}
+
+void StartupSequence::CheckForEBook(const std::string& path) {
+    // An authoring window starts with the cool bar's texture.
+    if (!session_.CheckForEBook(path)) coolBar_.SetTexture(true);
+}
+
+void StartupSequence::LoadEarlyOptions() {
+    try {
+        session_.LoadEarlyOptions();
+    } catch (const std::exception& error) {
+        // The eBook cannot be opened at all: no window is shown for it.
+        FailStart(&error);
+        return;
+    }
+    if (session_.Options()->Kiosk) shape_.ShapeKioskWindow();
+}
+
+void StartupSequence::FailStart(const std::exception* error) {
+    if (error && !openFailed_) CurrentPrompts().Error(window_, QString::fromUtf8(error->what()));
+    openFailed_ = true;
+    if (window_->isVisible()) {
+        shown_ = true; // nothing is left to wait for at close
+        window_->hide();
+    }
+    emit StartFailed();
+}
+
+void StartupSequence::WindowShown() {
+    if (formShowStarted_) return;
+    formShowStarted_ = true;
+    // The first show is finished by the event loop, so that loading pages may pump it.
+    QTimer::singleShot(0, this, &StartupSequence::FormShow);
+}
+
+void StartupSequence::FormShow() {
+    if (openFailed_) {
+        FailStart(nullptr); // told already
+        return;
+    }
+    CheckForEBook(session_.RunningFile());
+    if (session_.PresentationMode()) {
+        try {
+            OpenEBook(session_.RunningFile());
+        } catch (const std::exception& error) {
+            QApplication::restoreOverrideCursor();
+            FailStart(&error);
+            return;
+        }
+    }
+    shape_.SetToolbarCaptions(coolBar_.Captions(), false);
+    BrowserView* view = host_.View();
+    if (view) view->setFocus();
+    if (!session_.PresentationMode() && !firstShowDone_) {
+        firstShowDone_ = true;
+        shape_.RestoreInterface();
+        std::string last;
+        session_.UseSettings(true, [&](Registry& registry) {
+            last = registry.ReadString(std::string(kCompileOptionsKey) + "OpenFile", "Name");
+        });
+        if (!last.empty()) {
+            session_.SetCurrentDocument(last);
+            view->NavigatePage(last);
+        }
+    }
+    shown_ = true;
+    emit FormShown();
+}
+
+void StartupSequence::OpenEBook(const std::string& path) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LoadCatalog(path);
+    statusBar_.ClearProductText();
+    shape_.RestoreInterface();
+    shape_.SetToolbarCaptions(coolBar_.Captions(), false);
+
+    std::string document = session_.Tail().SourceRoot + "/" + session_.Tail().HomePage;
+    if (!session_.DocumentArgument().empty())
+        document = CommandLineDocument(session_.DocumentArgument());
+    session_.SetCurrentDocument(document);
+
+    BrowserView* view = host_.View();
+    view->NavigatePage(document);
+    QApplication::restoreOverrideCursor();
+    view->WaitUntilIdle();
+
+    if (splash_) {
+        WaitForSplash();
+        HideSplash();
+    }
+}
+
+void StartupSequence::LoadCatalog(const std::string& path) {
+    session_.LoadEBook(path);
+    if (dumpFileList_) DumpFileList();
+    const EBookTail& tail = session_.Tail();
+    if (!tail.SplashFile.empty()) ShowSplash();
+    // The interface translation is applied here, between the catalog's strings and the
+    // options record (translation/).
+    if (!tail.LogoFile.empty()) coolBar_.LoadLogo(StoredPicture(tail.LogoFile));
+    // A kiosk window takes the splash down before its first page is asked for.
+    if (session_.Kiosk() && splash_) {
+        WaitForSplash();
+        HideSplash();
+    }
+    ApplyOptions();
+}
+
+void StartupSequence::ApplyOptions() {
+    const TCompilerOptions& o = *session_.Options();
+    host_.ApplyOptions(o.NoScrollBars, !o.AllowContextMenu, o.Kiosk);
+    actions_.ApplyPermissions();
+    session_.ServeEBook();
+    shape_.ApplyOptions();
+}
+
+QImage StartupSequence::StoredPicture(const std::string& name) const {
+    std::optional<std::vector<uint8_t>> bytes = session_.ReadStoredFile(name);
+    return bytes ? DecodeStoredBitmap(*bytes) : QImage();
+}
+
+void StartupSequence::ShowSplash() {
+    // A document named on the command line comes without the splash.
+    if (!session_.DocumentArgument().empty()) return;
+    QImage picture = StoredPicture(session_.Tail().SplashFile);
+    if (picture.isNull()) return;
+    splash_ = new SplashWindow(picture);
+    splash_->move(-splash_->width(), -splash_->height());
+    splash_->show();
+    splash_->repaint();
+    QScreen* screen = splash_->screen() ? splash_->screen() : QApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
+    splash_->move((size.width() - splash_->width()) / 2, (size.height() - splash_->height()) / 2);
+    QCoreApplication::processEvents();
+    splashStartTick_ = SteadyTicks();
+}
+
+void StartupSequence::WaitForSplash() {
+    // At least the eBook's splash time since the splash appeared, unless it went before.
+    const long long left = session_.Tail().SplashMilliseconds - (SteadyTicks() - splashStartTick_);
+    WaitFor(left + 1, [this] { return !splash_ || !splash_->isVisible(); });
+}
+
+void StartupSequence::HideSplash() {
+    if (!splash_) return;
+    splash_->hide();
+    splash_->deleteLater();
+    splash_ = nullptr;
+}
+
+void StartupSequence::DumpFileList() const {
+    QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    QFile list(QDir(home).filePath(QStringLiteral("Folioweaver File List.txt")));
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
+    for (const auto& entry : session_.Catalog()) {
+        list.write(entry.Name.data(), qint64(entry.Name.size()));
+        list.write("\n");
+    }
+}
+
+void StartupSequence::InspectEBook() {
+    QString chosen = CurrentPrompts().OpenFileName(window_, QStringLiteral("打开 eBook"),
+                                                   QStringLiteral("eBook (*)"), QString());
+    if (chosen.isEmpty()) return;
+    const std::string path = chosen.toStdString();
+    std::shared_ptr<const ReadOnlyFile> file;
+    try {
+        file = session_.EBookFileFor(path);
+    } catch (const FormatError&) {
+        return; // no eBook
+    }
+    if (!fw::CheckForEBook(*file)) return;
+    const bool wasPresenting = session_.PresentationMode();
+    session_.SetPresentationMode(true);
+    dumpFileList_ = true;
+    try {
+        OpenEBook(path);
+    } catch (const std::exception& error) {
+        // A damaged eBook is told, and this window stays as it was.
+        QApplication::restoreOverrideCursor();
+        session_.SetPresentationMode(wasPresenting);
+        dumpFileList_ = false;
+        CurrentPrompts().Error(window_, QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace fw::shell

@@ -1,0 +1,50 @@
+#include "shell/window/StatusBarPart.h"
+
+#include "shell/window/ProgressPanel.h"
+#include "shell/window/WindowRules.h"
+
+#include <QEvent>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace fw::shell {
+
+StatusBarPart::StatusBarPart(QWidget* window) : QStatusBar(window) {
+    setObjectName(QStringLiteral("StatusBar"));
+    setSizeGripEnabled(true);
+    text_ = new QLabel(this);
+    text_->setObjectName(QStringLiteral("StatusPanel0"));
+    text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    progress_ = new ProgressPanel(this);
+    product_ = new QLabel(QStringLiteral("Folioweaver 2000"), this);
+    product_->setObjectName(QStringLiteral("StatusPanel2"));
+    product_->setFixedWidth(100);
+    product_->setAlignment(Qt::AlignCenter);
+    addWidget(text_, 1);
+    addPermanentWidget(progress_);
+    addPermanentWidget(product_);
+    window->installEventFilter(this);
+}
+
+void StatusBarPart::SetStatusText(const QString& text) {
+    text_->setText(text);
+}
+
+void StatusBarPart::ShowProgress(int progress, int progressMax) {
+    progress_->ShowProgress(progress, progressMax);
+}
+
+void StatusBarPart::ClearProductText() {
+    product_->clear();
+}
+
+bool StatusBarPart::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == parent()) {
+        const int width = static_cast<QWidget*>(watched)->frameGeometry().width();
+        text_->setMaximumWidth(std::max(0, StatusTextPanelWidth(width)));
+    }
+    return QStatusBar::eventFilter(watched, event);
+}
+
+} // namespace fw::shell

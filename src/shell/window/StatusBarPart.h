@@ -1,0 +1,35 @@
+#pragma once
+// The status bar ("StatusBar") with its three panels: "StatusPanel0" the status text (its
+// width follows the window's), "StatusPanel1" the page's download progress (ProgressPanel),
+// "StatusPanel2" the product text of the authoring window (empty in an eBook).
+
+#include <QStatusBar>
+
+class QLabel;
+
+namespace fw::shell {
+
+class ProgressPanel;
+
+class StatusBarPart : public QStatusBar {
+    Q_OBJECT
+public:
+    // `window` is the main window, whose width the status text follows.
+    explicit StatusBarPart(QWidget* window);
+
+    void SetStatusText(const QString& text);
+    // Nothing when progressMax is 0; a negative progress clears the panel.
+    void ShowProgress(int progress, int progressMax);
+    // An eBook is presented: the product text goes.
+    void ClearProductText();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* text_ = nullptr;
+    ProgressPanel* progress_ = nullptr;
+    QLabel* product_ = nullptr;
+};
+
+} // namespace fw::shell
