@@ -15,6 +15,17 @@ int HexValue(char c) {
     return -1;
 }
 
+// The link text after the scheme prefix and the program-link marker.
+std::optional<std::string_view> ProgramPart(std::string_view url) {
+    if (!url.starts_with(kSchemePrefix)) return std::nullopt;
+    const std::string_view rest = url.substr(kSchemePrefix.size());
+    const size_t marker = ProgramLinkMarker(rest);
+    if (marker == 0) return std::nullopt;
+    return rest.substr(marker);
+}
+
+} // namespace
+
 std::string PercentDecode(std::string_view s) {
     std::string out;
     out.reserve(s.size());
@@ -28,17 +39,6 @@ std::string PercentDecode(std::string_view s) {
     }
     return out;
 }
-
-// The link text after the scheme prefix and the program-link marker.
-std::optional<std::string_view> ProgramPart(std::string_view url) {
-    if (!url.starts_with(kSchemePrefix)) return std::nullopt;
-    const std::string_view rest = url.substr(kSchemePrefix.size());
-    const size_t marker = ProgramLinkMarker(rest);
-    if (marker == 0) return std::nullopt;
-    return rest.substr(marker);
-}
-
-} // namespace
 
 std::string MakeContentUrl(std::string_view path) {
     std::string url(kSchemePrefix);

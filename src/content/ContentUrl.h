@@ -24,6 +24,9 @@ inline constexpr std::string_view kSchemeName = "fv32pp";
 // "fv32pp:" + path: the URL a navigation to a path goes to.
 std::string MakeContentUrl(std::string_view path);
 
+// Percent escapes decoded; a "%" not followed by two hexadecimal digits stays as it is.
+std::string PercentDecode(std::string_view s);
+
 // The path a request URL names: the scheme prefix, any query ("?...") and fragment
 // ("#...") removed, percent escapes decoded (UTF-8 names arrive escaped), then
 // NormalisePath. The URL is expected as the engine encodes it. Empty when `url` is not

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ostream>
 #include <stdexcept>
 #include <utility>
 
@@ -18,30 +17,11 @@ ByteWriter::ByteWriter(std::FILE* file, std::string name) : name_(std::move(name
     pos_ = end_ = static_cast<uint64_t>(at);
 }
 
-ByteWriter::ByteWriter(std::ostream& out, std::string name)
-    : name_(std::move(name)), stream_(&out) {
-    const auto at = out.tellp();
-    if (at < 0) throw std::runtime_error(name_ + ": cannot find the write position");
-    pos_ = end_ = static_cast<uint64_t>(at);
-}
-
-ByteWriter ByteWriter::CreateFile(const std::string& path) {
-    ByteWriter writer;
-    writer.name_ = path;
-    writer.file_ = std::fopen(path.c_str(), "wb");
-    if (!writer.file_) throw std::runtime_error(path + ": cannot create: " + std::strerror(errno));
-    writer.ownsFile_ = true;
-    return writer;
-}
-
 ByteWriter::ByteWriter(ByteWriter&& other) noexcept
     : name_(std::move(other.name_)), vector_(std::exchange(other.vector_, nullptr)),
-      file_(std::exchange(other.file_, nullptr)), stream_(std::exchange(other.stream_, nullptr)),
-      ownsFile_(std::exchange(other.ownsFile_, false)), pos_(other.pos_), end_(other.end_) {}
+      file_(std::exchange(other.file_, nullptr)), pos_(other.pos_), end_(other.end_) {}
 
-ByteWriter::~ByteWriter() {
-    if (ownsFile_ && file_) std::fclose(file_);
-}
+ByteWriter::~ByteWriter() = default;
 
 void ByteWriter::FailWrite() const {
     throw std::runtime_error(name_ + ": cannot write at offset " + std::to_string(pos_) + ": " +
@@ -58,12 +38,8 @@ void ByteWriter::WriteBytes(const void* data, size_t n) {
         vector_->insert(vector_->end(), p + over, p + n);
     } else if (file_) {
         if (std::fwrite(data, 1, n, file_) != n) FailWrite();
-    } else if (stream_) {
-        stream_->write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
-        if (!*stream_)
-            throw std::runtime_error(name_ + ": cannot write at offset " + std::to_string(pos_));
     } else {
-        throw std::runtime_error(name_ + ": write after close");
+        throw std::runtime_error(name_ + ": write after the writer was moved");
     }
     pos_ += n;
     end_ = std::max(end_, pos_);
@@ -114,21 +90,6 @@ void ByteWriter::WriteZeros(size_t n) {
 
 void ByteWriter::Flush() {
     if (file_ && std::fflush(file_) != 0) FailWrite();
-    if (stream_ && !stream_->flush())
-        throw std::runtime_error(name_ + ": cannot write at offset " + std::to_string(pos_));
-}
-
-void ByteWriter::Close() {
-    if (!ownsFile_ || !file_) return;
-    std::FILE* f = std::exchange(file_, nullptr);
-    ownsFile_ = false;
-    const bool flushed = std::fflush(f) == 0;
-    const int savedErrno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!flushed || !closed) {
-        if (!flushed) errno = savedErrno;
-        FailWrite();
-    }
 }
 
 } // namespace fw

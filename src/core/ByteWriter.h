@@ -1,12 +1,12 @@
 #pragma once
 // Writing the program's binary formats: fixed-width little-endian integers and byte runs,
-// appended to a byte vector or written to a file at its current position. A failed write
+// appended to a byte vector or written to an open file (an output file's temporary file)
+// at its current position. A failed write
 // throws std::runtime_error naming the output.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,11 +22,6 @@ public:
     // Writes to an open file from its current position; positions are file offsets. The
     // file stays the caller's.
     ByteWriter(std::FILE* file, std::string name);
-    // The same for a C++ stream.
-    ByteWriter(std::ostream& out, std::string name);
-    // Creates (or empties) the file at `path` and writes it from offset 0; closes it when
-    // the writer goes (call Close() to see a failure of the final flush).
-    static ByteWriter CreateFile(const std::string& path);
 
     ByteWriter(ByteWriter&&) noexcept;
     ByteWriter& operator=(ByteWriter&&) = delete;
@@ -49,23 +44,18 @@ public:
 
     // Moves the write position to `position` at most the offset after the last byte
     // written, so that later writes replace the bytes there (a header filled in once what
-    // follows it is known). Files and vectors only; a C++ stream writer throws.
+    // follows it is known).
     void Seek(uint64_t position);
 
     // Pushes buffered bytes to the file.
     void Flush();
-    // Flushes and closes a file made by CreateFile(); no effect otherwise.
-    void Close();
 
 private:
-    ByteWriter() = default;
     [[noreturn]] void FailWrite() const;
 
     std::string name_;
     std::vector<uint8_t>* vector_ = nullptr;
     std::FILE* file_ = nullptr;
-    std::ostream* stream_ = nullptr;
-    bool ownsFile_ = false;
     uint64_t pos_ = 0;
     uint64_t end_ = 0; // offset after the last byte written
 };

@@ -30,6 +30,8 @@ struct TestStoredFile {
     std::optional<bool> noIndex = std::nullopt;
     std::optional<bool> frameset = std::nullopt;
     bool damage = false; // a coded item whose byte sum no longer agrees
+    // The content is the stored bytes themselves (with `coded`: a hand-made or damaged item).
+    bool storedAsGiven = false;
 };
 
 // A tail whose home page is "index.htm".
@@ -65,7 +67,10 @@ inline EBookContents WriteTestEBook(const std::string& path, const TestEBookSpec
         }
         const std::vector<uint8_t> content(file.content.begin(), file.content.end());
         std::vector<uint8_t> stored;
-        if (file.coded) {
+        if (file.storedAsGiven) {
+            stored = content;
+            def.Uncompressed = !file.coded;
+        } else if (file.coded) {
             compress::TCompress().CompressBytes(content, stored, compress::kMethodLh5);
             if (file.damage) stored[15] ^= 0x5A; // the byte sum in the header
         } else {

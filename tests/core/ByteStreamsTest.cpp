@@ -113,11 +113,14 @@ using ByteStreamFiles = TempDir;
 TEST_F(ByteStreamFiles, FileWriterAndReaderAgreeWithMemory) {
     const std::string path = (dir_ / "out.bin").string();
     {
-        ByteWriter w = ByteWriter::CreateFile(path);
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ByteWriter w(f, path);
         w.WriteText("head");
         w.WriteI32(0x11223344);
         EXPECT_EQ(w.position(), 8u);
-        w.Close();
+        w.Flush();
+        std::fclose(f);
     }
     ByteReader r = ByteReader::OpenFile(path);
     EXPECT_EQ(r.inputSize(), 8u);
@@ -139,13 +142,6 @@ TEST_F(ByteStreamFiles, FileWriterAndReaderAgreeWithMemory) {
     }
     std::fclose(f);
     EXPECT_EQ(std::filesystem::file_size(path), 10u);
-
-    std::ostringstream stream;
-    stream << "abc";
-    ByteWriter s(stream, "stream");
-    EXPECT_EQ(s.position(), 3u);
-    s.WriteU8('d');
-    EXPECT_EQ(stream.str(), "abcd");
 }
 
 // A header written first and filled in later: the writer moves back over bytes it wrote,
@@ -154,7 +150,9 @@ TEST_F(ByteStreamFiles, WritersMoveBackToReplaceWhatTheyWrote) {
     const std::string path = (dir_ / "patched.bin").string();
     std::vector<uint8_t> bytes = {9};
     {
-        ByteWriter file = ByteWriter::CreateFile(path);
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ByteWriter file(f, path);
         ByteWriter vector(bytes, "memory");
         for (ByteWriter* w : {&file, &vector}) {
             const uint64_t start = w->position();
@@ -168,15 +166,13 @@ TEST_F(ByteStreamFiles, WritersMoveBackToReplaceWhatTheyWrote) {
             w->WriteText("!");
             EXPECT_THROW(w->Seek(end + 2), std::runtime_error);
         }
-        file.Close();
+        file.Flush();
+        std::fclose(f);
     }
     const std::string expected = std::string("\x04\x03\x02\x01") + "body!";
     EXPECT_EQ(fw::test::ReadText(path), expected);
     EXPECT_EQ(std::string(bytes.begin() + 1, bytes.end()), expected);
     EXPECT_EQ(bytes[0], 9);
-    std::ostringstream stream;
-    ByteWriter s(stream, "stream");
-    EXPECT_THROW(s.Seek(0), std::runtime_error);
 }
 
 // File input is read through a buffer of 64 KiB: reads that straddle its end, reads
@@ -276,7 +272,6 @@ TEST_F(ByteStreamFiles, MissingFileIsAFormatErrorNamingIt) {
     const std::string path = (dir_ / "none.exe").string();
     EXPECT_NE(ErrorOf([&] { ByteReader::OpenFile(path); }).find(path + ": cannot open"),
               std::string::npos);
-    EXPECT_THROW(ByteWriter::CreateFile((dir_ / "no" / "dir").string()), std::runtime_error);
 }
 
 } // namespace

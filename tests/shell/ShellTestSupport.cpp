@@ -1,5 +1,7 @@
 #include "ShellTestSupport.h"
 
+#include "common/TestEBook.h"
+
 #include "core/ByteWriter.h"
 #include "core/Catalog.h"
 #include "shell/browser/ContentScheme.h"
@@ -88,21 +90,19 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
 }
 
 void WriteTestEBook(const std::string& path, const TestEBookSpec& spec) {
-    ByteWriter out = ByteWriter::CreateFile(path);
-    out.WriteText(std::string("\x7F"
-                              "ELF driver stand-in",
-                              20));
-    Catalog catalog;
-    for (const auto& file : spec.files) {
-        StoredFileEntry def;
-        def.FileOffset = int32_t(out.position());
-        def.StoredSize = int32_t(file.data.size());
-        def.Uncompressed = file.uncompressed;
-        out.WriteText(file.data);
-        catalog.Add(file.name, def);
-    }
-    WriteEBookCatalog(out, catalog, spec.tail, {}, spec.options, spec.id);
-    out.Close();
+    fw::test::TestEBookSpec written;
+    for (const auto& file : spec.files)
+        written.files.push_back({.name = file.name,
+                                 .content = file.data,
+                                 .coded = !file.uncompressed,
+                                 .storedAsGiven = true});
+    written.tail = spec.tail;
+    written.options = spec.options;
+    written.id = spec.id;
+    written.driver = std::string("\x7F"
+                                 "ELF driver stand-in",
+                                 20);
+    fw::test::WriteTestEBook(path, written);
 }
 
 std::string EncodedImage(int width, int height, const char* format) {

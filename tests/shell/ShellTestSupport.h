@@ -96,7 +96,7 @@ struct TestEBookSpec {
 };
 
 // Writes an eBook (a few bytes standing in for the driver, the files stored unchanged,
-// the catalog) to `path`.
+// the catalog) to `path` with the tests' shared writer.
 void WriteTestEBook(const std::string& path, const TestEBookSpec& spec);
 
 // A picture of the given size in an image format ("PNG", "BMP").

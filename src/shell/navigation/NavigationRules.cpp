@@ -8,26 +8,6 @@ namespace fw::shell {
 
 namespace {
 
-// Percent escapes decoded; an escape that is not two hexadecimal digits stays as it is.
-std::string PercentDecoded(std::string_view s) {
-    const auto hex = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
-            out += static_cast<char>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
 bool IsEngineOwnUrl(std::string_view url) {
     return StartsWithIgnoreCase(url, "about:") || StartsWithIgnoreCase(url, "data:") ||
            StartsWithIgnoreCase(url, "blob:");
@@ -120,8 +100,8 @@ std::string TargetName(std::string_view url) {
     if (!url.starts_with(kContentScheme)) return std::string(url);
     const std::string design = DesignUrl(url);
     std::string_view rest = std::string_view(design).substr(kContentScheme.size());
-    if (rest.starts_with('>')) return PercentDecoded(rest.substr(1));
-    const std::string path = PercentDecoded(rest.substr(0, rest.find_first_of("?#")));
+    if (rest.starts_with('>')) return content::PercentDecode(rest.substr(1));
+    const std::string path = content::PercentDecode(rest.substr(0, rest.find_first_of("?#")));
     return std::string(FileNamePart(path));
 }
 

@@ -1,6 +1,7 @@
 #include "shell/session/EBookSession.h"
 
 #include "compress/TCompress.h"
+#include "content/StoredFiles.h"
 #include "core/CaseFold.h"
 #include "core/PathOps.h"
 
@@ -75,9 +76,8 @@ std::optional<std::vector<uint8_t>> EBookSession::ReadStoredFile(std::string_vie
     const StoredFileEntry* entry = catalog_->Find(FoldCase(name));
     if (!entry || !eBookFile_) return std::nullopt;
     try {
-        ByteReader in(eBookFile_);
-        std::vector<uint8_t> stored = ReadStoredBytes(in, *entry, name);
-        return compress::TCompress().ExpandBytes(stored);
+        compress::TCompress compressor;
+        return content::ReadStoredFile(*eBookFile_, *entry, name, compressor).ToVector();
     } catch (const std::exception&) {
         return std::nullopt;
     }
