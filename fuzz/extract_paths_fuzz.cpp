@@ -95,8 +95,10 @@ void Extract(const fw::Catalog& catalog, const std::string& root) {
         if (catalog.Unreachable(i)) continue; // extract refuses these before any path
         const bool first = landed.insert(fw::FoldCase(path)).second;
         try {
-            folder.Write(steps, std::span<const uint8_t>(
-                                    reinterpret_cast<const uint8_t*>(name.data()), name.size()));
+            fw::TOutputFile file = folder.Create(steps);
+            file.Write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(name.data()),
+                                                name.size()));
+            file.Commit();
             Check(first); // a path already given out is refused
             written.insert(path);
         } catch (const std::runtime_error&) {

@@ -80,7 +80,7 @@ TCodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress
         TakePageValues(page, coded);
         in = &inMemory.emplace(page);
     } else {
-        in = &file.emplace(path, compress::FileStream::Mode::Read);
+        in = &file.emplace(path);
         coded.SourceSize = file->Size();
         if (coded.SourceSize > kMaxFieldValue) TooLarge(path);
     }

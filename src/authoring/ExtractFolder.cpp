@@ -125,10 +125,4 @@ TOutputFile TExtractFolder::Create(const std::vector<std::string>& steps) {
     return TOutputFile(at, steps.back(), folder_ + "/" + relative, std::move(options));
 }
 
-void TExtractFolder::Write(const std::vector<std::string>& steps, std::span<const uint8_t> bytes) {
-    TOutputFile file = Create(steps);
-    file.Write(bytes);
-    file.Commit();
-}
-
 } // namespace fw::authoring

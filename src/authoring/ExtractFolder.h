@@ -42,9 +42,6 @@ public:
     // without regard to case, as the catalog compares names).
     TOutputFile Create(const std::vector<std::string>& steps);
 
-    // Create, write `bytes`, Commit.
-    void Write(const std::vector<std::string>& steps, std::span<const uint8_t> bytes);
-
 private:
     std::string folder_;
     std::vector<FileId> inputs_;

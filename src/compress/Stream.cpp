@@ -1,5 +1,9 @@
 #include "compress/Stream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -53,9 +57,27 @@ void VectorStream::Reserve(uint64_t n) {
         data_.reserve(static_cast<size_t>(want));
 }
 
-FileStream::FileStream(const std::string& path, Mode mode) : path_(path) {
-    file_ = std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "wb");
-    if (!file_) Fail("cannot open");
+FileStream::FileStream(const std::string& path) : path_(path) {
+    // Without waiting: a FIFO opened for reading would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) Fail("cannot open");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        Fail("cannot open");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = 0;
+        Fail("not a regular file");
+    }
+    file_ = ::fdopen(fd, "rb");
+    if (!file_) {
+        ::close(fd);
+        Fail("cannot open");
+    }
 }
 
 FileStream::~FileStream() {
@@ -74,8 +96,9 @@ size_t FileStream::Read(uint8_t* dst, size_t max) {
     return n;
 }
 
-void FileStream::Write(const uint8_t* src, size_t n) {
-    if (n && std::fwrite(src, 1, n, file_) != n) Fail("write failed");
+void FileStream::Write(const uint8_t*, size_t) {
+    errno = 0;
+    Fail("opened for reading only");
 }
 
 uint64_t FileStream::Position() const {
@@ -94,14 +117,6 @@ uint64_t FileStream::Size() const {
     long long end = ftello(file_);
     if (end < 0 || fseeko(file_, here, SEEK_SET) != 0) Fail("cannot find size");
     return static_cast<uint64_t>(end);
-}
-
-void FileStream::Close() {
-    if (!file_) return;
-    std::FILE* f = file_;
-    file_ = nullptr;
-    errno = 0;
-    if (std::fclose(f) != 0) Fail("write failed");
 }
 
 } // namespace fw::compress

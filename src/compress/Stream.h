@@ -77,12 +77,12 @@ private:
     VectorStream inner_;
 };
 
-// A file opened for reading ("rb") or for writing ("wb", created or truncated). Errors
-// of the file system throw std::runtime_error naming the file.
+// A regular file opened for reading (a FIFO or a device named in its place is refused,
+// never waited on); writing throws. Errors of the file system throw std::runtime_error
+// naming the file. Files are written through the program's output file instead.
 class FileStream final : public Stream {
 public:
-    enum class Mode { Read, Write };
-    FileStream(const std::string& path, Mode mode);
+    explicit FileStream(const std::string& path);
     ~FileStream() override;
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
@@ -91,8 +91,6 @@ public:
     uint64_t Position() const override;
     void Seek(uint64_t position) override;
     uint64_t Size() const override;
-    // Flushes and closes; throws when the data could not be written.
-    void Close();
 
 private:
     [[noreturn]] void Fail(const char* what) const;

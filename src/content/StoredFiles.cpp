@@ -30,7 +30,7 @@ TStoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& 
         throw EStoredFileFault(where + "negative offset or size",
                                "Its catalog entry gives a negative offset or size.");
     const TStoredBytes stored = cache
-                                    ? cache->FetchShared(ebook, entry.FileOffset, entry.StoredSize)
+                                    ? cache->Fetch(ebook, entry.FileOffset, entry.StoredSize)
                                     : ReadStoredRange(ebook, entry.FileOffset, entry.StoredSize);
     // The file hands out what it holds; a catalog entry that claims more is damage.
     if (stored.size != static_cast<size_t>(entry.StoredSize))

@@ -36,14 +36,8 @@ void TReadAheadCache::Configure(std::int32_t slotCount, std::int32_t slotSize) {
     slotSize_ = slotSize;
 }
 
-std::vector<std::uint8_t> TReadAheadCache::Fetch(const ReadOnlyFile& file, std::int64_t offset,
-                                                 std::int64_t size) {
-    const TStoredBytes bytes = FetchShared(file, offset, size);
-    return std::vector<std::uint8_t>(bytes.data, bytes.data + bytes.size);
-}
-
-TStoredBytes TReadAheadCache::FetchShared(const ReadOnlyFile& file, std::int64_t offset,
-                                          std::int64_t size) {
+TStoredBytes TReadAheadCache::Fetch(const ReadOnlyFile& file, std::int64_t offset,
+                                    std::int64_t size) {
     if (offset < 0 || size < 0)
         throw std::invalid_argument(file.Path() + ": stored file at offset " +
                                     std::to_string(offset) + " with size " + std::to_string(size) +

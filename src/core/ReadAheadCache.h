@@ -66,10 +66,8 @@ public:
     // caller compares the count with what it asked for). A request of the slot size or more
     // is read directly and never cached. Throws FormatError naming the file when it cannot
     // be read, and std::invalid_argument for a negative offset or size.
-    std::vector<std::uint8_t> Fetch(const ReadOnlyFile& file, std::int64_t offset,
-                                    std::int64_t size);
-    // The same bytes without a copy: a hit shares the slot's memory.
-    TStoredBytes FetchShared(const ReadOnlyFile& file, std::int64_t offset, std::int64_t size);
+    // A hit shares the slot's memory (no copy).
+    TStoredBytes Fetch(const ReadOnlyFile& file, std::int64_t offset, std::int64_t size);
 
     std::int64_t Hits() const;
     std::int64_t Misses() const;

@@ -39,22 +39,30 @@ TEST(ExtractionSteps, NamesLeavingTheFolderAreRefused) {
         EXPECT_THROW(ExtractionSteps(name, "/home/ann/site"), std::runtime_error) << name;
 }
 
+// One file written whole: made, written, put in place.
+void Write(TExtractFolder& folder, const std::vector<std::string>& steps,
+           const std::vector<uint8_t>& bytes) {
+    TOutputFile file = folder.Create(steps);
+    file.Write(bytes);
+    file.Commit();
+}
+
 TEST(ExtractFolder, WritesBelowTheFolderAndFollowsNoLink) {
     TempDir dir;
     const std::string out = dir / "out";
     TExtractFolder folder(out);
     const std::vector<uint8_t> bytes = {'h', 'i'};
-    folder.Write({"a", "b", "c.txt"}, bytes);
+    Write(folder, {"a", "b", "c.txt"}, bytes);
     EXPECT_EQ(fw::test::ReadFile(out + "/a/b/c.txt"), bytes);
 
     // Links already in the folder lead nowhere outside.
     std::filesystem::create_directories(dir / "outside");
     std::filesystem::create_directory_symlink(dir / "outside", out + "/link");
     std::filesystem::create_symlink(dir / "outside/target.txt", out + "/file.txt");
-    EXPECT_THROW(folder.Write({"link", "x.txt"}, bytes), std::runtime_error);
-    EXPECT_THROW(folder.Write({"file.txt"}, bytes), std::runtime_error);
+    EXPECT_THROW(Write(folder, {"link", "x.txt"}, bytes), std::runtime_error);
+    EXPECT_THROW(Write(folder, {"file.txt"}, bytes), std::runtime_error);
     EXPECT_TRUE(std::filesystem::is_empty(dir / "outside"));
-    EXPECT_THROW(folder.Write({"..", "x.txt"}, bytes), std::runtime_error);
+    EXPECT_THROW(Write(folder, {"..", "x.txt"}, bytes), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.txt"));
 }
 
@@ -81,7 +89,7 @@ TEST(ExtractFolder, EachPathIsWrittenOnceAndOnlyAsAFileOfItsOwn) {
     EXPECT_THROW(folder.Create({"SUB", "A.txt"}), std::runtime_error);
 
     // A hard link is replaced as a name; the file behind it keeps its bytes.
-    folder.Write({"linked.txt"}, std::vector<uint8_t>{'n', 'e', 'w'});
+    Write(folder, {"linked.txt"}, std::vector<uint8_t>{'n', 'e', 'w'});
     EXPECT_EQ(fw::test::ReadText(out + "/linked.txt"), "new");
     EXPECT_EQ(fw::test::ReadText(dir / "outside/victim"), "victim");
     // A FIFO is not opened (which would wait for a reader), the eBook not replaced.

@@ -34,10 +34,10 @@ protected:
             bytes[std::size_t(i)] = char(ByteAt(i) + salt);
         std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(size));
     }
-    static bool Same(const std::vector<std::uint8_t>& got, std::int64_t offset, std::int64_t n) {
-        if (std::int64_t(got.size()) != n) return false;
+    static bool Same(const fw::TStoredBytes& got, std::int64_t offset, std::int64_t n) {
+        if (std::int64_t(got.size) != n) return false;
         for (std::int64_t i = 0; i < n; ++i)
-            if (got[std::size_t(i)] != ByteAt(offset + i)) return false;
+            if (got.data[std::size_t(i)] != ByteAt(offset + i)) return false;
         return true;
     }
 
@@ -127,15 +127,15 @@ TEST_F(ReadAheadCacheTest, EndOfFileOtherFilesAndErrors) {
     EXPECT_EQ(cache.Hits(), 1);
     // Past the end: a shorter result, and no slot of nothing.
     EXPECT_TRUE(Same(cache.Fetch(*open_, 599950, 100), 599950, 50));
-    EXPECT_TRUE(cache.Fetch(*open_, 700000, 100).empty());
-    EXPECT_TRUE(cache.Fetch(*open_, 700000, 500000).empty());
+    EXPECT_EQ(cache.Fetch(*open_, 700000, 100).size, 0u);
+    EXPECT_EQ(cache.Fetch(*open_, 700000, 500000).size, 0u);
     EXPECT_EQ(cache.Slots().size(), 2u);
 
     // The same offsets of another eBook are never served from this one's slots.
     MakeFile(file_ + ".2", 1000, 1);
     const auto other = cache.Fetch(*fw::ReadOnlyFile::Open(file_ + ".2"), 599000 - 599000, 10);
-    ASSERT_EQ(other.size(), 10u);
-    EXPECT_EQ(other[0], std::uint8_t(ByteAt(0) + 1));
+    ASSERT_EQ(other.size, 10u);
+    EXPECT_EQ(other.data[0], std::uint8_t(ByteAt(0) + 1));
 
     EXPECT_THROW(fw::ReadOnlyFile::Open(file_ + ".missing"), fw::FormatError);
     EXPECT_THROW(cache.Fetch(*open_, -1, 10), std::invalid_argument);
@@ -161,18 +161,15 @@ TEST_F(ReadAheadCacheTest, AFileRenamedOverTheOpenOneIsNotRead) {
 TEST_F(ReadAheadCacheTest, SharedBytesOutliveTheirSlot) {
     fw::TReadAheadCache cache;
     cache.Configure(1, 1000);
-    auto Of = [](const fw::TStoredBytes& b) {
-        return std::vector<std::uint8_t>(b.data, b.data + b.size);
-    };
-    const fw::TStoredBytes first = cache.FetchShared(*open_, 0, 100);
+    const fw::TStoredBytes first = cache.Fetch(*open_, 0, 100);
     for (std::int64_t at : {50000, 90000, 130000}) // each replaces the only slot
-        EXPECT_TRUE(Same(Of(cache.FetchShared(*open_, at, 100)), at, 100)) << at;
-    EXPECT_TRUE(Same(Of(first), 0, 100));
+        EXPECT_TRUE(Same(cache.Fetch(*open_, at, 100), at, 100)) << at;
+    EXPECT_TRUE(Same(first, 0, 100));
     EXPECT_EQ(cache.Misses(), 4);
     // Large requests come in a buffer of their own.
-    const fw::TStoredBytes large = cache.FetchShared(*open_, 10, 5000);
-    EXPECT_TRUE(Same(Of(large), 10, 5000));
-    EXPECT_TRUE(Same(Of(cache.FetchShared(*open_, 130010, 50)), 130010, 50));
+    const fw::TStoredBytes large = cache.Fetch(*open_, 10, 5000);
+    EXPECT_TRUE(Same(large, 10, 5000));
+    EXPECT_TRUE(Same(cache.Fetch(*open_, 130010, 50), 130010, 50));
     EXPECT_EQ(cache.Hits(), 1);
 }
 

@@ -33,7 +33,7 @@ int RunPack(const std::vector<std::string>& args) {
         std::cerr << "usage: folioweaver pack [--method NON|RLE|LZH|LH5] IN OUT\n";
         return 2;
     }
-    compress::FileStream source(files[0], compress::FileStream::Mode::Read);
+    compress::FileStream source(files[0]);
     OutputOptions options;
     if (auto input = IdentifyFile(files[0])) options.Inputs.push_back(*input);
     // The item goes to a temporary file that replaces OUT only when complete.

@@ -16,7 +16,7 @@ int RunUnpack(const std::vector<std::string>& args) {
         std::cerr << "usage: folioweaver unpack IN OUT\n";
         return 2;
     }
-    compress::FileStream source(args[0], compress::FileStream::Mode::Read);
+    compress::FileStream source(args[0]);
     OutputOptions options;
     if (auto input = IdentifyFile(args[0])) options.Inputs.push_back(*input);
     // A damaged item leaves OUT as it was and nothing beside it.
