@@ -41,8 +41,6 @@ std::string StripControlChars(std::string_view s) {
 
 std::string NormalisePath(std::string_view in) {
     std::string s = StripControlChars(in);
-    const std::string rest = s.substr(LinkPathLength(s));
-    s.resize(s.size() - rest.size());
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kEscapes{{
         {"%20", " "},
         {"%22", "\""},
@@ -54,6 +52,9 @@ std::string NormalisePath(std::string_view in) {
         ReplaceAll(s, from, to);
     for (char& c : s)
         if (c == '\\') c = '/';
+    // Folder steps are resolved in the path alone (no escape above makes a "?" or "#").
+    const std::string rest = s.substr(LinkPathLength(s));
+    s.resize(s.size() - rest.size());
 
     // "folder/../" goes away together with the folder before it.
     for (std::size_t p = FindStep(s, "../"); p != std::string::npos; p = FindStep(s, "../")) {

@@ -20,8 +20,8 @@ std::string StripControlChars(std::string_view s);
 // escapes "%20" " ", "%22" '"', "%2F" "/", "|" ":", "%5F" "_" decoded (exact case, in that
 // order), every "\" made "/", then "dir/../" and "./" folder steps resolved. The case of
 // the input is kept; callers fold it where they need a catalog name. A link's query
-// ("?...") and fragment ("#...") are no part of its path: they follow the normalised path
-// exactly as they came, so no "../" in a query can reach the path.
+// ("?...") and fragment ("#...") are no part of its path: folder steps are resolved in
+// the path alone, so no "../" in a query or fragment can reach the path.
 std::string NormalisePath(std::string_view s);
 
 // The length of the path of a link: the text before its first "?" (the query) or "#" (the

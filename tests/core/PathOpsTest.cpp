@@ -35,11 +35,14 @@ TEST(NormalisePath, EscapesSeparatorsAndFolderSteps) {
         {"/a/v1./b..c/x.htm", "/a/v1./b..c/x.htm"},
         {"/a/b../x", "/a/b../x"},
         {"", ""},
-        // A query or fragment follows the path as it came: no step in it reaches the path.
+        // Folder steps are resolved in the path alone: none in a query or fragment
+        // reaches the path.
         {"fv32pp:/site/sub/../search.html?q=x", "fv32pp:/site/search.html?q=x"},
         {"fv32pp:/site/page.htm?/../../a.doc", "fv32pp:/site/page.htm?/../../a.doc"},
         {"fv32pp:/site/page.htm#/../../a.doc", "fv32pp:/site/page.htm#/../../a.doc"},
-        {"/site/a%20b.htm?q=a%20b|c#x%2Fy", "/site/a b.htm?q=a%20b|c#x%2Fy"},
+        {"/site/a%20b.htm?q=a%20b|c#x%2Fy/../z", "/site/a b.htm?q=a b:c#x/y/../z"},
+        {"/site/forms/PRINT?receipt%20a.htm+thanks.htm",
+         "/site/forms/PRINT?receipt a.htm+thanks.htm"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fw::NormalisePath(c.in), c.out) << c.in;
