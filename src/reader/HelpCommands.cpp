@@ -32,8 +32,10 @@ std::string AboutPlatformLine(std::string_view qtVersion, std::string_view engin
 }
 
 std::string LocalHelpFolder(std::string_view executablePath) {
-    const std::string_view folder = FolderPart(executablePath);
-    return std::string(folder) + "/" + std::string(kHelpFolder);
+    const std::size_t slash = executablePath.rfind('/');
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : executablePath.substr(0, slash + 1);
+    return std::string(folder) + std::string(kHelpFolder);
 }
 
 std::string LocalHelpPage(std::string_view executablePath, std::string_view page) {

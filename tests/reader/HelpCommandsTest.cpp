@@ -15,6 +15,8 @@ TEST(HelpCommands, AboutTextsAndLocalPages) {
               "Qt 6.4.2, Qt WebEngine 6.4.2 (Chromium 102.0.5005.177)");
     EXPECT_EQ(AboutPlatformLine("6.4.2", "", ""), "Qt 6.4.2");
     EXPECT_EQ(LocalHelpFolder("/opt/fw/bin/folioweaver"), "/opt/fw/bin/Demoweb/");
+    EXPECT_EQ(LocalHelpFolder("/folioweaver"), "/Demoweb/");
+    EXPECT_EQ(LocalHelpFolder("folioweaver"), "Demoweb/");
     EXPECT_EQ(LocalHelpPage("/opt/fw/bin/folioweaver", kSupportPage),
               "/opt/fw/bin/Demoweb/support.htm");
     EXPECT_EQ(OptionsTabHelpPage("Appearance"), "appearan.htm");
