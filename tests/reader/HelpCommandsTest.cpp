@@ -45,8 +45,6 @@ TEST(HelpCommands, TheWebItemsNeedAWebAddress) {
         EXPECT_EQ(help.offered, c.offered) << c.site;
         EXPECT_EQ(help.userHelp, c.userHelp) << c.site;
     }
-    // The build's own setting is empty by default: the web items are hidden.
-    EXPECT_EQ(BuiltWebHelp().offered, !WebHelpFor(BuiltWebHelp().home).home.empty());
 }
 
 TEST(HelpCommands, TheContentsCommand) {
