@@ -211,7 +211,11 @@ ServeResult ContentServer::Serve(std::string_view url) const {
     }
     result.fileName = loc.fileName;
     result.fromDisk = loc.where == Where::Disk;
-    if (loc.servedPath != path) result.redirectUrl = MakeContentUrl(loc.servedPath);
+    // The page reached through a root-relative or folder link is sent to its own URL with
+    // the query and fragment it was asked with: its script reads them there.
+    if (loc.servedPath != path)
+        result.redirectUrl = MakeContentUrl(EscapeUrlPath(loc.servedPath)) +
+                             std::string(url.substr(LinkPathLength(url)));
     if (st->mime) result.mimeType = st->mime(loc.fileName);
     std::string fault;
     try {

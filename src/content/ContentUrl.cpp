@@ -1,5 +1,6 @@
 #include "content/ContentUrl.h"
 
+#include "content/ErrorPage.h"
 #include "core/CaseFold.h"
 #include "core/FolderContainment.h"
 #include "core/PathOps.h"
@@ -46,6 +47,22 @@ std::string MakeContentUrl(std::string_view path) {
     return url;
 }
 
+std::string EscapeUrlPath(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        if (c == '%')
+            out += "%25";
+        else if (c == '?')
+            out += "%3F";
+        else if (c == '#')
+            out += "%23";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string RequestPath(std::string_view url) {
     if (!url.starts_with(kSchemePrefix)) return {};
     std::string_view rest = url.substr(kSchemePrefix.size());
@@ -63,9 +80,13 @@ bool IsProgramLink(std::string_view url) {
 std::optional<ProgramLink> ResolveProgramLink(std::string_view url, std::string_view ebookFolder) {
     std::optional<std::string_view> part = ProgramPart(url);
     if (!part || ebookFolder.empty()) return std::nullopt;
-    // The program path is split off first and normalised only below the folder, so that
-    // its "../" steps are measured from the folder.
-    CommandParts command = SplitCommand(StripControlChars(PercentDecode(part->substr(0, 255))));
+    // The link's query and fragment name no part of the program or its parameters (a "?"
+    // or "#" of the command is written escaped). The program path is split off first and
+    // normalised only below the folder, so that its "../" steps are measured from the
+    // folder.
+    const std::string_view commandText = part->substr(0, LinkPathLength(*part));
+    CommandParts command =
+        SplitCommand(StripControlChars(PercentDecode(commandText.substr(0, 255))));
     if (command.path.empty()) return std::nullopt;
 
     std::string folder = StripTrailingBackslash(ebookFolder) + "/";
@@ -81,6 +102,19 @@ std::optional<ProgramLink> ResolveProgramLink(std::string_view url, std::string_
     link.parameters = std::move(command.parameters);
     link.folder = std::string(FolderPart(link.program));
     return link;
+}
+
+std::string LocationTitle(std::string_view url, std::string_view sourceRoot) {
+    if (!url.starts_with(kSchemePrefix)) return std::string(url);
+    const std::string path = RequestPath(url);
+    if (path.empty()) return std::string(url);
+    std::string title =
+        sourceRoot.empty() ? std::string(FileNamePart(path)) : ShownName(path, sourceRoot);
+    if (title.empty()) title = path; // a folder
+    // No control character reaches the title bar.
+    for (char& c : title)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+    return title;
 }
 
 } // namespace fw::content

@@ -27,6 +27,10 @@ std::string MakeContentUrl(std::string_view path);
 // Percent escapes decoded; a "%" not followed by two hexadecimal digits stays as it is.
 std::string PercentDecode(std::string_view s);
 
+// `path` with the characters that would end or change a URL's path ("%", "?", "#")
+// written as escapes, so that the URL names exactly that file.
+std::string EscapeUrlPath(std::string_view path);
+
 // The path a request URL names: the scheme prefix, any query ("?...") and fragment
 // ("#...") removed, percent escapes decoded (UTF-8 names arrive escaped), then
 // NormalisePath. The URL is expected as the engine encodes it. Empty when `url` is not
@@ -36,15 +40,24 @@ std::string RequestPath(std::string_view url);
 // A program link: the prefix directly followed by a program-link marker (ProgramLinkMarker).
 bool IsProgramLink(std::string_view url);
 
+// A title for a page that has none of its own (a text file, a picture): the name of the
+// file below the source folder `sourceRoot` ("library/os.html"), or its file name alone
+// when it lies elsewhere or when there is no source folder (authoring); never the
+// internal URL with the author's build path. Query and fragment are left out, escapes
+// decoded, control characters shown as "_". A URL that is not internal is its own title.
+std::string LocationTitle(std::string_view url, std::string_view sourceRoot);
+
 struct ProgramLink {
     std::string program;    // absolute path of the program, inside the eBook's folder
     std::string parameters; // command-line parameters (may be empty)
     std::string folder;     // working folder: the program's folder, no final "/"
 };
-// Splits a program link into program, parameters and working folder. The program path
-// is relative to `ebookFolder`; one that normalises to anything outside that folder, or
-// that leads out of it through a symbolic link, is refused (nothing returned), as is a
-// link that is not a program link. The program is named by its real path.
+// Splits a program link into program, parameters and working folder. The link's query
+// and fragment are dropped (a "?" or "#" of the command is written "%3F", "%23"). The
+// program path is relative to `ebookFolder`; one that normalises to anything outside
+// that folder, or that leads out of it through a symbolic link, is refused (nothing
+// returned), as is a link that is not a program link. The program is named by its real
+// path.
 std::optional<ProgramLink> ResolveProgramLink(std::string_view url, std::string_view ebookFolder);
 
 } // namespace fw::content

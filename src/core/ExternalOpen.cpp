@@ -6,25 +6,41 @@
 
 #include <array>
 #include <filesystem>
+#include <span>
 
 namespace fw {
 
 namespace {
 
+// The types the browser shows in the window itself: the classic set every eBook has
+// relied on ("" is a file without an extension) ...
+constexpr std::array<std::string_view, 14> kClassicTypes{".htm",  ".html", ".shtml", ".gif", ".jpg",
+                                                         ".jpeg", ".png",  ".txt",   "",     ".rm",
+                                                         ".ram",  ".ra",   ".tif",   ".tiff"};
+// ... and what the engine renders besides under the type the desktop's MIME database
+// gives: pictures, markup and feeds, style sheets, scripts and data shown as text, the
+// open audio and video formats (played in the window). Types the engine would hand to a
+// download instead (.pdf, .csv, .xsl, shell scripts ...) go to the reader's program.
+constexpr std::array<std::string_view, 24> kEngineTypes{
+    ".svg", ".webp", ".bmp",  ".ico", ".avif", ".jpe",  ".xhtml", ".xht",
+    ".xml", ".rss",  ".atom", ".css", ".js",   ".mjs",  ".json",  ".md",
+    ".log", ".webm", ".ogv",  ".oga", ".ogg",  ".opus", ".wav",   ".flac"};
+
 bool BrowserShows(std::string_view path) {
-    static constexpr std::array<std::string_view, 14> kViewable{
-        ".htm", ".html", ".shtml", ".gif", ".jpg", ".jpeg", ".png",
-        ".txt", "",      ".rm",    ".ram", ".ra",  ".tif",  ".tiff"};
     const std::string_view ext = FileExtension(path);
-    for (std::string_view e : kViewable)
-        if (SameTextIgnoreCase(ext, e)) return true;
+    for (const auto& list : {std::span<const std::string_view>(kClassicTypes),
+                             std::span<const std::string_view>(kEngineTypes)})
+        for (std::string_view e : list)
+            if (SameTextIgnoreCase(ext, e)) return true;
     return false;
 }
 
-// The path and parameters of a link; the whole text is the path when the split-off path
-// names no stored file (a stored name may hold spaces). A ">" path names a file beside
-// the eBook, never a stored one.
-CommandParts SplitStoredCommand(const std::string& rest, const CatalogNameTest& isCatalogName) {
+// The path and parameters of a link (after the scheme): its query and fragment go first,
+// they never belong to a file's name or to the parameters. The whole text is the path
+// when the split-off path names no stored file (a stored name may hold spaces). A ">"
+// path names a file beside the eBook, never a stored one.
+CommandParts SplitStoredCommand(std::string_view link, const CatalogNameTest& isCatalogName) {
+    const std::string rest = StripQueryAndFragment(link);
     CommandParts parts = SplitCommand(rest);
     if (!parts.path.starts_with(">") && !isCatalogName(FoldCase(parts.path)))
         parts = {rest, std::string()};
@@ -54,7 +70,7 @@ bool NeedsExternalOpen(std::string_view link, bool presentationMode,
                        const CatalogNameTest& isCatalogName) {
     if (!presentationMode) return false;
     if (link.substr(0, 20).find(':') != std::string_view::npos && !IsContentUrl(link)) return false;
-    const std::string rest = StripFragment(StripScheme(link));
+    const std::string rest = StripScheme(link);
     if (ProgramLinkMarker(rest) != 0) return false;
     return !BrowserShows(SplitStoredCommand(rest, isCatalogName).path);
 }

@@ -15,9 +15,12 @@ namespace fw {
 using CatalogNameTest = std::function<bool(std::string_view foldedName)>;
 
 // True when `link` (a normalised internal URL) names a stored file whose type is not one
-// the browser shows (.htm, .html, .shtml, .gif, .jpg, .jpeg, .png, .txt, no extension,
-// .rm, .ram, .ra, .tif, .tiff). Always false in authoring mode, for outside URLs and for
-// files beside the eBook (">" links).
+// the browser shows: the classic set (.htm, .html, .shtml, .gif, .jpg, .jpeg, .png, .txt,
+// no extension, .rm, .ram, .ra, .tif, .tiff) and what the engine renders besides
+// (pictures such as .svg, .webp, .bmp, .ico; .xml and .xhtml; .css, .js, .json shown as
+// text; open audio and video such as .webm, .ogg, .wav). The link's query and fragment
+// are no part of the name ("a.pdf?page=2#x" names a.pdf). Always false in authoring mode,
+// for outside URLs and for files beside the eBook (">" links).
 bool NeedsExternalOpen(std::string_view link, bool presentationMode,
                        const CatalogNameTest& isCatalogName);
 
@@ -34,9 +37,9 @@ struct ExternalTarget {
 };
 
 // The work of opening a link outside the browser, short of starting the program: the path
-// and parameters of the link, the file extracted to the temporary folder (with the ".cnt"
-// companion of a ".hlp" file), or, for a ">" link, the file beside the eBook. A ">" path
-// that leads outside `eBookFolder` is refused. Nothing when no file was obtained.
+// and parameters of the link (its query and fragment dropped), the file extracted to the temporary
+// folder (with the ".cnt" companion of a ".hlp" file), or, for a ">" link, the file beside the
+// eBook. A ">" path that leads outside `eBookFolder` is refused. Nothing when no file was obtained.
 std::optional<ExternalTarget> PlanExternalOpen(std::string_view link,
                                                const CatalogNameTest& isCatalogName,
                                                std::string_view eBookFolder,

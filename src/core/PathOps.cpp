@@ -2,6 +2,7 @@
 
 #include "core/CaseFold.h"
 
+#include <algorithm>
 #include <array>
 
 namespace fw {
@@ -51,6 +52,9 @@ std::string NormalisePath(std::string_view in) {
         ReplaceAll(s, from, to);
     for (char& c : s)
         if (c == '\\') c = '/';
+    // Folder steps are resolved in the path alone (no escape above makes a "?" or "#").
+    const std::string rest = s.substr(LinkPathLength(s));
+    s.resize(s.size() - rest.size());
 
     // "folder/../" goes away together with the folder before it.
     for (std::size_t p = FindStep(s, "../"); p != std::string::npos; p = FindStep(s, "../")) {
@@ -77,7 +81,15 @@ std::string NormalisePath(std::string_view in) {
     }
     for (std::size_t p = FindStep(s, "./"); p != std::string::npos; p = FindStep(s, "./"))
         s.erase(p, 2);
-    return s;
+    return s + rest;
+}
+
+std::size_t LinkPathLength(std::string_view link) {
+    return std::min(link.find_first_of("?#"), link.size());
+}
+
+std::string StripQueryAndFragment(std::string_view link) {
+    return std::string(link.substr(0, LinkPathLength(link)));
 }
 
 bool IsContentUrl(std::string_view s) {
@@ -126,8 +138,9 @@ std::string StripTrailingBackslash(std::string_view s) {
 }
 
 bool IsScriptOrServerLink(std::string_view s) {
-    return StartsWithIgnoreCase(s, "javascript:") || StartsWithIgnoreCase(s, "vbscript:") ||
-           EndsWithIgnoreCase(s, ".dll") || EndsWithIgnoreCase(s, ".cgi");
+    if (StartsWithIgnoreCase(s, "javascript:") || StartsWithIgnoreCase(s, "vbscript:")) return true;
+    const std::string_view path = s.substr(0, LinkPathLength(s));
+    return EndsWithIgnoreCase(path, ".dll") || EndsWithIgnoreCase(path, ".cgi");
 }
 
 std::string_view FileExtension(std::string_view name) {

@@ -19,8 +19,18 @@ std::string StripControlChars(std::string_view s);
 // A link or path in the form used for catalog names: control characters removed, the
 // escapes "%20" " ", "%22" '"', "%2F" "/", "|" ":", "%5F" "_" decoded (exact case, in that
 // order), every "\" made "/", then "dir/../" and "./" folder steps resolved. The case of
-// the input is kept; callers fold it where they need a catalog name.
+// the input is kept; callers fold it where they need a catalog name. A link's query
+// ("?...") and fragment ("#...") are no part of its path: folder steps are resolved in
+// the path alone, so no "../" in a query or fragment can reach the path.
 std::string NormalisePath(std::string_view s);
+
+// The length of the path of a link: the text before its first "?" (the query) or "#" (the
+// fragment). A stored name never includes either: a file whose name holds one is linked
+// with the escape ("%3F", "%23").
+std::size_t LinkPathLength(std::string_view link);
+
+// The link's path alone: without its query and fragment.
+std::string StripQueryAndFragment(std::string_view link);
 
 // True if s begins with "fv32pp:" (exact case) or with "javascript" in any case.
 bool IsContentUrl(std::string_view s);
@@ -50,8 +60,8 @@ CommandParts SplitCommand(std::string_view s);
 // s without one final path separator ("/" or "\").
 std::string StripTrailingBackslash(std::string_view s);
 
-// True for "javascript:" and "vbscript:" links and links ending in ".dll" or ".cgi",
-// compared without regard to case.
+// True for "javascript:" and "vbscript:" links and links whose path (query and fragment
+// aside) ends in ".dll" or ".cgi", compared without regard to case.
 bool IsScriptOrServerLink(std::string_view s);
 
 // The extension of a file name: from the last "." after the last "/", "\" or ":", dot

@@ -2,6 +2,7 @@
 
 #include "core/FolderRemovalOnSignal.h"
 #include "core/PathOps.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -57,54 +58,10 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// The length of the valid UTF-8 sequence at the start of `s` (shortest form, no
-// surrogates, at most U+10FFFF), and its code point; 0 when the bytes are not one.
-std::size_t Utf8Sequence(std::string_view s, char32_t& code) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (s.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char c = byte(i);
-        if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return 0;
-        code = (code << 6) | (c & 0x3F);
-    }
-    return length;
-}
-
 // Characters that control the terminal or the layout of text rather than show a glyph.
 bool IsControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F ||
            (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
-// The longest start of `s` of at most `limit` bytes that does not cut a character.
-std::string_view CutAtCharacter(std::string_view s, std::size_t limit) {
-    if (s.size() <= limit) return s;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
-        --end;
-    return s.substr(0, end);
 }
 
 constexpr std::size_t kMaxNameBytes = 255;
@@ -170,7 +127,7 @@ std::string SafeTempName(std::string_view path) {
     name.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size();) {
         char32_t code = 0;
-        const std::size_t length = Utf8Sequence(raw.substr(i), code);
+        const std::size_t length = Utf8SequenceLength(raw.substr(i), code);
         if (length == 0 || IsControl(code)) {
             name += '_';
             i += length == 0 ? 1 : length;
@@ -185,10 +142,10 @@ std::string SafeTempName(std::string_view path) {
         if (extension.size() < kMaxNameBytes / 2) {
             const std::string_view stem =
                 std::string_view(name).substr(0, name.size() - extension.size());
-            name = std::string(CutAtCharacter(stem, kMaxNameBytes - extension.size())) +
+            name = std::string(CutToBytes(stem, kMaxNameBytes - extension.size())) +
                    std::string(extension);
         } else {
-            name = std::string(CutAtCharacter(name, kMaxNameBytes));
+            name = std::string(CutToBytes(name, kMaxNameBytes));
         }
     }
     return name;

@@ -46,6 +46,8 @@ protected:
             {"/src/Site/sub/index.htm", "<p>sub folder</p>", true},
             {"/src/Site/style.css", "body { color: black }", true},
             {"/src/Site/unbalanced.htm", "<!--@FWREPEAT@--><!--@name@-->", true},
+            {"/src/Site/search.html", "<p>search</p>", true},
+            {"/src/Site/functions.html", "<p>functions</p>", true},
         };
         contents = WriteEBook(ebookPath, files, "/src/Site");
         cache.Configure(8, 131072);
@@ -115,6 +117,28 @@ TEST_F(EBookServing, ServesStoredAndCodedFilesThroughTheLinkRules) {
     EXPECT_EQ(cache.Misses(), 1);
     EXPECT_EQ(cache.Hits(), 4);
     EXPECT_EQ(server.Statistics().expandedHits, 3u);
+}
+
+// A query or a fragment is never part of the stored name: the page is served, and one
+// reached through a root-relative or folder link is sent to its own URL with them, so that
+// its script sees them.
+TEST_F(EBookServing, LinksWithAQueryReachTheirPage) {
+    struct Case {
+        std::string url, content, redirect;
+    } cases[] = {
+        {"fv32pp:/src/Site/search.html?q=x", "<p>search</p>", ""},
+        {"fv32pp:/src/Site/functions.html?x=1", "<p>functions</p>", ""},
+        {"fv32pp:/src/Site/search.html?q=%3F#results", "<p>search</p>", ""},
+        {"fv32pp:/search.html?q=x#r", "<p>search</p>", "fv32pp:/src/Site/search.html?q=x#r"},
+        {"fv32pp:/src/Site/sub/?v=1", "<p>sub folder</p>", "fv32pp:/src/Site/sub/index.htm?v=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const ServeResult r = server.Serve(c.url);
+        EXPECT_EQ(r.status, ServeStatus::Ok) << r.error;
+        EXPECT_EQ(Text(r.data), c.content);
+        EXPECT_EQ(r.redirectUrl, c.redirect);
+    }
 }
 
 // A coded file is expanded into one buffer that the result, the expanded-file cache and

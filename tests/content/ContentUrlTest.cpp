@@ -49,6 +49,10 @@ TEST(ContentUrl, ProgramLinksStartOnlyProgramsInsideTheEBookFolder) {
          folder + "/bin"},
         {"fv32pp:%3e\"my tool.sh\" arg", true, folder + "/my tool.sh", "arg", folder},
         {"fv32pp:>sub/../tool a", true, folder + "/tool", "a", folder},
+        // The link's query and fragment are neither the program nor its parameters.
+        {"fv32pp:>setup.sh?x=1#top", true, folder + "/setup.sh", "", folder},
+        {"fv32pp:%3Ebin/tool%20-x?y=1", true, folder + "/bin/tool", "-x", folder + "/bin"},
+        {"fv32pp:>bin/tool what%3F", true, folder + "/bin/tool", "what?", folder + "/bin"},
         // A link within the folder: the program is named by its real path.
         {"fv32pp:>tools/tool", true, folder + "/bin/tool", "", folder + "/bin"},
         {"fv32pp:>../evil.sh", false, "", "", ""},
@@ -73,4 +77,27 @@ TEST(ContentUrl, ProgramLinksStartOnlyProgramsInsideTheEBookFolder) {
     EXPECT_FALSE(ResolveProgramLink("fv32pp:>setup.sh", top + "/missing"));
     EXPECT_TRUE(IsProgramLink("fv32pp:%3Ex"));
     EXPECT_FALSE(IsProgramLink("fv32pp:/a>b"));
+}
+
+TEST(ContentUrl, TitlesOfPagesWithoutOne) {
+    struct Case {
+        std::string url, root, title;
+    } cases[] = {
+        {"fv32pp:/home/ann/book/library/os.txt", "/home/ann/book", "library/os.txt"},
+        {"fv32pp:/home/ann/book/a%20b.svg?x=1#y", "/home/ann/book/", "a b.svg"},
+        {"fv32pp:/HOME/Ann/Book/pic.png", "/home/ann/book", "pic.png"},
+        {"fv32pp:/elsewhere/pic.png", "/home/ann/book", "pic.png"},
+        {"fv32pp:c:/site/a/b.txt", "c:\\site", "a/b.txt"},
+        {"fv32pp:/home/ann/site/b.txt", "", "b.txt"}, // authoring
+        {"fv32pp:/home/ann/book/%1B%5B2Jx.txt", "/home/ann/book", "_[2Jx.txt"},
+        {"https://example.org/a.txt", "/home/ann/book", "https://example.org/a.txt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LocationTitle(c.url, c.root), c.title) << c.url;
+}
+
+TEST(ContentUrl, EscapedPathsNameExactlyTheirFile) {
+    EXPECT_EQ(EscapeUrlPath("/site/100%/what?#1.htm"), "/site/100%25/what%3F%231.htm");
+    EXPECT_EQ(RequestPath("fv32pp:" + EscapeUrlPath("/site/100%/what?#1.htm") + "?q#f"),
+              "/site/100%/what?#1.htm");
 }

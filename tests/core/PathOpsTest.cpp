@@ -35,6 +35,14 @@ TEST(NormalisePath, EscapesSeparatorsAndFolderSteps) {
         {"/a/v1./b..c/x.htm", "/a/v1./b..c/x.htm"},
         {"/a/b../x", "/a/b../x"},
         {"", ""},
+        // Folder steps are resolved in the path alone: none in a query or fragment
+        // reaches the path.
+        {"fv32pp:/site/sub/../search.html?q=x", "fv32pp:/site/search.html?q=x"},
+        {"fv32pp:/site/page.htm?/../../a.doc", "fv32pp:/site/page.htm?/../../a.doc"},
+        {"fv32pp:/site/page.htm#/../../a.doc", "fv32pp:/site/page.htm#/../../a.doc"},
+        {"/site/a%20b.htm?q=a%20b|c#x%2Fy/../z", "/site/a b.htm?q=a b:c#x/y/../z"},
+        {"/site/forms/PRINT?receipt%20a.htm+thanks.htm",
+         "/site/forms/PRINT?receipt a.htm+thanks.htm"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fw::NormalisePath(c.in), c.out) << c.in;
@@ -59,6 +67,16 @@ TEST(LinkTests, ContentUrlsSchemeAndFragments) {
     EXPECT_EQ(fw::StripScheme("short"), "");
     EXPECT_EQ(fw::StripFragment("/a.htm#top#x"), "/a.htm");
     EXPECT_EQ(fw::StripFragment("/a.htm"), "/a.htm");
+    for (const auto& [link, path] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"/site/search.html?q=x", "/site/search.html"},
+             {"/site/functions.html?x=1", "/site/functions.html"},
+             {"/site/a.pdf?page=2#x", "/site/a.pdf"},
+             {"/site/a.htm#top?x", "/site/a.htm"},
+             {"/site/a.htm", "/site/a.htm"},
+             {"?q", ""}}) {
+        EXPECT_EQ(fw::StripQueryAndFragment(link), path) << link;
+        EXPECT_EQ(fw::LinkPathLength(link), path.size()) << link;
+    }
 
     EXPECT_EQ(fw::Unquote("\"a b\""), "a b");
     EXPECT_EQ(fw::Unquote("\""), "");
@@ -103,6 +121,9 @@ TEST(LinkTests, ScriptServerPagesAndStoreUnchanged) {
     EXPECT_TRUE(fw::IsScriptOrServerLink("/cgi/run.CGI"));
     EXPECT_TRUE(fw::IsScriptOrServerLink("/bin/isapi.dll"));
     EXPECT_FALSE(fw::IsScriptOrServerLink("/a/javascript:.htm"));
+    EXPECT_TRUE(fw::IsScriptOrServerLink("/cgi/run.cgi?q=1"));
+    EXPECT_TRUE(fw::IsScriptOrServerLink("/bin/isapi.dll#x"));
+    EXPECT_FALSE(fw::IsScriptOrServerLink("/a.htm?x=run.cgi"));
 
     struct Name {
         std::string name;

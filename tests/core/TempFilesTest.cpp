@@ -154,8 +154,9 @@ TEST(TempFiles, ExtractWritesListsAndDeletesLastFirst) {
 }
 
 TEST(ExternalOpen, WhichLinksOpenOutsideTheBrowser) {
-    const std::set<std::string> catalog{"/site/index.htm", "/site/pic.gif", "/site/readme",
-                                        "/site/a.doc",     "/site/b.pdf",   "/site/my file.doc"};
+    const std::set<std::string> catalog{"/site/index.htm", "/site/pic.gif",    "/site/readme",
+                                        "/site/a.doc",     "/site/b.pdf",      "/site/my file.doc",
+                                        "/site/pic.svg",   "/site/search.html"};
     const fw::CatalogNameTest inCatalog = [&](std::string_view n) {
         return catalog.count(std::string(n)) > 0;
     };
@@ -176,9 +177,26 @@ TEST(ExternalOpen, WhichLinksOpenOutsideTheBrowser) {
         {"fv32pp:>tools/run.doc", true, false},
         {"fv32pp:%3Etools/run.doc", true, false},
         {"fv32pp:/site/index.htm -x", true, false},
+        // A query and a fragment are no part of the stored name.
+        {"fv32pp:/site/search.html?q=x", true, false},
+        {"fv32pp:/site/functions.html?x=1", true, false},
+        {"fv32pp:/site/b.pdf?page=2#x", true, true},
+        {"fv32pp:/site/my file.doc?x=1", true, true},
+        {"fv32pp:/site/index.htm?file=a.doc", true, false},
+        {"fv32pp:/site/sub/page.htm?/../../a.doc", true, false},
+        // What the engine shows itself stays in the window.
+        {"fv32pp:/site/pic.svg", true, false},
+        {"fv32pp:/site/Data.JSON", true, false},
+        {"fv32pp:/site/feed.xml?v=2", true, false},
+        {"fv32pp:/site/clip.webm", true, false},
+        {"fv32pp:/site/table.csv", true, true},
+        {"fv32pp:/site/run.sh", true, true},
     };
+    // The links as the navigation rules hand them over: normalised first.
     for (const auto& c : cases)
-        EXPECT_EQ(fw::NeedsExternalOpen(c.link, c.presentation, inCatalog), c.external) << c.link;
+        EXPECT_EQ(fw::NeedsExternalOpen(fw::NormalisePath(c.link), c.presentation, inCatalog),
+                  c.external)
+            << c.link;
 }
 
 TEST(TempFiles, CopiesGetSafeNames) {
@@ -248,6 +266,12 @@ TEST(ExternalOpen, PlansExtractionAndKeepsProgramsInsideTheEBookFolder) {
     EXPECT_EQ(plan->parameters, "-p 1");
     EXPECT_EQ(plan->workingFolder, fw::TempFolder());
 
+    // The query and fragment of a link are no part of the file extracted.
+    plan = fw::PlanExternalOpen("fv32pp:/site/a.doc?page=2#x", inCatalog, books, read, list);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->file, fw::TempFolder() + "/a.doc");
+    EXPECT_EQ(plan->parameters, "");
+
     plan = fw::PlanExternalOpen("fv32pp:/site/help.hlp", inCatalog, books, read, list);
     ASSERT_TRUE(plan);
     EXPECT_EQ(list.Paths().size(), 3u); // the .cnt companion came along
@@ -260,6 +284,10 @@ TEST(ExternalOpen, PlansExtractionAndKeepsProgramsInsideTheEBookFolder) {
     EXPECT_EQ(plan->file, books + "/tools/view");
     EXPECT_EQ(plan->parameters, "x");
     EXPECT_EQ(plan->workingFolder, books + "/tools");
+    plan = fw::PlanExternalOpen("fv32pp:>tools/view x?y=1#z", inCatalog, books, read, list);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->file, books + "/tools/view");
+    EXPECT_EQ(plan->parameters, "x");
     EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:>../../bin/sh", inCatalog, books, read, list));
     EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:>up/books/../x", inCatalog, books, read, list));
     EXPECT_EQ(fw::PathBesideEBook(books, "a/../../etc/passwd"), "");
