@@ -4,6 +4,7 @@
 #include "core/TempFiles.h"
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
+#include "shell/explorer/ExplorerBar.h"
 #include "shell/navigation/BrowserCommands.h"
 #include "shell/navigation/KeyboardPolicy.h"
 #include "shell/navigation/NavigationController.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QSessionManager>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace fw::shell {
@@ -51,9 +53,13 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     coolBar_ = new CoolBar(*actions_, clientArea);
-    host_ = new BrowserHost(session_->Server(), clientArea);
+    // Below the cool bar, a row of the explorer bar and the host panel, with a splitter.
+    auto* row = new QSplitter(Qt::Horizontal, clientArea);
+    host_ = new BrowserHost(session_->Server(), row);
+    row->addWidget(host_);
+    explorer_ = new ExplorerBar(this, *session_, *actions_, *host_, *row);
     column->addWidget(coolBar_);
-    column->addWidget(host_, 1);
+    column->addWidget(row, 1);
     setCentralWidget(clientArea);
     statusBar_ = new StatusBarPart(this);
     setStatusBar(statusBar_);
@@ -83,6 +89,8 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
 }
 
 MainWindow::~MainWindow() {
+    // A search still running stops before the session it reads goes.
+    explorer_->StopSearch();
     // The browsers and their profile go while the session that serves them lives; then the
     // temporary copies of outside documents.
     keyboard_.reset();
@@ -120,6 +128,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::FormClose() {
     WaitUntil([this] { return startup_->Shown(); });
+    explorer_->StopSearch();
     // The authoring window reopens this page at its next start.
     if (!session_->PresentationMode()) {
         session_->UseSettings(false, [this](Registry& registry) {

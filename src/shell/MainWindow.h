@@ -8,6 +8,7 @@
 //   window/      MainMenu, CoolBar, StatusBarPart, WindowShape, the splash
 //   browser/     BrowserHost with the view, its page, the page bridge, the content scheme
 //   navigation/  NavigationController, KeyboardPolicy, BrowserCommands
+//   explorer/    ExplorerBar (history, favorites and the search pane)
 //
 // Authoring mode previews pages from disk; presentation mode shows the eBook appended to
 // the running file, shaped by its options record. Controls and menu items are children of
@@ -26,6 +27,7 @@ class BrowserCommands;
 class BrowserHost;
 class CoolBar;
 class EBookSession;
+class ExplorerBar;
 class KeyboardPolicy;
 class NavigationController;
 class SessionCommands;
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<Actions> actions_;
     CoolBar* coolBar_ = nullptr;
     BrowserHost* host_ = nullptr;
+    ExplorerBar* explorer_ = nullptr;
     StatusBarPart* statusBar_ = nullptr;
     std::unique_ptr<KeyboardPolicy> keyboard_;
     std::unique_ptr<WindowShape> shape_;

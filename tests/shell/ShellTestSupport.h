@@ -37,13 +37,17 @@ public:
         messages.append(title);
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
+    QString SaveFileName(QWidget*, const QString& title, const QString&, const QString&) override {
+        messages.append(title);
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
     void Clear() {
         messages.clear();
         errors.clear();
         fileAnswers.clear();
     }
     QStringList messages, errors;
-    QStringList fileAnswers; // answers of the open dialogs, in turn
+    QStringList fileAnswers; // answers of the open and save dialogs, in turn
 };
 
 class RecordingDesktop : public Desktop {

@@ -39,6 +39,16 @@ QString Prompts::OpenFileName(QWidget* parent, const QString& title, const QStri
                                         QFileDialog::ReadOnly);
 }
 
+QString Prompts::SaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                              const QString& suffix) {
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 Prompts& CurrentPrompts() {
     return gCurrent ? *gCurrent : gDialogs;
 }

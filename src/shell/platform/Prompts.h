@@ -23,6 +23,10 @@ public:
     // An open-file dialog for an existing file; empty when cancelled.
     virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& folder);
+    // A save dialog for a new or replaced file (replacing one is confirmed, its folder
+    // must exist); `suffix` is added to a name typed without one. Empty when cancelled.
+    virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& suffix);
 };
 
 // The prompts of the process; never null.

@@ -69,7 +69,15 @@ public:
     void SetPresentationMode(bool on) { presentationMode_ = on; }
 
     const std::string& EBookPath() const { return eBookPath_; }
+    // The eBook's file, opened once (nullptr while authoring): readers on other threads
+    // keep it open for as long as they hold it.
+    std::shared_ptr<const ReadOnlyFile> EBookFile() const { return eBookFile_; }
     const fw::Catalog& Catalog() const { return *catalog_; }
+    // The catalog, kept alive for a reader on another thread (the searcher) even when the
+    // session presents another eBook meanwhile.
+    std::shared_ptr<const fw::Catalog> SharedCatalog() const { return catalog_; }
+    // The identifier of the eBook presented (zero bytes while authoring).
+    const EBookIdBytes& EBookId() const { return eBookId_; }
     const EBookTail& Tail() const { return tail_; }
     // The options record: in presentation mode from start-up on; none in authoring mode.
     const TCompilerOptions* Options() const { return options_.get(); }

@@ -1,0 +1,215 @@
+#include "shell/explorer/ExplorerBar.h"
+
+#include "shell/actions/Actions.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/explorer/SearchPane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <numeric>
+
+namespace fw::shell {
+
+namespace {
+
+constexpr int kBarWidth = 150;
+constexpr int kBarMinimum = 40;
+constexpr int kTitleHeight = 21;
+constexpr int kSplitterWidth = 3;
+
+struct PageRow {
+    ExplorerBar::Page page;
+    const char* command; // the command that opens it
+    const char* button;  // its tool button
+};
+
+constexpr PageRow kPages[] = {
+    {ExplorerBar::Page::History, "mBarHistory", "bHistory"},
+    {ExplorerBar::Page::Favorites, "mBarFavorites", "bFavorites"},
+    {ExplorerBar::Page::Search, "mBarSearch", "bSearch"},
+};
+
+const PageRow& RowOf(ExplorerBar::Page page) {
+    return kPages[static_cast<int>(page)];
+}
+
+// The trees of the history and favorites pages: no border, lines or root buttons, not
+// editable, on the design's grey.
+QTreeWidget* PageTree(const char* name, int indent, QWidget* parent) {
+    auto* tree = new QTreeWidget(parent);
+    tree->setObjectName(QString::fromLatin1(name));
+    tree->setFrameShape(QFrame::NoFrame);
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(false);
+    tree->setIndentation(indent);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette colours = tree->palette();
+    colours.setColor(QPalette::Base, QColor(192, 192, 192));
+    tree->setPalette(colours);
+    return tree;
+}
+
+} // namespace
+
+ExplorerBar::ExplorerBar(QWidget* window, EBookSession& session, Actions& actions,
+                         BrowserHost& host, QSplitter& row)
+    : QFrame(&row), window_(window), actions_(actions), host_(host), row_(row) {
+    setObjectName(QStringLiteral("LeftHost"));
+    setMinimumWidth(kBarMinimum);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("LPanel"));
+    title_->setTextFormat(Qt::PlainText);
+    title_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    title_->setFixedHeight(kTitleHeight);
+    auto* titleRow = new QHBoxLayout(title_);
+    titleRow->setContentsMargins(0, 0, 1, 0);
+    titleRow->addStretch(1);
+    auto* closeButton = new QToolButton(title_);
+    closeButton->setObjectName(QStringLiteral("bCloseLeft"));
+    closeButton->setIcon(QApplication::style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    closeButton->setAutoRaise(true);
+    closeButton->setFixedSize(kTitleHeight - 2, kTitleHeight - 2);
+    closeButton->setFocusPolicy(Qt::NoFocus);
+    titleRow->addWidget(closeButton);
+    column->addWidget(title_);
+    connect(closeButton, &QToolButton::clicked, this, &ExplorerBar::Close);
+
+    notebook_ = new QStackedWidget(this);
+    notebook_->setObjectName(QStringLiteral("lNotebook"));
+    history_ = PageTree("histTree", 27, notebook_);
+    favorites_ = PageTree("Favlist", 23, notebook_);
+    search_ = new SearchPane(window_, session, host_, notebook_);
+    notebook_->addWidget(history_);
+    notebook_->addWidget(favorites_);
+    notebook_->addWidget(search_);
+    notebook_->setCurrentIndex(static_cast<int>(Page::Search));
+    column->addWidget(notebook_, 1);
+
+    row_.setObjectName(QStringLiteral("Splitter1"));
+    row_.setHandleWidth(kSplitterWidth);
+    row_.setChildrenCollapsible(false);
+    row_.insertWidget(0, this);
+    row_.setStretchFactor(0, 0);
+    if (row_.count() > 1) row_.setStretchFactor(1, 1);
+    hide();
+
+    for (const PageRow& page : kPages) {
+        // The special links trigger the command even where the eBook hides it.
+        actions_.Connect(page.command, this, [this, p = page.page, command = page.command] {
+            if (actions_.Allowed(command)) OpenOrClose(p);
+        });
+        if (QAction* action = actions_.Find(page.command)) action->setCheckable(true);
+        // The button of the page shown stays pushed.
+        if (auto* button = window_->findChild<QToolButton*>(QString::fromLatin1(page.button)))
+            button->setCheckable(true);
+    }
+    actions_.Connect("mBarNone", this, [this] { Close(); });
+    if (QAction* none = actions_.Find("mBarNone")) none->setCheckable(true);
+    if (auto* menu = window_->findChild<QMenu*>(QStringLiteral("mExplorerBar")))
+        connect(menu, &QMenu::aboutToShow, this, &ExplorerBar::CheckMenuItems);
+
+    qApp->installEventFilter(this);
+}
+
+ExplorerBar::~ExplorerBar() {
+    qApp->removeEventFilter(this);
+}
+
+ExplorerBar::Page ExplorerBar::Shown() const {
+    return static_cast<Page>(notebook_->currentIndex());
+}
+
+QToolButton* ExplorerBar::PageButton(Page page) const {
+    return window_->findChild<QToolButton*>(QString::fromLatin1(RowOf(page).button));
+}
+
+void ExplorerBar::OpenOrClose(Page page) {
+    if (IsOpen() && Shown() == page)
+        Close();
+    else
+        Open(page);
+}
+
+void ExplorerBar::Open(Page page) {
+    ReleaseBarButtons();
+    QString caption;
+    if (QToolButton* button = PageButton(page)) {
+        button->setChecked(true);
+        caption = button->text();
+    } else if (QAction* action = actions_.Find(RowOf(page).command)) {
+        caption = action->text().remove(QLatin1Char('&'));
+    }
+    title_->setText(QStringLiteral("  ") + caption);
+    notebook_->setCurrentIndex(static_cast<int>(page));
+    show();
+    if (!placed_) {
+        // The bar's width when it first shows; the reader's dragging of the splitter stays.
+        const QList<int> sizes = row_.sizes();
+        const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+        if (sizes.size() == 2 && total > kBarWidth + kBarMinimum) {
+            row_.setSizes({kBarWidth, total - kBarWidth});
+            placed_ = true;
+        }
+    }
+    if (page == Page::Search) search_->PageShown();
+    emit PageOpened(page);
+}
+
+void ExplorerBar::Close() {
+    ReleaseBarButtons();
+    hide();
+}
+
+void ExplorerBar::ReleaseBarButtons() {
+    for (const PageRow& row : kPages)
+        if (QToolButton* button = PageButton(row.page)) button->setChecked(false);
+    search_->SelectFirstScope();
+}
+
+void ExplorerBar::CheckMenuItems() {
+    for (const char* name : {"mBarNone", "mBarHistory", "mBarFavorites", "mBarSearch"})
+        if (QAction* item = actions_.Find(name)) item->setChecked(false);
+    const char* shown = IsOpen() ? RowOf(Shown()).command : "mBarNone";
+    if (QAction* item = actions_.Find(shown)) item->setChecked(true);
+}
+
+void ExplorerBar::StopSearch() {
+    search_->StopAndWait();
+}
+
+bool ExplorerBar::eventFilter(QObject* watched, QEvent* event) {
+    // Enter starts a search while the bar shows the search page, wherever the focus is in
+    // the window, except in the browser: a page keeps its own Enter.
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    // A key the browser leaves travels on to the widgets around it: the focus tells
+    // whose key it is.
+    const auto inBrowser = [this](const QWidget* w) {
+        return w && (w == &host_ || host_.isAncestorOf(w));
+    };
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window_ || inBrowser(widget) ||
+        inBrowser(window_->focusWidget()))
+        return false;
+    if (!IsOpen() || Shown() != Page::Search || !search_->CanStart()) return false;
+    search_->Start();
+    return true;
+}
+
+} // namespace fw::shell

@@ -1,0 +1,86 @@
+#pragma once
+// ExplorerBar: the pane at the window's left edge ("LeftHost"), hidden at start. A title
+// line ("LPanel") with a close button ("bCloseLeft") over a notebook ("lNotebook") of
+// three pages: the history of the visits ("histTree"), the reader's favorites of the eBook
+// ("Favlist") and the search pane (SearchPane). The bar takes the left place of the row
+// beside the host panel, a splitter ("Splitter1") whose handle shows with the bar.
+//
+// The commands mBarHistory, mBarFavorites and mBarSearch (the tool buttons bHistory,
+// bFavorites, bSearch and their special links trigger them) open their page, or close the
+// bar when it already shows that page; mBarNone and bCloseLeft close it. The tool button
+// of the page shown stays pushed, the title line carries its caption, and the menu
+// mExplorerBar checks the page shown (mBarNone when the bar is hidden). Enter anywhere in
+// the window but the browser starts a search while the bar shows the search page.
+//
+// The history and favorites panes come as parts of their own: they fill the trees given
+// by HistoryTree and FavoritesTree and hear of their page being opened by PageOpened.
+
+#include <QFrame>
+
+class QLabel;
+class QSplitter;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+
+namespace fw::shell {
+
+class Actions;
+class BrowserHost;
+class EBookSession;
+class SearchPane;
+
+class ExplorerBar : public QFrame {
+    Q_OBJECT
+public:
+    // The pages of the notebook, by index.
+    enum class Page { History = 0, Favorites = 1, Search = 2 };
+    Q_ENUM(Page)
+
+    // Makes the bar on the left of `row`, the splitter that holds the host panel.
+    ExplorerBar(QWidget* window, EBookSession& session, Actions& actions, BrowserHost& host,
+                QSplitter& row);
+    ~ExplorerBar() override;
+
+    // A page's command: the page opens, or the bar closes when it shows that page.
+    void OpenOrClose(Page page);
+    // The page opens (whatever the bar showed).
+    void Open(Page page);
+    void Close();
+    bool IsOpen() const { return !isHidden(); }
+    // The page the notebook shows (also while the bar is hidden).
+    Page Shown() const;
+
+    // The pages' trees, for the history and favorites panes.
+    QTreeWidget* HistoryTree() const { return history_; }
+    QTreeWidget* FavoritesTree() const { return favorites_; }
+    SearchPane& Search() const { return *search_; }
+
+    // The window closes: a running search stops, and is waited for, first.
+    void StopSearch();
+
+signals:
+    // A page was opened (the favorites pane refreshes its tree).
+    void PageOpened(ExplorerBar::Page page);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ReleaseBarButtons();
+    QToolButton* PageButton(Page page) const;
+    void CheckMenuItems();
+
+    QWidget* window_;
+    Actions& actions_;
+    BrowserHost& host_;
+    QSplitter& row_;
+    QLabel* title_ = nullptr;
+    QStackedWidget* notebook_ = nullptr;
+    QTreeWidget* history_ = nullptr;
+    QTreeWidget* favorites_ = nullptr;
+    SearchPane* search_ = nullptr;
+    bool placed_ = false; // the bar has been given its width
+};
+
+} // namespace fw::shell

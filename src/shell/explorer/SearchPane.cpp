@@ -1,0 +1,399 @@
+#include "shell/explorer/SearchPane.h"
+
+#include "core/CompilerOptions.h"
+#include "search/SavedSearch.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/explorer/ResultTab.h"
+#include "shell/explorer/SearchWorker.h"
+#include "shell/platform/Prompts.h"
+#include "shell/session/EBookSession.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineScript>
+
+#include <vector>
+
+namespace fw::shell {
+
+namespace {
+
+const QString kOnlyInEBook = QStringLiteral("Only available in compiled presentation");
+const QString kSavedSearchFilter = QStringLiteral("Folioweaver 搜索 (*.fws)");
+
+QString Utf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The path of a stored file as a navigation takes it: the characters that would end the
+// path or start an escape in a URL are escaped, so that the request names the file again.
+std::string NavigationPath(const std::string& name) {
+    std::string path;
+    path.reserve(name.size());
+    for (char c : name) {
+        switch (c) {
+        case '%':
+            path += "%25";
+            break;
+        case '#':
+            path += "%23";
+            break;
+        case '?':
+            path += "%3F";
+            break;
+        default:
+            path += c;
+        }
+    }
+    return path;
+}
+
+QToolButton* PaneButton(QWidget* bar, const char* name, const char* hint, const char* icon,
+                        QStyle::StandardPixmap fallback) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(QString::fromUtf8(hint));
+    button->setIcon(
+        QIcon::fromTheme(QString::fromLatin1(icon), QApplication::style()->standardIcon(fallback)));
+    button->setAutoRaise(true);
+    button->setFixedSize(31, 30);
+    return button;
+}
+
+} // namespace
+
+SearchPane::SearchPane(QWidget* window, EBookSession& session, BrowserHost& host, QWidget* parent)
+    : QWidget(parent), window_(window), session_(session), host_(host) {
+    setObjectName(QStringLiteral("SearchPage"));
+    BuildControls();
+    UpdateSearchButtons();
+}
+
+SearchPane::~SearchPane() {
+    // The worker's destructor stops the search and waits for it; nothing of it is
+    // delivered to controls that are going.
+    if (worker_) worker_->StopAndWait();
+}
+
+void SearchPane::BuildControls() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("tbSearch"));
+    auto* buttons = new QHBoxLayout(bar);
+    buttons->setContentsMargins(2, 2, 2, 2);
+    buttons->setSpacing(0);
+    startButton_ =
+        PaneButton(bar, "bStartSearch", "搜索", "edit-find", QStyle::SP_FileDialogContentsView);
+    stopButton_ = PaneButton(bar, "bSearchStop", "停止", "process-stop", QStyle::SP_BrowserStop);
+    openButton_ = PaneButton(bar, "bOpenSearch", "加载保存的搜索", "document-open",
+                             QStyle::SP_DialogOpenButton);
+    saveButton_ = PaneButton(bar, "bSaveSearch", "保存搜索结果", "document-save",
+                             QStyle::SP_DialogSaveButton);
+    for (QToolButton* button : {startButton_, stopButton_, openButton_, saveButton_})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    column->addWidget(bar);
+    connect(startButton_, &QToolButton::clicked, this, &SearchPane::Start);
+    connect(stopButton_, &QToolButton::clicked, this, &SearchPane::Stop);
+    connect(openButton_, &QToolButton::clicked, this, &SearchPane::OpenSavedSearch);
+    connect(saveButton_, &QToolButton::clicked, this, &SearchPane::SaveActiveTab);
+
+    auto* upper = new QWidget(this);
+    upper->setObjectName(QStringLiteral("sPanel"));
+    auto* fields = new QVBoxLayout(upper);
+    fields->setContentsMargins(8, 2, 8, 2);
+    text_ = new QLineEdit(upper);
+    text_->setObjectName(QStringLiteral("ebSearch"));
+    currentOnly_ = new QCheckBox(QStringLiteral("只在当前结果"), upper);
+    currentOnly_->setObjectName(QStringLiteral("bCurrentOnly"));
+    scope_ = new QComboBox(upper);
+    scope_->setObjectName(QStringLiteral("cbSearchWhere"));
+    scope_->addItems(
+        {QStringLiteral("仅标题"), QStringLiteral("仅关键字"), QStringLiteral("全部文本")});
+    scope_->setCurrentIndex(-1);
+    fields->addWidget(text_);
+    fields->addWidget(currentOnly_);
+    fields->addWidget(scope_);
+    column->addWidget(upper);
+    connect(text_, &QLineEdit::textChanged, this, &SearchPane::UpdateSearchButtons);
+
+    anim_ = new QProgressBar(this);
+    anim_->setObjectName(QStringLiteral("SrchAnim"));
+    anim_->setTextVisible(false);
+    anim_->setFixedHeight(8);
+    anim_->setRange(0, 1);
+    anim_->setValue(0);
+    column->addWidget(anim_);
+
+    auto* progressPanel = new QWidget(this);
+    progressPanel->setObjectName(QStringLiteral("lPpanel"));
+    auto* progressRow = new QVBoxLayout(progressPanel);
+    progressRow->setContentsMargins(8, 0, 8, 0);
+    progress_ = new QProgressBar(progressPanel);
+    progress_->setObjectName(QStringLiteral("SrchProgress"));
+    progress_->setTextVisible(false);
+    progress_->setFixedHeight(12);
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    progressRow->addWidget(progress_);
+    column->addWidget(progressPanel);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("sPC"));
+    tabs_->setUsesScrollButtons(true);
+    tabs_->setElideMode(Qt::ElideRight);
+    column->addWidget(tabs_, 1);
+    connect(tabs_, &QTabWidget::currentChanged, this, &SearchPane::UpdateSearchButtons);
+
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("msPopup"));
+    QAction* remove = popup_->addAction(QStringLiteral("删除页面(&R)"));
+    remove->setObjectName(QStringLiteral("msRemove"));
+    connect(remove, &QAction::triggered, this, &SearchPane::RemoveActiveTab);
+    tabs_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tabs_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (tabs_->count() > 0) popup_->popup(tabs_->mapToGlobal(at));
+    });
+}
+
+bool SearchPane::CanStart() const {
+    return startButton_->isEnabled();
+}
+
+void SearchPane::UpdateSearchButtons() {
+    startButton_->setEnabled(!text_->text().isEmpty() && !Searching());
+    stopButton_->setEnabled(Searching());
+    const ResultTab* active = ActiveTab();
+    const bool hasHits = active && !active->Hits().empty();
+    currentOnly_->setEnabled(hasHits);
+    saveButton_->setEnabled(hasHits);
+}
+
+ResultTab* SearchPane::ActiveTab() const {
+    return qobject_cast<ResultTab*>(tabs_->currentWidget());
+}
+
+ResultTab* SearchPane::AddResultTab(std::string caption, std::string description) {
+    auto* tab = new ResultTab(std::move(caption), std::move(description), tabs_);
+    connect(tab, &ResultTab::HitClicked, this, [this, tab](int index) { OpenResult(tab, index); });
+    tabs_->setCurrentIndex(tabs_->addTab(tab, tab->TabText()));
+    return tab;
+}
+
+std::string SearchPane::SearchButtonCaption() const {
+    // The tool button's caption as the eBook's translation left it.
+    if (auto* button = window_->findChild<QToolButton*>(QStringLiteral("bSearch")))
+        return button->text().toStdString();
+    return std::string(search::kSearchButtonCaption);
+}
+
+bool SearchPane::RefuseOutsideEBook() {
+    if (session_.PresentationMode()) return false;
+    CurrentPrompts().Message(window_, kOnlyInEBook);
+    return true;
+}
+
+void SearchPane::Start() {
+    if (Searching() || RefuseOutsideEBook()) return;
+    const std::string text = text_->text().toStdString();
+    if (text.empty()) return;
+
+    std::shared_ptr<const fw::Catalog> catalog = session_.SharedCatalog();
+    // A search in the current results visits the hits of the active tab, in its order (the
+    // whole catalog when it has none).
+    const ResultTab* narrowed = currentOnly_->isChecked() ? ActiveTab() : nullptr;
+    search::SearchEntries entries;
+    if (narrowed && !narrowed->Hits().empty()) {
+        std::vector<TLocationObject> locations;
+        locations.reserve(narrowed->Hits().size());
+        for (const search::SearchHit& hit : narrowed->Hits())
+            locations.push_back(hit.Location);
+        entries = search::NarrowedEntries(*catalog, locations);
+    } else {
+        entries = search::AllEntries(*catalog);
+    }
+    std::string description = search::ResultTabDescription(
+        SearchButtonCaption(), text, narrowed ? &narrowed->Description() : nullptr);
+
+    const TCompilerOptions options = session_.Options() ? *session_.Options() : TCompilerOptions();
+    SearchJob job{
+        .book = session_.EBookFile(),
+        .catalog = std::move(catalog),
+        .entries = std::move(entries),
+        .request = search::SearchRequest::For(
+            text, search::ScopeFromListIndex(scope_->currentIndex(), keywordsRemoved_), options),
+    };
+
+    runningTab_ = AddResultTab(search::ResultTabCaption(text), std::move(description));
+    SetBusy(true);
+    SearchWorkerEvents events;
+    events.started = [this](int pages) {
+        progress_->setRange(0, pages);
+        progress_->setValue(0);
+    };
+    events.progress = [this](int done) { progress_->setValue(done); };
+    events.hit = [this](const search::SearchHit& hit) {
+        if (runningTab_) runningTab_->AddHit(hit);
+    };
+    events.finished = [this](const search::SearchResult& result) { SearchFinished(result); };
+    worker_ = new SearchWorker(std::move(job), std::move(events), this);
+    UpdateSearchButtons();
+    worker_->Start();
+}
+
+void SearchPane::Stop() {
+    if (worker_) worker_->Stop();
+}
+
+void SearchPane::StopAndWait() {
+    if (worker_) SearchFinished(worker_->StopAndWait());
+}
+
+void SearchPane::SearchFinished(const search::SearchResult& result) {
+    if (ResultTab* tab = runningTab_) {
+        if (worker_ && worker_->Request().SortSearch) tab->SortHits();
+        if (result.Outcome == search::SearchOutcome::Failed)
+            tab->ShowNote(QStringLiteral("Search stopped: %1").arg(Utf8(result.Error)));
+    }
+    SetBusy(false);
+    text_->clear();
+    currentOnly_->setChecked(false);
+    if (worker_) worker_->deleteLater();
+    worker_ = nullptr;
+    runningTab_ = nullptr;
+    UpdateSearchButtons();
+}
+
+void SearchPane::SetBusy(bool busy) {
+    // A bar without a range moves by itself.
+    anim_->setRange(0, busy ? 0 : 1);
+    anim_->setValue(0);
+}
+
+void SearchPane::RemoveActiveTab() {
+    ResultTab* tab = ActiveTab();
+    if (!tab) return;
+    if (tab == runningTab_) StopAndWait();
+    tabs_->removeTab(tabs_->indexOf(tab));
+    delete tab;
+    if (tabs_->count() > 0) tabs_->setCurrentIndex(0);
+    UpdateSearchButtons();
+}
+
+void SearchPane::SaveActiveTab() {
+    if (RefuseOutsideEBook()) return;
+    const ResultTab* tab = ActiveTab();
+    if (!tab) return;
+    const QString path = CurrentPrompts().SaveFileName(window_, QStringLiteral("保存搜索"),
+                                                       kSavedSearchFilter, QStringLiteral("fws"));
+    if (path.isEmpty()) return;
+    search::SavedSearch saved;
+    saved.EBookId = session_.EBookId();
+    saved.Caption = tab->Caption();
+    saved.Description = tab->Description();
+    saved.Nodes = tab->Hits();
+    try {
+        search::SaveSavedSearchFile(path.toStdString(), saved, {session_.EBookPath()});
+    } catch (const std::exception& error) {
+        CurrentPrompts().Error(window_, Utf8(error.what()));
+    }
+}
+
+void SearchPane::OpenSavedSearch() {
+    if (RefuseOutsideEBook()) return;
+    const QString path = CurrentPrompts().OpenFileName(window_, QStringLiteral("加载保存的搜索"),
+                                                       kSavedSearchFilter, QString());
+    if (path.isEmpty()) return;
+    search::SavedSearch saved;
+    try {
+        saved = search::LoadSavedSearchFile(path.toStdString(), session_.EBookId());
+    } catch (const search::ESavedSearchOfAnotherEBook& refused) {
+        CurrentPrompts().Message(window_, Utf8(refused.what()));
+        return;
+    } catch (const std::exception& error) {
+        // A damaged file makes no tab.
+        CurrentPrompts().Error(window_, Utf8(error.what()));
+        return;
+    }
+    ResultTab* tab = AddResultTab(std::move(saved.Caption), std::move(saved.Description));
+    for (search::SearchHit& node : saved.Nodes)
+        tab->AddHit(std::move(node));
+    UpdateSearchButtons();
+}
+
+void SearchPane::OpenResult(ResultTab* tab, int index) {
+    if (index < 0 || std::size_t(index) >= tab->Hits().size()) return;
+    const search::SearchHit& hit = tab->Hits()[std::size_t(index)];
+    // Only a stored file of the eBook opens: a location from a saved file is no link of
+    // the eBook's own and never names a special link, a program or another place.
+    const fw::Catalog& catalog = session_.Catalog();
+    const std::optional<std::size_t> entry = catalog.IndexOf(hit.Location.Url);
+    if (!entry) {
+        tab->ShowNote(QStringLiteral("Not a page of this eBook: %1").arg(Utf8(hit.Location.Url)));
+        return;
+    }
+    BrowserView* view = host_.View();
+    if (!view) return;
+    const std::string path = NavigationPath(catalog[*entry].Name);
+    // The eBook's target frame takes a hit when the shown page has frames; a frameset page
+    // fills the whole window.
+    const std::string target =
+        session_.Options() && !hit.Location.IsFrameset ? session_.Options()->TargetFrame : "";
+    if (target.empty() || !view->HasDocument()) {
+        view->NavigatePage(path);
+        return;
+    }
+    QPointer<BrowserView> guard(view);
+    view->page()->runJavaScript(
+        QStringLiteral("window.frames.length"), QWebEngineScript::ApplicationWorld,
+        [guard, path, target](const QVariant& frames) {
+            if (!guard) return;
+            guard->NavigatePage(path, frames.toInt() > 0 ? target : std::string());
+        });
+}
+
+void SearchPane::PageShown() {
+    UpdateSearchButtons();
+    text_->setFocus();
+}
+
+void SearchPane::SelectFirstScope() {
+    if (scope_->currentIndex() < 0 && scope_->count() > 0) scope_->setCurrentIndex(0);
+}
+
+void SearchPane::SetScopeText(search::SearchScope scope, const QString& text) {
+    int index = -1;
+    switch (scope) {
+    case search::SearchScope::Titles:
+        index = 0;
+        break;
+    case search::SearchScope::Keywords:
+        index = keywordsRemoved_ ? -1 : 1;
+        break;
+    case search::SearchScope::AllText:
+        index = keywordsRemoved_ ? 1 : 2;
+        break;
+    }
+    if (index >= 0 && index < scope_->count()) scope_->setItemText(index, text);
+}
+
+void SearchPane::RemoveKeywordsEntry() {
+    if (keywordsRemoved_) return;
+    scope_->removeItem(1);
+    keywordsRemoved_ = true;
+}
+
+} // namespace fw::shell
