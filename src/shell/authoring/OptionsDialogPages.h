@@ -1,0 +1,22 @@
+#pragma once
+// The six pages of the compiler options dialog, laid out with their captions: "通用",
+// "功能", "外观", "杂项", "反馈", "目录". Every control of the options table
+// (authoring/OptionsControls) is made here, as a line edit, check box or radio button with
+// its design name as objectName and its start value; so are the buttons, labels, the icon
+// preview and the folder list around them. The dialog finds them by name.
+
+#include <QString>
+
+class QTabWidget;
+
+namespace fw::shell {
+
+// Fills `tabs` (its pages are made as its children). Throws std::logic_error when a
+// control of the table has no place on a page, or a place names no control of the table.
+void BuildOptionsPages(QTabWidget& tabs);
+
+// The local help page of a page of the dialog, by the page's objectName ("General" ->
+// "general.htm"); empty for an unknown page.
+QString TabHelpPage(const QString& tabName);
+
+} // namespace fw::shell
