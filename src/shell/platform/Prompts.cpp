@@ -5,39 +5,53 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTextDocument>
 
 namespace fw::shell {
 
 namespace {
 Prompts gDialogs;
 Prompts* gCurrent = nullptr;
+
+// A message box whose text is shown as it is: texts come from pages and file names too,
+// and markup in them is never rendered.
+QMessageBox::StandardButton ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
 } // namespace
 
 void Prompts::Message(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, QApplication::applicationName(), text);
+    ShowBox(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void Prompts::Error(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, QApplication::applicationName(), text);
+    ShowBox(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool Prompts::Confirm(QWidget* parent, const QString& text) {
-    return QMessageBox::question(parent, QApplication::applicationName(), text,
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return ShowBox(parent, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel,
+                   QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 bool Prompts::AskText(QWidget* parent, const QString& text, QString& value) {
-    bool ok = false;
-    QString answer = QInputDialog::getText(parent, QApplication::applicationName(), text,
-                                           QLineEdit::Normal, value, &ok);
-    if (ok) value = answer;
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QApplication::applicationName());
+    // The label shows rich text only: the text goes in escaped.
+    dialog.setLabelText(Qt::convertFromPlainText(text));
+    dialog.setTextValue(value);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    value = dialog.textValue();
+    return true;
 }
 
 bool Prompts::WarnYesNo(QWidget* parent, const QString& text) {
-    return QMessageBox::warning(parent, QApplication::applicationName(), text,
-                                QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::No) == QMessageBox::Yes;
+    return ShowBox(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString Prompts::OpenFileName(QWidget* parent, const QString& title, const QString& filter,
