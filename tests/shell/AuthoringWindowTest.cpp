@@ -12,6 +12,7 @@
 #include "shell/MainWindow.h"
 #include "shell/authoring/AuthoringPart.h"
 #include "shell/authoring/CompileCommand.h"
+#include "shell/authoring/ProgressDialog.h"
 #include "shell/browser/BrowserView.h"
 
 #include <QCheckBox>
@@ -231,8 +232,8 @@ TEST_F(AuthoringWindowTest,
         WriteFile(root + "/site/more/page" + std::to_string(i) + ".htm", "<p>page</p>");
     auto form = Open(page);
     CompileCommand& compile = form->Authoring().Compile();
-    auto* progress = Control<QDialog>(*form, "fProgress");
-    ASSERT_NE(progress, nullptr);
+    QDialog* progress = &compile.Dialog();
+    EXPECT_EQ(progress->objectName(), QStringLiteral("fProgress"));
 
     // The compile runs on its own thread; the dialog follows it to the end.
     std::atomic<bool> offThread{false};

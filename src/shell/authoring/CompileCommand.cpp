@@ -31,11 +31,17 @@ QString Summary(const authoring::TCompileResult& result) {
 
 CompileCommand::CompileCommand(QWidget* window, EBookSession& session, Actions& actions,
                                OptionsDialogPart& options)
-    : window_(window), session_(session), actions_(actions), options_(options),
-      dialog_(new ProgressDialog(window)) {
+    : window_(window), session_(session), actions_(actions), options_(options) {
     actions.Connect("mCompile", this, [this] { Compile(); });
-    connect(dialog_, &ProgressDialog::CancelClicked, this, [this] { cancel_ = true; });
-    connect(dialog_, &ProgressDialog::TestClicked, this, &CompileCommand::TestRun);
+}
+
+ProgressDialog& CompileCommand::Dialog() {
+    if (!dialog_) {
+        dialog_ = new ProgressDialog(window_);
+        connect(dialog_, &ProgressDialog::CancelClicked, this, [this] { cancel_ = true; });
+        connect(dialog_, &ProgressDialog::TestClicked, this, &CompileCommand::TestRun);
+    }
+    return *dialog_;
 }
 
 CompileCommand::~CompileCommand() {
@@ -91,7 +97,7 @@ void CompileCommand::Start(authoring::TCompileSettings settings) {
         std::lock_guard<std::mutex> guard(progressLock_);
         progressPosted_ = false;
     }
-    dialog_->Start(QString::fromStdString(settings.OutputFile));
+    Dialog().Start(QString::fromStdString(settings.OutputFile));
     worker_ = std::thread([this, settings = std::move(settings)] {
         try {
             authoring::TCompileResult result = authoring::CompileEBook(

@@ -46,7 +46,8 @@ public:
     // Compiles the page being previewed (nothing without one, or while a compile runs).
     void Compile();
     bool Running() const { return running_; }
-    ProgressDialog& Dialog() const { return *dialog_; }
+    // The progress dialog, made when it is first needed.
+    ProgressDialog& Dialog();
 
     // Called on the compiling thread with every progress report before the compile goes
     // on (tests hold a compile half way with it). Set it while no compile runs.
@@ -73,7 +74,7 @@ private:
     EBookSession& session_;
     Actions& actions_;
     OptionsDialogPart& options_;
-    ProgressDialog* dialog_;
+    ProgressDialog* dialog_ = nullptr; // a child of the window
 
     std::thread worker_;
     bool running_ = false;

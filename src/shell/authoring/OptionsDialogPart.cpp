@@ -9,12 +9,19 @@
 namespace fw::shell {
 
 OptionsDialogPart::OptionsDialogPart(QWidget* window, EBookSession& session, Actions& actions)
-    : window_(window), session_(session), actions_(actions), dialog_(new OptionsDialog(window)) {
-    connect(dialog_, &OptionsDialog::HelpRequested, this, &OptionsDialogPart::HelpRequested);
+    : window_(window), session_(session), actions_(actions) {
     actions.Connect("mCompilerOptions", this, [this] {
         if (actions_.Allowed("mCompilerOptions") && !session_.CurrentDocument().empty())
             ShowFor(session_.CurrentDocument());
     });
+}
+
+OptionsDialog& OptionsDialogPart::Dialog() {
+    if (!dialog_) {
+        dialog_ = new OptionsDialog(window_);
+        connect(dialog_, &OptionsDialog::HelpRequested, this, &OptionsDialogPart::HelpRequested);
+    }
+    return *dialog_;
 }
 
 bool OptionsDialogPart::ShowFor(const std::string& page) {
@@ -22,7 +29,7 @@ bool OptionsDialogPart::ShowFor(const std::string& page) {
     if (!WithPageSettings(session_, window_,
                           [&](Registry& registry) { model_.LoadDialog(registry, key); }))
         return false;
-    dialog_->ShowModel(model_);
+    Dialog().ShowModel(model_);
     dialog_->SetConfirm([this, &key] {
         dialog_->StoreInto(model_);
         return WithPageSettings(session_, dialog_,

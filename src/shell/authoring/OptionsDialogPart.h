@@ -35,7 +35,8 @@ public:
     // loaded).
     void ResetOptions() { model_.ResetOptions(); }
 
-    OptionsDialog& Dialog() const { return *dialog_; }
+    // The dialog, made when it is first needed (an eBook's window never makes it).
+    OptionsDialog& Dialog();
 
 signals:
     // A local help page ("general.htm" ...) asked for by the dialog's help button.
@@ -48,7 +49,7 @@ private:
     EBookSession& session_;
     Actions& actions_;
     authoring::TOptionsModel model_;
-    OptionsDialog* dialog_;
+    OptionsDialog* dialog_ = nullptr; // a child of the window
 };
 
 } // namespace fw::shell
