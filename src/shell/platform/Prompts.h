@@ -2,7 +2,8 @@
 // Every modal prompt of the windows (message boxes, the page's alert/confirm/prompt,
 // file and folder choosers, the program's own modal dialogs) goes through one Prompts
 // object, so that tests can answer them without a person at the screen. The default
-// object shows the toolkit's dialogs.
+// object shows the toolkit's dialogs; their texts (which may come from a page or name a
+// file) are shown as plain text, never as markup.
 
 #include <QString>
 #include <QStringList>
