@@ -222,7 +222,31 @@ TEST_F(AuthoringWindowTest, ACompileWithoutAnOutputFileAsksForOneFirst) {
     EXPECT_EQ(TestPrompts().dialogs, QStringList{"fOptions"});
     ASSERT_TRUE(WaitFor([&] { return !form->Authoring().Compile().Running(); }));
     EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
-    EXPECT_TRUE(std::filesystem::is_regular_file(output));
+    EXPECT_TRUE(CheckForEBook(output));
+}
+
+TEST_F(AuthoringWindowTest, AFileThatIsNoEBookIsReplacedOnlyWhenTheAuthorSaysSo) {
+    // Settings from elsewhere (a profile) may name any file as the output.
+    StoreSettings([&](authoring::TOptionsModel& model) { model.SetText("ebOutputFile", output); });
+    WriteFile(output, "the author's notes");
+    auto form = Open(page);
+    TestPrompts().confirmAnswer = false;
+    Item(*form, "mCompile")->trigger();
+    ASSERT_EQ(TestPrompts().messages.size(), 1);
+    EXPECT_TRUE(TestPrompts().messages[0].contains(QString::fromStdString(output)));
+    EXPECT_FALSE(form->Authoring().Compile().Running());
+    EXPECT_EQ(ReadBytes(output), "the author's notes");
+
+    TestPrompts().confirmAnswer = true;
+    Item(*form, "mCompile")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !form->Authoring().Compile().Running(); }));
+    EXPECT_TRUE(CheckForEBook(output));
+    // An eBook is replaced without a question.
+    TestPrompts().Clear();
+    Item(*form, "mCompile")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !form->Authoring().Compile().Running(); }));
+    EXPECT_TRUE(TestPrompts().messages.isEmpty());
+    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
 }
 
 TEST_F(AuthoringWindowTest,

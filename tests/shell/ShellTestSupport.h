@@ -28,7 +28,7 @@ public:
     void Error(QWidget*, const QString& text) override { errors.append(text); }
     bool Confirm(QWidget*, const QString& text) override {
         messages.append(text);
-        return true;
+        return confirmAnswer;
     }
     bool AskText(QWidget*, const QString& text, QString&) override {
         messages.append(text);
@@ -73,12 +73,14 @@ public:
         dialogs.clear();
         dialogAnswers.clear();
         yesNoAnswer = true;
+        confirmAnswer = true;
     }
     QStringList messages, errors;
     // Answers of the open and save dialogs and the folder choosers, in turn ("" cancels;
     // several files of one chooser are separated by line ends).
     QStringList fileAnswers;
     bool yesNoAnswer = true;
+    bool confirmAnswer = true;
     // The program's modal dialogs, by objectName, and what the tests do with them in turn
     // (the result is the dialog's: QDialog::Accepted or Rejected). Without an answer a
     // dialog is cancelled.

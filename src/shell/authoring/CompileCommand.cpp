@@ -1,6 +1,8 @@
 #include "shell/authoring/CompileCommand.h"
 
 #include "authoring/CompilePage.h"
+#include "core/EBookFile.h"
+#include "core/ReadOnlyFile.h"
 #include "core/Registry.h"
 #include "shell/actions/Actions.h"
 #include "shell/authoring/OptionsDialogPart.h"
@@ -13,6 +15,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QWidget>
+
+#include <filesystem>
 
 namespace fw::shell {
 
@@ -53,8 +57,23 @@ void CompileCommand::Compile() {
     if (running_ || !actions_.Allowed("mCompile")) return;
     const std::string page = session_.CurrentDocument();
     if (page.empty()) return;
-    if (std::optional<authoring::TCompileSettings> settings = Prepare(page))
-        Start(std::move(*settings));
+    std::optional<authoring::TCompileSettings> settings = Prepare(page);
+    if (settings && MayReplace(settings->OutputFile)) Start(std::move(*settings));
+}
+
+bool CompileCommand::MayReplace(const std::string& output) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(output, error)))
+        return true; // nothing there (what cannot be replaced, the compile refuses)
+    try {
+        if (CheckForEBook(*ReadOnlyFile::Open(output))) return true;
+    } catch (const FormatError&) {
+    }
+    // The name may come from a profile made elsewhere, or be a slip: a file that is no
+    // eBook is replaced only when the author says so.
+    return CurrentPrompts().Confirm(
+        window_, QStringLiteral("%1 exists and is no eBook. Replace it with the eBook?")
+                     .arg(QString::fromStdString(output)));
 }
 
 std::optional<authoring::TCompileSettings> CompileCommand::Prepare(const std::string& page) {

@@ -3,7 +3,8 @@
 // compiled with its stored settings, as `folioweaver compile PAGE` compiles it
 // (PrepareCompile, CompileEBook), the running program being the driver. Without an output
 // file the options dialog is shown first; when it still names none, the compile stops with
-// "必须给出一个输出文件名".
+// "必须给出一个输出文件名". An output file that exists and is no eBook is replaced only when
+// the author confirms it.
 //
 // The compile runs on a thread of its own; its progress reaches the progress dialog on the
 // window's thread (the latest report, posted once at a time), and the dialog's Cancel sets
@@ -61,6 +62,7 @@ signals:
 
 private:
     std::optional<authoring::TCompileSettings> Prepare(const std::string& page);
+    bool MayReplace(const std::string& output);
     void Start(authoring::TCompileSettings settings);
     bool Report(const authoring::TCompileProgress& progress); // compiling thread
     void ShowLatestProgress();
