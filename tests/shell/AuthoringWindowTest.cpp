@@ -9,6 +9,7 @@
 #include "core/EBookFile.h"
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
+#include "reader/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/authoring/AuthoringPart.h"
 #include "shell/authoring/CompileCommand.h"
@@ -432,9 +433,14 @@ TEST_F(AuthoringWindowTest, ThePreviewShowsThePageFromDiskWithWhatTheCompileWoul
         },
         false);
     Item(*form, "mCompilerOptions")->trigger();
+    // The product's site, when the build names one.
     Item(*form, "mFolioweaverHome")->trigger();
-    ASSERT_EQ(TestDesktop().opened.size(), 1);
-    EXPECT_EQ(TestDesktop().opened[0].scheme(), QStringLiteral("https"));
+    const reader::WebHelp web = reader::BuiltWebHelp();
+    EXPECT_EQ(Item(*form, "mFolioweaverHome")->isVisible(), web.offered);
+    ASSERT_EQ(TestDesktop().opened.size(), web.offered ? 1 : 0);
+    if (web.offered) {
+        EXPECT_EQ(TestDesktop().opened[0].toString().toStdString(), web.home);
+    }
 }
 
 } // namespace

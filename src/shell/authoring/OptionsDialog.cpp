@@ -2,6 +2,7 @@
 
 #include "authoring/OptionsControls.h"
 #include "feedback/FeedbackFile.h"
+#include "reader/HelpCommands.h"
 #include "shell/authoring/OptionsDialogPages.h"
 #include "shell/platform/Prompts.h"
 
@@ -132,14 +133,17 @@ void OptionsDialog::Connect() {
     };
     onClick("OKBtn", [this] { accept(); });
     onClick("CancelBtn", [this] { reject(); });
-    onClick("bHelp",
-            [this] { emit HelpRequested(TabHelpPage(pages_->currentWidget()->objectName())); });
+    onClick("bHelp", [this] {
+        const std::string_view page =
+            reader::OptionsTabHelpPage(pages_->currentWidget()->objectName().toStdString());
+        emit HelpRequested(QString::fromUtf8(page.data(), qsizetype(page.size())));
+    });
 
     onClick("bOutputBrowse", [this] {
         QLineEdit* edit = Named<QLineEdit>("ebOutputFile");
         const QString chosen = CurrentPrompts().SaveFileName(
-            this, QStringLiteral("输出可执行文件名"), QStringLiteral("可执行文件 (*)"),
-            StartFolder(edit->text()), QString(), false);
+            this, QStringLiteral("输出可执行文件名"), QStringLiteral("可执行文件 (*)"), QString(),
+            StartFolder(edit->text()), false);
         if (!chosen.isEmpty()) edit->setText(chosen);
     });
     onClick("bBrowseIcon", [this] {

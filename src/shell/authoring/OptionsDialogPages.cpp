@@ -271,14 +271,4 @@ void BuildOptionsPages(QTabWidget& tabs) {
             throw std::logic_error(std::string("options dialog: no place for ") + row.Name);
 }
 
-QString TabHelpPage(const QString& tabName) {
-    static const char* const pages[][2] = {
-        {"General", "general.htm"},   {"Intface", "function.htm"},   {"Appearance", "appearan.htm"},
-        {"Validity", "branding.htm"}, {"TabSheet1", "feedback.htm"}, {"TabSheet2", "director.htm"},
-    };
-    for (const auto& [tab, page] : pages)
-        if (tabName == QLatin1String(tab)) return QString::fromLatin1(page);
-    return {};
-}
-
 } // namespace fw::shell

@@ -5,18 +5,13 @@
 // its design name as objectName and its start value; so are the buttons, labels, the icon
 // preview and the folder list around them. The dialog finds them by name.
 
-#include <QString>
-
 class QTabWidget;
 
 namespace fw::shell {
 
-// Fills `tabs` (its pages are made as its children). Throws std::logic_error when a
+// Fills `tabs` (its pages are made as its children, named "General", "Intface",
+// "Appearance", "Validity", "TabSheet1", "TabSheet2"). Throws std::logic_error when a
 // control of the table has no place on a page, or a place names no control of the table.
 void BuildOptionsPages(QTabWidget& tabs);
-
-// The local help page of a page of the dialog, by the page's objectName ("General" ->
-// "general.htm"); empty for an unknown page.
-QString TabHelpPage(const QString& tabName);
 
 } // namespace fw::shell

@@ -56,9 +56,8 @@ void ProfileCommands::UpdateItems() {
 void ProfileCommands::Export() {
     const std::string& page = session_.CurrentDocument();
     if (page.empty() || !actions_.Allowed("mExport")) return;
-    const QString file =
-        CurrentPrompts().SaveFileName(window_, QStringLiteral("保存 eBook 配置导出文件"),
-                                      kProfileFilter, QString(), QStringLiteral("fwp"), true);
+    const QString file = CurrentPrompts().SaveFileName(
+        window_, QStringLiteral("保存 eBook 配置导出文件"), kProfileFilter, QStringLiteral("fwp"));
     if (file.isEmpty()) return;
     std::string failure;
     {
