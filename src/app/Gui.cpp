@@ -61,12 +61,13 @@ void ExitAfterFirstPage(shell::MainWindow& window) {
 
 } // namespace
 
-int RunGui(int argc, char** argv) {
+int RunGui(int argc, char** argv, const std::string& page) {
     shell::RegisterContentScheme();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Folioweaver"));
     shell::MainWindow window(QCoreApplication::applicationFilePath().toStdString(),
-                             QApplication::arguments().mid(1));
+                             page.empty() ? QApplication::arguments().mid(1)
+                                          : QStringList{QString::fromStdString(page)});
     // An eBook that cannot be read at all has been told to the reader: no window for it.
     if (window.OpenFailed()) return 1;
     QObject::connect(&window, &shell::MainWindow::StartFailed, &application,

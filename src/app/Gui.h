@@ -10,6 +10,12 @@
 // ("failed" instead of "shown" when that load failed), and the program ends with status
 // 0 (1 after a failed load). The time counts from the process's start as the system
 // recorded it (10 ms steps). Unset, nothing changes.
+//
+// `page` (authoring only: the running file carries no eBook) is a page to open in the
+// authoring window in place of the page open at its last close.
+
+#include <string>
+
 namespace fw::app {
-int RunGui(int argc, char** argv);
+int RunGui(int argc, char** argv, const std::string& page = {});
 }

@@ -1,6 +1,7 @@
 // Mode selection: an eBook appended to the running file always opens its viewer (the
 // one argument it may get names a document); otherwise a known command runs without a
-// window, and no arguments open the authoring window.
+// window, no arguments open the authoring window, and a first argument that names an
+// existing file (and no command) opens the authoring window on that page.
 #include "app/Commands.h"
 #include "app/Gui.h"
 #include "app/StopSignals.h"
@@ -11,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,16 @@ std::string RunningFile(const char* argv0) {
     auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string(argv0) : self.string();
 }
+// The page a first argument names: its absolute path when it is an existing file (the
+// window makes the program's folder the current one, so a relative path would not last).
+std::optional<std::string> PageArgument(const std::string& argument) {
+    std::error_code error;
+    if (argument.empty() || !std::filesystem::is_regular_file(argument, error)) return std::nullopt;
+    const auto page = std::filesystem::absolute(argument, error);
+    if (error) return std::nullopt;
+    return page.lexically_normal().string();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +46,7 @@ int main(int argc, char** argv) {
     }
     const Command* command = FindCommand(first);
     if (!command) {
+        if (std::optional<std::string> page = PageArgument(first)) return RunGui(argc, argv, *page);
         std::cerr << "folioweaver: unknown command \"" << TerminalSafe(first) << "\"\n\n"
                   << HelpText();
         return 2;

@@ -26,13 +26,19 @@ struct ContentServer::State {
     std::shared_ptr<ExpandedCache> expanded; // of this eBook; none in authoring mode
     std::string sourceRoot;                  // normalised, no final "/"
     std::string currentDocument;
+    PreviewFolders preview; // its page normalised as currentDocument is
     MimeTypeLookup mime;
     std::shared_ptr<const TemplateVariableList> variables;
 };
 
 namespace {
 
-enum class Where { Nowhere, Catalog, Disk };
+enum class Where {
+    Nowhere,
+    Catalog,
+    Disk,
+    Refused, // on disk, but outside what a previewed page may read
+};
 
 struct Located {
     Where where = Where::Nowhere;
@@ -45,6 +51,32 @@ struct Located {
 bool IsFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+// The real path of `path` when it is a regular file whose real path lies inside the real
+// folder of `folder` with no hidden name on the way down.
+std::optional<std::string> FileInsideFolder(const std::string& folder, const std::string& path) {
+    namespace fs = std::filesystem;
+    std::optional<std::string> real = RealPathInside(folder, path);
+    if (!real || !IsFile(*real)) return std::nullopt;
+    std::error_code ec;
+    const fs::path root = fs::canonical(fs::path(folder), ec);
+    if (ec) return std::nullopt;
+    for (const fs::path& part : fs::path(*real).lexically_relative(root))
+        if (part.string().starts_with('.')) return std::nullopt;
+    return real;
+}
+
+// Authoring mode: the real path of a file the previewed page may read (PreviewFolders).
+std::optional<std::string> PreviewFile(const ContentServer::State& st, const std::string& path) {
+    std::vector<std::string> folders = st.preview.shared;
+    const std::string_view pageFolder = FolderPart(st.currentDocument);
+    if (!pageFolder.empty()) folders.emplace_back(pageFolder);
+    if (!st.currentDocument.empty() && st.preview.page == st.currentDocument)
+        folders.insert(folders.end(), st.preview.extra.begin(), st.preview.extra.end());
+    for (const std::string& folder : folders)
+        if (std::optional<std::string> real = FileInsideFolder(folder, path)) return real;
+    return std::nullopt;
 }
 
 // The paths a request path may stand for, most direct first.
@@ -72,7 +104,10 @@ Located Locate(const ContentServer::State& st, const std::string& requested) {
         Candidates(requested, st.currentDocument, st.presentation);
     if (!st.presentation) {
         for (const std::string& c : candidates)
-            if (IsFile(c)) return {Where::Disk, c, c, nullptr, 0};
+            if (std::optional<std::string> real = PreviewFile(st, c))
+                return {Where::Disk, c, *real, nullptr, 0};
+        for (const std::string& c : candidates)
+            if (IsFile(c)) return {Where::Refused, c, c, nullptr, 0};
         return found;
     }
     const Catalog& catalog = *st.ebook.catalog;
@@ -143,6 +178,11 @@ void ContentServer::ServeFromDisk() {
     });
 }
 
+void ContentServer::SetPreviewFolders(PreviewFolders folders) {
+    folders.page = NormalisePath(folders.page);
+    Update([&](State& st) { st.preview = std::move(folders); });
+}
+
 void ContentServer::ServeEBook(EBookSource source) {
     if (!source.file) throw std::invalid_argument("ServeEBook: no eBook file");
     if (!source.catalog) throw std::invalid_argument("ServeEBook: no catalog");
@@ -209,6 +249,15 @@ ServeResult ContentServer::Serve(std::string_view url) const {
                                       : "There is no such file.");
         return result;
     }
+    if (loc.where == Where::Refused) {
+        result.status = ServeStatus::InvalidUrl;
+        result.error = "Outside the page's folders: " + path;
+        SetErrorPage(*st, result, path,
+                     "This file lies outside the folder of the page being compiled and its "
+                     "extra folders (or is hidden): the eBook will not hold it, so the "
+                     "preview does not show it.");
+        return result;
+    }
     result.fileName = loc.fileName;
     result.fromDisk = loc.where == Where::Disk;
     // The page reached through a root-relative or folder link is sent to its own URL with
@@ -250,8 +299,10 @@ std::vector<uint8_t> ContentServer::ReadFileBytes(std::string_view path) const {
     const std::shared_ptr<const State> st = Snapshot();
     const std::string normalised = NormalisePath(path);
     if (normalised.empty()) return {};
-    if (!st->presentation)
-        return IsFile(normalised) ? ReadWholeFile(normalised) : std::vector<uint8_t>{};
+    if (!st->presentation) {
+        std::optional<std::string> real = PreviewFile(*st, normalised);
+        return real ? ReadWholeFile(*real) : std::vector<uint8_t>{};
+    }
     std::optional<size_t> index = st->ebook.catalog->IndexOf(normalised);
     if (!index) return {};
     Located loc{Where::Catalog, normalised, (*st->ebook.catalog)[*index].Name,

@@ -3,7 +3,8 @@
 // file it names and their MIME type. In an eBook the file is looked up in the catalog,
 // its stored bytes are fetched through the read-ahead cache and expanded; a file the
 // eBook does not store may come from beside the eBook when the eBook allows external
-// locations. In authoring mode the file is read from disk. While a print or generate
+// locations. In authoring mode the file is read from disk, but only from the folders a
+// compile of the previewed page would store (PreviewFolders). While a print or generate
 // form action runs, pages pass through the template engine. The eBook is read only
 // through the file opened when the eBook was loaded (EBookSource::file), never reopened by
 // its name. A request that fails carries a small page of the program's own that names the
@@ -77,6 +78,22 @@ struct EBookSource {
     size_t expandedCacheBytes = 16 << 20;
 };
 
+// What a previewed page may read from disk in authoring mode: the files a compile of the
+// page would store, and the program's own help pages. A file is served when its real path
+// (symbolic links resolved) lies inside the current document's folder, inside one of the
+// page's extra folders, or inside a shared folder, and no folder or file below that folder
+// is hidden (a name starting with "."; the compile leaves those out). The real path is
+// read. Without a current document only the shared folders count.
+struct PreviewFolders {
+    // The page whose extra folders `extra` are: they count only while it is the current
+    // document (as ContentServer::SetCurrentDocument was given it), so a page opened next
+    // never reads the folders of the one before.
+    std::string page;
+    std::vector<std::string> extra;
+    // Folders every previewed page may read (the authoring help pages).
+    std::vector<std::string> shared;
+};
+
 // Counters of the expanded-file cache, for the status line and the benchmark.
 struct ServeStatistics {
     size_t expandedHits = 0;   // requests answered without expanding
@@ -91,8 +108,10 @@ public:
     ContentServer(const ContentServer&) = delete;
     ContentServer& operator=(const ContentServer&) = delete;
 
-    // Authoring mode (the start state): files come from disk.
+    // Authoring mode (the start state): files come from disk, from the current document's
+    // folder and the preview folders.
     void ServeFromDisk();
+    void SetPreviewFolders(PreviewFolders folders);
     // Presentation mode: files come from the eBook. Throws std::invalid_argument without a
     // file or a catalog.
     void ServeEBook(EBookSource source);

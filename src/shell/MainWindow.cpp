@@ -3,6 +3,7 @@
 #include "core/RegistryKeys.h"
 #include "core/TempFiles.h"
 #include "shell/actions/Actions.h"
+#include "shell/authoring/AuthoringPart.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/navigation/BrowserCommands.h"
@@ -74,6 +75,7 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
                                                  *statusBar_, *shape_);
     sessionCommands_ =
         std::make_unique<SessionCommands>(this, *session_, *host_, *startup_, *actions_);
+    authoring_ = std::make_unique<AuthoringPart>(this, *session_, *host_, *actions_, *startup_);
     actions_->Connect("ExitCommand", this, [this] { ExitCommand(); });
     session_->OnSettingsFailure([this](bool reading, const std::string& message) {
         TellSettingsFailure(reading, message);

@@ -9,6 +9,7 @@
 //   browser/     BrowserHost with the view, its page, the page bridge, the content scheme
 //   navigation/  NavigationController, KeyboardPolicy, BrowserCommands
 //   explorer/    ExplorerBar (history, favorites and the search pane)
+//   authoring/   AuthoringPart: options dialog, compile, profiles, authoring help
 //
 // Authoring mode previews pages from disk; presentation mode shows the eBook appended to
 // the running file, shaped by its options record. Controls and menu items are children of
@@ -23,6 +24,7 @@
 namespace fw::shell {
 
 class Actions;
+class AuthoringPart;
 class BrowserCommands;
 class BrowserHost;
 class CoolBar;
@@ -58,6 +60,7 @@ public:
     StartupSequence& Startup() { return *startup_; }
     WindowShape& Shape() { return *shape_; }
     NavigationController& Navigation() { return *navigation_; }
+    AuthoringPart& Authoring() { return *authoring_; }
 
 signals:
     // The first show has completed.
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<BrowserCommands> browserCommands_;
     std::unique_ptr<StartupSequence> startup_;
     std::unique_ptr<SessionCommands> sessionCommands_;
+    std::unique_ptr<AuthoringPart> authoring_;
     bool exiting_ = false; // the exit link or the end of the desktop session closes it
 };
 

@@ -371,3 +371,76 @@ TEST(AuthoringServing, ServesFilesFromDiskWithTheLinkRules) {
     server.SetTemplateVariables(TemplateVariableList{"name=Ann"});
     EXPECT_EQ(Text(server.Serve("fv32pp:" + site + "/index.htm").data), "<p>Ann home</p>");
 }
+
+// A previewed page reads what a compile of it would store (its folder and the page's extra
+// folders, nothing hidden) and the help pages, never any other file of the disk, however
+// the path or a symbolic link is made.
+TEST(AuthoringServing, APreviewedPageReadsOnlyItsFoldersAndTheHelpPages) {
+    namespace fs = std::filesystem;
+    ScratchFolder folder;
+    const std::string root = folder.path();
+    folder.Write("site/index.htm", "home");
+    folder.Write("site/sub/p.htm", "sub page");
+    folder.Write("site/.hidden/secret.htm", "hidden folder");
+    folder.Write("site/.env", "hidden file");
+    folder.Write("extra/e.htm", "extra page");
+    folder.Write("help/index.htm", "help");
+    folder.Write("outside/secret.txt", "secret");
+    folder.Write("sitex/near.htm", "a folder whose name starts like the page's");
+    folder.Write("other/page.htm", "other page");
+    fs::create_symlink(root + "/outside/secret.txt", root + "/site/link-out.txt");
+    fs::create_symlink(root + "/outside", root + "/site/linkdir");
+    fs::create_symlink(root + "/site/sub/p.htm", root + "/site/link-in.htm");
+
+    ContentServer server;
+    server.SetCurrentDocument(root + "/site/index.htm");
+    server.SetPreviewFolders({root + "/site/index.htm", {root + "/extra"}, {root + "/help"}});
+
+    struct Case {
+        std::string path;
+        std::string served; // empty: refused
+    };
+    const Case whileSite[] = {
+        {"/site/index.htm", "home"},
+        {"/site/sub/p.htm", "sub page"},
+        {"/site/link-in.htm", "sub page"},
+        {"/extra/e.htm", "extra page"},
+        {"/help/index.htm", "help"},
+        {"/outside/secret.txt", ""},
+        {"/site/link-out.txt", ""},
+        {"/site/linkdir/secret.txt", ""},
+        {"/site/../outside/secret.txt", ""},
+        {"/site/sub/../../outside/secret.txt", ""},
+        {"/site/.hidden/secret.htm", ""},
+        {"/site/.env", ""},
+        {"/sitex/near.htm", ""},
+        {"/other/page.htm", ""},
+    };
+    auto check = [&](const Case& c) {
+        SCOPED_TRACE(c.path);
+        const std::string url = "fv32pp:" + root + c.path;
+        ServeResult r = server.Serve(url);
+        EXPECT_EQ(Text(r.data), c.served);
+        EXPECT_EQ(Text(server.ReadFileBytes(root + c.path)), c.served);
+        if (c.served.empty()) {
+            EXPECT_EQ(r.status, ServeStatus::InvalidUrl);
+            EXPECT_NE(r.error.find("Outside the page's folders"), std::string::npos) << r.error;
+        }
+    };
+    for (const Case& c : whileSite)
+        check(c);
+    // Any file of the disk by its own path, or as a root-relative link.
+    EXPECT_EQ(server.Serve("fv32pp:/etc/passwd").status, ServeStatus::InvalidUrl);
+    EXPECT_TRUE(server.ReadFileBytes("/etc/passwd").empty());
+
+    // Another page: its own folder, the help pages, and not the extra folders of the first.
+    server.SetCurrentDocument(root + "/other/page.htm");
+    for (const Case& c : {Case{"/other/page.htm", "other page"}, Case{"/help/index.htm", "help"},
+                          Case{"/extra/e.htm", ""}, Case{"/site/index.htm", ""}})
+        check(c);
+
+    // No page yet: the help pages only.
+    server.SetCurrentDocument("");
+    for (const Case& c : {Case{"/help/index.htm", "help"}, Case{"/other/page.htm", ""}})
+        check(c);
+}

@@ -19,6 +19,8 @@ class FormActionsTest : public ::testing::Test {
 protected:
     FormActionsTest() : shell(server), actions(shell, server) {
         server.ServeFromDisk();
+        // The form's page is the one previewed: its folder is what the preview reads.
+        server.SetCurrentDocument(site / "index.htm");
         ResetMessageTexts();
         shell.smtpServer = "mail.example:2525";
         shell.options.EmailFrom = "shop@example.org";

@@ -185,6 +185,7 @@ TEST(Smtp, AFormPostedToAnSmtpActionReachesTheServer) {
     MailServer server(python, dir);
     content::ContentServer pages;
     pages.ServeFromDisk();
+    pages.SetCurrentDocument(dir / "index.htm");
     FakeShell shell(pages);
     shell.smtpServer = server.Address();
     shell.caption = "fv32pp:/site/Bestellung";

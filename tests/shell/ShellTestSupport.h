@@ -10,6 +10,7 @@
 #include "shell/platform/Prompts.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -27,27 +28,67 @@ public:
     void Error(QWidget*, const QString& text) override { errors.append(text); }
     bool Confirm(QWidget*, const QString& text) override {
         messages.append(text);
-        return true;
+        return confirmAnswer;
     }
     bool AskText(QWidget*, const QString& text, QString&) override {
         messages.append(text);
         return false;
     }
+    bool WarnYesNo(QWidget*, const QString& text) override {
+        messages.append(text);
+        return yesNoAnswer;
+    }
     QString OpenFileName(QWidget*, const QString& title, const QString&, const QString&) override {
         messages.append(title);
-        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+        return NextFileAnswer();
     }
-    QString SaveFileName(QWidget*, const QString& title, const QString&, const QString&) override {
+    QStringList OpenFileNames(QWidget*, const QString& title, const QString&,
+                              const QString&) override {
         messages.append(title);
-        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+        const QString answer = NextFileAnswer();
+        return answer.isEmpty() ? QStringList() : answer.split('\n');
+    }
+    QString FolderName(QWidget*, const QString& title, const QString&) override {
+        messages.append(title);
+        return NextFileAnswer();
+    }
+    int RunDialog(QDialog& dialog) override {
+        dialogs.append(dialog.objectName());
+        if (!dialogAnswers.empty()) {
+            auto answer = std::move(dialogAnswers.front());
+            dialogAnswers.erase(dialogAnswers.begin());
+            return answer(dialog);
+        }
+        return QDialog::Rejected;
+    }
+    QString SaveFileName(QWidget*, const QString& title, const QString&, const QString&,
+                         const QString&, bool) override {
+        messages.append(title);
+        return NextFileAnswer();
     }
     void Clear() {
         messages.clear();
         errors.clear();
         fileAnswers.clear();
+        dialogs.clear();
+        dialogAnswers.clear();
+        yesNoAnswer = true;
+        confirmAnswer = true;
     }
     QStringList messages, errors;
-    QStringList fileAnswers; // answers of the open and save dialogs, in turn
+    // Answers of the open and save dialogs and the folder choosers, in turn ("" cancels;
+    // several files of one chooser are separated by line ends).
+    QStringList fileAnswers;
+    bool yesNoAnswer = true;
+    bool confirmAnswer = true;
+    // The program's modal dialogs, by objectName, and what the tests do with them in turn
+    // (the result is the dialog's: QDialog::Accepted or Rejected). Without an answer a
+    // dialog is cancelled.
+    QStringList dialogs;
+    std::vector<std::function<int(QDialog&)>> dialogAnswers;
+
+private:
+    QString NextFileAnswer() { return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst(); }
 };
 
 class RecordingDesktop : public Desktop {

@@ -55,5 +55,43 @@ TEST(StartMode, AnEBookOpensItsViewerAndTheProgramRunsItsCommand) {
     }
 }
 
+// The program without an eBook: a first argument that names an existing file, and no
+// command, opens the authoring window on that page; commands keep their names.
+TEST(StartMode, APageNamedToTheProgramOpensTheAuthoringWindowOnIt) {
+    TempDir dir, scratch;
+    const std::string registry = scratch / "registry.db";
+    WriteFile(dir / "site/index.htm", "<title>Tiny Home</title><p>home</p>");
+    // A file of a command's name beside the page.
+    WriteFile(dir / "site/list", "not a page");
+    const std::string book = dir / "tiny-book";
+    ASSERT_EQ(RunProgram({"compile", dir / "site/index.htm", "-o", book}, registry, scratch.path())
+                  .status,
+              0);
+
+    const std::string window = "QT_QPA_PLATFORM=offscreen "
+                               "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox "
+                               "FOLIOWEAVER_EXIT_AFTER_FIRST_PAGE=1 ";
+    const std::string inSite = "cd " + dir / "site" + " && " + window;
+    struct Case {
+        std::vector<std::string> args;
+        std::string shell;
+        int status;
+        std::string err, out;
+    } cases[] = {
+        {{dir / "site/index.htm"}, window, 0, "first page shown", ""},
+        {{"index.htm"}, inSite, 0, "first page shown", ""}, // relative to where it starts
+        {{"list", book}, inSite, 0, "", dir / "site/index.htm"},
+        {{"absent.htm"}, inSite, 2, "unknown command", ""},
+        {{dir / "site"}, window, 2, "unknown command", ""}, // a folder is no page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        RunResult r = RunProgram(c.args, registry, scratch.path(), c.shell);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.err));
+        EXPECT_THAT(r.out, HasSubstr(c.out));
+    }
+}
+
 } // namespace
 } // namespace fw

@@ -1,10 +1,14 @@
 #pragma once
 // Every modal prompt of the windows (message boxes, the page's alert/confirm/prompt,
-// file choosers) goes through one Prompts object, so that tests can answer them without
-// a person at the screen. The default object shows the toolkit's dialogs.
+// file and folder choosers, the program's own modal dialogs) goes through one Prompts
+// object, so that tests can answer them without a person at the screen. The default
+// object shows the toolkit's dialogs; their texts (which may come from a page or name a
+// file) are shown as plain text, never as markup.
 
 #include <QString>
+#include <QStringList>
 
+class QDialog;
 class QWidget;
 
 namespace fw::shell {
@@ -20,13 +24,26 @@ public:
     virtual bool Confirm(QWidget* parent, const QString& text);
     // A line of text asked for; false when cancelled.
     virtual bool AskText(QWidget* parent, const QString& text, QString& value);
+    // A warning with the buttons Yes and No; true for Yes.
+    virtual bool WarnYesNo(QWidget* parent, const QString& text);
     // An open-file dialog for an existing file; empty when cancelled.
     virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& folder);
-    // A save dialog for a new or replaced file (replacing one is confirmed, its folder
-    // must exist); `suffix` is added to a name typed without one. Empty when cancelled.
+    // An open-file dialog for one or more existing files; empty when cancelled.
+    virtual QStringList OpenFileNames(QWidget* parent, const QString& title, const QString& filter,
+                                      const QString& folder);
+    // A save dialog for a new or replaced file (its folder must exist); `suffix` (without
+    // the dot; may be empty) is added to a name typed without one. It starts in `folder`
+    // (none: the toolkit's choice); replacing a file is confirmed unless
+    // `confirmOverwrite` is false. Empty when cancelled.
     virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
-                                 const QString& suffix);
+                                 const QString& suffix, const QString& folder = {},
+                                 bool confirmOverwrite = true);
+    // A folder chooser starting in `folder`; empty when cancelled.
+    virtual QString FolderName(QWidget* parent, const QString& title, const QString& folder);
+    // Runs one of the program's modal dialogs until it closes; returns its result
+    // (QDialog::Accepted or QDialog::Rejected).
+    virtual int RunDialog(QDialog& dialog);
 };
 
 // The prompts of the process; never null.

@@ -101,10 +101,12 @@ void StartupSequence::FormShow() {
     if (!session_.PresentationMode() && !firstShowDone_) {
         firstShowDone_ = true;
         shape_.RestoreInterface();
-        std::string last;
-        session_.UseSettings(true, [&](Registry& registry) {
-            last = registry.ReadString(std::string(kCompileOptionsKey) + "OpenFile", "Name");
-        });
+        // The page named on the command line, else the page open at the last close.
+        std::string last = session_.DocumentArgument();
+        if (last.empty())
+            session_.UseSettings(true, [&](Registry& registry) {
+                last = registry.ReadString(std::string(kCompileOptionsKey) + "OpenFile", "Name");
+            });
         if (!last.empty()) {
             session_.SetCurrentDocument(last);
             view->NavigatePage(last);

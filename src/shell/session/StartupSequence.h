@@ -7,7 +7,8 @@
 // event loop): an eBook is opened (OpenEBook: its catalog loaded with the splash, logo and
 // options applied on the way, the saved interface state restored, the home page or the
 // document named on the command line shown, the splash taken down); the authoring window
-// restores its interface state and reopens the page open at its last close.
+// restores its interface state and opens the page named on the command line, or else the
+// page open at its last close.
 //
 // An eBook that cannot be read is told once; the window is not shown for it and
 // StartFailed is emitted.

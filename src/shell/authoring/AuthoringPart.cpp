@@ -1,0 +1,87 @@
+#include "shell/authoring/AuthoringPart.h"
+
+#include "authoring/OptionsModel.h"
+#include "content/ContentServer.h"
+#include "core/Registry.h"
+#include "shell/actions/Actions.h"
+#include "shell/authoring/CompileCommand.h"
+#include "shell/authoring/HelpCommands.h"
+#include "shell/authoring/OptionsDialogPart.h"
+#include "shell/authoring/PageSettings.h"
+#include "shell/authoring/ProfileCommands.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/session/EBookSession.h"
+#include "shell/session/StartupSequence.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace fw::shell {
+
+AuthoringPart::AuthoringPart(QWidget* window, EBookSession& session, BrowserHost& host,
+                             Actions& actions, StartupSequence& startup)
+    : window_(window), session_(session), host_(host), actions_(actions),
+      help_(std::make_unique<HelpCommands>(session, host, actions)),
+      options_(std::make_unique<OptionsDialogPart>(window, session, actions)),
+      compile_(std::make_unique<CompileCommand>(window, session, actions, *options_)),
+      profiles_(std::make_unique<ProfileCommands>(window, session, actions)) {
+    connect(options_.get(), &OptionsDialogPart::HelpRequested, help_.get(),
+            &HelpCommands::ShowHelpPage);
+    connect(options_.get(), &OptionsDialogPart::Confirmed, this,
+            &AuthoringPart::UpdatePreviewFolders);
+    connect(profiles_.get(), &ProfileCommands::Imported, this,
+            &AuthoringPart::UpdatePreviewFolders);
+    connect(compile_.get(), &CompileCommand::Finished, this, &AuthoringPart::UpdateItems);
+
+    // The start has restored the last page (or the page named on the command line).
+    connect(&startup, &StartupSequence::FormShown, this, &AuthoringPart::PageMayHaveChanged);
+    // Connected after the session's own open command, so this runs once the new page is
+    // the current document, before its first request reaches the server.
+    actions.Connect("mOpen", this, [this] { PageMayHaveChanged(); });
+
+    if (QAction* file = actions.Find("mFile"); file && file->menu())
+        connect(file->menu(), &QMenu::aboutToShow, this, &AuthoringPart::UpdateItems);
+    connect(&host, &BrowserHost::ViewCreated, this, [this](BrowserView* view) {
+        connect(view, &BrowserView::loadFinished, this, &AuthoringPart::UpdateItems);
+    });
+    if (BrowserView* view = host.View())
+        connect(view, &BrowserView::loadFinished, this, &AuthoringPart::UpdateItems);
+    UpdateItems();
+}
+
+AuthoringPart::~AuthoringPart() = default;
+
+void AuthoringPart::PageMayHaveChanged() {
+    if (session_.PresentationMode()) return;
+    if (session_.CurrentDocument() != previewedPage_) {
+        // Controls of the dialog that the new page's own settings do not name start anew.
+        if (!previewedPage_.empty()) options_->ResetOptions();
+        UpdatePreviewFolders();
+    }
+    UpdateItems();
+}
+
+void AuthoringPart::UpdatePreviewFolders() {
+    if (session_.PresentationMode()) return;
+    content::PreviewFolders folders;
+    folders.page = session_.CurrentDocument();
+    folders.shared = {help_->LocalHelpFolder()};
+    if (!folders.page.empty()) {
+        // The folders a compile of the page would add: its stored folder list.
+        authoring::TOptionsModel stored;
+        const std::string key = PageKey(folders.page);
+        session_.UseSettings(true, [&](Registry& registry) { stored.LoadDialog(registry, key); });
+        folders.extra = stored.DirList();
+    }
+    previewedPage_ = folders.page;
+    session_.Server().SetPreviewFolders(std::move(folders));
+}
+
+void AuthoringPart::UpdateItems() {
+    const bool page = !session_.PresentationMode() && !session_.CurrentDocument().empty();
+    actions_.Find("mCompile")->setEnabled(page && !compile_->Running());
+    actions_.Find("mCompilerOptions")->setEnabled(page);
+}
+
+} // namespace fw::shell

@@ -1,0 +1,65 @@
+#pragma once
+// The authoring window's part: the commands that exist only while authoring, and what the
+// preview may read.
+//
+// - the compiler options dialog (OptionsDialogPart), the compile with its progress dialog
+//   and test run (CompileCommand), profiles and the identifier (ProfileCommands), the
+//   authoring help (HelpCommands);
+// - the compile and options items are enabled only with a page open (and no compile
+//   running), as the File menu drops down and whenever a page has loaded;
+// - opening another page resets the options dialog;
+// - the content server's preview folders: the page's extra folders, as stored for it, and
+//   the help pages' folder. They follow the page being previewed (at the start, when a
+//   page is opened) and its settings (OK in the options dialog, an imported profile).
+//
+// In an eBook the part does nothing: its commands are hidden there.
+
+#include <QObject>
+
+#include <memory>
+
+class QWidget;
+
+namespace fw::shell {
+
+class Actions;
+class BrowserHost;
+class CompileCommand;
+class EBookSession;
+class HelpCommands;
+class OptionsDialogPart;
+class ProfileCommands;
+class StartupSequence;
+
+class AuthoringPart : public QObject {
+    Q_OBJECT
+public:
+    AuthoringPart(QWidget* window, EBookSession& session, BrowserHost& host, Actions& actions,
+                  StartupSequence& startup);
+    ~AuthoringPart() override;
+
+    OptionsDialogPart& Options() const { return *options_; }
+    CompileCommand& Compile() const { return *compile_; }
+    ProfileCommands& Profiles() const { return *profiles_; }
+    HelpCommands& Help() const { return *help_; }
+
+    // The server's preview folders for the page being previewed now.
+    void UpdatePreviewFolders();
+    // The compile and options items for the page being previewed now.
+    void UpdateItems();
+
+private:
+    void PageMayHaveChanged();
+
+    QWidget* window_;
+    EBookSession& session_;
+    BrowserHost& host_;
+    Actions& actions_;
+    std::unique_ptr<HelpCommands> help_;
+    std::unique_ptr<OptionsDialogPart> options_;
+    std::unique_ptr<CompileCommand> compile_;
+    std::unique_ptr<ProfileCommands> profiles_;
+    std::string previewedPage_; // the page the preview folders are for
+};
+
+} // namespace fw::shell

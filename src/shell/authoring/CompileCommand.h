@@ -1,0 +1,91 @@
+#pragma once
+// The compile command ("编译(&M)...", Ctrl+M, mCompile): the page being previewed is
+// compiled with its stored settings, as `folioweaver compile PAGE` compiles it
+// (PrepareCompile, CompileEBook), the running program being the driver. Without an output
+// file the options dialog is shown first; when it still names none, the compile stops with
+// "必须给出一个输出文件名". An output file that exists and is no eBook is replaced only when
+// the author confirms it.
+//
+// The compile runs on a thread of its own; its progress reaches the progress dialog on the
+// window's thread (the latest report, posted once at a time), and the dialog's Cancel sets
+// the flag that the progress callback returns, so the compile stops before its next file.
+// A cancelled or failed compile leaves the earlier eBook as it was. One compile runs at a
+// time. When it is done the dialog offers the test run: the new eBook is started (through
+// the desktop seam) and the window is minimised.
+
+#include "authoring/CompileProgress.h"
+#include "authoring/EBookWriter.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+
+class QWidget;
+
+namespace fw::shell {
+
+class Actions;
+class EBookSession;
+class OptionsDialogPart;
+class ProgressDialog;
+
+class CompileCommand : public QObject {
+    Q_OBJECT
+public:
+    CompileCommand(QWidget* window, EBookSession& session, Actions& actions,
+                   OptionsDialogPart& options);
+    // A compile still running is cancelled and waited for.
+    ~CompileCommand() override;
+
+    // Compiles the page being previewed (nothing without one, or while a compile runs).
+    void Compile();
+    bool Running() const { return running_; }
+    // The progress dialog, made when it is first needed.
+    ProgressDialog& Dialog();
+
+    // Called on the compiling thread with every progress report before the compile goes
+    // on (tests hold a compile half way with it). Set it while no compile runs.
+    void SetWorkerHook(std::function<void(const authoring::TCompileProgress&)> hook) {
+        workerHook_ = std::move(hook);
+    }
+
+signals:
+    // A compile ended: done, cancelled or failed.
+    void Finished();
+
+private:
+    std::optional<authoring::TCompileSettings> Prepare(const std::string& page);
+    bool MayReplace(const std::string& output);
+    void Start(authoring::TCompileSettings settings);
+    bool Report(const authoring::TCompileProgress& progress); // compiling thread
+    void ShowLatestProgress();
+    void Done(const authoring::TCompileResult& result);
+    void Failed(const QString& message);
+    void Cancelled();
+    void Ended();
+    void TestRun();
+
+    QWidget* window_;
+    EBookSession& session_;
+    Actions& actions_;
+    OptionsDialogPart& options_;
+    ProgressDialog* dialog_ = nullptr; // a child of the window
+
+    std::thread worker_;
+    bool running_ = false;
+    std::atomic<bool> cancel_{false};
+    std::function<void(const authoring::TCompileProgress&)> workerHook_;
+    std::mutex progressLock_;
+    authoring::TCompileProgress latest_; // under progressLock_
+    bool progressPosted_ = false;        // under progressLock_
+    QString newEBook_;                   // the eBook of the last completed compile
+};
+
+} // namespace fw::shell

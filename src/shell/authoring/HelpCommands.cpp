@@ -1,0 +1,43 @@
+#include "shell/authoring/HelpCommands.h"
+
+#include "reader/HelpCommands.h"
+#include "shell/actions/Actions.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/platform/Desktop.h"
+#include "shell/session/EBookSession.h"
+
+#include <QAction>
+#include <QUrl>
+
+namespace fw::shell {
+
+namespace {
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+} // namespace
+
+HelpCommands::HelpCommands(EBookSession& session, BrowserHost& host, Actions& actions)
+    : session_(session), host_(host) {
+    actions.Connect("mCHelp", this, [this] { ShowHelpPage(Text(reader::kAuthoringHelpPage)); });
+    actions.Connect("mSup", this, [this] { ShowHelpPage(Text(reader::kSupportPage)); });
+    const reader::WebHelp web = reader::BuiltWebHelp();
+    if (QAction* home = actions.Find("mFolioweaverHome"); home && !web.offered)
+        home->setVisible(false);
+    actions.Connect("mFolioweaverHome", this, [web] {
+        if (web.offered) CurrentDesktop().OpenUrl(QUrl(QString::fromStdString(web.home)));
+    });
+}
+
+std::string HelpCommands::LocalHelpFolder() const {
+    return reader::LocalHelpFolder(session_.RunningFile());
+}
+
+void HelpCommands::ShowHelpPage(const QString& page) {
+    if (page.isEmpty() || session_.PresentationMode()) return;
+    if (BrowserView* view = host_.View())
+        view->NavigatePage(reader::LocalHelpPage(session_.RunningFile(), page.toStdString()));
+}
+
+} // namespace fw::shell

@@ -1,0 +1,337 @@
+#include "shell/authoring/OptionsDialog.h"
+
+#include "authoring/OptionsControls.h"
+#include "feedback/FeedbackFile.h"
+#include "reader/HelpCommands.h"
+#include "shell/authoring/OptionsDialogPages.h"
+#include "shell/platform/Prompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QValidator>
+
+#include <stdexcept>
+
+namespace fw::shell {
+
+namespace {
+
+using authoring::ControlKind;
+using authoring::TCheckBoxState;
+
+// The feedback key is 1 to 56 bytes of its text.
+constexpr int kMaxKeyBytes = 56;
+// An icon file larger than this is no icon.
+constexpr qint64 kMaxIconFileBytes = 1 << 20;
+
+// Text whose UTF-8 form fits the feedback key.
+class KeyValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return input.toUtf8().size() <= kMaxKeyBytes ? Acceptable : Invalid;
+    }
+};
+
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+// The folder part of a path typed in an edit; empty for no text.
+QString StartFolder(const QString& text) {
+    return text.isEmpty() ? QString() : QFileInfo(text).absolutePath();
+}
+
+// The picture of an icon file; a null image when it is none (or not a regular file).
+QImage LoadIconPicture(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxIconFileBytes) return {};
+    QImageReader reader(path);
+    return reader.read();
+}
+
+Qt::CheckState ToCheckState(TCheckBoxState state) {
+    switch (state) {
+    case TCheckBoxState::cbUnchecked:
+        return Qt::Unchecked;
+    case TCheckBoxState::cbChecked:
+        return Qt::Checked;
+    case TCheckBoxState::cbGrayed:
+        return Qt::PartiallyChecked;
+    }
+    return Qt::Unchecked;
+}
+
+TCheckBoxState FromCheckState(Qt::CheckState state) {
+    switch (state) {
+    case Qt::Unchecked:
+        return TCheckBoxState::cbUnchecked;
+    case Qt::Checked:
+        return TCheckBoxState::cbChecked;
+    case Qt::PartiallyChecked:
+        return TCheckBoxState::cbGrayed;
+    }
+    return TCheckBoxState::cbUnchecked;
+}
+
+} // namespace
+
+OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("fOptions"));
+    setWindowTitle(QStringLiteral("编译选项"));
+    setModal(true);
+    setMinimumWidth(520);
+
+    auto* column = new QVBoxLayout(this);
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    BuildOptionsPages(*pages_);
+    column->addWidget(pages_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("OKBtn"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    cancel->setAutoDefault(false);
+    auto* help = new QPushButton(QStringLiteral("帮助"), this);
+    help->setObjectName(QStringLiteral("bHelp"));
+    help->setAutoDefault(false);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    column->addLayout(buttons);
+
+    iconImage_ = Named<QLabel>("IconImage");
+    dirList_ = Named<QListWidget>("DirList");
+    Named<QLineEdit>("ebEncryptionKey")->setMaxLength(kMaxKeyBytes);
+    Named<QLineEdit>("ebEncryptionKey")->setValidator(new KeyValidator(this));
+    Connect();
+}
+
+template <class T> T* OptionsDialog::Named(const char* name) const {
+    T* widget = findChild<T*>(QString::fromLatin1(name));
+    if (!widget) throw std::logic_error(std::string("options dialog: no control ") + name);
+    return widget;
+}
+
+void OptionsDialog::Connect() {
+    auto onClick = [this](const char* button, auto run) {
+        connect(Named<QPushButton>(button), &QPushButton::clicked, this, run);
+    };
+    onClick("OKBtn", [this] { accept(); });
+    onClick("CancelBtn", [this] { reject(); });
+    onClick("bHelp", [this] {
+        const std::string_view page =
+            reader::OptionsTabHelpPage(pages_->currentWidget()->objectName().toStdString());
+        emit HelpRequested(QString::fromUtf8(page.data(), qsizetype(page.size())));
+    });
+
+    onClick("bOutputBrowse", [this] {
+        QLineEdit* edit = Named<QLineEdit>("ebOutputFile");
+        const QString chosen = CurrentPrompts().SaveFileName(
+            this, QStringLiteral("输出可执行文件名"), QStringLiteral("可执行文件 (*)"), QString(),
+            StartFolder(edit->text()), false);
+        if (!chosen.isEmpty()) edit->setText(chosen);
+    });
+    onClick("bBrowseIcon", [this] {
+        BrowseInto("ebIcon", QStringLiteral("选择图标"), QStringLiteral("图标文件 (*.ico)"));
+    });
+    onClick("bBrowseLogo", [this] {
+        BrowseInto("ebLogo", QStringLiteral("选择标识图"), QStringLiteral("位图文件 (*.bmp)"));
+    });
+    onClick("bBrowseXlate", [this] {
+        BrowseInto("ebTranslationFile", QStringLiteral("选择转化的文件"),
+                   QStringLiteral("转化文件 (*.fwx)"));
+    });
+    onClick("bSplashBrowse", [this] {
+        BrowseInto("ebSplashScreen", QStringLiteral("选择启动画面位图"),
+                   QStringLiteral("位图 (*.bmp)"));
+    });
+    const char* clears[][2] = {{"bOutputClear", "ebOutputFile"},
+                               {"bClearXlate", "ebTranslationFile"},
+                               {"bClearLogo", "ebLogo"},
+                               {"bClearIcon", "ebIcon"},
+                               {"bSplashClear", "ebSplashScreen"}};
+    for (const auto& [button, edit] : clears)
+        onClick(button, [this, edit = edit] { Named<QLineEdit>(edit)->clear(); });
+    onClick("bClearIcon", [this] { iconImage_->clear(); });
+
+    // The address bar lives in the cool bar: no cool bar, no address bar.
+    connect(Named<QCheckBox>("cbCoolBar"), &QCheckBox::clicked, this, [this](bool ticked) {
+        if (!ticked) Named<QCheckBox>("cbAdBar")->setChecked(false);
+    });
+    connect(Named<QCheckBox>("cbEncryptFeedback"), &QCheckBox::toggled,
+            Named<QLineEdit>("ebEncryptionKey"), &QLineEdit::setEnabled);
+    connect(Named<QCheckBox>("cbEmbed"), &QCheckBox::clicked, this, [this](bool ticked) {
+        if (ticked)
+            CurrentPrompts().Message(
+                this, QStringLiteral("如果想在完成的文件档案中使用嵌入字体,你必须使用 "
+                                     "Microsoft WEFT 程序,否则将在完成的文件档案中出现 "
+                                     "\"Cannot Download\" 对话框. "
+                                     "如果你不能肯定,请不要选择这个选项."));
+    });
+    for (const char* radio : {"rbNormal", "rbMax", "rbClean", "rbStartAt", "rbFix"})
+        connect(Named<QRadioButton>(radio), &QRadioButton::toggled, this,
+                [this] { UpdateSizeEdits(); });
+
+    onClick("bAddDir", [this] { AddFolder(); });
+    onClick("bDelDir", [this] { DeleteFolder(); });
+    connect(dirList_, &QListWidget::itemSelectionChanged, this, [this] { UpdateDirButtons(); });
+    onClick("Button1", [this] { Decrypt(); });
+}
+
+void OptionsDialog::ShowModel(const authoring::TOptionsModel& model) {
+    std::vector<QRadioButton*> radios;
+    for (const authoring::OptionsControl& row : authoring::OptionsControls()) {
+        switch (row.Kind) {
+        case ControlKind::Edit:
+            Named<QLineEdit>(row.Name)->setText(Text(model.Text(row.Name)));
+            break;
+        case ControlKind::CheckBox: {
+            auto* box = Named<QCheckBox>(row.Name);
+            const TCheckBoxState state = model.State(row.Name);
+            box->setTristate(state == TCheckBoxState::cbGrayed);
+            box->setCheckState(ToCheckState(state));
+            break;
+        }
+        case ControlKind::RadioButton: {
+            // Set one by one, so that a stored group without a selection shows none.
+            auto* radio = Named<QRadioButton>(row.Name);
+            radio->setAutoExclusive(false);
+            radio->setChecked(model.Checked(row.Name));
+            radios.push_back(radio);
+            break;
+        }
+        }
+    }
+    for (QRadioButton* radio : radios)
+        radio->setAutoExclusive(true);
+
+    folders_.ClearDirs();
+    for (const std::string& folder : model.DirList())
+        folders_.AddDir(folder);
+    ShowFolders();
+
+    Named<QLineEdit>("ebEncryptionKey")
+        ->setEnabled(Named<QCheckBox>("cbEncryptFeedback")->isChecked());
+    ShowIconPreview();
+    UpdateSizeEdits();
+    pages_->setCurrentIndex(0);
+    UpdateDirButtons();
+}
+
+void OptionsDialog::StoreInto(authoring::TOptionsModel& model) const {
+    for (const authoring::OptionsControl& row : authoring::OptionsControls()) {
+        switch (row.Kind) {
+        case ControlKind::Edit:
+            model.SetText(row.Name, Named<QLineEdit>(row.Name)->text().toStdString());
+            break;
+        case ControlKind::CheckBox:
+            model.SetState(row.Name, FromCheckState(Named<QCheckBox>(row.Name)->checkState()));
+            break;
+        case ControlKind::RadioButton:
+            model.SetChecked(row.Name, Named<QRadioButton>(row.Name)->isChecked());
+            break;
+        }
+    }
+    model.ClearDirs();
+    for (const std::string& folder : folders_.DirList())
+        model.AddDir(folder);
+    model.StoreDirList();
+}
+
+void OptionsDialog::accept() {
+    if (confirm_ && !confirm_()) return;
+    QDialog::accept();
+}
+
+void OptionsDialog::BrowseInto(const char* edit, const QString& title, const QString& filter) {
+    QLineEdit* field = Named<QLineEdit>(edit);
+    const QString chosen =
+        CurrentPrompts().OpenFileName(this, title, filter, StartFolder(field->text()));
+    if (chosen.isEmpty()) return;
+    field->setText(chosen);
+    if (field == Named<QLineEdit>("ebIcon")) ShowIconPreview();
+}
+
+void OptionsDialog::ShowIconPreview() {
+    iconImage_->clear();
+    const QString path = Named<QLineEdit>("ebIcon")->text();
+    if (path.isEmpty()) return;
+    const QImage picture = LoadIconPicture(path);
+    if (picture.isNull()) {
+        CurrentPrompts().Message(this, QStringLiteral("不能访问图标"));
+        return;
+    }
+    iconImage_->setPixmap(
+        QPixmap::fromImage(picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void OptionsDialog::UpdateSizeEdits() {
+    const bool sized =
+        Named<QRadioButton>("rbFix")->isChecked() || Named<QRadioButton>("rbStartAt")->isChecked();
+    for (const char* name : {"Wide", "High", "lWide", "lHigh"})
+        Named<QWidget>(name)->setEnabled(sized);
+}
+
+void OptionsDialog::UpdateDirButtons() {
+    Named<QPushButton>("bDelDir")->setEnabled(!dirList_->selectedItems().isEmpty());
+}
+
+void OptionsDialog::ShowFolders() {
+    dirList_->clear();
+    for (const std::string& folder : folders_.DirList())
+        dirList_->addItem(Text(folder));
+}
+
+void OptionsDialog::AddFolder() {
+    const QString chosen =
+        CurrentPrompts().FolderName(this, QStringLiteral("在编译文件中包含另外的目录"), QString());
+    if (chosen.isEmpty()) return;
+    if (folders_.AddDir(chosen.toStdString())) ShowFolders();
+    UpdateDirButtons();
+}
+
+void OptionsDialog::DeleteFolder() {
+    const int row = dirList_->currentRow();
+    if (row < 0 || dirList_->selectedItems().isEmpty()) return;
+    folders_.DeleteDir(size_t(row));
+    ShowFolders();
+    UpdateDirButtons();
+}
+
+void OptionsDialog::Decrypt() {
+    const QStringList files =
+        CurrentPrompts().OpenFileNames(this, QStringLiteral("解密已加密的 Folioweaver 数据"),
+                                       QStringLiteral("Folioweaver 加密数据 (*.fwe)"), QString());
+    if (files.isEmpty()) return;
+    const std::string key = Named<QLineEdit>("ebEncryptionKey")->text().toStdString();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        // The key is checked before any file is read.
+        feedback::CheckFeedbackKey(key);
+        for (const QString& file : files)
+            feedback::DecipherFeedbackFile(file.toStdString(), key);
+    } catch (const std::exception& error) {
+        QApplication::restoreOverrideCursor();
+        CurrentPrompts().Error(this, QString::fromUtf8(error.what()));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    CurrentPrompts().Message(this, Text(feedback::DecipheredMessage(size_t(files.size()))));
+}
+
+} // namespace fw::shell

@@ -1,0 +1,38 @@
+#include "shell/authoring/PageSettings.h"
+
+#include "core/Registry.h"
+#include "core/RegistryKeys.h"
+#include "shell/platform/Prompts.h"
+#include "shell/session/EBookSession.h"
+
+#include <filesystem>
+
+namespace fw::shell {
+
+std::string PageKey(const std::string& page) {
+    // As PrepareCompile names the page it compiles.
+    return ProfileKey(std::filesystem::absolute(page).lexically_normal().string());
+}
+
+bool WithPageSettings(EBookSession& session, QWidget* parent,
+                      const std::function<void(Registry&)>& work) {
+    std::string failure;
+    const bool done = session.UseSettings(false, [&](Registry& registry) {
+        try {
+            work(registry);
+        } catch (const ERegistryError& error) {
+            failure = error.what();
+            throw;
+        }
+    });
+    if (!done)
+        CurrentPrompts().Error(parent, failure.empty()
+                                           ? QStringLiteral("The settings store cannot be used: "
+                                                            "the page's settings are not read or "
+                                                            "saved until the program starts "
+                                                            "again.")
+                                           : QString::fromStdString(failure));
+    return done;
+}
+
+} // namespace fw::shell

@@ -1,0 +1,28 @@
+#pragma once
+// The settings of the page being authored: its key in the Registry, named as a compile
+// names it, and the window's way to work on them with failures told to the author.
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace fw {
+class Registry;
+}
+
+namespace fw::shell {
+
+class EBookSession;
+
+// The page's profile key (ProfileKey of its absolute, normalised path), the key the
+// options dialog, profiles and `folioweaver compile` use for it.
+std::string PageKey(const std::string& page);
+
+// Runs work on the window's settings store. A store that cannot be read or written is
+// told in an error box naming the file and the fault (and set aside by the session as
+// every failing store is); returns false then, or when the store was set aside before.
+bool WithPageSettings(EBookSession& session, QWidget* parent,
+                      const std::function<void(Registry&)>& work);
+
+} // namespace fw::shell

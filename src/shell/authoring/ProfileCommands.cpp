@@ -1,0 +1,115 @@
+#include "shell/authoring/ProfileCommands.h"
+
+#include "authoring/Profiles.h"
+#include "core/Registry.h"
+#include "shell/actions/Actions.h"
+#include "shell/authoring/PageSettings.h"
+#include "shell/platform/Prompts.h"
+#include "shell/session/EBookSession.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+namespace fw::shell {
+
+namespace {
+
+const QString kProfileFilter = QStringLiteral("Folioweaver 方案 (*.fwp)");
+
+// The busy cursor for as long as a command works.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace
+
+ProfileCommands::ProfileCommands(QWidget* window, EBookSession& session, Actions& actions)
+    : window_(window), session_(session), actions_(actions) {
+    actions.Connect("mExport", this, [this] { Export(); });
+    actions.Connect("mImport", this, [this] { Import(); });
+    actions.Connect("mRegenId", this, [this] { RenewId(); });
+    if (QAction* utilities = actions.Find("mUtilities"); utilities && utilities->menu())
+        connect(utilities->menu(), &QMenu::aboutToShow, this, [this] { UpdateItems(); });
+}
+
+void ProfileCommands::UpdateItems() {
+    bool exportable = false, renewable = false;
+    const std::string& page = session_.CurrentDocument();
+    if (!page.empty() && !session_.PresentationMode()) {
+        const std::string key = PageKey(page);
+        session_.UseSettings(true, [&](Registry& registry) {
+            exportable =
+                registry.KeyExists(key + "\\" + std::string(authoring::kProfileOptionsKey));
+            renewable = authoring::ReadProfileId(registry, key).has_value();
+        });
+    }
+    actions_.Find("mImport")->setEnabled(!page.empty());
+    actions_.Find("mExport")->setEnabled(exportable);
+    actions_.Find("mRegenId")->setEnabled(renewable);
+}
+
+void ProfileCommands::Export() {
+    const std::string& page = session_.CurrentDocument();
+    if (page.empty() || !actions_.Allowed("mExport")) return;
+    const QString file = CurrentPrompts().SaveFileName(
+        window_, QStringLiteral("保存 eBook 配置导出文件"), kProfileFilter, QStringLiteral("fwp"));
+    if (file.isEmpty()) return;
+    std::string failure;
+    {
+        BusyCursor busy;
+        WithPageSettings(session_, window_, [&](Registry& registry) {
+            try {
+                authoring::ExportProfile(registry, PageKey(page), file.toStdString());
+            } catch (const ERegistryError&) {
+                throw;
+            } catch (const std::exception& error) {
+                failure = error.what();
+            }
+        });
+    }
+    if (!failure.empty()) CurrentPrompts().Error(window_, QString::fromUtf8(failure));
+}
+
+void ProfileCommands::Import() {
+    const std::string& page = session_.CurrentDocument();
+    if (page.empty() || !actions_.Allowed("mImport")) return;
+    const QString file = CurrentPrompts().OpenFileName(
+        window_, QStringLiteral("打开 eBook 配置导出文件"), kProfileFilter, QString());
+    if (file.isEmpty()) return;
+    std::string failure;
+    bool imported = false;
+    {
+        BusyCursor busy;
+        WithPageSettings(session_, window_, [&](Registry& registry) {
+            try {
+                // The whole file is read and checked before anything is written.
+                authoring::ImportProfile(registry, PageKey(page), file.toStdString());
+                imported = true;
+            } catch (const ERegistryError&) {
+                throw;
+            } catch (const std::exception& error) {
+                failure = error.what();
+            }
+        });
+    }
+    if (!failure.empty()) CurrentPrompts().Error(window_, QString::fromUtf8(failure));
+    if (imported) emit Imported();
+}
+
+void ProfileCommands::RenewId() {
+    const std::string& page = session_.CurrentDocument();
+    if (page.empty() || !actions_.Allowed("mRegenId")) return;
+    if (!CurrentPrompts().WarnYesNo(window_,
+                                    QStringLiteral("你确定要在编译的文件重新显示标识符吗?")))
+        return;
+    WithPageSettings(session_, window_, [&](Registry& registry) {
+        authoring::RenewProfileId(registry, PageKey(page));
+    });
+}
+
+} // namespace fw::shell
