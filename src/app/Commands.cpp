@@ -14,7 +14,7 @@ std::map<std::string, Command>& Registry() {
 
 void RegisterCommand(Command command) {
     auto name = command.name;
-    Registry()[name] = std::move(command);
+    Registry().insert_or_assign(name, std::move(command));
 }
 
 std::vector<Command> AllCommands() {
@@ -33,16 +33,26 @@ std::string HelpText() {
     std::string text = "Folioweaver: turns a folder of web pages into one self-contained eBook.\n\n"
                        "Usage:\n"
                        "  folioweaver                     open the authoring window\n"
+                       "  folioweaver PAGE.htm            open it on that page\n"
                        "  folioweaver COMMAND [ARGS...]   work without a window\n\n"
                        "Commands:\n";
-    size_t width = 0;
     for (const auto& [name, command] : Registry())
-        width = std::max(width, command.usage.size());
-    for (const auto& [name, command] : Registry()) {
-        text += "  " + command.usage + std::string(width - command.usage.size() + 3, ' ') +
-                command.summary + "\n";
-    }
-    text += "\nAn eBook started with one argument opens that document instead of its home page.\n";
+        text += "  folioweaver " + command.usage + "\n      " + command.summary + "\n";
+    text += "\n"
+            "  folioweaver help COMMAND        the help of one command (or COMMAND --help)\n"
+            "  folioweaver --version           the program's version\n"
+            "\n"
+            "An eBook started with one argument opens that document instead of its home page.\n";
+    return text;
+}
+
+std::string CommandHelpText(const Command& command) {
+    std::string summary = command.summary;
+    if (!summary.empty() && summary[0] >= 'a' && summary[0] <= 'z')
+        summary[0] = char(summary[0] - 32);
+    std::string text = "Usage: folioweaver " + command.usage + "\n\n" + summary + ".\n";
+    if (!command.details.empty()) text += "\n" + command.details;
+    if (!text.ends_with('\n')) text += '\n';
     return text;
 }
 

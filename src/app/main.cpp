@@ -9,6 +9,7 @@
 #include "authoring/CompileProgress.h"
 #include "core/EBookFile.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -40,7 +41,21 @@ int main(int argc, char** argv) {
     if (fw::CheckForEBook(RunningFile(argv[0]))) return RunGui(argc, argv);
     if (argc < 2) return RunGui(argc, argv);
     std::string first = argv[1];
+    if (first == "--version") {
+        std::cout << VersionText();
+        return 0;
+    }
     if (first == "--help" || first == "-h" || first == "help") {
+        if (first == "help" && argc > 2) {
+            const Command* asked = FindCommand(argv[2]);
+            if (!asked) {
+                std::cerr << "folioweaver help: no command \"" << TerminalSafe(argv[2]) << "\"\n\n"
+                          << HelpText();
+                return 2;
+            }
+            std::cout << CommandHelpText(*asked);
+            return 0;
+        }
         std::cout << HelpText();
         return 0;
     }
@@ -51,9 +66,15 @@ int main(int argc, char** argv) {
                   << HelpText();
         return 2;
     }
+    std::vector<std::string> args(argv + 2, argv + argc);
+    // COMMAND --help (or -h first): the command's help, whatever else is given.
+    if (std::find(args.begin(), args.end(), "--help") != args.end() ||
+        (!args.empty() && args.front() == "-h")) {
+        std::cout << CommandHelpText(*command);
+        return 0;
+    }
     // Before any thread starts, so that every thread leaves the stop signals to it.
     HandleStopSignals(first);
-    std::vector<std::string> args(argv + 2, argv + argc);
     try {
         return command->run(args);
     } catch (const fw::authoring::ECompileError& e) {

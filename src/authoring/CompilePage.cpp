@@ -28,6 +28,15 @@ TCompileSettings SettingsFromDialog(const TOptionsModel& model, const std::strin
 TCompileSettings PrepareCompile(Registry& registry, const TCompileRequest& request) {
     const std::string page =
         std::filesystem::absolute(request.PagePath).lexically_normal().string();
+    // The page names the eBook's folder and its home page: it must be a file there.
+    std::error_code error;
+    const auto status = std::filesystem::status(page, error);
+    if (!std::filesystem::exists(status))
+        throw ECompileError(page + ": no such page; name the home page of the folder to compile");
+    if (!std::filesystem::is_regular_file(status))
+        throw ECompileError(page + ": not a page but a " +
+                            (std::filesystem::is_directory(status) ? "folder" : "special file") +
+                            "; name the home page of the folder to compile (a file in it)");
     const std::string key = ProfileKey(page);
     TOptionsModel model;
     model.LoadDialog(registry, key);

@@ -61,6 +61,13 @@ int RunCat(const std::vector<std::string>& args) {
 
 } // namespace
 
-FW_COMMAND("cat", "cat EBOOK NAME", "write one stored file to standard output", RunCat);
+FW_COMMAND("cat", "cat EBOOK NAME", "write one stored file to standard output", RunCat,
+           R"(NAME is the full catalog name (as `list` shows it) or a path relative to the
+eBook's source folder; letter case and "/" or "\\" do not matter. A coded file is
+verified before any of it is written, so a damaged file writes nothing.
+
+Exit status: 0 when the file was written, 1 when there is no such stored file, it is
+damaged, or standard output cannot be written.
+)");
 
 } // namespace fw::app

@@ -61,6 +61,12 @@ int RunCheck(const std::vector<std::string>& args) {
 
 } // namespace
 
-FW_COMMAND("check", "check EBOOK", "expand every stored item and verify it", RunCheck);
+FW_COMMAND("check", "check EBOOK", "expand every stored item and verify it", RunCheck,
+           R"(Reads the catalog and expands every stored file and the translation, verifying
+each checksum; nothing is written. Entries no reader can reach (a name holding
+control bytes, the second of two equal names) count as faults.
+
+Exit status: 0 when every file is sound, 1 otherwise.
+)");
 
 } // namespace fw::app

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <string_view>
 
 namespace fw::app {
 
@@ -40,7 +41,16 @@ int RunCompile(const std::vector<std::string>& args) {
     if (!profilePath.empty()) request.Profile = ReadProfile(profilePath);
 
     Registry registry;
-    TCompileSettings settings = PrepareCompile(registry, request);
+    TCompileSettings settings;
+    try {
+        settings = PrepareCompile(registry, request);
+    } catch (const ECompileError& error) {
+        // The window's message names the dialog's field; the command line names its option.
+        if (std::string_view(error.what()) != kNoOutputFileMessage) throw;
+        PrintError("compile", "no output file: name one with -o OUTPUT (the page has none "
+                              "stored in its options)");
+        return 1;
+    }
     if (!profilePath.empty()) settings.OtherInputs.push_back(profilePath);
 
     TCompileResult result;
@@ -69,6 +79,24 @@ int RunCompile(const std::vector<std::string>& args) {
 } // namespace
 
 FW_COMMAND("compile", "compile PAGE [-o OUTPUT] [--profile FILE.fwp]",
-           "compile the page's folder into an eBook", RunCompile);
+           "compile the page's folder into an eBook", RunCompile,
+           R"(Compiles PAGE's folder, and the extra folders of PAGE's stored options, into an
+eBook: a copy of this program with every file appended. The options are those the
+authoring window keeps for PAGE (see `folioweaver PAGE`); without -o the output file
+stored with them is written.
+
+Options:
+  -o, --output OUTPUT    the eBook to write (replaces an earlier eBook there; an
+                         output that is one of the compile's inputs is refused)
+  --profile FILE.fwp     lay an exported profile over PAGE's stored options for
+                         this compile (its identifier included)
+
+The eBook is written to a temporary file beside OUTPUT and renamed over it only
+when complete: a failed or stopped compile (Ctrl+C, SIGTERM, SIGHUP) leaves an
+earlier eBook untouched.
+
+Exit status: 0 on success, 1 on an error, 2 on a usage error, 128 + the signal's
+number when stopped.
+)");
 
 } // namespace fw::app

@@ -58,8 +58,19 @@ int RunDecrypt(const std::vector<std::string>& args) {
 } // namespace
 
 FW_COMMAND("decrypt", "decrypt --key KEY|- FILE.fwe...",
-           "decipher feedback files into FILE.fwd beside each (\"-\": the key is read from "
-           "standard input)",
-           RunDecrypt);
+           "decipher feedback files into FILE.fwd beside each", RunDecrypt,
+           R"(Deciphers feedback files written by an eBook's forms with the eBook's encryption
+key (Blowfish, 8-bit cipher feedback) and writes FILE.fwd beside each FILE.fwe.
+
+Options:
+  --key KEY    the eBook's encryption key (1 to 56 bytes); "-" reads it from the
+               first line of standard input, which keeps it out of the process list
+
+A wrong key gives unreadable text; nothing can tell. Each output is written whole
+or not at all; a file is never deciphered over itself.
+
+Exit status: 0 when every file was deciphered, 1 on the first that was not
+(earlier ones stay written), 2 on a usage error.
+)");
 
 } // namespace fw::app

@@ -65,6 +65,13 @@ int RunExtract(const std::vector<std::string>& args) {
 } // namespace
 
 FW_COMMAND("extract", "extract EBOOK DIR", "write every stored file below DIR, checksums verified",
-           RunExtract);
+           RunExtract,
+           R"(Writes every stored file below DIR (created when missing), at its path below the
+eBook's source folder. Nothing is ever written outside DIR: names that lead out of
+it, hold control bytes, or land on a path already written are refused, and no link
+already in DIR is followed. Each file is verified and put in place only when whole.
+
+Exit status: 0 when every file was written, 1 when any was refused or damaged.
+)");
 
 } // namespace fw::app

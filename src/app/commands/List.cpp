@@ -127,6 +127,13 @@ int RunList(const std::vector<std::string>& args) {
 
 } // namespace
 
-FW_COMMAND("list", "list EBOOK", "the catalog and settings of an eBook", RunList);
+FW_COMMAND("list", "list EBOOK", "the catalog and settings of an eBook", RunList,
+           R"(Prints the catalog (offset, stored size, coded or plain, name, and a page's title,
+keywords and flags) and the eBook's settings (home page, source folder, mail
+server, splash and logo, translation, identifier, window options, permissions).
+Names are printed with control bytes escaped; an encryption key is never printed.
+
+Exit status: 0, or 1 when the file is no eBook or is damaged.
+)");
 
 } // namespace fw::app

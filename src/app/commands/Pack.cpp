@@ -48,6 +48,14 @@ int RunPack(const std::vector<std::string>& args) {
 } // namespace
 
 FW_COMMAND("pack", "pack [--method NON|RLE|LZH|LH5] IN OUT",
-           "write a file as one stored item (LH5 unless another method is named)", RunPack);
+           "write a file as one stored item (LH5 unless another method is named)", RunPack,
+           R"(Writes IN as one stored item of the eBook format: a 21-byte header and the coded
+bytes, or the bytes themselves when coding would not make them smaller.
+
+Options:
+  --method NON|RLE|LZH|LH5    the coding method (LH5 unless named)
+
+Exit status: 0 on success, 1 on an error, 2 on a usage error.
+)");
 
 } // namespace fw::app

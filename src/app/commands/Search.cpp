@@ -167,6 +167,18 @@ int RunSearchCommand(const std::vector<std::string>& args) {
 } // namespace
 
 FW_COMMAND("search", "search EBOOK TEXT [--scope S] [--in F.fws] [--save F.fws]",
-           "the pages holding TEXT; S: titles, keywords or all (default)", RunSearchCommand);
+           "the pages holding TEXT; S: titles, keywords or all (default)", RunSearchCommand,
+           R"(Prints one line per page that holds TEXT: its name below the eBook's source folder
+(as `cat` takes it), a tab, and its title. Letter case is ignored, tags are not
+searched, and the text must occur as it is typed (no word splitting). Pages the
+eBook keeps out of its search (NOINDEX) never appear.
+
+Options:
+  --scope titles|keywords|all   where to look (default: all text)
+  --in FILE.fws                 only among the hits of a saved search of this eBook
+  --save FILE.fws               write the hits as a saved search the viewer loads
+
+Exit status: 0 with hits, 1 without, 2 on an error (as grep).
+)");
 
 } // namespace fw::app

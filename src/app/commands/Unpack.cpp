@@ -30,6 +30,11 @@ int RunUnpack(const std::vector<std::string>& args) {
 
 } // namespace
 
-FW_COMMAND("unpack", "unpack IN OUT", "expand one stored item written by pack", RunUnpack);
+FW_COMMAND("unpack", "unpack IN OUT", "expand one stored item written by pack", RunUnpack,
+           R"(Expands one stored item written by `pack` (or by a compile) into OUT, verifying
+its checksum; OUT is replaced only when the item is whole and sound.
+
+Exit status: 0 on success, 1 on an error, 2 on a usage error.
+)");
 
 } // namespace fw::app

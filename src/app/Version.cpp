@@ -1,0 +1,14 @@
+// folioweaver --version: the program's version, and the Qt and browser engine it runs on.
+#include "app/Commands.h"
+
+#include <QtGlobal>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+namespace fw::app {
+
+std::string VersionText() {
+    return std::string("folioweaver ") + FW_VERSION + "\nQt " + qVersion() + ", Qt WebEngine " +
+           qWebEngineVersion() + " (Chromium " + qWebEngineChromiumVersion() + ")\n";
+}
+
+} // namespace fw::app
