@@ -102,7 +102,7 @@ TEST_F(CommandsTest, OutputComesFromTheOptionOrTheStoredSettings) {
     WriteFile(page, "<title>t</title>");
     RunResult r = Run({"compile", page});
     EXPECT_NE(r.status, 0);
-    EXPECT_THAT(r.err, HasSubstr("必须给出一个输出文件名"));
+    EXPECT_THAT(r.err, HasSubstr("no output file"));
 
     SetStored(page, "ebOutputFile", dir / "stored-book");
     r = Run({"compile", page});

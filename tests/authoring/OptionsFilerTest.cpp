@@ -177,6 +177,7 @@ TEST(DataFiler, RegisteringAClassTwiceNamesBoth) {
 
 TEST_F(OptionsFilerTest, CompileSettingsComeFromTheStoredDialog) {
     const std::string page = dir / "site/index.htm";
+    fw::test::WriteFile(page, "<title>t</title>");
     TOptionsModel model;
     model.SetText("ebOutputFile", dir / "book");
     model.SetText("ebSecs", "2");
@@ -202,6 +203,7 @@ TEST_F(OptionsFilerTest, CompileSettingsComeFromTheStoredDialog) {
 
 TEST_F(OptionsFilerTest, APageCompiledWithoutSettingsGetsAnIdentifier) {
     const std::string page = dir / "fresh/index.htm";
+    fw::test::WriteFile(page, "<title>t</title>");
     TCompileRequest request;
     request.PagePath = page;
     EXPECT_THROW(PrepareCompile(registry, request), ECompileError);
