@@ -6,6 +6,8 @@
 #include "shell/authoring/AuthoringPart.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/explorer/ExplorerBar.h"
+#include "shell/explorer/FavoritesPane.h"
+#include "shell/explorer/HistoryPane.h"
 #include "shell/navigation/BrowserCommands.h"
 #include "shell/navigation/KeyboardPolicy.h"
 #include "shell/navigation/NavigationController.h"
@@ -71,6 +73,9 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     navigation_ = std::make_unique<NavigationController>(this, *session_, *host_, *actions_,
                                                          *coolBar_, *statusBar_);
     browserCommands_ = std::make_unique<BrowserCommands>(*session_, *host_, *actions_);
+    // The bar's history and favorites pages (children of the bar).
+    new HistoryPane(*explorer_, *session_, *host_, *navigation_, *statusBar_);
+    new FavoritesPane(this, *explorer_, *session_, *actions_, *host_, *statusBar_);
     startup_ = std::make_unique<StartupSequence>(this, *session_, *host_, *actions_, *coolBar_,
                                                  *statusBar_, *shape_);
     sessionCommands_ =

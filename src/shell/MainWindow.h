@@ -8,7 +8,7 @@
 //   window/      MainMenu, CoolBar, StatusBarPart, WindowShape, the splash
 //   browser/     BrowserHost with the view, its page, the page bridge, the content scheme
 //   navigation/  NavigationController, KeyboardPolicy, BrowserCommands
-//   explorer/    ExplorerBar (history, favorites and the search pane)
+//   explorer/    ExplorerBar with its pages: HistoryPane, FavoritesPane, SearchPane
 //   authoring/   AuthoringPart: options dialog, compile, profiles, authoring help
 //
 // Authoring mode previews pages from disk; presentation mode shows the eBook appended to

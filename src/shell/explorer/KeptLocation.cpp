@@ -1,0 +1,95 @@
+#include "shell/explorer/KeptLocation.h"
+
+#include "content/ContentUrl.h"
+#include "core/ExternalOpen.h"
+#include "reader/Locations.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/navigation/NavigationRules.h"
+#include "shell/platform/Desktop.h"
+#include "shell/session/EBookSession.h"
+
+#include <QUrl>
+
+namespace fw::shell {
+
+namespace {
+
+// The URL the browser is sent to for `path`, as the navigation rules will see it.
+QUrl PageUrl(const std::string& path) {
+    return QUrl(QString::fromStdString(content::MakeContentUrl(path)), QUrl::TolerantMode);
+}
+
+// Whether the navigation rules let the URL through as an ordinary page: no special link,
+// no program link, no document handed to another program.
+bool IsPlainPage(const std::string& url, const EBookSession& session) {
+    NavigationContext context;
+    context.needsExternalOpen = [&session](std::string_view link) {
+        return NeedsExternalOpen(link, session.PresentationMode(), [&session](std::string_view n) {
+            return session.Catalog().Contains(n);
+        });
+    };
+    const std::string design = DesignUrl(url);
+    return !content::IsProgramLink(design) &&
+           ClassifyNavigation(design, context).kind == NavigationKind::Proceed;
+}
+
+// Whether the window's server has the file the URL names.
+bool Served(const QUrl& url, const EBookSession& session) {
+    const std::string encoded = url.toString(QUrl::FullyEncoded).toStdString();
+    const std::string path = content::RequestPath(encoded);
+    if (path.empty()) return false;
+    if (session.PresentationMode() && session.Catalog().Contains(path)) return true;
+    // A file beside the eBook, a catalog of Windows paths, a file on disk while authoring:
+    // the server's own rules decide.
+    return session.Server().Serve(encoded).status != content::ServeStatus::InvalidUrl;
+}
+
+} // namespace
+
+KeptTarget DecideKeptLocation(std::string_view location, const EBookSession& session) {
+    const reader::Reopen reopen = reader::ReopenLocation(location);
+    switch (reopen.kind) {
+    case reader::Reopen::Kind::None:
+        return {};
+    case reader::Reopen::Kind::Web: {
+        const QUrl url(QString::fromStdString(reopen.target), QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+            return {};
+        return {KeptTarget::Kind::Web, reopen.target};
+    }
+    case reader::Reopen::Kind::Page:
+        break;
+    }
+    // Both the text as kept and the URL the browser would make of it must be plain pages:
+    // the browser decodes and normalises on its way.
+    const QUrl url = PageUrl(reopen.target);
+    if (!url.isValid()) return {};
+    if (!IsPlainPage(content::MakeContentUrl(reopen.target), session) ||
+        !IsPlainPage(url.toString().toStdString(), session) ||
+        !IsPlainPage(url.toString(QUrl::FullyEncoded).toStdString(), session))
+        return {};
+    if (!Served(url, session)) return {};
+    return {KeptTarget::Kind::Page, reopen.target};
+}
+
+bool OpenKeptLocation(std::string_view location, const EBookSession& session, BrowserHost& host) {
+    const KeptTarget decision = DecideKeptLocation(location, session);
+    switch (decision.kind) {
+    case KeptTarget::Kind::Page:
+        if (BrowserView* view = host.View()) {
+            view->NavigatePage(decision.target);
+            return true;
+        }
+        return false;
+    case KeptTarget::Kind::Web:
+        CurrentDesktop().OpenUrl(QUrl(QString::fromStdString(decision.target), QUrl::StrictMode));
+        return true;
+    case KeptTarget::Kind::Refused:
+        break;
+    }
+    return false;
+}
+
+} // namespace fw::shell
