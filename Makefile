@@ -25,6 +25,10 @@ test: build
 demo: build
 	./scripts/demo $(BUILD)
 
+# The Debian package (build/folioweaver_VERSION_ARCH.deb): `apt install ./build/folioweaver_*.deb`.
+package: build
+	cd $(BUILD) && cpack
+
 bench: build
 	./scripts/bench $(BUILD)
 
