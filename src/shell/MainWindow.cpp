@@ -16,6 +16,7 @@
 #include "shell/session/EBookSession.h"
 #include "shell/session/SessionCommands.h"
 #include "shell/session/StartupSequence.h"
+#include "shell/translation/InterfaceTranslation.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/MainMenu.h"
 #include "shell/window/ShellImages.h"
@@ -81,6 +82,9 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     sessionCommands_ =
         std::make_unique<SessionCommands>(this, *session_, *host_, *startup_, *actions_);
     authoring_ = std::make_unique<AuthoringPart>(this, *session_, *host_, *actions_, *startup_);
+    translation_ = std::make_unique<InterfaceTranslation>(this, *session_);
+    connect(startup_.get(), &StartupSequence::TranslationDue, translation_.get(),
+            &InterfaceTranslation::ApplyTranslation);
     actions_->Connect("ExitCommand", this, [this] { ExitCommand(); });
     session_->OnSettingsFailure([this](bool reading, const std::string& message) {
         TellSettingsFailure(reading, message);

@@ -10,6 +10,7 @@
 //   navigation/  NavigationController, KeyboardPolicy, BrowserCommands
 //   explorer/    ExplorerBar with its pages: HistoryPane, FavoritesPane, SearchPane
 //   authoring/   AuthoringPart: options dialog, compile, profiles, authoring help
+//   translation/ InterfaceTranslation (an eBook's own interface texts)
 //
 // Authoring mode previews pages from disk; presentation mode shows the eBook appended to
 // the running file, shaped by its options record. Controls and menu items are children of
@@ -30,6 +31,7 @@ class BrowserHost;
 class CoolBar;
 class EBookSession;
 class ExplorerBar;
+class InterfaceTranslation;
 class KeyboardPolicy;
 class NavigationController;
 class SessionCommands;
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<StartupSequence> startup_;
     std::unique_ptr<SessionCommands> sessionCommands_;
     std::unique_ptr<AuthoringPart> authoring_;
+    std::unique_ptr<InterfaceTranslation> translation_;
     bool exiting_ = false; // the exit link or the end of the desktop session closes it
 };
 

@@ -157,8 +157,8 @@ void StartupSequence::LoadCatalog(const std::string& path) {
     if (dumpFileList_) DumpFileList();
     const EBookTail& tail = session_.Tail();
     if (!tail.SplashFile.empty()) ShowSplash();
-    // The interface translation is applied here, between the catalog's strings and the
-    // options record (translation/).
+    // The interface translation, between the catalog's strings and the options record.
+    emit TranslationDue();
     if (!tail.LogoFile.empty()) coolBar_.LoadLogo(StoredPicture(tail.LogoFile));
     // A kiosk window takes the splash down before its first page is asked for.
     if (session_.Kiosk() && splash_) {

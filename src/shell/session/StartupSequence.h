@@ -60,6 +60,9 @@ signals:
     void FormShown();
     // The eBook could not be opened: the application should end with a failure status.
     void StartFailed();
+    // An eBook's catalog is being loaded and its strings are read: the moment its
+    // interface translation is applied (before its options, before the first page).
+    void TranslationDue();
 
 private:
     void FormShow();
