@@ -3,6 +3,7 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/dialogs/AboutBox.h"
 #include "shell/platform/Prompts.h"
 #include "shell/session/EBookSession.h"
 #include "shell/session/StartupSequence.h"
@@ -42,7 +43,7 @@ void SessionCommands::About() {
         startup_.InspectEBook(true);
         return;
     }
-    CurrentPrompts().Message(window_, QStringLiteral("产品 Folioweaver 2000 V1.67"));
+    AboutBox::Open(window_, reader::BuiltWebHelp());
 }
 
 } // namespace fw::shell

@@ -2,7 +2,7 @@
 // The commands about the window's session: open a page to preview (authoring), open
 // another eBook in the window (both modes), close the window (with Ctrl held in an eBook,
 // everything the Registry keeps for the eBook is forgotten first: favorites, interface
-// state), and the about command (the version; with Ctrl held, the inspection of another
+// state), and the about command (the about box; with Ctrl held, the inspection of another
 // eBook).
 
 #include <QObject>
