@@ -31,8 +31,8 @@
 //       TranslationPlan plan = PlanTranslation(*t.file, names of the window's controls);
 //       for each change: set the control's text (caption) and/or tool tip (hint), as
 //           plain text (a tool tip: escaped, so that Qt does not take it for rich text);
-//       the scope list texts and the removed flag go to the search pane's list and to
-//           the session, where the pane finds them; ApplyMessages(plan);
+//       the scope list texts and the removed flag go to the search pane
+//           (SearchPane::SetScopeText, RemoveKeywordsEntry); ApplyMessages(plan);
 //   }
 
 #include <array>

@@ -9,6 +9,7 @@
 #include "search/Searcher.h"
 #include "shell/MainWindow.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/explorer/SearchPane.h"
 #include "shell/session/EBookSession.h"
 #include "shell/translation/InterfaceTranslation.h"
 
@@ -65,20 +66,11 @@ QString ShownToolTip(const QWidget* widget) {
     return document.toPlainText();
 }
 
-// Stand-ins, made as the window is made, for the controls that other parts add: the font
-// button's pop-up with the twin of mLargest, and the search pane's controls.
-void AddPaneStandIns(MainWindow& form) {
+// A stand-in, made as the window is made, for the font button's pop-up with the twin of
+// mLargest, which another part adds.
+void AddFontPopUpStandIn(MainWindow& form) {
     auto* fontPopup = new QMenu(Control(form, "bFont"));
     fontPopup->addAction(Utf8("最大(&G)"))->setObjectName(QStringLiteral("mpLargest"));
-    auto* pane = new QWidget(&form);
-    pane->setObjectName(QStringLiteral("SearchPane"));
-    auto* scope = new QComboBox(pane);
-    scope->setObjectName(QStringLiteral("cbSearchWhere"));
-    scope->addItems({Utf8("标题"), Utf8("关键字"), Utf8("全文")});
-    (new QCheckBox(Utf8("仅当前结果"), pane))->setObjectName(QStringLiteral("bCurrentOnly"));
-    auto* start = new QToolButton(pane);
-    start->setObjectName(QStringLiteral("bStartSearch"));
-    start->setToolTip(Utf8("开始搜索"));
 }
 
 class TranslationWindowTest : public ::testing::Test {
@@ -107,7 +99,12 @@ protected:
 TEST_F(TranslationWindowTest, RenamesControlsByDesignNameBeforeTheFirstPageShows) {
     const std::string path = WriteEBook("translated.ebook", StoredTranslation(kTranslation));
     MainWindow form(path, QStringList());
-    AddPaneStandIns(form);
+    AddFontPopUpStandIn(form);
+    auto* scope = Control<QComboBox>(form, "cbSearchWhere");
+    ASSERT_EQ(scope->count(), 3);
+    const QString keywordsEntry = scope->itemText(1);
+    const QString startHint = Control(form, "bStartSearch")->toolTip();
+    const QString currentOnly = Control<QCheckBox>(form, "bCurrentOnly")->text();
     // What the tool bar said when the first page began to load.
     QString printWhenLoading;
     QObject::connect(Control<BrowserView>(form, "WebBrowser1"), &QWebEngineView::loadStarted, [&] {
@@ -138,12 +135,12 @@ TEST_F(TranslationWindowTest, RenamesControlsByDesignNameBeforeTheFirstPageShows
     // the flag that makes its second entry mean all text.
     EXPECT_EQ(Control<QCheckBox>(form, "bCurrentOnly")->text(), "Nur hier");
     EXPECT_EQ(Control(form, "bStartSearch")->toolTip(), "Suchen");
-    auto* scope = Control<QComboBox>(form, "cbSearchWhere");
+    auto* pane = form.findChild<SearchPane*>();
     ASSERT_EQ(scope->count(), 2);
     EXPECT_EQ(scope->itemText(0), "Titel");
     EXPECT_EQ(scope->itemText(1), "Volltext");
-    EXPECT_TRUE(form.Session().SearchScopeTexts().keywordsRemoved);
-    EXPECT_EQ(search::ScopeFromListIndex(1, form.Session().SearchScopeTexts().keywordsRemoved),
+    EXPECT_TRUE(pane->KeywordsEntryRemoved());
+    EXPECT_EQ(search::ScopeFromListIndex(1, pane->KeywordsEntryRemoved()),
               search::SearchScope::AllText);
 
     EXPECT_EQ(MessageText(2), "Karte %s ung\xc3\xbcltig");
@@ -159,10 +156,11 @@ TEST_F(TranslationWindowTest, RenamesControlsByDesignNameBeforeTheFirstPageShows
     EXPECT_EQ(back->toolTip(), Utf8("后退"));
     EXPECT_EQ(Item(form, "mpLargest")->text(), Utf8("最大(&G)"));
     EXPECT_EQ(Control<QMenu>(form, "mFile")->title(), Utf8("文件(&F)"));
-    EXPECT_EQ(Control(form, "bStartSearch")->toolTip(), Utf8("开始搜索"));
+    EXPECT_EQ(Control(form, "bStartSearch")->toolTip(), startHint);
+    EXPECT_EQ(Control<QCheckBox>(form, "bCurrentOnly")->text(), currentOnly);
     ASSERT_EQ(scope->count(), 3);
-    EXPECT_EQ(scope->itemText(1), Utf8("关键字"));
-    EXPECT_FALSE(form.Session().SearchScopeTexts().keywordsRemoved);
+    EXPECT_EQ(scope->itemText(1), keywordsEntry);
+    EXPECT_FALSE(pane->KeywordsEntryRemoved());
     EXPECT_EQ(MessageText(2), "Credit Card number %s is invalid");
 }
 

@@ -22,7 +22,6 @@
 #include "core/ReadOnlyFile.h"
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
-#include "reader/Translation.h"
 #include "shell/session/Permission.h"
 
 #include <cstdint>
@@ -86,12 +85,6 @@ public:
     // The translation block of the eBook as stored (coded); empty when it has none.
     const std::vector<uint8_t>& TranslationBlock() const { return translation_; }
 
-    // The search scope list as the eBook's translation left it (its texts, and whether the
-    // keywords entry is gone, so that the list's second entry means all text:
-    // search::ScopeFromListIndex). Default until a translation says otherwise.
-    const reader::ScopeListTexts& SearchScopeTexts() const { return scopeTexts_; }
-    void SetSearchScopeTexts(reader::ScopeListTexts texts) { scopeTexts_ = std::move(texts); }
-
     // Permissions count only in presentation mode (everything is allowed while authoring).
     bool Allowed(Permission permission) const {
         return !presentationMode_ || !options_ || options_.get()->*permission;
@@ -152,7 +145,6 @@ private:
     EBookIdBytes eBookId_{};
     EBookKeys keys_;
     std::vector<uint8_t> translation_;
-    reader::ScopeListTexts scopeTexts_;
     std::string currentDocument_;
     std::string shortDateFormat_ = "mm/dd/yyyy";
 

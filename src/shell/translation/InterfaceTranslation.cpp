@@ -3,12 +3,12 @@
 #include "core/Messages.h"
 #include "core/StoredName.h"
 #include "reader/Translation.h"
+#include "shell/explorer/SearchPane.h"
 #include "shell/session/EBookSession.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLoggingCategory>
 #include <QTextDocument>
 #include <QToolButton>
@@ -130,20 +130,16 @@ void InterfaceTranslation::ApplyTranslation() {
 }
 
 void InterfaceTranslation::ApplyScopeList(const reader::TranslationPlan& plan) {
-    session_.SetSearchScopeTexts(plan.scope);
     const reader::ScopeListTexts& scope = plan.scope;
-    auto* list = window_->findChild<QComboBox*>(QStringLiteral("cbSearchWhere"));
-    if (!list || !(scope.titles || scope.keywords || scope.allText || scope.keywordsRemoved))
+    auto* pane = window_->findChild<SearchPane*>();
+    if (!pane || !(scope.titles || scope.keywords || scope.allText || scope.keywordsRemoved))
         return;
-    scopeList_ = list;
-    scopeEntries_.clear();
-    for (int i = 0; i < list->count(); ++i)
-        scopeEntries_.append({list->itemText(i), list->itemData(i)});
-    // The entries: titles, keywords, all text.
-    const std::optional<std::string>* texts[] = {&scope.titles, &scope.keywords, &scope.allText};
-    for (int i = 0; i < 3 && i < list->count(); ++i)
-        if (*texts[i]) list->setItemText(i, Text(**texts[i]));
-    if (scope.keywordsRemoved && list->count() > 1) list->removeItem(1);
+    scopeChanged_ = pane;
+    if (scope.keywordsRemoved) pane->RemoveKeywordsEntry();
+    using search::SearchScope;
+    if (scope.titles) pane->SetScopeText(SearchScope::Titles, Text(*scope.titles));
+    if (scope.keywords) pane->SetScopeText(SearchScope::Keywords, Text(*scope.keywords));
+    if (scope.allText) pane->SetScopeText(SearchScope::AllText, Text(*scope.allText));
 }
 
 void InterfaceTranslation::Remember(QObject* control, bool hint, const QString& before) {
@@ -161,14 +157,8 @@ void InterfaceTranslation::Restore() {
             SetText(r->control, r->before);
     }
     replaced_.clear();
-    if (scopeList_) {
-        scopeList_->clear();
-        for (const auto& [text, data] : scopeEntries_)
-            scopeList_->addItem(text, data);
-    }
-    scopeList_.clear();
-    scopeEntries_.clear();
-    session_.SetSearchScopeTexts({});
+    if (scopeChanged_) scopeChanged_->RestoreScopeList();
+    scopeChanged_.clear();
     ResetMessageTexts();
 }
 

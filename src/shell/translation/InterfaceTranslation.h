@@ -11,10 +11,9 @@
 // like any other ("mpLargest" ...): they take the captions the plan copies to them.
 //
 // The search pane's side ("Searching"): its check boxes and tool buttons are found by name
-// like every control; the scope list "cbSearchWhere", when the window has it, gets the
-// texts of its entries and loses the keywords entry when the translation removes it; and
-// the session keeps the scope texts and the removed flag (SearchScopeTexts) for the pane,
-// which maps the chosen entry with search::ScopeFromListIndex.
+// like every control; its scope list gets the texts of its entries and loses the keywords
+// entry through the pane (SearchPane::SetScopeText, RemoveKeywordsEntry), which from then
+// on maps its second entry to all text (search::ScopeFromListIndex).
 //
 // Never in the authoring window. When the window presents another eBook, what the earlier
 // translation changed is put back first (texts, tool tips, the scope list, the message
@@ -23,15 +22,11 @@
 // logged (category "folioweaver.translation": problems as warnings, the keys that changed
 // nothing as information), with control characters shown as \xNN.
 
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariant>
 
 #include <vector>
-
-class QComboBox;
 
 namespace fw::reader {
 struct TranslationPlan;
@@ -40,6 +35,7 @@ struct TranslationPlan;
 namespace fw::shell {
 
 class EBookSession;
+class SearchPane;
 
 class InterfaceTranslation : public QObject {
     Q_OBJECT
@@ -66,8 +62,7 @@ private:
     QObject* window_;
     EBookSession& session_;
     std::vector<Replaced> replaced_;
-    QPointer<QComboBox> scopeList_; // the scope list as it was before, when changed
-    QList<QPair<QString, QVariant>> scopeEntries_;
+    QPointer<SearchPane> scopeChanged_; // the pane whose scope list a translation changed
 };
 
 } // namespace fw::shell
