@@ -10,11 +10,8 @@
 #include "shell/session/EBookSession.h"
 #include "shell/window/StatusBarPart.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFile>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
@@ -133,28 +130,26 @@ TEST_F(HelpWindowTest, UserHelpNeedsTheProductsSite) {
 
 TEST_F(HelpWindowTest, TheAboutBox) {
     auto form = ShowEBook("about", TCompilerOptions{});
+    bool closedWithOk = false;
+    TestPrompts().dialogAnswers.push_back([&](QDialog& box) {
+        EXPECT_EQ(box.parent(), form.get());
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("关于"));
+        EXPECT_EQ(Control<QLabel>(box, "lVersion")->text(),
+                  QStringLiteral("产品 Folioweaver 2000 V1.67"));
+        const QString platform = Control<QLabel>(box, "lPlatform")->text();
+        EXPECT_TRUE(platform.startsWith(QStringLiteral("Qt %1, Qt WebEngine %2 (Chromium ")
+                                            .arg(qVersion(), qWebEngineVersion())))
+            << platform.toStdString();
+        EXPECT_EQ(Control<QLabel>(box, "Label2")->isHidden(), !reader::BuiltWebHelp().offered);
+        Control<QPushButton>(box, "Button1")->click();
+        closedWithOk = box.result() == QDialog::Accepted;
+        return box.result();
+    });
     Item(*form, "mAbout")->trigger();
-    auto* box = Control<AboutBox>(*form, "AboutBox");
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->isVisible());
-    EXPECT_TRUE(box->isModal());
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("关于"));
-    EXPECT_EQ(Control<QLabel>(*box, "lVersion")->text(),
-              QStringLiteral("产品 Folioweaver 2000 V1.67"));
-    const QString platform = Control<QLabel>(*box, "lPlatform")->text();
-    EXPECT_TRUE(platform.startsWith(
-        QStringLiteral("Qt %1, Qt WebEngine %2 (Chromium ").arg(qVersion(), qWebEngineVersion())))
-        << platform.toStdString();
-    EXPECT_EQ(Control<QLabel>(*box, "Label2")->isVisible(), reader::BuiltWebHelp().offered);
-
-    Item(*form, "mAbout")->trigger(); // the open box comes forward; no second one
-    EXPECT_EQ(form->findChildren<AboutBox*>().size(), 1);
-    QPointer<AboutBox> closed = box;
-    Control<QPushButton>(*box, "Button1")->click();
-    EXPECT_FALSE(box->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(closed.isNull());
+    EXPECT_EQ(TestPrompts().dialogs, QStringList{"AboutBox"});
+    EXPECT_TRUE(closedWithOk);
     EXPECT_TRUE(TestPrompts().messages.isEmpty());
+    EXPECT_TRUE(form->findChildren<AboutBox*>().isEmpty());
 
     // The site's link: the text as text, a click hands the site to the desktop.
     AboutBox withSite(form.get(), reader::WebHelpFor("https://example.org/<b>"));

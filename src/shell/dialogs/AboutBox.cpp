@@ -1,6 +1,7 @@
 #include "shell/dialogs/AboutBox.h"
 
 #include "shell/platform/Desktop.h"
+#include "shell/platform/Prompts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -65,16 +66,9 @@ AboutBox::AboutBox(QWidget* window, const reader::WebHelp& web) : QDialog(window
     column->addLayout(row);
 }
 
-AboutBox* AboutBox::Open(QWidget* window, const reader::WebHelp& web) {
-    auto* box =
-        window->findChild<AboutBox*>(QStringLiteral("AboutBox"), Qt::FindDirectChildrenOnly);
-    if (!box) {
-        box = new AboutBox(window, web);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    box->open();
-    box->raise();
-    return box;
+void AboutBox::Show(QWidget* window, const reader::WebHelp& web) {
+    AboutBox box(window, web);
+    CurrentPrompts().RunDialog(box);
 }
 
 } // namespace fw::shell

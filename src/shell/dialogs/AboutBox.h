@@ -5,8 +5,7 @@
 // only when the build names the site; a click opens it with the desktop's handler) and the
 // OK button ("Button1").
 //
-// Opened window-modal (Open): the window waits for it without the event loop being held,
-// and one box at a time.
+// Shown modally through the Prompts seam (Show), which tests answer.
 
 #include "reader/HelpCommands.h"
 
@@ -19,8 +18,8 @@ class AboutBox : public QDialog {
 public:
     AboutBox(QWidget* window, const reader::WebHelp& web);
 
-    // Shows the window's about box (made when needed; an open one is raised).
-    static AboutBox* Open(QWidget* window, const reader::WebHelp& web);
+    // Shows the about box over `window` until it is closed.
+    static void Show(QWidget* window, const reader::WebHelp& web);
 
 private:
     reader::WebHelp web_;

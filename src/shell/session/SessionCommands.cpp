@@ -43,7 +43,7 @@ void SessionCommands::About() {
         startup_.InspectEBook(true);
         return;
     }
-    AboutBox::Open(window_, reader::BuiltWebHelp());
+    AboutBox::Show(window_, reader::BuiltWebHelp());
 }
 
 } // namespace fw::shell
