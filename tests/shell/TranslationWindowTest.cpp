@@ -50,6 +50,7 @@ const char* const kTranslation = "[ToolBar]\r\n"
                                  "TitlesOnly=Titel\r\n"
                                  "CurrentOnly=Nur hier\r\n"
                                  "StartSearch=Suchen\r\n"
+                                 "RemoveThisPage=Entfernen\r\n"
                                  "[Messages]\r\n"
                                  "Message2=Karte %s ung\xc3\xbcltig\r\n";
 
@@ -105,6 +106,7 @@ TEST_F(TranslationWindowTest, RenamesControlsByDesignNameBeforeTheFirstPageShows
     const QString keywordsEntry = scope->itemText(1);
     const QString startHint = Control(form, "bStartSearch")->toolTip();
     const QString currentOnly = Control<QCheckBox>(form, "bCurrentOnly")->text();
+    const QString removeTab = Item(form, "msRemove")->text();
     // What the tool bar said when the first page began to load.
     QString printWhenLoading;
     QObject::connect(Control<BrowserView>(form, "WebBrowser1"), &QWebEngineView::loadStarted, [&] {
@@ -135,6 +137,7 @@ TEST_F(TranslationWindowTest, RenamesControlsByDesignNameBeforeTheFirstPageShows
     // the flag that makes its second entry mean all text.
     EXPECT_EQ(Control<QCheckBox>(form, "bCurrentOnly")->text(), "Nur hier");
     EXPECT_EQ(Control(form, "bStartSearch")->toolTip(), "Suchen");
+    EXPECT_EQ(Item(form, "msRemove")->text(), "Entfernen");
     auto* pane = form.findChild<SearchPane*>();
     ASSERT_EQ(scope->count(), 2);
     EXPECT_EQ(scope->itemText(0), "Titel");
@@ -158,6 +161,7 @@ TEST_F(TranslationWindowTest, RenamesControlsByDesignNameBeforeTheFirstPageShows
     EXPECT_EQ(Control<QMenu>(form, "mFile")->title(), Utf8("文件(&F)"));
     EXPECT_EQ(Control(form, "bStartSearch")->toolTip(), startHint);
     EXPECT_EQ(Control<QCheckBox>(form, "bCurrentOnly")->text(), currentOnly);
+    EXPECT_EQ(Item(form, "msRemove")->text(), removeTab);
     ASSERT_EQ(scope->count(), 3);
     EXPECT_EQ(scope->itemText(1), keywordsEntry);
     EXPECT_FALSE(pane->KeywordsEntryRemoved());
