@@ -9,8 +9,9 @@
 // - a path relative to the eBook's source folder ("library/os.html", "./os.html"), so
 //   that a reader need not know where the author built the eBook.
 // A query ("?q=x") and a fragment ("#part") are no part of the file: they are kept for the
-// browser, so that the page's script sees them, but the document (what Home returns to
-// and what root-relative links are measured from) is the file alone.
+// browser, so that the page's script sees them, but the document is the file alone. (The
+// window's main page stays the eBook's home page: Home returns there, and root-relative
+// links are measured from it, whichever page the window started at.)
 
 #include <functional>
 #include <string>
@@ -19,7 +20,7 @@
 namespace fw::content {
 
 struct StartPage {
-    // The file's path: absolute, without query or fragment (CurrentDocument). Empty when
+    // The file's path: absolute, without query or fragment. Empty when
     // the argument names no file (it is empty, only a query or a fragment, or a folder):
     // the eBook then opens at its home page.
     std::string document;

@@ -23,15 +23,16 @@
 // translation changes what it can and never stops the eBook from opening: nothing here
 // throws for anything the eBook holds.
 //
-// The shell, at the start of an eBook, before the first page shows:
+// The shell (shell/translation/InterfaceTranslation), at the start of an eBook, before
+// the first page shows:
 //   LoadedTranslation t = LoadTranslation(contents.Translation);
-//   if (!t.problem.empty()) show it on the status line (or log it);
+//   if (!t.problem.empty()) log it;
 //   if (t.file) {
 //       TranslationPlan plan = PlanTranslation(*t.file, names of the window's controls);
 //       for each change: set the control's text (caption) and/or tool tip (hint), as
 //           plain text (a tool tip: escaped, so that Qt does not take it for rich text);
-//       the scope list texts and the removed flag go to the search pane (a hook until the
-//           pane exists); ApplyMessages(plan);
+//       the scope list texts and the removed flag go to the search pane
+//           (SearchPane::SetScopeText, RemoveKeywordsEntry); ApplyMessages(plan);
 //   }
 
 #include <array>

@@ -5,6 +5,7 @@
 #include "shell/actions/Actions.h"
 #include "shell/authoring/AuthoringPart.h"
 #include "shell/browser/BrowserHost.h"
+#include "shell/dialogs/ReaderHelp.h"
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/explorer/FavoritesPane.h"
 #include "shell/explorer/HistoryPane.h"
@@ -16,6 +17,7 @@
 #include "shell/session/EBookSession.h"
 #include "shell/session/SessionCommands.h"
 #include "shell/session/StartupSequence.h"
+#include "shell/translation/InterfaceTranslation.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/MainMenu.h"
 #include "shell/window/ShellImages.h"
@@ -81,6 +83,10 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     sessionCommands_ =
         std::make_unique<SessionCommands>(this, *session_, *host_, *startup_, *actions_);
     authoring_ = std::make_unique<AuthoringPart>(this, *session_, *host_, *actions_, *startup_);
+    readerHelp_ = std::make_unique<ReaderHelp>(this, *session_, *host_, *actions_, *statusBar_);
+    translation_ = std::make_unique<InterfaceTranslation>(this, *session_);
+    connect(startup_.get(), &StartupSequence::TranslationDue, translation_.get(),
+            &InterfaceTranslation::ApplyTranslation);
     actions_->Connect("ExitCommand", this, [this] { ExitCommand(); });
     session_->OnSettingsFailure([this](bool reading, const std::string& message) {
         TellSettingsFailure(reading, message);

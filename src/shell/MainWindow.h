@@ -10,6 +10,8 @@
 //   navigation/  NavigationController, KeyboardPolicy, BrowserCommands
 //   explorer/    ExplorerBar with its pages: HistoryPane, FavoritesPane, SearchPane
 //   authoring/   AuthoringPart: options dialog, compile, profiles, authoring help
+//   dialogs/     ReaderHelp (user help, the eBook's help contents), AboutBox
+//   translation/ InterfaceTranslation (an eBook's own interface texts)
 //
 // Authoring mode previews pages from disk; presentation mode shows the eBook appended to
 // the running file, shaped by its options record. Controls and menu items are children of
@@ -30,8 +32,10 @@ class BrowserHost;
 class CoolBar;
 class EBookSession;
 class ExplorerBar;
+class InterfaceTranslation;
 class KeyboardPolicy;
 class NavigationController;
+class ReaderHelp;
 class SessionCommands;
 class StartupSequence;
 class StatusBarPart;
@@ -95,6 +99,8 @@ private:
     std::unique_ptr<StartupSequence> startup_;
     std::unique_ptr<SessionCommands> sessionCommands_;
     std::unique_ptr<AuthoringPart> authoring_;
+    std::unique_ptr<ReaderHelp> readerHelp_;
+    std::unique_ptr<InterfaceTranslation> translation_;
     bool exiting_ = false; // the exit link or the end of the desktop session closes it
 };
 

@@ -47,6 +47,7 @@ struct TestEBookSpec {
     TCompilerOptions options;
     EBookIdBytes id{};
     std::string driver = "#!driver stand-in\n";
+    std::vector<uint8_t> translation; // the translation block's stored item; empty: none
 };
 
 // Writes the eBook at `path` and returns what the reader loads back from it.
@@ -81,7 +82,7 @@ inline EBookContents WriteTestEBook(const std::string& path, const TestEBookSpec
         def.StoredSize = static_cast<int32_t>(stored.size());
         catalog.Add(FoldCase(file.name), def);
     }
-    WriteEBookCatalog(out, catalog, spec.tail, {}, spec.options, spec.id);
+    WriteEBookCatalog(out, catalog, spec.tail, spec.translation, spec.options, spec.id);
     WriteFile(path, bytes);
     return LoadEBook(path);
 }

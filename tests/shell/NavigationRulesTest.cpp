@@ -88,23 +88,6 @@ TEST(NavigationRules, NewWindowsAndStatusText) {
     EXPECT_EQ(StatusTextFor("", true), "");
 }
 
-TEST(NavigationRules, CommandLineDocuments) {
-    struct Case {
-        const char* argument;
-        const char* document;
-    };
-    const Case cases[] = {
-        {"'c:\\site\\a.htm'", "c:\\site\\a.htm"},
-        {"fv32pp:c:\\site\\B%20c.htm", "c:/site/b c.htm"},
-        {"'fv32pp:/Site/Sub/../Page.htm'", "/site/page.htm"},
-        {"/home/Ann/Site/Page.htm", "/home/Ann/Site/Page.htm"}, // a plain path keeps its case
-        {"'", ""},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CommandLineDocument(c.argument), c.document) << c.argument;
-}
-
 TEST(NavigationRules, OnlyTheReadersNavigationsLeaveTheWindow) {
     using E = EngineNavigation;
     using D = LeavingDecision;

@@ -99,6 +99,7 @@ void WriteTestEBook(const std::string& path, const TestEBookSpec& spec) {
     written.tail = spec.tail;
     written.options = spec.options;
     written.id = spec.id;
+    written.translation = spec.translation;
     written.driver = std::string("\x7F"
                                  "ELF driver stand-in",
                                  20);

@@ -138,6 +138,7 @@ struct TestEBookSpec {
     EBookTail tail;
     TCompilerOptions options;
     EBookIdBytes id{};
+    std::vector<uint8_t> translation; // the translation block's stored item; empty: none
 };
 
 // Writes an eBook (a few bytes standing in for the driver, the files stored unchanged,

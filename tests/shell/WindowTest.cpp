@@ -436,9 +436,9 @@ TEST_F(WindowTest, AboutWithCtrlPresentsAnotherEBook) {
     ASSERT_FALSE(form.Session().PresentationMode());
     TestPrompts().fileAnswers = {QString::fromStdString(TestFolder() + "/toolbar.ebook-missing"),
                                  QString::fromStdString(path_)};
-    form.Startup().InspectEBook(); // not an eBook: nothing happens
+    form.Startup().InspectEBook(true); // not an eBook: nothing happens
     EXPECT_FALSE(form.Session().PresentationMode());
-    form.Startup().InspectEBook();
+    form.Startup().InspectEBook(true);
     qputenv("HOME", home);
     EXPECT_TRUE(form.Session().PresentationMode());
     EXPECT_EQ(form.Session().EBookPath(), path_);

@@ -77,14 +77,21 @@ void Actions::ApplyPermissions() {
         const bool restricted =
             row.modes != EntryModes::Both || std::any_of(row.allowedBy.begin(), row.allowedBy.end(),
                                                          [](Permission p) { return p != nullptr; });
-        if (restricted) entry->setVisible(OfferedInEBook(row, session_));
+        if (restricted)
+            entry->setVisible(OfferedInEBook(row, session_) && !withdrawn_.contains(row.name));
     }
 }
 
 bool Actions::Allowed(std::string_view name) const {
+    if (withdrawn_.contains(name)) return false;
     if (!session_.PresentationMode()) return true;
     const CommandRow* row = FindCommandRow(name);
     return row && OfferedInEBook(*row, session_);
+}
+
+void Actions::Withdraw(std::string_view name) {
+    withdrawn_.emplace(name);
+    if (QAction* entry = Find(name)) entry->setVisible(false);
 }
 
 } // namespace fw::shell

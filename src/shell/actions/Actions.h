@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -45,14 +46,18 @@ public:
     // the authoring commands; shows the entries that exist only in an eBook, as allowed.
     void ApplyPermissions();
     // Whether a command may run now: everything while authoring; in an eBook, what the
-    // table's permission and mode allow.
+    // table's permission and mode allow. A withdrawn command never.
     bool Allowed(std::string_view name) const;
+    // An entry this program does not offer at all (a web item of a build without the
+    // product's site): hidden now and whatever an eBook's permissions say.
+    void Withdraw(std::string_view name);
 
 private:
     void Start(const CommandRow& row, QAction* entry) const;
 
     const EBookSession& session_;
     std::map<std::string, QAction*, std::less<>> entries_;
+    std::set<std::string, std::less<>> withdrawn_;
 };
 
 } // namespace fw::shell

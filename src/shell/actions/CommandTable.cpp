@@ -16,6 +16,8 @@ constexpr CommandRow kRows[] = {
      .caption = "打开(&O)...",
      .shortcut = "Ctrl+O",
      .modes = M::AuthoringOnly},
+    // Another eBook presented in this window, in both modes.
+    {.parent = "mFile", .name = "mOpenEBook", .caption = "打开 eBook(&B)..."},
     {.parent = "mFile",
      .name = "mCompile",
      .caption = "编译(&M)...",

@@ -121,9 +121,7 @@ void SearchPane::BuildControls() {
     currentOnly_->setObjectName(QStringLiteral("bCurrentOnly"));
     scope_ = new QComboBox(upper);
     scope_->setObjectName(QStringLiteral("cbSearchWhere"));
-    scope_->addItems(
-        {QStringLiteral("仅标题"), QStringLiteral("仅关键字"), QStringLiteral("全部文本")});
-    scope_->setCurrentIndex(-1);
+    RestoreScopeList();
     fields->addWidget(text_);
     fields->addWidget(currentOnly_);
     fields->addWidget(scope_);
@@ -388,6 +386,14 @@ void SearchPane::SetScopeText(search::SearchScope scope, const QString& text) {
         break;
     }
     if (index >= 0 && index < scope_->count()) scope_->setItemText(index, text);
+}
+
+void SearchPane::RestoreScopeList() {
+    scope_->clear();
+    scope_->addItems(
+        {QStringLiteral("仅标题"), QStringLiteral("仅关键字"), QStringLiteral("全部文本")});
+    scope_->setCurrentIndex(-1);
+    keywordsRemoved_ = false;
 }
 
 void SearchPane::RemoveKeywordsEntry() {

@@ -75,6 +75,8 @@ public:
     void SetScopeText(search::SearchScope scope, const QString& text);
     void RemoveKeywordsEntry();
     bool KeywordsEntryRemoved() const { return keywordsRemoved_; }
+    // The design's three entries back, none chosen (before another eBook's translation).
+    void RestoreScopeList();
 
 private:
     void BuildControls();

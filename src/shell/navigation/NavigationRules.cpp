@@ -118,14 +118,4 @@ std::string StatusTextFor(std::string_view url, bool presentationMode) {
     return (rest.starts_with('>') ? "External:" : "Internal:") + rest;
 }
 
-std::string CommandLineDocument(std::string_view argument) {
-    std::string document(argument);
-    if (!document.empty() && document.front() == '\'') {
-        document.erase(0, 1);
-        if (!document.empty()) document.pop_back();
-    }
-    if (IsContentUrl(document)) return FoldCase(NormalisePath(StripScheme(document)));
-    return document;
-}
-
 } // namespace fw::shell

@@ -131,8 +131,4 @@ NewWindowKind ClassifyNewWindow(std::string_view url);
 // other text unchanged.
 std::string StatusTextFor(std::string_view url, bool presentationMode);
 
-// The document a command-line argument names: without enclosing single quotes; an
-// internal URL loses its prefix and is normalised and lower-cased; a plain path is kept.
-std::string CommandLineDocument(std::string_view argument);
-
 } // namespace fw::shell

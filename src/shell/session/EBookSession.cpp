@@ -68,6 +68,7 @@ void EBookSession::LoadEBook(const std::string& path) {
     catalog_ = std::make_shared<fw::Catalog>(std::move(contents.Catalog));
     tail_ = std::move(contents.Tail);
     options_ = std::make_unique<TCompilerOptions>(contents.Options);
+    translation_ = std::move(contents.Translation);
     eBookId_ = contents.EBookId;
     keys_ = BuildEBookKeys(eBookId_);
 }

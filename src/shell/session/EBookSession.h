@@ -82,6 +82,8 @@ public:
     // The options record: in presentation mode from start-up on; none in authoring mode.
     const TCompilerOptions* Options() const { return options_.get(); }
     const EBookKeys& Keys() const { return keys_; }
+    // The translation block of the eBook as stored (coded); empty when it has none.
+    const std::vector<uint8_t>& TranslationBlock() const { return translation_; }
 
     // Permissions count only in presentation mode (everything is allowed while authoring).
     bool Allowed(Permission permission) const {
@@ -142,6 +144,7 @@ private:
     std::unique_ptr<TCompilerOptions> options_;
     EBookIdBytes eBookId_{};
     EBookKeys keys_;
+    std::vector<uint8_t> translation_;
     std::string currentDocument_;
     std::string shortDateFormat_ = "mm/dd/yyyy";
 

@@ -3,6 +3,7 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/dialogs/AboutBox.h"
 #include "shell/platform/Prompts.h"
 #include "shell/session/EBookSession.h"
 #include "shell/session/StartupSequence.h"
@@ -16,6 +17,7 @@ SessionCommands::SessionCommands(QWidget* window, EBookSession& session, Browser
                                  StartupSequence& startup, Actions& actions)
     : window_(window), session_(session), host_(host), startup_(startup) {
     actions.Connect("mOpen", this, [this] { OpenPage(); });
+    actions.Connect("mOpenEBook", this, [this] { startup_.InspectEBook(false); });
     actions.Connect("mClose", this, [this] { Close(); });
     actions.Connect("mAbout", this, [this] { About(); });
 }
@@ -38,10 +40,10 @@ void SessionCommands::Close() {
 
 void SessionCommands::About() {
     if (QApplication::queryKeyboardModifiers() & Qt::ControlModifier) {
-        startup_.InspectEBook();
+        startup_.InspectEBook(true);
         return;
     }
-    CurrentPrompts().Message(window_, QStringLiteral("产品 Folioweaver 2000 V1.67"));
+    AboutBox::Show(window_, reader::BuiltWebHelp());
 }
 
 } // namespace fw::shell

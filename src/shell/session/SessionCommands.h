@@ -1,8 +1,9 @@
 #pragma once
-// The commands about the window's session: open a page to preview (authoring), close
-// the window (with Ctrl held in an eBook, everything the Registry keeps for the eBook is
-// forgotten first: favorites, interface state), and the about command (with Ctrl held,
-// the inspection of another eBook).
+// The commands about the window's session: open a page to preview (authoring), open
+// another eBook in the window (both modes), close the window (with Ctrl held in an eBook,
+// everything the Registry keeps for the eBook is forgotten first: favorites, interface
+// state), and the about command (the about box; with Ctrl held, the inspection of another
+// eBook).
 
 #include <QObject>
 

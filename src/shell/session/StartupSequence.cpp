@@ -1,10 +1,11 @@
 #include "shell/session/StartupSequence.h"
 
+#include "content/StartPage.h"
+#include "core/CaseFold.h"
 #include "core/RegistryKeys.h"
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/navigation/NavigationRules.h"
 #include "shell/platform/EventWait.h"
 #include "shell/platform/Prompts.h"
 #include "shell/platform/SteadyTicks.h"
@@ -123,13 +124,25 @@ void StartupSequence::OpenEBook(const std::string& path) {
     shape_.RestoreInterface();
     shape_.SetToolbarCaptions(coolBar_.Captions(), false);
 
-    std::string document = session_.Tail().SourceRoot + "/" + session_.Tail().HomePage;
-    if (!session_.DocumentArgument().empty())
-        document = CommandLineDocument(session_.DocumentArgument());
-    session_.SetCurrentDocument(document);
+    // The window's main page is the eBook's home page (what Home returns to, and what
+    // root-relative links are measured from), also when the command line names the page
+    // to start at: a page of the eBook, named as the engine's URL (a second window opened
+    // by a link), as the author's absolute path, or relative to the source folder, with a
+    // query and fragment for the page's script.
+    const EBookTail& tail = session_.Tail();
+    const std::string home = tail.SourceRoot + "/" + tail.HomePage;
+    session_.SetCurrentDocument(home);
+    std::string first = home;
+    if (const std::string argument = StartArgument(); !argument.empty()) {
+        const content::StartPage start =
+            content::ResolveStartPage(argument, tail.SourceRoot, [this](std::string_view name) {
+                return session_.Catalog().Find(FoldCase(name)) != nullptr;
+            });
+        if (!start.document.empty()) first = start.navigation;
+    }
 
     BrowserView* view = host_.View();
-    view->NavigatePage(document);
+    view->NavigatePage(first);
     QApplication::restoreOverrideCursor();
     view->WaitUntilIdle();
 
@@ -144,8 +157,8 @@ void StartupSequence::LoadCatalog(const std::string& path) {
     if (dumpFileList_) DumpFileList();
     const EBookTail& tail = session_.Tail();
     if (!tail.SplashFile.empty()) ShowSplash();
-    // The interface translation is applied here, between the catalog's strings and the
-    // options record (translation/).
+    // The interface translation, between the catalog's strings and the options record.
+    emit TranslationDue();
     if (!tail.LogoFile.empty()) coolBar_.LoadLogo(StoredPicture(tail.LogoFile));
     // A kiosk window takes the splash down before its first page is asked for.
     if (session_.Kiosk() && splash_) {
@@ -170,7 +183,7 @@ QImage StartupSequence::StoredPicture(const std::string& name) const {
 
 void StartupSequence::ShowSplash() {
     // A document named on the command line comes without the splash.
-    if (!session_.DocumentArgument().empty()) return;
+    if (!StartArgument().empty()) return;
     QImage picture = StoredPicture(session_.Tail().SplashFile);
     if (picture.isNull()) return;
     splash_ = new SplashWindow(picture);
@@ -182,6 +195,11 @@ void StartupSequence::ShowSplash() {
     splash_->move((size.width() - splash_->width()) / 2, (size.height() - splash_->height()) / 2);
     QCoreApplication::processEvents();
     splashStartTick_ = SteadyTicks();
+}
+
+std::string StartupSequence::StartArgument() const {
+    return session_.EBookPath() == session_.RunningFile() ? session_.DocumentArgument()
+                                                          : std::string();
 }
 
 void StartupSequence::WaitForSplash() {
@@ -207,7 +225,7 @@ void StartupSequence::DumpFileList() const {
     }
 }
 
-void StartupSequence::InspectEBook() {
+void StartupSequence::InspectEBook(bool listFiles) {
     QString chosen = CurrentPrompts().OpenFileName(window_, QStringLiteral("打开 eBook"),
                                                    QStringLiteral("eBook (*)"), QString());
     if (chosen.isEmpty()) return;
@@ -216,12 +234,14 @@ void StartupSequence::InspectEBook() {
     try {
         file = session_.EBookFileFor(path);
     } catch (const FormatError&) {
-        return; // no eBook
     }
-    if (!fw::CheckForEBook(*file)) return;
+    if (!file || !fw::CheckForEBook(*file)) {
+        CurrentPrompts().Message(window_, QStringLiteral("%1 is not an eBook.").arg(chosen));
+        return;
+    }
     const bool wasPresenting = session_.PresentationMode();
     session_.SetPresentationMode(true);
-    dumpFileList_ = true;
+    dumpFileList_ = listFiles;
     try {
         OpenEBook(path);
     } catch (const std::exception& error) {

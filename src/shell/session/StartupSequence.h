@@ -47,10 +47,10 @@ public:
     // The eBook of the running file cannot be read at all.
     bool OpenFailed() const { return openFailed_; }
 
-    // The inspection command: another eBook chosen with the open dialog is presented in
-    // this window (its catalog's names are listed in "Folioweaver File List.txt" in the
-    // home folder).
-    void InspectEBook();
+    // Another eBook, chosen with the open dialog, is presented in this window (a file that
+    // is no eBook is told and changes nothing). The inspection command (`listFiles`) also
+    // lists the catalog's names in "Folioweaver File List.txt" in the home folder.
+    void InspectEBook(bool listFiles);
 
     // The splash goes (now, when one is up).
     void HideSplash();
@@ -60,6 +60,9 @@ signals:
     void FormShown();
     // The eBook could not be opened: the application should end with a failure status.
     void StartFailed();
+    // An eBook's catalog is being loaded and its strings are read: the moment its
+    // interface translation is applied (before its options, before the first page).
+    void TranslationDue();
 
 private:
     void FormShow();
@@ -71,6 +74,8 @@ private:
     QImage StoredPicture(const std::string& name) const;
     void ShowSplash();
     void WaitForSplash();
+    // The document argument of the command line: it names a page of the running eBook only.
+    std::string StartArgument() const;
     void DumpFileList() const;
     void FailStart(const std::exception* error);
 
