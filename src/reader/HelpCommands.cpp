@@ -35,7 +35,17 @@ std::string LocalHelpFolder(std::string_view executablePath) {
     const std::size_t slash = executablePath.rfind('/');
     const std::string_view folder =
         slash == std::string_view::npos ? std::string_view() : executablePath.substr(0, slash + 1);
-    return std::string(folder) + std::string(kHelpFolder);
+    const std::string beside = std::string(folder) + std::string(kHelpFolder);
+    // An installed program (/usr/bin/folioweaver) finds its pages in the shared data folder
+    // (/usr/share/folioweaver/Demoweb/) when none lie beside it.
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(beside, error)) {
+        const std::string shared =
+            std::string(folder) + "../share/folioweaver/" + std::string(kHelpFolder);
+        if (std::filesystem::is_directory(shared, error))
+            return std::filesystem::path(shared).lexically_normal().string();
+    }
+    return beside;
 }
 
 std::string LocalHelpPage(std::string_view executablePath, std::string_view page) {

@@ -35,7 +35,8 @@ std::string AboutVersionLine();
 std::string AboutPlatformLine(std::string_view qtVersion, std::string_view engineVersion,
                               std::string_view chromiumVersion);
 
-// The folder of the running executable followed by "Demoweb/".
+// The folder of the running executable followed by "Demoweb/"; for an installed program
+// without that folder beside it, the shared data folder's "../share/folioweaver/Demoweb/".
 std::string LocalHelpFolder(std::string_view executablePath);
 // A page of that folder.
 std::string LocalHelpPage(std::string_view executablePath, std::string_view page);

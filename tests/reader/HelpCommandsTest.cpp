@@ -24,6 +24,16 @@ TEST(HelpCommands, AboutTextsAndLocalPages) {
     EXPECT_EQ(OptionsTabHelpPage("general"), "");
 }
 
+// An installed program has its pages in the shared data folder, unless some lie beside it.
+TEST(HelpCommands, AnInstalledProgramFindsItsPagesInTheDataFolder) {
+    fw::test::TempDir prefix;
+    fw::test::WriteFile(prefix / "bin/folioweaver", "program");
+    fw::test::WriteFile(prefix / "share/folioweaver/Demoweb/index.htm", "<p>help</p>");
+    EXPECT_EQ(LocalHelpFolder(prefix / "bin/folioweaver"), prefix / "share/folioweaver/Demoweb/");
+    fw::test::WriteFile(prefix / "bin/Demoweb/index.htm", "<p>beside</p>");
+    EXPECT_EQ(LocalHelpFolder(prefix / "bin/folioweaver"), prefix / "bin/Demoweb/");
+}
+
 TEST(HelpCommands, TheWebItemsNeedAWebAddress) {
     struct Case {
         std::string site;
