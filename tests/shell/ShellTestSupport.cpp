@@ -4,7 +4,7 @@
 
 #include "core/ByteWriter.h"
 #include "core/Catalog.h"
-#include "shell/browser/ContentScheme.h"
+#include "shell/browser/EngineSwitches.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -28,7 +28,7 @@ QTemporaryDir* gFolder = nullptr;
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        RegisterContentScheme();
+        PrepareBrowserEngine();
         static int argc = 1;
         static char name[] = "shell_tests";
         static char* argv[] = {name, nullptr};
