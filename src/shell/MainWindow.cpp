@@ -9,6 +9,8 @@
 #include "shell/navigation/NavigationController.h"
 #include "shell/platform/EventWait.h"
 #include "shell/platform/Prompts.h"
+#include "shell/printing/PrintCommands.h"
+#include "shell/printing/PrintPage.h"
 #include "shell/session/EBookSession.h"
 #include "shell/session/SessionCommands.h"
 #include "shell/session/StartupSequence.h"
@@ -68,6 +70,8 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
                                                  *statusBar_, *shape_);
     sessionCommands_ =
         std::make_unique<SessionCommands>(this, *session_, *host_, *startup_, *actions_);
+    printCommands_ = std::make_unique<PrintCommands>(this, *session_, *host_, *actions_);
+    printPage_ = std::make_unique<PrintPage>(this, *session_, *host_);
     actions_->Connect("ExitCommand", this, [this] { ExitCommand(); });
     session_->OnSettingsFailure([this](bool reading, const std::string& message) {
         TellSettingsFailure(reading, message);

@@ -8,6 +8,7 @@
 //   window/      MainMenu, CoolBar, StatusBarPart, WindowShape, the splash
 //   browser/     BrowserHost with the view, its page, the page bridge, the content scheme
 //   navigation/  NavigationController, KeyboardPolicy, BrowserCommands
+//   printing/    PrintCommands (page setup, print), PrintPage (the receipts of form actions)
 //
 // Authoring mode previews pages from disk; presentation mode shows the eBook appended to
 // the running file, shaped by its options record. Controls and menu items are children of
@@ -28,6 +29,8 @@ class CoolBar;
 class EBookSession;
 class KeyboardPolicy;
 class NavigationController;
+class PrintCommands;
+class PrintPage;
 class SessionCommands;
 class StartupSequence;
 class StatusBarPart;
@@ -56,6 +59,9 @@ public:
     StartupSequence& Startup() { return *startup_; }
     WindowShape& Shape() { return *shape_; }
     NavigationController& Navigation() { return *navigation_; }
+    PrintCommands& Printing() { return *printCommands_; }
+    // The hidden page that form actions print their receipts on.
+    PrintPage& ReceiptPrinter() { return *printPage_; }
 
 signals:
     // The first show has completed.
@@ -88,6 +94,8 @@ private:
     std::unique_ptr<BrowserCommands> browserCommands_;
     std::unique_ptr<StartupSequence> startup_;
     std::unique_ptr<SessionCommands> sessionCommands_;
+    std::unique_ptr<PrintCommands> printCommands_;
+    std::unique_ptr<PrintPage> printPage_;
     bool exiting_ = false; // the exit link or the end of the desktop session closes it
 };
 

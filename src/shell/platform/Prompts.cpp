@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 
 namespace fw::shell {
 
@@ -37,6 +39,16 @@ QString Prompts::OpenFileName(QWidget* parent, const QString& title, const QStri
                               const QString& folder) {
     return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr,
                                         QFileDialog::ReadOnly);
+}
+
+bool Prompts::PrintDialog(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool Prompts::PageSetupDialog(QWidget* parent, QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 Prompts& CurrentPrompts() {

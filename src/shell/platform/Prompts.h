@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace fw::shell {
@@ -23,6 +24,12 @@ public:
     // An open-file dialog for an existing file; empty when cancelled.
     virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& folder);
+    // The print dialog: the reader's choices (printer or PDF file, pages, paper) go into
+    // `printer`; false when cancelled.
+    virtual bool PrintDialog(QWidget* parent, QPrinter& printer);
+    // The page setup dialog (paper, orientation, margins) for `printer`; false when
+    // cancelled.
+    virtual bool PageSetupDialog(QWidget* parent, QPrinter& printer);
 };
 
 // The prompts of the process; never null.
