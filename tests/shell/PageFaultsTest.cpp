@@ -44,6 +44,49 @@ TEST_F(PageFaultsTest, AFastWalkThroughPagesInAFrameAlwaysEnds) {
         << form->windowTitle().toStdString();
 }
 
+// Scripts load the eBook's own files with fetch() (the engine alone refuses fetch() of the
+// scheme); other URLs still go to the engine's fetch().
+TEST_F(PageFaultsTest, FetchOfStoredFilesWorks) {
+    auto form = OpenPages(
+        {{"/src/site/index.htm",
+          "<title>start</title><script>"
+          "var seen = [];"
+          "fetch('data/values.json').then(function (r) {"
+          "  seen.push(r.status + ' ' + r.ok + ' ' + /json/.test(r.headers.get('content-type')));"
+          "  return r.json(); })"
+          ".then(function (d) { seen.push('value ' + d.value);"
+          "  return fetch(new Request('notes.txt')); })"
+          ".then(function (r) { return r.text(); })"
+          ".then(function (t) { seen.push('text ' + t);"
+          "  return fetch('missing.json').then(function () { seen.push('missing resolved'); },"
+          "    function (e) { seen.push('missing ' + e.name); }); })"
+          ".then(function () { return fetch('data:text/plain,inline'); })"
+          ".then(function (r) { return r.text(); })"
+          ".then(function (t) { seen.push('data ' + t); document.title = seen.join(' | '); },"
+          "  function (e) { document.title = 'failed ' + e; });"
+          "</script>"},
+         {"/src/site/data/values.json", "{\"value\": 42}"},
+         {"/src/site/notes.txt", "plain notes"}},
+        nullptr);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle().contains(" | "); }));
+    EXPECT_EQ(form->windowTitle().toStdString(),
+              "200 true true | value 42 | text plain notes | missing TypeError | data inline");
+}
+
+// A page without a title of its own (a text file, a picture) is named in the window title
+// by its file below the source folder, never by its internal URL.
+TEST_F(PageFaultsTest, PagesWithoutATitleAreNamedByTheirFile) {
+    auto form = OpenPages({{"/src/site/index.htm", "<title>Home</title>"},
+                           {"/src/site/docs/read me.txt", "some notes"},
+                           {"/src/site/pictures/dot.png", EncodedImage(2, 2, "PNG")}},
+                          "Home");
+    for (const char* file : {"docs/read me.txt", "pictures/dot.png"}) {
+        Browser(*form)->NavigatePage(std::string("/src/site/") + file);
+        EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == QString::fromUtf8(file); }))
+            << form->windowTitle().toStdString();
+    }
+}
+
 // The program's switches join those of the environment, once.
 TEST(EngineSwitches, JoinTheEnvironmentsOnce) {
     EXPECT_EQ(EngineSwitches(""), "--disable-ipc-flooding-protection");

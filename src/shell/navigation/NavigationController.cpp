@@ -3,6 +3,7 @@
 #include "content/ContentUrl.h"
 #include "core/ExternalOpen.h"
 #include "core/PathOps.h"
+#include "reader/Locations.h"
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
@@ -134,11 +135,15 @@ QWebEnginePage* NavigationController::NewWindow() {
 }
 
 void NavigationController::TitleChange(const QString& title) {
-    window_->setWindowTitle(title);
     BrowserView* view = host_.View();
-    if (view && !IsContentUrl(title.toStdString())) {
-        const QString url = view->LocationURL();
-        if (coolBar_.RecordPage(title, url)) emit PageRecorded(title, url);
+    const QString url = view ? view->LocationURL() : QString();
+    // A page without a title of its own (a text file, a picture) goes by its file's name
+    // below the source folder, never by its internal URL.
+    const QString name = QString::fromStdString(
+        reader::PageName(title.toStdString(), url.toStdString(), session_.Tail().SourceRoot));
+    window_->setWindowTitle(name);
+    if (view && !name.isEmpty() && !IsContentUrl(name.toStdString())) {
+        if (coolBar_.RecordPage(name, url)) emit PageRecorded(name, url);
     }
     coolBar_.ShowNewestPage();
 }
