@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -56,6 +57,21 @@ private:
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 } // namespace
+
+bool RecordingPrompts::PrintDialog(QWidget*, QPrinter& printer) {
+    ++printDialogs;
+    if (printAnswers.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printAnswers.takeFirst());
+    return true;
+}
+
+bool RecordingPrompts::PageSetupDialog(QWidget*, QPrinter& printer) {
+    ++pageSetupDialogs;
+    if (!pageSetupAnswer) return false;
+    pageSetupAnswer(printer);
+    return true;
+}
 
 RecordingPrompts& TestPrompts() {
     static RecordingPrompts prompts;

@@ -37,13 +37,24 @@ public:
         messages.append(title);
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
+    // The print dialog: the next answer of `printAnswers` is the PDF file the reader picks
+    // (none left: cancelled).
+    bool PrintDialog(QWidget*, QPrinter& printer) override;
+    // The page setup dialog: `pageSetupAnswer` is what the reader picks (unset: cancelled).
+    bool PageSetupDialog(QWidget*, QPrinter& printer) override;
     void Clear() {
         messages.clear();
         errors.clear();
         fileAnswers.clear();
+        printAnswers.clear();
+        printDialogs = pageSetupDialogs = 0;
+        pageSetupAnswer = {};
     }
     QStringList messages, errors;
-    QStringList fileAnswers; // answers of the open dialogs, in turn
+    QStringList fileAnswers;  // answers of the open dialogs, in turn
+    QStringList printAnswers; // PDF files chosen in the print dialogs, in turn
+    int printDialogs = 0, pageSetupDialogs = 0;
+    std::function<void(QPrinter&)> pageSetupAnswer;
 };
 
 class RecordingDesktop : public Desktop {
