@@ -4,9 +4,13 @@
 #include "core/TempFiles.h"
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
+#include "shell/dialogs/FindBar.h"
+#include "shell/dialogs/SourceViewer.h"
 #include "shell/navigation/BrowserCommands.h"
 #include "shell/navigation/KeyboardPolicy.h"
+#include "shell/navigation/MenuStates.h"
 #include "shell/navigation/NavigationController.h"
+#include "shell/navigation/PageContextMenu.h"
 #include "shell/platform/EventWait.h"
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintCommands.h"
@@ -15,6 +19,7 @@
 #include "shell/session/SessionCommands.h"
 #include "shell/session/StartupSequence.h"
 #include "shell/window/CoolBar.h"
+#include "shell/window/FontSizes.h"
 #include "shell/window/MainMenu.h"
 #include "shell/window/ShellImages.h"
 #include "shell/window/StatusBarPart.h"
@@ -56,6 +61,7 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     host_ = new BrowserHost(session_->Server(), clientArea);
     column->addWidget(coolBar_);
     column->addWidget(host_, 1);
+    column->addWidget(new FindBar(*host_, *actions_, clientArea));
     setCentralWidget(clientArea);
     statusBar_ = new StatusBarPart(this);
     setStatusBar(statusBar_);
@@ -72,6 +78,11 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
         std::make_unique<SessionCommands>(this, *session_, *host_, *startup_, *actions_);
     printCommands_ = std::make_unique<PrintCommands>(this, *session_, *host_, *actions_);
     printPage_ = std::make_unique<PrintPage>(this, *session_, *host_);
+    fontSizes_ =
+        std::make_unique<FontSizes>(this, *session_, *host_, *actions_, *coolBar_, *shape_);
+    sourceViewer_ = std::make_unique<SourceViewer>(this, *session_, *host_, *actions_);
+    contextMenu_ = std::make_unique<PageContextMenu>(this, *session_, *host_, *actions_);
+    menuStates_ = std::make_unique<MenuStates>(this, *host_, *actions_);
     actions_->Connect("ExitCommand", this, [this] { ExitCommand(); });
     session_->OnSettingsFailure([this](bool reading, const std::string& message) {
         TellSettingsFailure(reading, message);

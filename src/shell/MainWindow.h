@@ -5,9 +5,11 @@
 //
 //   session/     EBookSession (what the window presents), StartupSequence, SessionCommands
 //   actions/     one action per command (CommandTable, Actions)
-//   window/      MainMenu, CoolBar, StatusBarPart, WindowShape, the splash
+//   window/      MainMenu, CoolBar, StatusBarPart, WindowShape, FontSizes, the splash
 //   browser/     BrowserHost with the view, its page, the page bridge, the content scheme
-//   navigation/  NavigationController, KeyboardPolicy, BrowserCommands
+//   navigation/  NavigationController, KeyboardPolicy, BrowserCommands, MenuStates,
+//                PageContextMenu
+//   dialogs/     FindBar, SourceViewer
 //   printing/    PrintCommands (page setup, print), PrintPage (the receipts of form actions)
 //
 // Authoring mode previews pages from disk; presentation mode shows the eBook appended to
@@ -27,11 +29,16 @@ class BrowserCommands;
 class BrowserHost;
 class CoolBar;
 class EBookSession;
+class FindBar;
+class FontSizes;
 class KeyboardPolicy;
+class MenuStates;
 class NavigationController;
+class PageContextMenu;
 class PrintCommands;
 class PrintPage;
 class SessionCommands;
+class SourceViewer;
 class StartupSequence;
 class StatusBarPart;
 class WindowShape;
@@ -60,6 +67,9 @@ public:
     WindowShape& Shape() { return *shape_; }
     NavigationController& Navigation() { return *navigation_; }
     PrintCommands& Printing() { return *printCommands_; }
+    FontSizes& Fonts() { return *fontSizes_; }
+    SourceViewer& Source() { return *sourceViewer_; }
+    PageContextMenu& ContextMenu() { return *contextMenu_; }
     // The hidden page that form actions print their receipts on.
     PrintPage& ReceiptPrinter() { return *printPage_; }
 
@@ -96,6 +106,10 @@ private:
     std::unique_ptr<SessionCommands> sessionCommands_;
     std::unique_ptr<PrintCommands> printCommands_;
     std::unique_ptr<PrintPage> printPage_;
+    std::unique_ptr<FontSizes> fontSizes_;
+    std::unique_ptr<SourceViewer> sourceViewer_;
+    std::unique_ptr<PageContextMenu> contextMenu_;
+    std::unique_ptr<MenuStates> menuStates_;
     bool exiting_ = false; // the exit link or the end of the desktop session closes it
 };
 
