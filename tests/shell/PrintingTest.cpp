@@ -7,7 +7,9 @@
 #include "reader/PageSetup.h"
 #include "shell/printing/PrintCommands.h"
 #include "shell/printing/PrintPage.h"
+#include "shell/printing/PrinterOutput.h"
 
+#include <QFile>
 #include <QPageSize>
 #include <QPrinter>
 #include <QToolButton>
@@ -127,6 +129,34 @@ TEST_F(PrintingTest, PageSetupIsKeptAndPrintedOn) {
     EXPECT_EQ(PrintFromMenu(*form), PageOutcome::Done);
     EXPECT_EQ(fw::test::PdfInfo(pdf, "Page size").substr(0, 10), "792 x 612 ")
         << fw::test::PdfInfo(pdf, "Page size");
+}
+
+// A printer gets every page, painted on a thread of its own while the window goes on (a
+// printer writing a PDF file stands in for a real one here).
+TEST_F(PrintingTest, APrinterGetsEveryPage) {
+    auto form = OpenPages({{"/src/site/index.htm", ReceiptPage("Printer")}}, "Printer");
+    const std::string laidOut = Pdf("laid-out.pdf");
+    ASSERT_EQ(
+        form->ReceiptPrinter().PrintAndWait("/src/site/index.htm", QString::fromStdString(laidOut)),
+        PageOutcome::Done);
+    QFile source(QString::fromStdString(laidOut));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string painted = Pdf("painted.pdf");
+    printer.setOutputFileName(QString::fromStdString(painted));
+    std::optional<QString> fault;
+    QObject context;
+    PrintPdfOnPrinter(source.readAll(), &printer, &context, [&](const QString& f) { fault = f; });
+    ASSERT_TRUE(WaitFor([&] { return fault.has_value(); }, 60000));
+    EXPECT_EQ(fault->toStdString(), "");
+    EXPECT_EQ(fw::test::PdfPageCount(painted), fw::test::PdfPageCount(laidOut));
+    // Bytes that are no PDF are a fault, not a crash.
+    fault.reset();
+    PrintPdfOnPrinter(QByteArray("not a pdf"), &printer, &context,
+                      [&](const QString& f) { fault = f; });
+    ASSERT_TRUE(WaitFor([&] { return fault.has_value(); }, 60000));
+    EXPECT_FALSE(fault->isEmpty());
 }
 
 // An eBook that forbids printing prints through none of its ways: the menu item, the tool

@@ -169,6 +169,25 @@ TEST_F(ViewingCommandsTest, ContextMenuCopiesTheStoredName) {
               QStringLiteral("https://example.org/a?b"));
 }
 
+// As a menu drops down, what needs a document (or a selection) is greyed; closed, the
+// items work again for their tool buttons and keys.
+TEST_F(ViewingCommandsTest, MenusGreyWhatCannotRun) {
+    auto form = OpenPages({{"/src/site/index.htm", "<title>Menus</title><p>text</p>"}}, "Menus");
+    QMenu* edit = Control<QMenu>(*form, "mEdit");
+    QMenu* view = Control<QMenu>(*form, "mView");
+    ASSERT_TRUE(edit && view);
+    emit edit->aboutToShow();
+    EXPECT_FALSE(Item(*form, "mCopy")->isEnabled()); // nothing selected
+    EXPECT_TRUE(Item(*form, "mFind")->isEnabled());
+    emit edit->aboutToHide();
+    EXPECT_TRUE(Item(*form, "mCopy")->isEnabled());
+    Control(*form, "StatusBar")->hide();
+    emit view->aboutToShow();
+    EXPECT_FALSE(Item(*form, "mStatusBar")->isChecked());
+    EXPECT_TRUE(Item(*form, "mToolbar")->isChecked());
+    emit view->aboutToHide();
+}
+
 // Alt+Left and Alt+Right go back and forward.
 TEST_F(ViewingCommandsTest, AltArrowsGoBackAndForward) {
     auto form = OpenPages({{"/src/site/index.htm", "<title>One</title>"},

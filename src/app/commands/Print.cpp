@@ -49,8 +49,10 @@ int RunPrint(const std::vector<std::string>& args) {
     // The PDF is written beside its target and named so only when it is complete.
     auto output = std::make_unique<TOutputFile>(pdf, std::move(options));
 
-    // The engine without a display.
+    // The engine without a display. Its own diagnostics (no graphics on the offscreen
+    // platform ...) are not the command's: the command tells its outcome itself.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     shell::PrepareBrowserEngine();
     static int argc = 1;
     static char program[] = "folioweaver";
