@@ -8,8 +8,10 @@
 #include "shell/printing/PrintCommands.h"
 #include "shell/printing/PrintPage.h"
 #include "shell/printing/PrinterOutput.h"
+#include "shell/session/EBookSession.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
 #include <QToolButton>
@@ -103,6 +105,11 @@ TEST_F(PrintingTest, TheHiddenPagePrintsReceipts) {
     EXPECT_EQ(receipts.PrintAndWait("/src/site/forms/receipt.htm"), PageOutcome::Cancelled);
     EXPECT_EQ(receipts.PrintAndWait("/src/site/forms/none.htm", QString::fromStdString(pdf)),
               PageOutcome::Failed);
+    // Never over the eBook itself.
+    const QString ebook = QString::fromStdString(form->Session().EBookPath());
+    const qint64 size = QFileInfo(ebook).size();
+    EXPECT_EQ(receipts.PrintAndWait("/src/site/forms/receipt.htm", ebook), PageOutcome::Failed);
+    EXPECT_EQ(QFileInfo(ebook).size(), size);
     // The window's own page stayed where it was.
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Home"));
 }

@@ -26,7 +26,9 @@ reader::PageSetup PrintJob::SavedPageSetup() const {
 
 std::vector<FileId> PrintJob::Inputs() const {
     std::vector<FileId> inputs;
-    for (const std::string& file : {session_.EBookPath(), session_.RunningFile()})
+    // A printed PDF never replaces the eBook, the program, or the page being previewed.
+    for (const std::string& file :
+         {session_.EBookPath(), session_.RunningFile(), session_.CurrentDocument()})
         if (auto id = file.empty() ? std::nullopt : IdentifyFile(file)) inputs.push_back(*id);
     return inputs;
 }
