@@ -1,10 +1,10 @@
-// The windowed program: the content scheme is registered before the application object
-// exists, then the main window is created (its creation decides the mode from the running
-// file) and shown.
+// The windowed program: the content scheme and the engine's switches are set before the
+// application object exists, then the main window is created (its creation decides the
+// mode from the running file) and shown.
 #include "app/Gui.h"
 
 #include "shell/MainWindow.h"
-#include "shell/browser/ContentScheme.h"
+#include "shell/browser/EngineSwitches.h"
 
 #include <QApplication>
 
@@ -62,7 +62,7 @@ void ExitAfterFirstPage(shell::MainWindow& window) {
 } // namespace
 
 int RunGui(int argc, char** argv, const std::string& page) {
-    shell::RegisterContentScheme();
+    shell::PrepareBrowserEngine();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Folioweaver"));
     shell::MainWindow window(QCoreApplication::applicationFilePath().toStdString(),

@@ -3,18 +3,17 @@
 // "FolioweaverPrintHeader" and "FolioweaverPrintFooter".
 //
 // The texts come from the page, so they are only ever text: never markup, never a format
-// string, never page-setup codes ("&w", "&p" print as they are). The shell puts them on
-// the printed pages with PrintDecorationScript (which sets them as the text content of
-// elements of its own) or, drawing itself, as plain text (QPainter::drawText,
-// QTextDocument::setPlainText, Qt::PlainText labels); never through setHtml, innerHTML, a
-// rich-text label or tool tip, or as the format of QString::arg or printf.
+// string, never page-setup codes ("&w", "&p" print as they are). The shell draws them as
+// plain text (QPainter::drawText into the bands of each printed page, shell/printing/
+// PageDecoration); never through setHtml, innerHTML, a rich-text label or tool tip, or as
+// the format of QString::arg or printf.
 //
 // The shell:
-// 1. run kCollectMetaScript in the page's main frame (an isolated world), turn the result
-//    into MetaElements, and ReadPrintMeta;
-// 2. PrintHeaderSession (PageSetup.h) around the print, for the page setup's own texts;
-// 3. before the engine lays out the pages, run PrintDecorationScript(texts); afterwards
-//    kRemovePrintDecorationScript.
+// 1. runs kCollectMetaScript in the page's main frame (an isolated world), turns the
+//    result into MetaElements, and ReadPrintMeta;
+// 2. keeps a PrintHeaderSession (PageSetup.h) around the print, for the page setup's own
+//    texts;
+// 3. lays the page out leaving room for the texts, and draws them into that room.
 
 #include <span>
 #include <string>
@@ -46,18 +45,5 @@ PrintTexts ReadPrintMeta(std::span<const MetaElement> elements);
 // A script that returns the page's META elements in document order, as an array of
 // [name, content] pairs of strings.
 extern const std::string_view kCollectMetaScript;
-
-// A script that puts `texts` on every printed page (the header at the top, the footer at
-// the bottom of each page; nothing on the screen), replacing what an earlier call put
-// there. The texts reach the page as JavaScript string literals and are set as text
-// content.
-std::string PrintDecorationScript(const PrintTexts& texts);
-
-// A script that takes the decoration away again.
-extern const std::string_view kRemovePrintDecorationScript;
-
-// `text` as a JavaScript (and JSON) string literal, quotes included: every character that
-// could end or change the literal is escaped.
-std::string JavaScriptString(std::string_view text);
 
 } // namespace fw::reader

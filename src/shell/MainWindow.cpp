@@ -5,20 +5,27 @@
 #include "shell/actions/Actions.h"
 #include "shell/authoring/AuthoringPart.h"
 #include "shell/browser/BrowserHost.h"
+#include "shell/dialogs/FindBar.h"
 #include "shell/dialogs/ReaderHelp.h"
+#include "shell/dialogs/SourceViewer.h"
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/explorer/FavoritesPane.h"
 #include "shell/explorer/HistoryPane.h"
 #include "shell/navigation/BrowserCommands.h"
 #include "shell/navigation/KeyboardPolicy.h"
+#include "shell/navigation/MenuStates.h"
 #include "shell/navigation/NavigationController.h"
+#include "shell/navigation/PageContextMenu.h"
 #include "shell/platform/EventWait.h"
 #include "shell/platform/Prompts.h"
+#include "shell/printing/PrintCommands.h"
+#include "shell/printing/PrintPage.h"
 #include "shell/session/EBookSession.h"
 #include "shell/session/SessionCommands.h"
 #include "shell/session/StartupSequence.h"
 #include "shell/translation/InterfaceTranslation.h"
 #include "shell/window/CoolBar.h"
+#include "shell/window/FontSizes.h"
 #include "shell/window/MainMenu.h"
 #include "shell/window/ShellImages.h"
 #include "shell/window/StatusBarPart.h"
@@ -65,6 +72,7 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     explorer_ = new ExplorerBar(this, *session_, *actions_, *host_, *row);
     column->addWidget(coolBar_);
     column->addWidget(row, 1);
+    column->addWidget(new FindBar(*host_, *actions_, clientArea));
     setCentralWidget(clientArea);
     statusBar_ = new StatusBarPart(this);
     setStatusBar(statusBar_);
@@ -87,6 +95,13 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     translation_ = std::make_unique<InterfaceTranslation>(this, *session_);
     connect(startup_.get(), &StartupSequence::TranslationDue, translation_.get(),
             &InterfaceTranslation::ApplyTranslation);
+    printCommands_ = std::make_unique<PrintCommands>(this, *session_, *host_, *actions_);
+    printPage_ = std::make_unique<PrintPage>(this, *session_, *host_);
+    fontSizes_ =
+        std::make_unique<FontSizes>(this, *session_, *host_, *actions_, *coolBar_, *shape_);
+    sourceViewer_ = std::make_unique<SourceViewer>(this, *session_, *host_, *actions_);
+    contextMenu_ = std::make_unique<PageContextMenu>(this, *session_, *host_, *actions_);
+    menuStates_ = std::make_unique<MenuStates>(this, *host_, *actions_);
     actions_->Connect("ExitCommand", this, [this] { ExitCommand(); });
     session_->OnSettingsFailure([this](bool reading, const std::string& message) {
         TellSettingsFailure(reading, message);

@@ -5,13 +5,17 @@
 //
 //   session/     EBookSession (what the window presents), StartupSequence, SessionCommands
 //   actions/     one action per command (CommandTable, Actions)
-//   window/      MainMenu, CoolBar, StatusBarPart, WindowShape, the splash
+//   window/      MainMenu, CoolBar, StatusBarPart, WindowShape, FontSizes, the splash
 //   browser/     BrowserHost with the view, its page, the page bridge, the content scheme
 //   navigation/  NavigationController, KeyboardPolicy, BrowserCommands
 //   explorer/    ExplorerBar with its pages: HistoryPane, FavoritesPane, SearchPane
 //   authoring/   AuthoringPart: options dialog, compile, profiles, authoring help
 //   dialogs/     ReaderHelp (user help, the eBook's help contents), AboutBox
 //   translation/ InterfaceTranslation (an eBook's own interface texts)
+//   navigation/  NavigationController, KeyboardPolicy, BrowserCommands, MenuStates,
+//                PageContextMenu
+//   dialogs/     FindBar, SourceViewer
+//   printing/    PrintCommands (page setup, print), PrintPage (the receipts of form actions)
 //
 // Authoring mode previews pages from disk; presentation mode shows the eBook appended to
 // the running file, shaped by its options record. Controls and menu items are children of
@@ -33,10 +37,17 @@ class CoolBar;
 class EBookSession;
 class ExplorerBar;
 class InterfaceTranslation;
+class FindBar;
+class FontSizes;
 class KeyboardPolicy;
+class MenuStates;
 class NavigationController;
 class ReaderHelp;
+class PageContextMenu;
+class PrintCommands;
+class PrintPage;
 class SessionCommands;
+class SourceViewer;
 class StartupSequence;
 class StatusBarPart;
 class WindowShape;
@@ -65,6 +76,12 @@ public:
     WindowShape& Shape() { return *shape_; }
     NavigationController& Navigation() { return *navigation_; }
     AuthoringPart& Authoring() { return *authoring_; }
+    PrintCommands& Printing() { return *printCommands_; }
+    FontSizes& Fonts() { return *fontSizes_; }
+    SourceViewer& Source() { return *sourceViewer_; }
+    PageContextMenu& ContextMenu() { return *contextMenu_; }
+    // The hidden page that form actions print their receipts on.
+    PrintPage& ReceiptPrinter() { return *printPage_; }
 
 signals:
     // The first show has completed.
@@ -101,6 +118,12 @@ private:
     std::unique_ptr<AuthoringPart> authoring_;
     std::unique_ptr<ReaderHelp> readerHelp_;
     std::unique_ptr<InterfaceTranslation> translation_;
+    std::unique_ptr<PrintCommands> printCommands_;
+    std::unique_ptr<PrintPage> printPage_;
+    std::unique_ptr<FontSizes> fontSizes_;
+    std::unique_ptr<SourceViewer> sourceViewer_;
+    std::unique_ptr<PageContextMenu> contextMenu_;
+    std::unique_ptr<MenuStates> menuStates_;
     bool exiting_ = false; // the exit link or the end of the desktop session closes it
 };
 

@@ -29,28 +29,3 @@ TEST(PrintHeader, TheLastMetaElementOfANameWinsWhateverItsCase) {
     EXPECT_EQ(cut.header, "two  lines and [2J escape");
     EXPECT_EQ(cut.footer, std::string(kMaxPrintTextBytes, 'x'));
 }
-
-TEST(PrintHeader, TextsReachThePageAsStringLiteralsOnly) {
-    struct Case {
-        std::string text, literal;
-    } cases[] = {
-        {"plain", "\"plain\""},
-        {"\"); alert(1); (\"", "\"\\\"); alert(1); (\\\"\""},
-        {"back\\slash", "\"back\\\\slash\""},
-        {"</script><b>&amp;", "\"\\u003c/script\\u003e\\u003cb\\u003e\\u0026amp;\""},
-        {"line\nbreak", "\"line\\u000abreak\""},
-        {"sep\xe2\x80\xa8"
-         "ara\xe2\x80\xa9tors",
-         "\"sep\\u2028ara\\u2029tors\""},
-        {"\xe4\xbd\xa0\xe5\xa5\xbd", "\"\xe4\xbd\xa0\xe5\xa5\xbd\""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(JavaScriptString(c.text), c.literal) << c.text;
-
-    const std::string script = PrintDecorationScript({"Head \"1\"", "<i>Foot</i>"});
-    EXPECT_NE(script.find("})(\"Head \\\"1\\\"\", \"\\u003ci\\u003eFoot\\u003c/i\\u003e\");"),
-              std::string::npos)
-        << script;
-    EXPECT_NE(script.find("textContent = part[1]"), std::string::npos);
-    EXPECT_EQ(script.find("innerHTML"), std::string::npos);
-}

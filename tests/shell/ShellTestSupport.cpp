@@ -4,7 +4,7 @@
 
 #include "core/ByteWriter.h"
 #include "core/Catalog.h"
-#include "shell/browser/ContentScheme.h"
+#include "shell/browser/EngineSwitches.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -28,7 +29,7 @@ QTemporaryDir* gFolder = nullptr;
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        RegisterContentScheme();
+        PrepareBrowserEngine();
         static int argc = 1;
         static char name[] = "shell_tests";
         static char* argv[] = {name, nullptr};
@@ -56,6 +57,21 @@ private:
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 } // namespace
+
+bool RecordingPrompts::PrintDialog(QWidget*, QPrinter& printer) {
+    ++printDialogs;
+    if (printAnswers.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printAnswers.takeFirst());
+    return true;
+}
+
+bool RecordingPrompts::PageSetupDialog(QWidget*, QPrinter& printer) {
+    ++pageSetupDialogs;
+    if (!pageSetupAnswer) return false;
+    pageSetupAnswer(printer);
+    return true;
+}
 
 RecordingPrompts& TestPrompts() {
     static RecordingPrompts prompts;

@@ -66,6 +66,11 @@ public:
         messages.append(title);
         return NextFileAnswer();
     }
+    // The print dialog: the next answer of `printAnswers` is the PDF file the reader picks
+    // (none left: cancelled).
+    bool PrintDialog(QWidget*, QPrinter& printer) override;
+    // The page setup dialog: `pageSetupAnswer` is what the reader picks (unset: cancelled).
+    bool PageSetupDialog(QWidget*, QPrinter& printer) override;
     void Clear() {
         messages.clear();
         errors.clear();
@@ -74,6 +79,9 @@ public:
         dialogAnswers.clear();
         yesNoAnswer = true;
         confirmAnswer = true;
+        printAnswers.clear();
+        printDialogs = pageSetupDialogs = 0;
+        pageSetupAnswer = {};
     }
     QStringList messages, errors;
     // Answers of the open and save dialogs and the folder choosers, in turn ("" cancels;
@@ -86,6 +94,9 @@ public:
     // dialog is cancelled.
     QStringList dialogs;
     std::vector<std::function<int(QDialog&)>> dialogAnswers;
+    QStringList printAnswers; // PDF files chosen in the print dialogs, in turn
+    int printDialogs = 0, pageSetupDialogs = 0;
+    std::function<void(QPrinter&)> pageSetupAnswer;
 
 private:
     QString NextFileAnswer() { return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst(); }

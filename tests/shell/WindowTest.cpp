@@ -364,7 +364,9 @@ TEST_F(WindowTest, DesignNamesAndCaptions) {
     }
     EXPECT_EQ(Control<QToolButton>(*form, "bRefresh")->text(), QStringLiteral("刷新"));
     EXPECT_NE(Control<QComboBox>(*form, "PageHistory"), nullptr);
-    EXPECT_EQ(Item(*form, "mBack")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Left));
+    EXPECT_EQ(Item(*form, "mBack")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_Left),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Left)}));
     EXPECT_FALSE(form->windowIcon().isNull());
 }
 

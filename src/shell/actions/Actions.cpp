@@ -35,7 +35,7 @@ Actions::Actions(QWidget* window, const EBookSession& session) : session_(sessio
         auto* action = new QAction(Text(row.caption), window);
         action->setObjectName(Text(row.name));
         if (!row.shortcut.empty())
-            action->setShortcut(QKeySequence::fromString(Text(row.shortcut)));
+            action->setShortcuts(QKeySequence::listFromString(Text(row.shortcut)));
         action->setCheckable(row.checkable);
         action->setChecked(row.checked);
         Start(row, action);

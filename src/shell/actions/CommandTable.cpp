@@ -28,7 +28,11 @@ constexpr CommandRow kRows[] = {
      .caption = "编译选项(&I)...",
      .modes = M::AuthoringOnly},
     {.parent = "mFile", .name = "mFileDivider1", .kind = K::Separator},
-    {.parent = "mFile", .name = "mPageSetup", .caption = "页面设置(&A)..."},
+    // Page setup is part of printing: an eBook that forbids printing has neither.
+    {.parent = "mFile",
+     .name = "mPageSetup",
+     .caption = "页面设置(&A)...",
+     .allowedBy = {&O::AllowPrint}},
     {.parent = "mFile",
      .name = "mPrint",
      .caption = "打印(&P)...",
@@ -99,8 +103,11 @@ constexpr CommandRow kRows[] = {
     {.parent = "mView", .name = "mOptions", .caption = "选项(&O)"},
 
     {.name = "mGo", .kind = K::Menu, .caption = "转到(&G)"},
-    {.parent = "mGo", .name = "mBack", .caption = "后退(&B)", .shortcut = "Ctrl+Left"},
-    {.parent = "mGo", .name = "mForward", .caption = "前进(&F)", .shortcut = "Ctrl+Right"},
+    {.parent = "mGo", .name = "mBack", .caption = "后退(&B)", .shortcut = "Alt+Left; Ctrl+Left"},
+    {.parent = "mGo",
+     .name = "mForward",
+     .caption = "前进(&F)",
+     .shortcut = "Alt+Right; Ctrl+Right"},
     {.parent = "mGo", .name = "mHome", .caption = "主页(&H)"},
 
     // Favorites belong to an eBook: the menu exists only while one is presented.

@@ -35,8 +35,10 @@ struct CommandRow {
     std::string_view parent = {}; // the menu holding it; empty: the menu bar (menus) or none
     std::string_view name = {};   // design name; empty for an unnamed divider
     EntryKind kind = EntryKind::Command;
-    std::string_view caption = {};  // UTF-8; "&" marks the access key
-    std::string_view shortcut = {}; // portable key sequence text ("Ctrl+O"); empty: none
+    std::string_view caption = {}; // UTF-8; "&" marks the access key
+    // Portable key sequence text ("Ctrl+O"), several separated by "; " (the first is shown
+    // in the menu); empty: none.
+    std::string_view shortcut = {};
     // In an eBook the entry shows when any of these is set; none set: always.
     std::array<Permission, 3> allowedBy{};
     EntryModes modes = EntryModes::Both;

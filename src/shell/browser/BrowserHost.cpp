@@ -44,11 +44,18 @@ void BrowserHost::ApplyOptions(bool noScrollBars, bool noContextMenu, bool kiosk
     }
 }
 
+void BrowserHost::KeepHidden(QObject* browser) {
+    hidden_.emplace_back(browser);
+}
+
 void BrowserHost::DestroyBrowsers() {
     delete view_;
     view_ = nullptr;
     delete catcher_;
     catcher_ = nullptr;
+    for (QPointer<QObject>& browser : hidden_)
+        delete browser.data();
+    hidden_.clear();
 }
 
 } // namespace fw::shell

@@ -1,14 +1,17 @@
 #pragma once
 // The host panel ("HostPanel"): the client area that holds the window's browser view
 // ("WebBrowser1"), and the owner of every browser of the window: the view, the hidden
-// catcher of new windows, and the window's profile that they are made on (bound to the
-// session's content server). The view is made again, without scroll bars, when an eBook
-// asks for none; parts that work with the view take it from here each time, and hear of a
-// new one through ViewCreated.
+// catcher of new windows, the hidden print page, and the window's profile that they are made on
+// (bound to the session's content server). The view is made again, without scroll bars, when an
+// eBook asks for none; parts that work with the view take it from here each time, and hear of a new
+// one through ViewCreated.
 
 #include <QFrame>
 
+#include <QPointer>
+
 #include <memory>
+#include <vector>
 
 class QWebEnginePage;
 
@@ -41,7 +44,11 @@ public:
     // no border in kiosk mode.
     void ApplyOptions(bool noScrollBars, bool noContextMenu, bool kiosk);
 
-    // The view goes, then the hidden browser.
+    // A hidden browser of the window (the print page of form actions), made on Profile():
+    // the host deletes it with the other browsers (not owned before).
+    void KeepHidden(QObject* browser);
+
+    // The view goes, then the hidden browsers.
     void DestroyBrowsers();
 
 signals:
@@ -51,6 +58,7 @@ private:
     std::unique_ptr<ContentProfile> profile_;
     BrowserView* view_ = nullptr;
     NewWindowCatcher* catcher_ = nullptr;
+    std::vector<QPointer<QObject>> hidden_;
 };
 
 } // namespace fw::shell

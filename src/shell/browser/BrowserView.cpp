@@ -153,11 +153,8 @@ bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BrowserView::contextMenuEvent(QContextMenuEvent* event) {
-    if (FNoContextMenu) {
-        event->accept();
-        return;
-    }
-    QWebEngineView::contextMenuEvent(event);
+    event->accept();
+    if (!FNoContextMenu) emit ContextMenuWanted(event->globalPos());
 }
 
 } // namespace fw::shell

@@ -60,6 +60,10 @@ public:
 signals:
     // A special link's name ("#FWBACK" ...), clicked in the page.
     void SpecialLinkClicked(const QString& name);
+    // The reader asked for the page's context menu (where, on the screen); the engine's
+    // own menu is never shown (its items open, save and copy what the window cannot).
+    // Not emitted when the eBook has no context menu.
+    void ContextMenuWanted(const QPoint& globalPosition);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

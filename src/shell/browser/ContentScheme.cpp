@@ -2,6 +2,7 @@
 
 #include "content/ContentServer.h"
 #include "content/ContentUrl.h"
+#include "shell/browser/FetchShim.h"
 #include "shell/browser/HeldFramePages.h"
 #include "shell/browser/PageConfinement.h"
 
@@ -76,7 +77,12 @@ void RegisterContentScheme() {
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     // No local access: pages of the scheme load no "file:" URL. Why each flag is set is
     // told in docs/ARCHITECTURE.md ("What a page may reach").
-    scheme.setFlags(QWebEngineUrlScheme::ViewSourceAllowed | QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::Flags flags = QWebEngineUrlScheme::CorsEnabled;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // Pages fetch() their stored files (older engines get the fetch script, FetchShim).
+    flags |= QWebEngineUrlScheme::FetchApiAllowed;
+#endif
+    scheme.setFlags(flags);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -93,6 +99,7 @@ ContentProfile::ContentProfile(content::ContentServer& server) {
     profile_->installUrlSchemeHandler(SchemeName(),
                                       new ContentSchemeHandler(server, held_, profile_));
     ConfinePages(profile_, held_);
+    InstallFetchShim(profile_);
 }
 
 ContentProfile::~ContentProfile() {

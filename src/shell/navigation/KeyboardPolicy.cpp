@@ -21,6 +21,12 @@ KeyboardPolicy::~KeyboardPolicy() {
 }
 
 bool KeyboardPolicy::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && watched == QApplication::focusWidget() &&
+        TakesKey(static_cast<QKeyEvent*>(event))) {
+        // The key is the page's: no shortcut of a menu runs it as well.
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         // Key events travel up the widget tree; they are looked at once, where they start.
         if (watched == QApplication::focusWidget() && Handle(static_cast<QKeyEvent*>(event)))
@@ -35,6 +41,16 @@ bool KeyboardPolicy::BrowserHasFocus() const {
     return view && focus && (focus == view || view->isAncestorOf(focus));
 }
 
+bool KeyboardPolicy::Watching() const {
+    return host_.View() && !stopped_ && BrowserHasFocus() && window_->isActiveWindow() &&
+           session_.PresentationMode();
+}
+
+bool KeyboardPolicy::TakesKey(QKeyEvent* event) const {
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    return ctrl && (event->key() == Qt::Key_F || event->key() == Qt::Key_P) && Watching();
+}
+
 bool KeyboardPolicy::Handle(QKeyEvent* event) {
     if (!host_.View() || stopped_ || !BrowserHasFocus() || !window_->isActiveWindow()) return false;
     int key = event->key();
@@ -47,16 +63,16 @@ bool KeyboardPolicy::Handle(QKeyEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         if ((key == Qt::Key_C || key == Qt::Key_Insert) && !copy) return true;
         if (key == Qt::Key_P && !print) return true;
-        if (key == Qt::Key_N) return true;
+        if (key == Qt::Key_N || key == Qt::Key_F || key == Qt::Key_P) return true;
         return false;
     }
     if (event->isAutoRepeat()) return false;
     switch (key) {
     case Qt::Key_F:
-        // Find in the page comes with the viewing commands.
+        actions_.Trigger("mFind");
         return true;
     case Qt::Key_P:
-        // Printing comes with the printing commands.
+        if (print) actions_.Trigger("mPrint");
         return true;
     case Qt::Key_C:
         if (copy) actions_.Trigger("mCopy");

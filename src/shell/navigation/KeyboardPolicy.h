@@ -2,7 +2,8 @@
 // The keyboard routine of the main window: keys pressed in the browser of an eBook keep
 // its permissions. With Ctrl held, C and Insert do nothing when copying is not allowed, P
 // nothing when printing is not allowed, and N never opens a window; released, C copies
-// (when allowed), F5 refreshes, and F and P are taken for find and print. Delete and the
+// (when allowed), F5 refreshes, F finds in the page and P prints (when allowed): those two
+// are the page's keys, so the menu's shortcuts for them do not run as well. Delete and the
 // arrow keys are never touched, and nothing is looked at while authoring, while the
 // window closes, or when the browser does not have the focus.
 //
@@ -36,6 +37,10 @@ protected:
 private:
     bool Handle(QKeyEvent* event);
     bool BrowserHasFocus() const;
+    // Keys are looked at: an eBook's window, active and open, with the browser focused.
+    bool Watching() const;
+    // Ctrl+F and Ctrl+P while watching: handled here when released.
+    bool TakesKey(QKeyEvent* event) const;
 
     QWidget* window_;
     const EBookSession& session_;

@@ -3,6 +3,7 @@
 #include "content/ContentUrl.h"
 #include "core/ExternalOpen.h"
 #include "core/PathOps.h"
+#include "reader/Locations.h"
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
@@ -43,6 +44,9 @@ void NavigationController::Attach(BrowserView* view) {
             [this](int progress) { statusBar_.ShowProgress(progress, 100); });
     connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
         statusBar_.ShowProgress(-1, 100);
+        // A page that has loaded and still has no title of its own is recorded now, by
+        // its file's name.
+        if (ok && IsContentUrl(page->title().toStdString())) RecordVisit(page->title());
         // The document window takes the focus, as a page that has arrived should.
         page->runJavaScript(QStringLiteral("window.focus();"), QWebEngineScript::ApplicationWorld);
         emit PageLoaded(ok);
@@ -134,12 +138,30 @@ QWebEnginePage* NavigationController::NewWindow() {
 }
 
 void NavigationController::TitleChange(const QString& title) {
-    window_->setWindowTitle(title);
+    // While a page loads the engine gives its URL as the title; a page's own title
+    // follows if it has one. So the URL names the window at once but is no visit yet: a
+    // page without a title of its own is recorded when it has loaded.
+    window_->setWindowTitle(NameOf(title));
+    if (!IsContentUrl(title.toStdString())) RecordVisit(title);
+    coolBar_.ShowNewestPage();
+}
+
+QString NavigationController::NameOf(const QString& title) const {
+    // A page without a title of its own (a text file, a picture) goes by its file's name
+    // below the source folder, never by its internal URL.
     BrowserView* view = host_.View();
-    if (view && !IsContentUrl(title.toStdString())) {
-        const QString url = view->LocationURL();
-        if (coolBar_.RecordPage(title, url)) emit PageRecorded(title, url);
-    }
+    const QString url = view ? view->LocationURL() : QString();
+    return QString::fromStdString(
+        reader::PageName(title.toStdString(), url.toStdString(), session_.Tail().SourceRoot));
+}
+
+void NavigationController::RecordVisit(const QString& title) {
+    BrowserView* view = host_.View();
+    if (!view) return;
+    const QString name = NameOf(title);
+    const QString url = view->LocationURL();
+    if (!name.isEmpty() && !IsContentUrl(name.toStdString()) && coolBar_.RecordPage(name, url))
+        emit PageRecorded(name, url);
     coolBar_.ShowNewestPage();
 }
 

@@ -40,6 +40,10 @@ public:
     // The page that takes a new window's navigation; nullptr: no window.
     QWebEnginePage* NewWindow();
     // The page's title becomes the window's; a new title enters the page history box.
+    // The window's name of a page: its title, or its file's name when it has none.
+    QString NameOf(const QString& title) const;
+    // A visit, in the page history box and for the history pane.
+    void RecordVisit(const QString& title);
     void TitleChange(const QString& title);
     // The link the mouse is over, on the status line.
     void StatusTextChange(const QString& url);

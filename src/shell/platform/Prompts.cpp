@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QTextDocument>
 
 namespace fw::shell {
@@ -83,6 +85,16 @@ QString Prompts::FolderName(QWidget* parent, const QString& title, const QString
 
 int Prompts::RunDialog(QDialog& dialog) {
     return dialog.exec();
+}
+
+bool Prompts::PrintDialog(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool Prompts::PageSetupDialog(QWidget* parent, QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 Prompts& CurrentPrompts() {

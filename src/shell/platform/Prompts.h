@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace fw::shell {
@@ -44,6 +45,12 @@ public:
     // Runs one of the program's modal dialogs until it closes; returns its result
     // (QDialog::Accepted or QDialog::Rejected).
     virtual int RunDialog(QDialog& dialog);
+    // The print dialog: the reader's choices (printer or PDF file, pages, paper) go into
+    // `printer`; false when cancelled.
+    virtual bool PrintDialog(QWidget* parent, QPrinter& printer);
+    // The page setup dialog (paper, orientation, margins) for `printer`; false when
+    // cancelled.
+    virtual bool PageSetupDialog(QWidget* parent, QPrinter& printer);
 };
 
 // The prompts of the process; never null.

@@ -1,0 +1,27 @@
+#pragma once
+// What the browser engine is told before the application object exists: the content
+// scheme (RegisterContentScheme), and the switches of the engine the program needs, added
+// to the ones its environment names (QTWEBENGINE_CHROMIUM_FLAGS):
+//
+// --disable-ipc-flooding-protection: without it the engine's page process drops, without a
+//   word to the page or to the program, every navigation of a frame after the 200th within
+//   ten seconds (history.pushState and replaceState count too). A page whose script walks
+//   pages in a frame, going on at each load, then waits forever for a load that never
+//   comes; the navigation is neither made nor refused, so nothing can end it. The program
+//   asks for every navigation itself (acceptNavigationRequest) and answers every request,
+//   so nothing is left unanswered with the switch on.
+
+#include <string>
+#include <string_view>
+
+namespace fw::shell {
+
+// Registers the scheme and sets the switches. Must run before the QApplication is
+// created; a second call does nothing.
+void PrepareBrowserEngine();
+
+// The engine switches as they will be given: `environment` (the variable's value, may be
+// empty) with the program's own switches added that it does not name yet.
+std::string EngineSwitches(std::string_view environment);
+
+} // namespace fw::shell

@@ -1,0 +1,43 @@
+#include "shell/printing/PrintCommands.h"
+
+#include "shell/actions/Actions.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/platform/Prompts.h"
+#include "shell/printing/PrintLayout.h"
+#include "shell/session/EBookSession.h"
+
+#include <QPrinter>
+
+namespace fw::shell {
+
+PrintCommands::PrintCommands(QWidget* window, EBookSession& session, BrowserHost& host,
+                             Actions& actions)
+    : window_(window), session_(session), host_(host), actions_(actions), job_(window, session) {
+    actions.Connect("mPageSetup", this, [this] { PageSetup(); });
+    actions.Connect("mPrint", this, [this] { Print(); });
+}
+
+void PrintCommands::PageSetup() {
+    if (!actions_.Allowed("mPageSetup")) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(PaperLayout(job_.SavedPageSetup()));
+    if (!CurrentPrompts().PageSetupDialog(window_, printer)) return;
+    const reader::PageSetup chosen = SetupOf(printer.pageLayout());
+    session_.UseSettings(false,
+                         [&](Registry& registry) { reader::SavePageSetup(registry, chosen); });
+}
+
+void PrintCommands::Print() {
+    if (!actions_.Allowed("mPrint") || job_.Running()) return;
+    BrowserView* view = host_.View();
+    if (!view || !view->HasDocument()) return;
+    job_.Start(view->page(), {}, [this](feedback::PageOutcome outcome, const QString& fault) {
+        if (outcome == feedback::PageOutcome::Failed)
+            CurrentPrompts().Error(window_,
+                                   QStringLiteral("The page was not printed: %1").arg(fault));
+        emit PrintEnded(outcome);
+    });
+}
+
+} // namespace fw::shell

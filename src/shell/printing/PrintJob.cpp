@@ -1,0 +1,106 @@
+#include "shell/printing/PrintJob.h"
+
+#include "shell/platform/Prompts.h"
+#include "shell/printing/PrintLayout.h"
+#include "shell/session/EBookSession.h"
+
+#include <QPointer>
+#include <QPrinter>
+#include <QWebEnginePage>
+
+namespace fw::shell {
+
+PrintJob::PrintJob(QWidget* window, EBookSession& session) : window_(window), session_(session) {}
+
+PrintJob::~PrintJob() {
+    // A print that is still running when the window goes puts the page setup back now.
+    if (header_) session_.UseSettings(false, [this](Registry&) { header_->Restore(); });
+}
+
+reader::PageSetup PrintJob::SavedPageSetup() const {
+    reader::PageSetup setup;
+    session_.UseSettings(true,
+                         [&](Registry& registry) { setup = reader::LoadPageSetup(registry); });
+    return setup;
+}
+
+std::vector<FileId> PrintJob::Inputs() const {
+    std::vector<FileId> inputs;
+    // A printed PDF never replaces the eBook, the program, or the page being previewed.
+    for (const std::string& file :
+         {session_.EBookPath(), session_.RunningFile(), session_.CurrentDocument()})
+        if (auto id = file.empty() ? std::nullopt : IdentifyFile(file)) inputs.push_back(*id);
+    return inputs;
+}
+
+void PrintJob::Start(QWebEnginePage* page, const QString& pdfFile, Done done) {
+    if (running_ || !page) {
+        done(feedback::PageOutcome::Failed, running_
+                                                ? QStringLiteral("another print is still running")
+                                                : QStringLiteral("there is no page to print"));
+        return;
+    }
+    running_ = true;
+    done_ = std::move(done);
+    PagePrinter::ReadTexts(
+        page, this,
+        [this, page = QPointer<QWebEnginePage>(page), pdfFile](const reader::PrintTexts& texts) {
+            if (!page) {
+                End(feedback::PageOutcome::Failed,
+                    QStringLiteral("the page went before it was printed"));
+                return;
+            }
+            WithTexts(page, pdfFile, texts);
+        });
+}
+
+void PrintJob::WithTexts(QWebEnginePage* page, const QString& pdfFile,
+                         const reader::PrintTexts& texts) {
+    session_.UseSettings(false, [&](Registry& registry) { header_.emplace(registry, texts); });
+    device_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    device_->setPageLayout(PaperLayout(SavedPageSetup()));
+    device_->setDocName(page->title());
+    QString pdf = pdfFile;
+    if (pdf.isEmpty()) {
+        if (!CurrentPrompts().PrintDialog(window_, *device_)) {
+            End(feedback::PageOutcome::Cancelled, {});
+            return;
+        }
+        if (device_->outputFormat() == QPrinter::PdfFormat) {
+            pdf = device_->outputFileName();
+            if (pdf.isEmpty()) {
+                End(feedback::PageOutcome::Failed, QStringLiteral("no PDF file was named"));
+                return;
+            }
+        }
+    }
+    PrintTarget target;
+    if (!pdf.isEmpty()) {
+        try {
+            OutputOptions options;
+            options.Inputs = Inputs();
+            target.pdfFile = std::make_unique<TOutputFile>(pdf.toStdString(), std::move(options));
+        } catch (const std::exception& error) {
+            End(feedback::PageOutcome::Failed, QString::fromUtf8(error.what()));
+            return;
+        }
+    } else {
+        target.printer = device_.get();
+    }
+    printer_.Print(page, texts, device_->pageLayout(),
+                   pdfFile.isEmpty() ? device_->pageRanges() : QPageRanges(), std::move(target),
+                   [this](const QString& fault) {
+                       End(fault.isEmpty() ? feedback::PageOutcome::Done
+                                           : feedback::PageOutcome::Failed,
+                           fault);
+                   });
+}
+
+void PrintJob::End(feedback::PageOutcome outcome, const QString& fault) {
+    if (header_) session_.UseSettings(false, [this](Registry&) { header_->Restore(); });
+    header_.reset();
+    running_ = false;
+    if (auto done = std::exchange(done_, nullptr)) done(outcome, fault);
+}
+
+} // namespace fw::shell

@@ -1,0 +1,77 @@
+#include "shell/printing/PrintPage.h"
+
+#include "content/ContentUrl.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/browser/BrowserPage.h"
+#include "shell/browser/ContentScheme.h"
+#include "shell/navigation/NavigationRules.h"
+#include "shell/session/EBookSession.h"
+
+#include <QEventLoop>
+#include <QUrl>
+
+#include <memory>
+
+namespace fw::shell {
+
+PrintPage::PrintPage(QWidget* window, EBookSession& session, BrowserHost& host)
+    : session_(session), host_(host), job_(window, session) {}
+
+BrowserPage* PrintPage::Page() {
+    if (page_ || !host_.View()) return page_;
+    auto* page = new BrowserPage(host_.Profile());
+    // The receipt page stays with the eBook's own pages (and what pages make themselves).
+    page->BeforeNavigate = [](const QUrl& url, const NavigationSource&) {
+        const NavigationDecision decision =
+            ClassifyNavigation(DesignUrl(url.toString().toStdString()), {});
+        return decision.kind == NavigationKind::Proceed ? NavigationAnswer::Accept
+                                                        : NavigationAnswer::Refuse;
+    };
+    page->NewWindow = [](QWebEnginePage::WebWindowType) { return nullptr; };
+    host_.KeepHidden(page);
+    page_ = page;
+    return page_;
+}
+
+void PrintPage::Print(const std::string& path, const QString& pdfFile, Done done) {
+    BrowserPage* page = Page();
+    if (!page || job_.Running()) {
+        done(feedback::PageOutcome::Failed, page ? QStringLiteral("another print is still running")
+                                                 : QStringLiteral("the window has closed"));
+        return;
+    }
+    // `done` runs once: when the print ends, or when the page fails to load or goes.
+    auto pending = std::make_shared<Done>(std::move(done));
+    auto finish = [pending](feedback::PageOutcome outcome, const QString& fault) {
+        if (Done run = std::exchange(*pending, nullptr)) run(outcome, fault);
+    };
+    auto loaded = std::make_shared<QMetaObject::Connection>();
+    *loaded = connect(
+        page, &QWebEnginePage::loadFinished, this, [this, loaded, finish, pdfFile, path](bool ok) {
+            disconnect(*loaded);
+            if (!ok || !page_) {
+                finish(feedback::PageOutcome::Failed,
+                       QStringLiteral("%1 could not be loaded").arg(QString::fromStdString(path)));
+                return;
+            }
+            job_.Start(page_, pdfFile, finish);
+        });
+    connect(page, &QObject::destroyed, this, [finish] {
+        finish(feedback::PageOutcome::Failed, QStringLiteral("the window has closed"));
+    });
+    page->load(QUrl(QString::fromStdString(content::MakeContentUrl(path)), QUrl::TolerantMode));
+}
+
+feedback::PageOutcome PrintPage::PrintAndWait(const std::string& path, const QString& pdfFile) {
+    std::optional<feedback::PageOutcome> outcome;
+    QEventLoop loop;
+    Print(path, pdfFile, [&](feedback::PageOutcome result, const QString& fault) {
+        outcome = result;
+        lastFault_ = fault;
+        loop.quit();
+    });
+    if (!outcome) loop.exec();
+    return *outcome;
+}
+
+} // namespace fw::shell
