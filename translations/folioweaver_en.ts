@@ -237,7 +237,7 @@
     </message>
     <message>
         <source>收藏夹</source>
-        <translation>Favorites</translation>
+        <translation>Favorite</translation>
     </message>
     <message>
         <source>历史记录</source>
@@ -273,7 +273,7 @@
     </message>
     <message>
         <source>只在当前结果</source>
-        <translation>Search within current results</translation>
+        <translation>Within results</translation>
     </message>
     <message>
         <source>删除页面(&amp;R)</source>
@@ -573,7 +573,7 @@ The window opens without its saved settings, and changes to them are not saved.<
     </message>
     <message>
         <source>杂项</source>
-        <translation>Miscellaneous</translation>
+        <translation>Other</translation>
     </message>
     <message>
         <source>标识 (45 象素高 - 必须包含在被编译的目录里)</source>
@@ -701,7 +701,7 @@ The window opens without its saved settings, and changes to them are not saved.<
     </message>
     <message>
         <source>可执行文件大小:-</source>
-        <translation>Executable size:-</translation>
+        <translation>Executable size -</translation>
     </message>
     <message>
         <source>测试</source>

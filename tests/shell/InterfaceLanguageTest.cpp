@@ -11,6 +11,7 @@
 #include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -159,8 +160,14 @@ TEST(InterfaceLanguageTest, WithEnglishInstalledTheMenusAndToolButtonsReadInEngl
         for (const QAction* item : menu->actions())
             EXPECT_FALSE(HasChinese(item->text())) << item->objectName().toStdString();
     }
-    for (const QToolButton* button : form.findChild<CoolBar*>()->findChildren<QToolButton*>())
+    for (const QToolButton* button : form.findChild<CoolBar*>()->findChildren<QToolButton*>()) {
         EXPECT_FALSE(HasChinese(button->text())) << button->objectName().toStdString();
+        // The caption shows whole under the icon (the button's frame takes two pixels a side);
+        // a longer one is elided.
+        EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()),
+                  button->width() - 4)
+            << button->objectName().toStdString();
+    }
 }
 
 TEST(InterfaceLanguageTest, AnEBooksTranslationFileWinsOverTheEnglishInterface) {
