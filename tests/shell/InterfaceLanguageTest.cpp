@@ -2,12 +2,16 @@
 // (the program's translation) for every other, and an eBook's translation file on top.
 #include "ShellTestSupport.h"
 
+#include "authoring/Driver.h"
+#include "authoring/EBookWriter.h"
 #include "compress/Methods.h"
 #include "compress/TCompress.h"
+#include "reader/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/actions/CommandTable.h"
 #include "shell/session/EBookSession.h"
 #include "shell/translation/InterfaceLanguage.h"
+#include "shell/translation/PlainTexts.h"
 #include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 
@@ -127,6 +131,32 @@ TEST(InterfaceLanguageTest, TheMessagesLocaleIsLcAllThenLcMessagesThenLang) {
     EXPECT_EQ(MessagesLocale(), "C");
 }
 
+TEST(InterfaceLanguageTest, TheProgramInstallsEnglishOnlyForLocalesThatAreNotChineseOrC) {
+    ScopedVariable all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", nullptr);
+    const QString file = Utf8("文件(&F)");
+    struct Case {
+        const char* lang;
+        QString shown; // the File menu's caption afterwards
+    };
+    const Case cases[] = {{"zh_CN.UTF-8", file},
+                          {"C.UTF-8", file},
+                          {nullptr, file},
+                          {"en_US.UTF-8", "&File"},
+                          {"de_DE.UTF-8", "&File"}};
+    for (const Case& c : cases) {
+        if (c.lang)
+            setenv("LANG", c.lang, 1);
+        else
+            unsetenv("LANG");
+        const bool english = InstallInterfaceLanguage(*QCoreApplication::instance());
+        EXPECT_EQ(english, c.shown != file) << (c.lang ? c.lang : "(none)");
+        EXPECT_EQ(Folioweaver::tr("文件(&F)"), c.shown) << (c.lang ? c.lang : "(none)");
+        // A translator, once deleted, is no longer installed.
+        qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>(
+            QString(), Qt::FindDirectChildrenOnly));
+    }
+}
+
 TEST(InterfaceLanguageTest, EveryCaptionOfTheCommandTableHasAnEnglishTranslation) {
     EnglishInstalled english;
     ASSERT_TRUE(english.Loaded());
@@ -139,6 +169,22 @@ TEST(InterfaceLanguageTest, EveryCaptionOfTheCommandTableHasAnEnglishTranslation
         // The access key survives translation.
         EXPECT_EQ(translated.contains('&'), caption.find('&') != std::string::npos) << row.name;
     }
+}
+
+TEST(InterfaceLanguageTest, ThePlainLayersTextsAreShownInTheInterfacesLanguage) {
+    const std::string warning = std::string(authoring::kInvalidIconMessage) + " (a.ico: 9 bytes)";
+    const QString other = Utf8("ebook.exe: 没有这个文件");
+    // Without the translation: as they are.
+    EXPECT_EQ(PlainText(authoring::kNoOutputFileMessage), Utf8(authoring::kNoOutputFileMessage));
+    EXPECT_EQ(PlainText(warning), QString::fromStdString(warning));
+
+    EnglishInstalled english;
+    ASSERT_TRUE(english.Loaded());
+    EXPECT_EQ(PlainText(authoring::kNoOutputFileMessage), "An output file name must be given");
+    EXPECT_EQ(PlainText(warning),
+              "Invalid icon: it must be a 16-colour icon of 766 bytes (a.ico: 9 bytes)");
+    EXPECT_EQ(PlainText(reader::AboutVersionLine()), "Folioweaver 2000 V1.67");
+    EXPECT_EQ(PlainText(other.toStdString()), other); // not a marked text: unchanged
 }
 
 TEST(InterfaceLanguageTest, WithEnglishInstalledTheMenusAndToolButtonsReadInEnglish) {
