@@ -133,24 +133,27 @@ TEST(InterfaceLanguageTest, TheMessagesLocaleIsLcAllThenLcMessagesThenLang) {
 
 TEST(InterfaceLanguageTest, TheProgramInstallsEnglishOnlyForLocalesThatAreNotChineseOrC) {
     ScopedVariable all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", nullptr);
-    const QString file = Utf8("文件(&F)");
+    // A design text, and one of the program's own texts (English in the source).
+    const char* const designText = "文件(&F)";
+    const char* const ownText = "Settings not saved: %1";
+    const QString chineseDesign = Utf8(designText), chineseOwn = Utf8("设置未保存: %1");
     struct Case {
         const char* lang;
-        QString shown; // the File menu's caption afterwards
+        bool english;
     };
-    const Case cases[] = {{"zh_CN.UTF-8", file},
-                          {"C.UTF-8", file},
-                          {nullptr, file},
-                          {"en_US.UTF-8", "&File"},
-                          {"de_DE.UTF-8", "&File"}};
+    const Case cases[] = {
+        {"zh_CN.UTF-8", false}, {"zh_TW", false},      {"C.UTF-8", false},
+        {nullptr, false},       {"en_US.UTF-8", true}, {"de_DE.UTF-8", true},
+    };
     for (const Case& c : cases) {
+        const char* shown = c.lang ? c.lang : "(none)";
         if (c.lang)
             setenv("LANG", c.lang, 1);
         else
             unsetenv("LANG");
-        const bool english = InstallInterfaceLanguage(*QCoreApplication::instance());
-        EXPECT_EQ(english, c.shown != file) << (c.lang ? c.lang : "(none)");
-        EXPECT_EQ(Folioweaver::tr("文件(&F)"), c.shown) << (c.lang ? c.lang : "(none)");
+        EXPECT_EQ(InstallInterfaceLanguage(*QCoreApplication::instance()), c.english) << shown;
+        EXPECT_EQ(Folioweaver::tr(designText), c.english ? "&File" : chineseDesign) << shown;
+        EXPECT_EQ(Folioweaver::tr(ownText), c.english ? QString(ownText) : chineseOwn) << shown;
         // A translator, once deleted, is no longer installed.
         qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>(
             QString(), Qt::FindDirectChildrenOnly));

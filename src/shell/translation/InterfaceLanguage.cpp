@@ -12,8 +12,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLanguage, "folioweaver.language")
 
-// Where the build puts the compiled English translation (qt_add_translations).
+// Where the build puts the compiled translations (qt_add_translations).
 constexpr char kEnglishTranslation[] = ":/i18n/folioweaver_en.qm";
+constexpr char kChineseTranslation[] = ":/i18n/folioweaver_zh_CN.qm";
 
 } // namespace
 
@@ -35,16 +36,20 @@ bool LoadEnglishInterface(QTranslator& translator) {
     return translator.load(QString::fromLatin1(kEnglishTranslation));
 }
 
+bool LoadChineseInterface(QTranslator& translator) {
+    return translator.load(QString::fromLatin1(kChineseTranslation));
+}
+
 bool InstallInterfaceLanguage(QCoreApplication& application) {
-    if (KeepsBuiltInChinese(MessagesLocale())) return false;
+    const bool english = !KeepsBuiltInChinese(MessagesLocale());
     auto* translator = new QTranslator(&application);
-    if (!LoadEnglishInterface(*translator)) {
-        qCWarning(lcLanguage) << "the English interface is missing from the program";
+    if (!(english ? LoadEnglishInterface(*translator) : LoadChineseInterface(*translator))) {
+        qCWarning(lcLanguage) << "the interface's translation is missing from the program";
         delete translator;
         return false;
     }
     QCoreApplication::installTranslator(translator);
-    return true;
+    return english;
 }
 
 } // namespace fw::shell

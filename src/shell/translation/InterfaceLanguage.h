@@ -3,7 +3,9 @@
 // built-in interface; they stay for Chinese locales (zh, zh_CN, zh_TW.UTF-8 ...) and for
 // the C/POSIX locale (C, C.UTF-8, POSIX, or no locale set at all). Every other locale gets
 // the English translation, built from translations/folioweaver_en.ts into the program's
-// resources. An eBook's own translation file is applied later, on top of either.
+// resources. The program's own texts that the design does not have are written in English;
+// the Chinese interface shows them in Chinese (translations/folioweaver_zh_CN.ts). An
+// eBook's own translation file is applied later, on top of either.
 
 #include <string>
 #include <string_view>
@@ -25,8 +27,13 @@ std::string MessagesLocale();
 // program's resources lack it.
 bool LoadEnglishInterface(QTranslator& translator);
 
+// Loads the Chinese of the program's own English texts (the design's Chinese texts are
+// their own source) into `translator`; false when the program's resources lack it.
+bool LoadChineseInterface(QTranslator& translator);
+
 // Installs the English translation on `application` unless the messages locale keeps the
-// built-in Chinese. Returns whether English was installed.
+// built-in Chinese; then it installs the Chinese of the program's own English texts.
+// Returns whether English was installed.
 bool InstallInterfaceLanguage(QCoreApplication& application);
 
 } // namespace fw::shell
