@@ -333,8 +333,8 @@ void OptionsDialog::Decrypt() {
     }
     QApplication::restoreOverrideCursor();
     // feedback::DecipheredMessage in the interface's language (English has a plural).
-    CurrentPrompts().Message(
-        this, Folioweaver::tr("%n 文件已经解密 - 解密的文件后缀名为 .fwd", nullptr, int(files.size())));
+    CurrentPrompts().Message(this, Folioweaver::tr("%n 文件已经解密 - 解密的文件后缀名为 .fwd",
+                                                   nullptr, int(files.size())));
 }
 
 } // namespace fw::shell
