@@ -1,10 +1,11 @@
 // The windowed program: the content scheme and the engine's switches are set before the
 // application object exists, then the main window is created (its creation decides the
-// mode from the running file) and shown.
+// mode from the running file) and shown, in the language the locale asks for.
 #include "app/Gui.h"
 
 #include "shell/MainWindow.h"
 #include "shell/browser/EngineSwitches.h"
+#include "shell/translation/InterfaceLanguage.h"
 
 #include <QApplication>
 
@@ -65,6 +66,8 @@ int RunGui(int argc, char** argv, const std::string& page) {
     shell::PrepareBrowserEngine();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Folioweaver"));
+    // English for every locale but the Chinese ones and C/POSIX, before any window exists.
+    shell::InstallInterfaceLanguage(application);
     shell::MainWindow window(QCoreApplication::applicationFilePath().toStdString(),
                              page.empty() ? QApplication::arguments().mid(1)
                                           : QStringList{QString::fromStdString(page)});

@@ -1,7 +1,7 @@
 #include "authoring/Driver.h"
 
-#include "core/WholeFile.h"
 #include "core/IconImage.h"
+#include "core/WholeFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,8 +46,12 @@ TDriverResult WriteDriver(ByteWriter& out, const std::string& driverPath,
     if (!iconPath.empty()) {
         std::vector<uint8_t> icon = ReadWholeFile(iconPath, kIconFileSize + 1);
         if (icon.size() != kIconFileSize) {
-            result.Warning = std::string(kInvalidIconMessage) + " (" + iconPath + ": " +
-                             std::to_string(icon.size()) + " bytes)";
+            // The file is read no further than one byte past the size it must have.
+            const std::string size = icon.size() > kIconFileSize
+                                         ? "more than " + std::to_string(kIconFileSize)
+                                         : std::to_string(icon.size());
+            result.Warning =
+                std::string(kInvalidIconMessage) + " (" + iconPath + ": " + size + " bytes)";
         } else {
             std::vector<uint8_t> driver = ReadWholeFile(driverPath);
             if (auto at = FindIconImage(driver); at && *at + kIconImageSize <= driver.size()) {

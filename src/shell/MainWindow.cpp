@@ -24,6 +24,7 @@
 #include "shell/session/SessionCommands.h"
 #include "shell/session/StartupSequence.h"
 #include "shell/translation/InterfaceTranslation.h"
+#include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/FontSizes.h"
 #include "shell/window/MainMenu.h"
@@ -186,12 +187,12 @@ void MainWindow::EndSession() {
 void MainWindow::TellSettingsFailure(bool reading, const std::string& message) {
     const QString text = QString::fromStdString(message);
     if (reading)
-        CurrentPrompts().Error(this, QStringLiteral("%1\n\nThe window opens without its saved "
-                                                    "settings, and changes to them are not "
-                                                    "saved.")
+        CurrentPrompts().Error(this, Folioweaver::tr("%1\n\nThe window opens without its saved "
+                                                     "settings, and changes to them are not "
+                                                     "saved.")
                                          .arg(text));
     else
-        statusBar_->SetStatusText(QStringLiteral("Settings not saved: %1").arg(text));
+        statusBar_->SetStatusText(Folioweaver::tr("Settings not saved: %1").arg(text));
 }
 
 } // namespace fw::shell

@@ -190,7 +190,13 @@ TEST_F(CommandsTest, IconOf766BytesChangesExactlyTheIconImage) {
     WriteFile(dir / "book.ico", std::string(1078, 'x'));
     RunResult r = Run({"compile", page, "-o", dir / "book"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_THAT(r.err, HasSubstr("无效的图标,必须是 16 位图标, 766 字节大小"));
+    // The terminal is told in English (the window shows the design's Chinese message).
+    EXPECT_THAT(r.err, HasSubstr("folioweaver compile: the icon is not used: it must be a "
+                                 "16-colour 32x32 icon file of 766 bytes (" +
+                                 std::string(dir / "book.ico") + ": more than 766 bytes)"));
+    EXPECT_TRUE(std::all_of(r.err.begin(), r.err.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+    })) << r.err;
     const auto plain = ReadFile(dir / "book");
     EXPECT_TRUE(std::equal(program.begin(), program.end(), plain.begin()));
 }

@@ -3,17 +3,29 @@
 #include "app/TerminalProgress.h"
 #include "app/TerminalText.h"
 #include "authoring/CompilePage.h"
+#include "authoring/Driver.h"
 #include "authoring/EBookWriter.h"
 #include "authoring/Profiles.h"
 #include "core/Registry.h"
 
 #include <cstdio>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 namespace fw::app {
 
 namespace {
+
+// A warning of the compile on the terminal: the window shows the design's Chinese message
+// about an icon of the wrong size; the command line says it in English, followed by what
+// the warning adds (the icon file and its size).
+std::string TerminalWarning(const std::string& warning) {
+    const std::string_view invalidIcon(authoring::kInvalidIconMessage);
+    if (!warning.starts_with(invalidIcon)) return warning;
+    return "the icon is not used: it must be a 16-colour 32x32 icon file of 766 bytes" +
+           warning.substr(invalidIcon.size());
+}
 
 int RunCompile(const std::vector<std::string>& args) {
     using namespace fw::authoring;
@@ -66,7 +78,7 @@ int RunCompile(const std::vector<std::string>& args) {
         }
     }
     for (const auto& warning : result.Warnings)
-        PrintError("compile", warning);
+        PrintError("compile", TerminalWarning(warning));
     std::printf("%s: %zu files, %llu bytes in, %llu bytes out (%llu of them the program), "
                 "%.2f s\n",
                 TerminalSafe(result.OutputFile).c_str(), result.Files,

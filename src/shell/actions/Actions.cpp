@@ -2,10 +2,13 @@
 
 #include "shell/actions/CommandTable.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/ShellText.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QWidget>
+
+#include <string>
 
 namespace fw::shell {
 
@@ -13,6 +16,11 @@ namespace {
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// A caption of the table in the interface's language.
+QString Caption(std::string_view caption) {
+    return Folioweaver::tr(std::string(caption).c_str());
 }
 
 // Whether a row shows while `session` presents an eBook.
@@ -32,7 +40,7 @@ bool OfferedInEBook(const CommandRow& row, const EBookSession& session) {
 Actions::Actions(QWidget* window, const EBookSession& session) : session_(session) {
     for (const CommandRow& row : CommandTable()) {
         if (row.kind != EntryKind::Command) continue;
-        auto* action = new QAction(Text(row.caption), window);
+        auto* action = new QAction(Caption(row.caption), window);
         action->setObjectName(Text(row.name));
         if (!row.shortcut.empty())
             action->setShortcuts(QKeySequence::listFromString(Text(row.shortcut)));

@@ -11,6 +11,8 @@
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/PlainTexts.h"
+#include "shell/translation/ShellText.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -23,7 +25,7 @@ namespace fw::shell {
 namespace {
 
 QString Summary(const authoring::TCompileResult& result) {
-    return QStringLiteral("%1 files, %2 bytes in, %3 bytes out (%4 of them the program), %5 s")
+    return Folioweaver::tr("%1 files, %2 bytes in, %3 bytes out (%4 of them the program), %5 s")
         .arg(qulonglong(result.Files))
         .arg(qulonglong(result.BytesIn))
         .arg(qulonglong(result.BytesOut))
@@ -72,7 +74,7 @@ bool CompileCommand::MayReplace(const std::string& output) {
     // The name may come from a profile made elsewhere, or be a slip: a file that is no
     // eBook is replaced only when the author says so.
     return CurrentPrompts().Confirm(
-        window_, QStringLiteral("%1 exists and is no eBook. Replace it with the eBook?")
+        window_, Folioweaver::tr("%1 exists and is no eBook. Replace it with the eBook?")
                      .arg(QString::fromStdString(output)));
 }
 
@@ -102,7 +104,7 @@ std::optional<authoring::TCompileSettings> CompileCommand::Prepare(const std::st
         }
         if (noOutputFile) throw authoring::ECompileError(authoring::kNoOutputFileMessage);
     } catch (const std::exception& error) {
-        CurrentPrompts().Error(window_, QString::fromUtf8(error.what()));
+        CurrentPrompts().Error(window_, PlainText(error.what()));
         return std::nullopt;
     }
     return settings;
@@ -128,7 +130,7 @@ void CompileCommand::Start(authoring::TCompileSettings settings) {
                 this, [this] { Cancelled(); }, Qt::QueuedConnection);
         } catch (const std::exception& error) {
             QMetaObject::invokeMethod(
-                this, [this, message = QString::fromUtf8(error.what())] { Failed(message); },
+                this, [this, message = PlainText(error.what())] { Failed(message); },
                 Qt::QueuedConnection);
         }
     });
@@ -174,7 +176,7 @@ void CompileCommand::Done(const authoring::TCompileResult& result) {
     if (!result.Warnings.empty()) {
         QStringList warnings;
         for (const std::string& warning : result.Warnings)
-            warnings.append(QString::fromStdString(warning));
+            warnings.append(PlainText(warning));
         CurrentPrompts().Message(dialog_, warnings.join('\n'));
     }
 }

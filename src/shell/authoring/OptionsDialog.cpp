@@ -5,6 +5,7 @@
 #include "reader/HelpCommands.h"
 #include "shell/authoring/OptionsDialogPages.h"
 #include "shell/platform/Prompts.h"
+#include "shell/translation/ShellText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,7 +89,7 @@ TCheckBoxState FromCheckState(Qt::CheckState state) {
 
 OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fOptions"));
-    setWindowTitle(QStringLiteral("编译选项"));
+    setWindowTitle(Folioweaver::tr("编译选项"));
     setModal(true);
     setMinimumWidth(520);
 
@@ -100,13 +101,13 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(Folioweaver::tr("确定"), this);
     ok->setObjectName(QStringLiteral("OKBtn"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(Folioweaver::tr("取消"), this);
     cancel->setObjectName(QStringLiteral("CancelBtn"));
     cancel->setAutoDefault(false);
-    auto* help = new QPushButton(QStringLiteral("帮助"), this);
+    auto* help = new QPushButton(Folioweaver::tr("帮助"), this);
     help->setObjectName(QStringLiteral("bHelp"));
     help->setAutoDefault(false);
     buttons->addWidget(ok);
@@ -142,23 +143,23 @@ void OptionsDialog::Connect() {
     onClick("bOutputBrowse", [this] {
         QLineEdit* edit = Named<QLineEdit>("ebOutputFile");
         const QString chosen = CurrentPrompts().SaveFileName(
-            this, QStringLiteral("输出可执行文件名"), QStringLiteral("可执行文件 (*)"), QString(),
+            this, Folioweaver::tr("输出可执行文件名"), Folioweaver::tr("可执行文件 (*)"), QString(),
             StartFolder(edit->text()), false);
         if (!chosen.isEmpty()) edit->setText(chosen);
     });
     onClick("bBrowseIcon", [this] {
-        BrowseInto("ebIcon", QStringLiteral("选择图标"), QStringLiteral("图标文件 (*.ico)"));
+        BrowseInto("ebIcon", Folioweaver::tr("选择图标"), Folioweaver::tr("图标文件 (*.ico)"));
     });
     onClick("bBrowseLogo", [this] {
-        BrowseInto("ebLogo", QStringLiteral("选择标识图"), QStringLiteral("位图文件 (*.bmp)"));
+        BrowseInto("ebLogo", Folioweaver::tr("选择标识图"), Folioweaver::tr("位图文件 (*.bmp)"));
     });
     onClick("bBrowseXlate", [this] {
-        BrowseInto("ebTranslationFile", QStringLiteral("选择转化的文件"),
-                   QStringLiteral("转化文件 (*.fwx)"));
+        BrowseInto("ebTranslationFile", Folioweaver::tr("选择转化的文件"),
+                   Folioweaver::tr("转化文件 (*.fwx)"));
     });
     onClick("bSplashBrowse", [this] {
-        BrowseInto("ebSplashScreen", QStringLiteral("选择启动画面位图"),
-                   QStringLiteral("位图 (*.bmp)"));
+        BrowseInto("ebSplashScreen", Folioweaver::tr("选择启动画面位图"),
+                   Folioweaver::tr("位图 (*.bmp)"));
     });
     const char* clears[][2] = {{"bOutputClear", "ebOutputFile"},
                                {"bClearXlate", "ebTranslationFile"},
@@ -178,10 +179,10 @@ void OptionsDialog::Connect() {
     connect(Named<QCheckBox>("cbEmbed"), &QCheckBox::clicked, this, [this](bool ticked) {
         if (ticked)
             CurrentPrompts().Message(
-                this, QStringLiteral("如果想在完成的文件档案中使用嵌入字体,你必须使用 "
-                                     "Microsoft WEFT 程序,否则将在完成的文件档案中出现 "
-                                     "\"Cannot Download\" 对话框. "
-                                     "如果你不能肯定,请不要选择这个选项."));
+                this, Folioweaver::tr("如果想在完成的文件档案中使用嵌入字体,你必须使用 "
+                                      "Microsoft WEFT 程序,否则将在完成的文件档案中出现 "
+                                      "\"Cannot Download\" 对话框. "
+                                      "如果你不能肯定,请不要选择这个选项."));
     });
     for (const char* radio : {"rbNormal", "rbMax", "rbClean", "rbStartAt", "rbFix"})
         connect(Named<QRadioButton>(radio), &QRadioButton::toggled, this,
@@ -273,7 +274,7 @@ void OptionsDialog::ShowIconPreview() {
     if (path.isEmpty()) return;
     const QImage picture = LoadIconPicture(path);
     if (picture.isNull()) {
-        CurrentPrompts().Message(this, QStringLiteral("不能访问图标"));
+        CurrentPrompts().Message(this, Folioweaver::tr("不能访问图标"));
         return;
     }
     iconImage_->setPixmap(
@@ -299,7 +300,7 @@ void OptionsDialog::ShowFolders() {
 
 void OptionsDialog::AddFolder() {
     const QString chosen =
-        CurrentPrompts().FolderName(this, QStringLiteral("在编译文件中包含另外的目录"), QString());
+        CurrentPrompts().FolderName(this, Folioweaver::tr("在编译文件中包含另外的目录"), QString());
     if (chosen.isEmpty()) return;
     if (folders_.AddDir(chosen.toStdString())) ShowFolders();
     UpdateDirButtons();
@@ -315,8 +316,8 @@ void OptionsDialog::DeleteFolder() {
 
 void OptionsDialog::Decrypt() {
     const QStringList files =
-        CurrentPrompts().OpenFileNames(this, QStringLiteral("解密已加密的 Folioweaver 数据"),
-                                       QStringLiteral("Folioweaver 加密数据 (*.fwe)"), QString());
+        CurrentPrompts().OpenFileNames(this, Folioweaver::tr("解密已加密的 Folioweaver 数据"),
+                                       Folioweaver::tr("Folioweaver 加密数据 (*.fwe)"), QString());
     if (files.isEmpty()) return;
     const std::string key = Named<QLineEdit>("ebEncryptionKey")->text().toStdString();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -331,7 +332,9 @@ void OptionsDialog::Decrypt() {
         return;
     }
     QApplication::restoreOverrideCursor();
-    CurrentPrompts().Message(this, Text(feedback::DecipheredMessage(size_t(files.size()))));
+    // feedback::DecipheredMessage in the interface's language (English has a plural).
+    CurrentPrompts().Message(this, Folioweaver::tr("%n 文件已经解密 - 解密的文件后缀名为 .fwd",
+                                                   nullptr, int(files.size())));
 }
 
 } // namespace fw::shell

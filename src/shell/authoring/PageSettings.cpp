@@ -4,6 +4,7 @@
 #include "core/RegistryKeys.h"
 #include "shell/platform/Prompts.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/ShellText.h"
 
 #include <filesystem>
 
@@ -27,10 +28,10 @@ bool WithPageSettings(EBookSession& session, QWidget* parent,
     });
     if (!done)
         CurrentPrompts().Error(parent, failure.empty()
-                                           ? QStringLiteral("The settings store cannot be used: "
-                                                            "the page's settings are not read or "
-                                                            "saved until the program starts "
-                                                            "again.")
+                                           ? Folioweaver::tr("The settings store cannot be used: "
+                                                             "the page's settings are not read or "
+                                                             "saved until the program starts "
+                                                             "again.")
                                            : QString::fromStdString(failure));
     return done;
 }

@@ -6,6 +6,7 @@
 #include "shell/authoring/PageSettings.h"
 #include "shell/platform/Prompts.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/ShellText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +16,7 @@ namespace fw::shell {
 
 namespace {
 
-const QString kProfileFilter = QStringLiteral("Folioweaver 方案 (*.fwp)");
+const char* const kProfileFilter = QT_TRANSLATE_NOOP("Folioweaver", "Folioweaver 方案 (*.fwp)");
 
 // The busy cursor for as long as a command works.
 class BusyCursor {
@@ -56,8 +57,9 @@ void ProfileCommands::UpdateItems() {
 void ProfileCommands::Export() {
     const std::string& page = session_.CurrentDocument();
     if (page.empty() || !actions_.Allowed("mExport")) return;
-    const QString file = CurrentPrompts().SaveFileName(
-        window_, QStringLiteral("保存 eBook 配置导出文件"), kProfileFilter, QStringLiteral("fwp"));
+    const QString file =
+        CurrentPrompts().SaveFileName(window_, Folioweaver::tr("保存 eBook 配置导出文件"),
+                                      Folioweaver::tr(kProfileFilter), QStringLiteral("fwp"));
     if (file.isEmpty()) return;
     std::string failure;
     {
@@ -78,8 +80,9 @@ void ProfileCommands::Export() {
 void ProfileCommands::Import() {
     const std::string& page = session_.CurrentDocument();
     if (page.empty() || !actions_.Allowed("mImport")) return;
-    const QString file = CurrentPrompts().OpenFileName(
-        window_, QStringLiteral("打开 eBook 配置导出文件"), kProfileFilter, QString());
+    const QString file =
+        CurrentPrompts().OpenFileName(window_, Folioweaver::tr("打开 eBook 配置导出文件"),
+                                      Folioweaver::tr(kProfileFilter), QString());
     if (file.isEmpty()) return;
     std::string failure;
     bool imported = false;
@@ -105,7 +108,7 @@ void ProfileCommands::RenewId() {
     const std::string& page = session_.CurrentDocument();
     if (page.empty() || !actions_.Allowed("mRegenId")) return;
     if (!CurrentPrompts().WarnYesNo(window_,
-                                    QStringLiteral("你确定要在编译的文件重新显示标识符吗?")))
+                                    Folioweaver::tr("你确定要在编译的文件重新显示标识符吗?")))
         return;
     WithPageSettings(session_, window_, [&](Registry& registry) {
         authoring::RenewProfileId(registry, PageKey(page));

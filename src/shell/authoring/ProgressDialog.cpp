@@ -1,4 +1,5 @@
 #include "shell/authoring/ProgressDialog.h"
+#include "shell/translation/ShellText.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -35,7 +36,7 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("fProgress"));
-    setWindowTitle(QStringLiteral("编译程序进程"));
+    setWindowTitle(Folioweaver::tr("编译程序进程"));
     // The window stays usable; the compile command takes no second compile meanwhile.
     setModal(false);
 
@@ -57,13 +58,16 @@ ProgressDialog::ProgressDialog(QWidget* parent)
 
     auto* grid = new QGridLayout;
     const std::pair<const char*, const char*> captions[] = {
-        {"Label4", "状态 - "},    {"Label5", "目标 - "},          {"Label1", "当前文件 -"},
-        {"Label2", "文件总计 -"}, {"Label3", "可执行文件大小:-"},
+        {"Label4", QT_TRANSLATE_NOOP("Folioweaver", "状态 - ")},
+        {"Label5", QT_TRANSLATE_NOOP("Folioweaver", "目标 - ")},
+        {"Label1", QT_TRANSLATE_NOOP("Folioweaver", "当前文件 -")},
+        {"Label2", QT_TRANSLATE_NOOP("Folioweaver", "文件总计 -")},
+        {"Label3", QT_TRANSLATE_NOOP("Folioweaver", "可执行文件大小:-")},
     };
     QLabel* values[] = {status_, target_, fileName_, fileCount_, exeSize_};
     for (int i = 0; i < 5; ++i) {
-        grid->addWidget(MakeLabel(this, captions[i].first, QString::fromUtf8(captions[i].second)),
-                        i, 0);
+        grid->addWidget(MakeLabel(this, captions[i].first, Folioweaver::tr(captions[i].second)), i,
+                        0);
         grid->addWidget(values[i], i, 1);
     }
     grid->setColumnStretch(1, 1);
@@ -76,9 +80,9 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     bar_->setObjectName(QStringLiteral("ProgressBar1"));
     bar_->setRange(0, 100);
 
-    cancel_ = MakeButton(this, "bCancel", QStringLiteral("取消"));
-    ok_ = MakeButton(this, "bOK", QStringLiteral("确定"));
-    test_ = MakeButton(this, "bTest", QStringLiteral("测试"));
+    cancel_ = MakeButton(this, "bCancel", Folioweaver::tr("取消"));
+    ok_ = MakeButton(this, "bOK", Folioweaver::tr("确定"));
+    test_ = MakeButton(this, "bTest", Folioweaver::tr("测试"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     // OK takes Cancel's place at the end.
@@ -100,7 +104,7 @@ ProgressDialog::ProgressDialog(QWidget* parent)
 void ProgressDialog::Start(const QString& target) {
     working_ = true;
     compiling_ = false;
-    SetStatus(QStringLiteral("正在准备..."));
+    SetStatus(Folioweaver::tr("正在准备..."));
     animation_->setPixmap(style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(32, 32));
     target_->setText(target);
     fileName_->clear();
@@ -122,13 +126,13 @@ void ProgressDialog::ShowProgress(const authoring::TCompileProgress& progress) {
     using Stage = authoring::TCompileStage;
     if (progress.Stage == Stage::Compiling && !compiling_) {
         compiling_ = true;
-        SetStatus(QStringLiteral("正在编译..."));
+        SetStatus(Folioweaver::tr("正在编译..."));
         animation_->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(32, 32));
     }
     fileName_->setText(QString::fromStdString(progress.CurrentFile));
     fileCount_->setText(QString::number(qulonglong(progress.FilesMet)));
     if (progress.Stage != Stage::Preparing) {
-        exeSize_->setText(QStringLiteral("%1 Kb").arg(qulonglong(progress.OutputSize / 1024)));
+        exeSize_->setText(Folioweaver::tr("%1 Kb").arg(qulonglong(progress.OutputSize / 1024)));
         bar_->setValue(progress.Percent);
     }
 }
@@ -137,7 +141,7 @@ void ProgressDialog::Finish(const QString& summary) {
     working_ = false;
     animation_->clear();
     fileName_->clear();
-    SetStatus(QStringLiteral("完成"));
+    SetStatus(Folioweaver::tr("完成"));
     bar_->setValue(100);
     summary_->setText(summary);
     ok_->show();

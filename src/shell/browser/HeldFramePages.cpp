@@ -2,6 +2,7 @@
 
 #include "content/ContentUrl.h"
 #include "shell/navigation/NavigationRules.h"
+#include "shell/translation/ShellText.h"
 
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>
@@ -81,10 +82,11 @@ QByteArray HeldFramePages::PageHtml(const QString& name, const QUrl& target) {
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
                           "<title>%1</title><style>body{font:13px sans-serif;margin:12px}"
                           "</style></head><body>"
-                          "<p>This frame would open <b>%1</b> outside the eBook.</p>"
-                          "<p><a id=\"fw-held-open\" href=\"%2\">Open %1</a></p>"
+                          "<p>%3</p><p><a id=\"fw-held-open\" href=\"%2\">%4</a></p>"
                           "</body></html>")
-        .arg(shown, href)
+        .arg(shown, href,
+             Folioweaver::tr("This frame would open <b>%1</b> outside the eBook.").arg(shown),
+             Folioweaver::tr("Open %1").arg(shown))
         .toUtf8();
 }
 

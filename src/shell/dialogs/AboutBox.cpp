@@ -2,6 +2,8 @@
 
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
+#include "shell/translation/PlainTexts.h"
+#include "shell/translation/ShellText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,7 +21,7 @@ QLabel* PlainLabel(const std::string& text, const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
-    label->setText(QString::fromStdString(text));
+    label->setText(PlainText(text));
     return label;
 }
 
@@ -27,7 +29,7 @@ QLabel* PlainLabel(const std::string& text, const char* name, QWidget* parent) {
 
 AboutBox::AboutBox(QWidget* window, const reader::WebHelp& web) : QDialog(window), web_(web) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(Folioweaver::tr("关于"));
     setMinimumWidth(492);
 
     auto* column = new QVBoxLayout(this);
@@ -57,7 +59,7 @@ AboutBox::AboutBox(QWidget* window, const reader::WebHelp& web) : QDialog(window
 
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(Folioweaver::tr("确定"), this);
     ok->setObjectName(QStringLiteral("Button1"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

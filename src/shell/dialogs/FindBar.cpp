@@ -3,6 +3,7 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/translation/ShellText.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ QToolButton* Button(QWidget* parent, const char* name, const char* icon,
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(
         QIcon::fromTheme(QString::fromLatin1(icon), QApplication::style()->standardIcon(fallback)));
-    button->setToolTip(QString::fromUtf8(tip));
+    button->setToolTip(Folioweaver::tr(tip));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -37,21 +38,23 @@ FindBar::FindBar(BrowserHost& host, Actions& actions, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
-    auto* label = new QLabel(QStringLiteral("查找:"), this);
+    auto* label = new QLabel(Folioweaver::tr("查找:"), this);
     label->setObjectName(QStringLiteral("lFind"));
     text_ = new QLineEdit(this);
     text_->setObjectName(QStringLiteral("ebFind"));
     text_->setClearButtonEnabled(true);
     text_->installEventFilter(this);
     label->setBuddy(text_);
-    auto* previous = Button(this, "bFindPrevious", "go-up", QStyle::SP_ArrowUp, "上一个");
-    auto* next = Button(this, "bFindNext", "go-down", QStyle::SP_ArrowDown, "下一个");
+    auto* previous = Button(this, "bFindPrevious", "go-up", QStyle::SP_ArrowUp,
+                            QT_TRANSLATE_NOOP("Folioweaver", "上一个"));
+    auto* next = Button(this, "bFindNext", "go-down", QStyle::SP_ArrowDown,
+                        QT_TRANSLATE_NOOP("Folioweaver", "下一个"));
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("lFindCount"));
     count_->setTextFormat(Qt::PlainText);
     count_->setMinimumWidth(60);
-    auto* close =
-        Button(this, "bFindClose", "window-close", QStyle::SP_TitleBarCloseButton, "关闭");
+    auto* close = Button(this, "bFindClose", "window-close", QStyle::SP_TitleBarCloseButton,
+                         QT_TRANSLATE_NOOP("Folioweaver", "关闭"));
     row->addWidget(label);
     row->addWidget(text_, 1);
     row->addWidget(previous);

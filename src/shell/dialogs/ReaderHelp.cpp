@@ -8,6 +8,7 @@
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/PlainTexts.h"
 #include "shell/window/StatusBarPart.h"
 
 #include <QUrl>
@@ -40,7 +41,7 @@ void ReaderHelp::Contents() {
     using Kind = reader::HelpContents::Kind;
     switch (contents.kind) {
     case Kind::Message:
-        CurrentPrompts().Message(window_, QString::fromStdString(contents.text));
+        CurrentPrompts().Message(window_, PlainText(contents.text));
         break;
     case Kind::Nothing:
         break;

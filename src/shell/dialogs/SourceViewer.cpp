@@ -7,6 +7,7 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/platform/Prompts.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/ShellText.h"
 
 #include <QDialog>
 #include <QFontDatabase>
@@ -67,8 +68,8 @@ void SourceViewer::ShowUrl(const QUrl& url) {
     for (int step = 0; step <= kRedirects; ++step) {
         if (!address.starts_with(content::kSchemePrefix)) {
             CurrentPrompts().Message(window_,
-                                     QStringLiteral("This page is not part of the eBook: it has "
-                                                    "no stored source."));
+                                     Folioweaver::tr("This page is not part of the eBook: it has "
+                                                     "no stored source."));
             return;
         }
         served = session_.Server().Serve(address);
@@ -97,7 +98,7 @@ void SourceViewer::ShowUrl(const QUrl& url) {
         text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         column->addWidget(text);
     }
-    dialog_->setWindowTitle(QStringLiteral("源文件 - %1").arg(name));
+    dialog_->setWindowTitle(Folioweaver::tr("源文件 - %1").arg(name));
     dialog_->findChild<QPlainTextEdit*>(QStringLiteral("SourceText"))
         ->setPlainText(SourceText(bytes));
     dialog_->show();

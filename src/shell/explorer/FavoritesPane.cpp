@@ -7,6 +7,7 @@
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/explorer/KeptLocation.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/ShellText.h"
 #include "shell/window/StatusBarPart.h"
 
 #include <QAction>
@@ -81,8 +82,8 @@ void FavoritesPane::AddCurrentPage() {
     // Only a page the window would open again is kept.
     if (DecideKeptLocation(reader::StoredLocation(page.url), session_).kind ==
         KeptTarget::Kind::Refused) {
-        statusBar_.SetStatusText(
-            QStringLiteral("This page cannot be kept as a favorite: it is no page of this eBook."));
+        statusBar_.SetStatusText(Folioweaver::tr(
+            "This page cannot be kept as a favorite: it is no page of this eBook."));
         return;
     }
     Use(false, [&](reader::Favorites& favorites) { favorites.Add(page.name, page.url); });
@@ -109,7 +110,7 @@ void FavoritesPane::Open(const std::string& name) {
     Use(true, [&](reader::Favorites& favorites) { target = favorites.Open(name); });
     if (!target) return;
     if (!OpenKeptLocation(target->target, session_, host_))
-        statusBar_.SetStatusText(QStringLiteral(
+        statusBar_.SetStatusText(Folioweaver::tr(
             "This favorite was not opened: it does not lead to a page of this eBook."));
 }
 

@@ -5,6 +5,7 @@
 #include "shell/explorer/KeptLocation.h"
 #include "shell/navigation/NavigationController.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/ShellText.h"
 #include "shell/window/StatusBarPart.h"
 
 #include <QKeyEvent>
@@ -38,8 +39,8 @@ void HistoryPane::AddVisit(const QString& title, const QString& url) {
 void HistoryPane::OpenRow(int row) {
     if (row < 0 || std::size_t(row) >= history_.size()) return;
     if (!OpenKeptLocation(history_.Entries()[std::size_t(row)].location, session_, host_))
-        statusBar_.SetStatusText(QStringLiteral("This history entry was not opened: it does not "
-                                                "lead to a page the window can show."));
+        statusBar_.SetStatusText(Folioweaver::tr("This history entry was not opened: it does not "
+                                                 "lead to a page the window can show."));
 }
 
 bool HistoryPane::eventFilter(QObject* watched, QEvent* event) {

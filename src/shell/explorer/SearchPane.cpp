@@ -8,6 +8,7 @@
 #include "shell/explorer/SearchWorker.h"
 #include "shell/platform/Prompts.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/ShellText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,8 +29,9 @@ namespace fw::shell {
 
 namespace {
 
-const QString kOnlyInEBook = QStringLiteral("Only available in compiled presentation");
-const QString kSavedSearchFilter = QStringLiteral("Folioweaver 搜索 (*.fws)");
+const char* const kOnlyInEBook =
+    QT_TRANSLATE_NOOP("Folioweaver", "Only available in compiled presentation");
+const char* const kSavedSearchFilter = QT_TRANSLATE_NOOP("Folioweaver", "Folioweaver 搜索 (*.fws)");
 
 QString Utf8(const std::string& text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -62,7 +64,7 @@ QToolButton* PaneButton(QWidget* bar, const char* name, const char* hint, const 
                         QStyle::StandardPixmap fallback) {
     auto* button = new QToolButton(bar);
     button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(QString::fromUtf8(hint));
+    button->setToolTip(Folioweaver::tr(hint));
     button->setIcon(
         QIcon::fromTheme(QString::fromLatin1(icon), QApplication::style()->standardIcon(fallback)));
     button->setAutoRaise(true);
@@ -95,13 +97,14 @@ void SearchPane::BuildControls() {
     auto* buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(2, 2, 2, 2);
     buttons->setSpacing(0);
-    startButton_ =
-        PaneButton(bar, "bStartSearch", "搜索", "edit-find", QStyle::SP_FileDialogContentsView);
-    stopButton_ = PaneButton(bar, "bSearchStop", "停止", "process-stop", QStyle::SP_BrowserStop);
-    openButton_ = PaneButton(bar, "bOpenSearch", "加载保存的搜索", "document-open",
-                             QStyle::SP_DialogOpenButton);
-    saveButton_ = PaneButton(bar, "bSaveSearch", "保存搜索结果", "document-save",
-                             QStyle::SP_DialogSaveButton);
+    startButton_ = PaneButton(bar, "bStartSearch", QT_TRANSLATE_NOOP("Folioweaver", "搜索"),
+                              "edit-find", QStyle::SP_FileDialogContentsView);
+    stopButton_ = PaneButton(bar, "bSearchStop", QT_TRANSLATE_NOOP("Folioweaver", "停止"),
+                             "process-stop", QStyle::SP_BrowserStop);
+    openButton_ = PaneButton(bar, "bOpenSearch", QT_TRANSLATE_NOOP("Folioweaver", "加载保存的搜索"),
+                             "document-open", QStyle::SP_DialogOpenButton);
+    saveButton_ = PaneButton(bar, "bSaveSearch", QT_TRANSLATE_NOOP("Folioweaver", "保存搜索结果"),
+                             "document-save", QStyle::SP_DialogSaveButton);
     for (QToolButton* button : {startButton_, stopButton_, openButton_, saveButton_})
         buttons->addWidget(button);
     buttons->addStretch(1);
@@ -117,7 +120,7 @@ void SearchPane::BuildControls() {
     fields->setContentsMargins(8, 2, 8, 2);
     text_ = new QLineEdit(upper);
     text_->setObjectName(QStringLiteral("ebSearch"));
-    currentOnly_ = new QCheckBox(QStringLiteral("只在当前结果"), upper);
+    currentOnly_ = new QCheckBox(Folioweaver::tr("只在当前结果"), upper);
     currentOnly_->setObjectName(QStringLiteral("bCurrentOnly"));
     scope_ = new QComboBox(upper);
     scope_->setObjectName(QStringLiteral("cbSearchWhere"));
@@ -158,7 +161,7 @@ void SearchPane::BuildControls() {
 
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("msPopup"));
-    QAction* remove = popup_->addAction(QStringLiteral("删除页面(&R)"));
+    QAction* remove = popup_->addAction(Folioweaver::tr("删除页面(&R)"));
     remove->setObjectName(QStringLiteral("msRemove"));
     connect(remove, &QAction::triggered, this, &SearchPane::RemoveActiveTab);
     tabs_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -200,7 +203,7 @@ std::string SearchPane::SearchButtonCaption() const {
 
 bool SearchPane::RefuseOutsideEBook() {
     if (session_.PresentationMode()) return false;
-    CurrentPrompts().Message(window_, kOnlyInEBook);
+    CurrentPrompts().Message(window_, Folioweaver::tr(kOnlyInEBook));
     return true;
 }
 
@@ -264,7 +267,7 @@ void SearchPane::SearchFinished(const search::SearchResult& result) {
     if (ResultTab* tab = runningTab_) {
         if (worker_ && worker_->Request().SortSearch) tab->SortHits();
         if (result.Outcome == search::SearchOutcome::Failed)
-            tab->ShowNote(QStringLiteral("Search stopped: %1").arg(Utf8(result.Error)));
+            tab->ShowNote(Folioweaver::tr("Search stopped: %1").arg(Utf8(result.Error)));
     }
     SetBusy(false);
     text_->clear();
@@ -295,8 +298,9 @@ void SearchPane::SaveActiveTab() {
     if (RefuseOutsideEBook()) return;
     const ResultTab* tab = ActiveTab();
     if (!tab) return;
-    const QString path = CurrentPrompts().SaveFileName(window_, QStringLiteral("保存搜索"),
-                                                       kSavedSearchFilter, QStringLiteral("fws"));
+    const QString path =
+        CurrentPrompts().SaveFileName(window_, Folioweaver::tr("保存搜索"),
+                                      Folioweaver::tr(kSavedSearchFilter), QStringLiteral("fws"));
     if (path.isEmpty()) return;
     search::SavedSearch saved;
     saved.EBookId = session_.EBookId();
@@ -312,8 +316,8 @@ void SearchPane::SaveActiveTab() {
 
 void SearchPane::OpenSavedSearch() {
     if (RefuseOutsideEBook()) return;
-    const QString path = CurrentPrompts().OpenFileName(window_, QStringLiteral("加载保存的搜索"),
-                                                       kSavedSearchFilter, QString());
+    const QString path = CurrentPrompts().OpenFileName(
+        window_, Folioweaver::tr("加载保存的搜索"), Folioweaver::tr(kSavedSearchFilter), QString());
     if (path.isEmpty()) return;
     search::SavedSearch saved;
     try {
@@ -340,7 +344,7 @@ void SearchPane::OpenResult(ResultTab* tab, int index) {
     const fw::Catalog& catalog = session_.Catalog();
     const std::optional<std::size_t> entry = catalog.IndexOf(hit.Location.Url);
     if (!entry) {
-        tab->ShowNote(QStringLiteral("Not a page of this eBook: %1").arg(Utf8(hit.Location.Url)));
+        tab->ShowNote(Folioweaver::tr("Not a page of this eBook: %1").arg(Utf8(hit.Location.Url)));
         return;
     }
     BrowserView* view = host_.View();
@@ -391,7 +395,7 @@ void SearchPane::SetScopeText(search::SearchScope scope, const QString& text) {
 void SearchPane::RestoreScopeList() {
     scope_->clear();
     scope_->addItems(
-        {QStringLiteral("仅标题"), QStringLiteral("仅关键字"), QStringLiteral("全部文本")});
+        {Folioweaver::tr("仅标题"), Folioweaver::tr("仅关键字"), Folioweaver::tr("全部文本")});
     scope_->setCurrentIndex(-1);
     keywordsRemoved_ = false;
 }

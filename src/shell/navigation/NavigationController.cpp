@@ -11,6 +11,7 @@
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/StatusBarPart.h"
 
@@ -117,8 +118,8 @@ void NavigationController::StartProgramLink(const std::string& url) {
     auto link = content::ResolveProgramLink(url, session_.RunningFolder());
     if (!link) {
         CurrentPrompts().Message(
-            window_, QStringLiteral("This link names a program outside the eBook's folder. "
-                                    "It was not started.\n\n%1")
+            window_, Folioweaver::tr("This link names a program outside the eBook's folder. "
+                                     "It was not started.\n\n%1")
                          .arg(QString::fromStdString(url.substr(kContentScheme.size()))));
         return;
     }
@@ -132,7 +133,7 @@ QWebEnginePage* NavigationController::NewWindow() {
     // Not from inside the engine's call: the message box runs its own event loop.
     QTimer::singleShot(0, this, [this] {
         CurrentPrompts().Message(window_,
-                                 QStringLiteral("不能创建在新的窗口 (将工作在最终完成的文件中)"));
+                                 Folioweaver::tr("不能创建在新的窗口 (将工作在最终完成的文件中)"));
     });
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/navigation/NavigationRules.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/ShellText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +49,7 @@ void PageContextMenu::Show(const QPoint& at) {
     const bool copying = actions_.Allowed("mCopy");
     if (request && !request->linkUrl().isEmpty() && copying) {
         const QString name = LinkName(request->linkUrl().toString(), session_.Tail().SourceRoot);
-        QAction* copyLink = menu_->addAction(QStringLiteral("复制链接(&L)"));
+        QAction* copyLink = menu_->addAction(Folioweaver::tr("复制链接(&L)"));
         copyLink->setObjectName(QStringLiteral("CopyLinkCommand"));
         connect(copyLink, &QAction::triggered, this,
                 [name] { QApplication::clipboard()->setText(name); });

@@ -3,6 +3,7 @@
 #include "shell/printing/PageDecoration.h"
 #include "shell/printing/PrintLayout.h"
 #include "shell/printing/PrinterOutput.h"
+#include "shell/translation/ShellText.h"
 
 #include <QThread>
 #include <QWebEnginePage>
@@ -48,11 +49,11 @@ void PagePrinter::Print(QWebEnginePage* page, const reader::PrintTexts& texts,
                         const QPageLayout& paper, const QPageRanges& ranges, PrintTarget target,
                         std::function<void(const QString& fault)> done) {
     if (busy_) {
-        done(QStringLiteral("another print is still running"));
+        done(Folioweaver::tr("another print is still running"));
         return;
     }
     if (!page || (!target.pdfFile && !target.printer)) {
-        done(QStringLiteral("there is nothing to print"));
+        done(Folioweaver::tr("there is nothing to print"));
         return;
     }
     busy_ = true;
@@ -70,7 +71,7 @@ void PagePrinter::Print(QWebEnginePage* page, const reader::PrintTexts& texts,
 
 void PagePrinter::Deliver(const QByteArray& laidOut) {
     if (laidOut.isEmpty()) {
-        Finish(QStringLiteral("the page could not be laid out for printing"));
+        Finish(Folioweaver::tr("the page could not be laid out for printing"));
         return;
     }
     QByteArray pages;

@@ -6,6 +6,7 @@
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintLayout.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/ShellText.h"
 
 #include <QPrinter>
 
@@ -35,7 +36,7 @@ void PrintCommands::Print() {
     job_.Start(view->page(), {}, [this](feedback::PageOutcome outcome, const QString& fault) {
         if (outcome == feedback::PageOutcome::Failed)
             CurrentPrompts().Error(window_,
-                                   QStringLiteral("The page was not printed: %1").arg(fault));
+                                   Folioweaver::tr("The page was not printed: %1").arg(fault));
         emit PrintEnded(outcome);
     });
 }

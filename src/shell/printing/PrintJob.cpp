@@ -3,6 +3,7 @@
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintLayout.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/ShellText.h"
 
 #include <QPointer>
 #include <QPrinter>
@@ -36,8 +37,8 @@ std::vector<FileId> PrintJob::Inputs() const {
 void PrintJob::Start(QWebEnginePage* page, const QString& pdfFile, Done done) {
     if (running_ || !page) {
         done(feedback::PageOutcome::Failed, running_
-                                                ? QStringLiteral("another print is still running")
-                                                : QStringLiteral("there is no page to print"));
+                                                ? Folioweaver::tr("another print is still running")
+                                                : Folioweaver::tr("there is no page to print"));
         return;
     }
     running_ = true;
@@ -47,7 +48,7 @@ void PrintJob::Start(QWebEnginePage* page, const QString& pdfFile, Done done) {
         [this, page = QPointer<QWebEnginePage>(page), pdfFile](const reader::PrintTexts& texts) {
             if (!page) {
                 End(feedback::PageOutcome::Failed,
-                    QStringLiteral("the page went before it was printed"));
+                    Folioweaver::tr("the page went before it was printed"));
                 return;
             }
             WithTexts(page, pdfFile, texts);
@@ -69,7 +70,7 @@ void PrintJob::WithTexts(QWebEnginePage* page, const QString& pdfFile,
         if (device_->outputFormat() == QPrinter::PdfFormat) {
             pdf = device_->outputFileName();
             if (pdf.isEmpty()) {
-                End(feedback::PageOutcome::Failed, QStringLiteral("no PDF file was named"));
+                End(feedback::PageOutcome::Failed, Folioweaver::tr("no PDF file was named"));
                 return;
             }
         }

@@ -6,6 +6,7 @@
 #include "shell/browser/ContentScheme.h"
 #include "shell/navigation/NavigationRules.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/ShellText.h"
 
 #include <QEventLoop>
 #include <QUrl>
@@ -36,8 +37,8 @@ BrowserPage* PrintPage::Page() {
 void PrintPage::Print(const std::string& path, const QString& pdfFile, Done done) {
     BrowserPage* page = Page();
     if (!page || job_.Running()) {
-        done(feedback::PageOutcome::Failed, page ? QStringLiteral("another print is still running")
-                                                 : QStringLiteral("the window has closed"));
+        done(feedback::PageOutcome::Failed, page ? Folioweaver::tr("another print is still running")
+                                                 : Folioweaver::tr("the window has closed"));
         return;
     }
     // `done` runs once: when the print ends, or when the page fails to load or goes.
@@ -51,13 +52,13 @@ void PrintPage::Print(const std::string& path, const QString& pdfFile, Done done
             disconnect(*loaded);
             if (!ok || !page_) {
                 finish(feedback::PageOutcome::Failed,
-                       QStringLiteral("%1 could not be loaded").arg(QString::fromStdString(path)));
+                       Folioweaver::tr("%1 could not be loaded").arg(QString::fromStdString(path)));
                 return;
             }
             job_.Start(page_, pdfFile, finish);
         });
     connect(page, &QObject::destroyed, this, [finish] {
-        finish(feedback::PageOutcome::Failed, QStringLiteral("the window has closed"));
+        finish(feedback::PageOutcome::Failed, Folioweaver::tr("the window has closed"));
     });
     page->load(QUrl(QString::fromStdString(content::MakeContentUrl(path)), QUrl::TolerantMode));
 }

@@ -1,6 +1,7 @@
 #include "shell/printing/PrinterOutput.h"
 
 #include "core/TempFiles.h"
+#include "shell/translation/ShellText.h"
 
 #include <QFile>
 #include <QImage>
@@ -33,31 +34,31 @@ QString PaintPages(const QByteArray& pdf, QPrinter* printer) {
     if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) || copy.write(pdf) != pdf.size() ||
         !copy.flush()) {
         copy.remove();
-        return QStringLiteral("the printed pages cannot be written to %1").arg(file);
+        return Folioweaver::tr("the printed pages cannot be written to %1").arg(file);
     }
     copy.close();
     QPdfDocument document;
     const bool loaded = document.load(file) == QPdfDocument::Error::None;
     QFile::remove(file);
     if (!loaded || document.pageCount() < 1)
-        return QStringLiteral("the printed pages cannot be read");
+        return Folioweaver::tr("the printed pages cannot be read");
 
     printer->setFullPage(true);
     QPainter painter;
     if (!painter.begin(printer))
-        return QStringLiteral("the printer %1 cannot be used").arg(printer->printerName());
+        return Folioweaver::tr("the printer %1 cannot be used").arg(printer->printerName());
     const double dpi = std::min(printer->resolution(), kMostDotsPerInch);
     for (int page = 0; page < document.pageCount(); ++page) {
         if (page > 0 && !printer->newPage()) {
             painter.end();
-            return QStringLiteral("the printer %1 stopped").arg(printer->printerName());
+            return Folioweaver::tr("the printer %1 stopped").arg(printer->printerName());
         }
         const QSizeF points = document.pagePointSize(page);
         const QSize dots((points * dpi / 72.0).toSize());
         const QImage picture = document.render(page, dots);
         if (picture.isNull()) {
             painter.end();
-            return QStringLiteral("page %1 cannot be drawn").arg(page + 1);
+            return Folioweaver::tr("page %1 cannot be drawn").arg(page + 1);
         }
         painter.drawImage(QRectF(painter.viewport()), picture);
     }

@@ -7,6 +7,7 @@
 #include "shell/platform/Prompts.h"
 #include "shell/session/EBookSession.h"
 #include "shell/session/StartupSequence.h"
+#include "shell/translation/ShellText.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -24,8 +25,8 @@ SessionCommands::SessionCommands(QWidget* window, EBookSession& session, Browser
 
 void SessionCommands::OpenPage() {
     QString chosen =
-        CurrentPrompts().OpenFileName(window_, QStringLiteral("打开 HTML 文件"),
-                                      QStringLiteral("HTML 文件 (*.htm *.html)"), QString());
+        CurrentPrompts().OpenFileName(window_, Folioweaver::tr("打开 HTML 文件"),
+                                      Folioweaver::tr("HTML 文件 (*.htm *.html)"), QString());
     if (chosen.isEmpty()) return;
     session_.SetCurrentDocument(chosen.toStdString());
     if (BrowserView* view = host_.View()) view->NavigatePage(session_.CurrentDocument());

@@ -10,6 +10,7 @@
 #include "shell/platform/Prompts.h"
 #include "shell/platform/SteadyTicks.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/ShellImages.h"
 #include "shell/window/SplashWindow.h"
@@ -226,8 +227,8 @@ void StartupSequence::DumpFileList() const {
 }
 
 void StartupSequence::InspectEBook(bool listFiles) {
-    QString chosen = CurrentPrompts().OpenFileName(window_, QStringLiteral("打开 eBook"),
-                                                   QStringLiteral("eBook (*)"), QString());
+    QString chosen = CurrentPrompts().OpenFileName(window_, Folioweaver::tr("打开 eBook"),
+                                                   Folioweaver::tr("eBook (*)"), QString());
     if (chosen.isEmpty()) return;
     const std::string path = chosen.toStdString();
     std::shared_ptr<const ReadOnlyFile> file;
@@ -236,7 +237,7 @@ void StartupSequence::InspectEBook(bool listFiles) {
     } catch (const FormatError&) {
     }
     if (!file || !fw::CheckForEBook(*file)) {
-        CurrentPrompts().Message(window_, QStringLiteral("%1 is not an eBook.").arg(chosen));
+        CurrentPrompts().Message(window_, Folioweaver::tr("%1 is not an eBook.").arg(chosen));
         return;
     }
     const bool wasPresenting = session_.PresentationMode();

@@ -1,6 +1,7 @@
 #include "shell/window/CoolBar.h"
 
 #include "shell/actions/Actions.h"
+#include "shell/translation/ShellText.h"
 #include "shell/window/MainMenu.h"
 #include "shell/window/ShellImages.h"
 #include "shell/window/WindowRules.h"
@@ -21,24 +22,34 @@ namespace {
 
 struct ButtonRow {
     const char* name;
-    const char* caption; // the tool bar's own text (UTF-8)
+    const char* caption; // the tool bar's own text (UTF-8, translated where shown)
     const char* icon;    // theme icon, and the style's picture when the theme has none
     QStyle::StandardPixmap fallback;
     const char* command; // the action it triggers; nullptr: none yet
 };
 
 constexpr ButtonRow kButtons[] = {
-    {"bBack", "后退", "go-previous", QStyle::SP_ArrowBack, "mBack"},
-    {"bForward", "前进", "go-next", QStyle::SP_ArrowForward, "mForward"},
-    {"bStop", "停止", "process-stop", QStyle::SP_BrowserStop, "mStop"},
-    {"bRefresh", "刷新", "view-refresh", QStyle::SP_BrowserReload, "mRefresh"},
-    {"bHome", "主页", "go-home", QStyle::SP_DirHomeIcon, "mHome"},
-    {"bMail", "邮件", "mail-send", QStyle::SP_MessageBoxInformation, nullptr},
-    {"bFont", "字体", "preferences-desktop-font", QStyle::SP_FileDialogDetailedView, nullptr},
-    {"bPrint", "打印", "document-print", QStyle::SP_DialogSaveButton, "mPrint"},
-    {"bSearch", "搜索", "edit-find", QStyle::SP_FileDialogContentsView, "mBarSearch"},
-    {"bFavorites", "收藏夹", "bookmarks", QStyle::SP_DirLinkIcon, "mBarFavorites"},
-    {"bHistory", "历史记录", "document-open-recent", QStyle::SP_FileDialogInfoView, "mBarHistory"},
+    {"bBack", QT_TRANSLATE_NOOP("Folioweaver", "后退"), "go-previous", QStyle::SP_ArrowBack,
+     "mBack"},
+    {"bForward", QT_TRANSLATE_NOOP("Folioweaver", "前进"), "go-next", QStyle::SP_ArrowForward,
+     "mForward"},
+    {"bStop", QT_TRANSLATE_NOOP("Folioweaver", "停止"), "process-stop", QStyle::SP_BrowserStop,
+     "mStop"},
+    {"bRefresh", QT_TRANSLATE_NOOP("Folioweaver", "刷新"), "view-refresh", QStyle::SP_BrowserReload,
+     "mRefresh"},
+    {"bHome", QT_TRANSLATE_NOOP("Folioweaver", "主页"), "go-home", QStyle::SP_DirHomeIcon, "mHome"},
+    {"bMail", QT_TRANSLATE_NOOP("Folioweaver", "邮件"), "mail-send",
+     QStyle::SP_MessageBoxInformation, nullptr},
+    {"bFont", QT_TRANSLATE_NOOP("Folioweaver", "字体"), "preferences-desktop-font",
+     QStyle::SP_FileDialogDetailedView, nullptr},
+    {"bPrint", QT_TRANSLATE_NOOP("Folioweaver", "打印"), "document-print",
+     QStyle::SP_DialogSaveButton, "mPrint"},
+    {"bSearch", QT_TRANSLATE_NOOP("Folioweaver", "搜索"), "edit-find",
+     QStyle::SP_FileDialogContentsView, "mBarSearch"},
+    {"bFavorites", QT_TRANSLATE_NOOP("Folioweaver", "收藏夹"), "bookmarks", QStyle::SP_DirLinkIcon,
+     "mBarFavorites"},
+    {"bHistory", QT_TRANSLATE_NOOP("Folioweaver", "历史记录"), "document-open-recent",
+     QStyle::SP_FileDialogInfoView, "mBarHistory"},
 };
 
 } // namespace
@@ -104,7 +115,7 @@ void CoolBar::AddButtons(Actions& actions) {
     labelFont.setPointSizeF(labelFont.pointSizeF() * 0.85);
     for (const ButtonRow& b : kButtons) {
         auto* button = new QToolButton(tb_);
-        const QString caption = QString::fromUtf8(b.caption);
+        const QString caption = Folioweaver::tr(b.caption);
         button->setFont(labelFont);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setText(caption);

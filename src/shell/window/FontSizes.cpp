@@ -5,6 +5,7 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/session/EBookSession.h"
 #include "shell/session/InterfaceState.h"
+#include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/WindowShape.h"
 
@@ -31,9 +32,11 @@ struct LevelItem {
 };
 // In menu order, largest first.
 constexpr LevelItem kItems[] = {
-    {"mLargest", "mpLargest", "最大(&G)", 4},   {"mLarger", "mpLarger", "较大(&L)", 3},
-    {"mMedium", "mpMedium", "中等(&M)", 2},     {"mSmaller", "mpSmaller", "较小(&S)", 1},
-    {"mSmallest", "mpSmallest", "最小(&A)", 0},
+    {"mLargest", "mpLargest", QT_TRANSLATE_NOOP("Folioweaver", "最大(&G)"), 4},
+    {"mLarger", "mpLarger", QT_TRANSLATE_NOOP("Folioweaver", "较大(&L)"), 3},
+    {"mMedium", "mpMedium", QT_TRANSLATE_NOOP("Folioweaver", "中等(&M)"), 2},
+    {"mSmaller", "mpSmaller", QT_TRANSLATE_NOOP("Folioweaver", "较小(&S)"), 1},
+    {"mSmallest", "mpSmallest", QT_TRANSLATE_NOOP("Folioweaver", "最小(&A)"), 0},
 };
 
 } // namespace
@@ -50,7 +53,7 @@ FontSizes::FontSizes(QWidget* window, EBookSession& session, BrowserHost& host, 
     for (const LevelItem& item : kItems) {
         const int level = item.level;
         actions.Connect(item.menuItem, this, [this, level] { SetFontLevel(level); });
-        QAction* popupItem = popup_->addAction(QString::fromUtf8(item.caption));
+        QAction* popupItem = popup_->addAction(Folioweaver::tr(item.caption));
         popupItem->setObjectName(QString::fromLatin1(item.popupItem));
         connect(popupItem, &QAction::triggered, this, [this, level] { SetFontLevel(level); });
     }

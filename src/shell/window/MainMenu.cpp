@@ -2,8 +2,11 @@
 
 #include "shell/actions/Actions.h"
 #include "shell/actions/CommandTable.h"
+#include "shell/translation/ShellText.h"
 
 #include <QMenu>
+
+#include <string>
 
 namespace fw::shell {
 
@@ -11,6 +14,11 @@ namespace {
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// A caption of the table in the interface's language.
+QString Caption(std::string_view caption) {
+    return Folioweaver::tr(std::string(caption).c_str());
 }
 
 // A menu of its own name; its item in the parent menu answers to the same name.
@@ -27,7 +35,7 @@ MainMenu::MainMenu(Actions& actions, QWidget* window) : QMenuBar(window) {
     setObjectName(QStringLiteral("MainMenu"));
     for (const CommandRow& row : CommandTable())
         if (row.kind == EntryKind::Menu && row.parent.empty())
-            NamedMenu(addMenu(Text(row.caption)), row.name, actions);
+            NamedMenu(addMenu(Caption(row.caption)), row.name, actions);
 }
 
 void FillMenu(QMenu* menu, std::string_view parent, Actions& actions) {
@@ -43,7 +51,7 @@ void FillMenu(QMenu* menu, std::string_view parent, Actions& actions) {
             break;
         }
         case EntryKind::Menu:
-            NamedMenu(menu->addMenu(Text(row.caption)), row.name, actions);
+            NamedMenu(menu->addMenu(Caption(row.caption)), row.name, actions);
             break;
         case EntryKind::PopupMenu:
             break;

@@ -1,0 +1,17 @@
+#pragma once
+// The window's texts. Each is written in the design's Chinese (or, where the design has
+// none, in the program's own English) and translated where it is shown, all in one
+// context, "Folioweaver": through Folioweaver::tr at the point of display, and marked
+// with QT_TRANSLATE_NOOP("Folioweaver", ...) where a table holds it, so that lupdate finds
+// every one of them for translations/folioweaver_en.ts. Which translation (if any) is
+// installed is decided once at start (translation/InterfaceLanguage).
+//
+// Texts defined in the plain layers (which know nothing of Qt) are translated where the
+// shell shows them; translation/PlainTexts marks them for lupdate.
+
+#include <QCoreApplication>
+
+// Outside every namespace, so that lupdate and the running program agree on the context.
+class Folioweaver {
+    Q_DECLARE_TR_FUNCTIONS(Folioweaver)
+};
