@@ -1,0 +1,427 @@
+// Forms of an eBook's pages submitted in the window: the form actions run on the answers
+// the engine's forms hold, only the reader's own submissions take them out of the window,
+// and forms to outside servers go to the desktop as before.
+#include "PageTestSupport.h"
+
+#include "common/PdfText.h"
+#include "common/TempDir.h"
+#include "compress/TCompress.h"
+#include "feedback/FeedbackFile.h"
+#include "feedback/FeedbackTestSupport.h"
+#include "feedback/SmtpMail.h"
+#include "shell/forms/FormSubmissions.h"
+#include "shell/session/EBookSession.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace fw::shell::test {
+namespace {
+
+using fw::test::ReadText;
+
+// A template page: a repeat block over the "item" fields, and single fields.
+const char* const kReceipt = "<html><head><meta charset=utf-8><title>Receipt</title></head><body>"
+                             "<ul><!--@FWREPEAT@--><li><!--@item@--></li><!--@FWREPEND@--></ul>"
+                             "<p id=who><!--@who@--></p><p id=size><!--@size@--></p></body></html>";
+
+// A page that the template pass fills in: stored coded, as the compiler stores pages (a
+// file stored unchanged passes as it is).
+StoredFile Template(const std::string& name, const std::string& text) {
+    std::vector<uint8_t> stored;
+    compress::TCompress().CompressBytes(std::vector<uint8_t>(text.begin(), text.end()), stored,
+                                        compress::kMethodLh5);
+    return {name, std::string(stored.begin(), stored.end()), false};
+}
+
+// A page with one form: `action`, its fields (HTML), and a submit button "go".
+std::string FormPage(const char* title, const std::string& action, const std::string& fields,
+                     const char* method = "post") {
+    return std::string("<html><head><meta charset=utf-8><title>") + title +
+           "</title></head><body><form id=f method=" + method + " action=\"" + action + "\">" +
+           fields + "<button id=go type=submit>Send</button></form></body></html>";
+}
+
+const char* const kOrderFields =
+    "<input name=item value=Apple><input name=item value=Pear><input name=item value='Plum'>"
+    "<input name=who value='Ann &amp; Bo 中文 +%'>";
+
+// A window on an eBook that records `smtpServer` as its mail server: its home page
+// `index`, the template receipt.htm and the page thanks.htm.
+std::unique_ptr<MainWindow> OpenMailPages(const std::string& smtpServer, TCompilerOptions options,
+                                          const std::string& index, const char* title = "Order") {
+    TestEBookSpec spec;
+    spec.files = {{"/src/site/index.htm", index},
+                  Template("/src/site/receipt.htm", kReceipt),
+                  {"/src/site/thanks.htm", "<title>Thanks</title>"}};
+    spec.tail.HomePage = "index.htm";
+    spec.tail.SourceRoot = "/src/site";
+    spec.tail.SmtpServer = smtpServer;
+    spec.options = options;
+    spec.id = NextEBookId();
+    const std::string path = TestFolder() + "/mail-" + std::to_string(spec.id[15]) + ".ebook";
+    WriteTestEBook(path, spec);
+    auto form = std::make_unique<MainWindow>(path, QStringList());
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(WaitFor([&] { return form->Shown(); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == title; }, 60000))
+        << form->windowTitle().toStdString();
+    return form;
+}
+
+class FormSubmissionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseFreshRegistry();
+        TestPrompts().Clear();
+        TestDesktop().Clear();
+    }
+
+    // Counts the window's submissions as they end.
+    void Watch(MainWindow& form) {
+        QObject::connect(&form.Forms(), &FormSubmissions::SubmissionDone, &form.Forms(),
+                         [this] { ++done_; });
+    }
+    // The reader clicks the element and the submission it makes has been run.
+    void ReaderSubmits(MainWindow& form, const char* id = "go") {
+        const int before = done_;
+        const auto at = ElementPoint(Browser(form), id);
+        ASSERT_TRUE(at);
+        ClickAt(Browser(form), *at);
+        EXPECT_TRUE(WaitFor([&] { return done_ > before; }));
+    }
+    static std::string PageText(MainWindow& form, const char* script) {
+        return RunScript(Browser(form), QString::fromLatin1(script)).toString().toStdString();
+    }
+
+    int done_ = 0;
+};
+
+// GENERATE shows the template filled in with what the engine's form posted: every item of
+// the repeat block, and text with "&", "+", "%" and Chinese as it was typed.
+TEST_F(FormSubmissionsTest, GenerateShowsTheFilledInTemplate) {
+    auto form = OpenPages({{"/src/site/index.htm",
+                            FormPage("Order", "GENERATE?receipt.htm",
+                                     std::string(kOrderFields) + "<select name=size><option>S"
+                                                                 "<option selected>L</select>")},
+                           Template("/src/site/receipt.htm", kReceipt)},
+                          "Order");
+    Watch(*form);
+    ReaderSubmits(*form);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "Receipt"; }));
+    EXPECT_EQ(PageText(*form, "Array.from(document.querySelectorAll('li'))"
+                              ".map(function (e) { return e.textContent; }).join('|')"),
+              "Apple|Pear|Plum");
+    EXPECT_EQ(PageText(*form, "document.getElementById('who').textContent"), "Ann & Bo 中文 +%");
+    EXPECT_EQ(PageText(*form, "document.getElementById('size').textContent"), "L");
+    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
+}
+
+// STACK keeps the first form's answers and shows its next page; GENERATE on that page shows
+// both forms' answers. The first form is sent with GET, the second with POST.
+TEST_F(FormSubmissionsTest, StackThenGenerateCombinesTwoForms) {
+    auto form = OpenPages({{"/src/site/index.htm", FormPage("First", "STACK?one+second.htm",
+                                                            "<input name=who value=Ann>", "get")},
+                           {"/src/site/second.htm",
+                            FormPage("Second", "GENERATE?receipt.htm",
+                                     "<input name=item value=Tea><input name=item value=Cake>")},
+                           Template("/src/site/receipt.htm", kReceipt)},
+                          "First");
+    Watch(*form);
+    ReaderSubmits(*form);
+    ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Second"; }));
+    EXPECT_EQ(form->Forms().Stack().Entries().size(), 1u);
+    ReaderSubmits(*form);
+    ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Receipt"; }));
+    EXPECT_EQ(PageText(*form, "Array.from(document.querySelectorAll('li'))"
+                              ".map(function (e) { return e.textContent; }).join('|')"),
+              "Tea|Cake");
+    EXPECT_EQ(PageText(*form, "document.getElementById('who').textContent"), "Ann");
+}
+
+// Submissions that stop with a message: nothing else happens (no dialog, no file, no
+// mail, no next page, the stack as it was).
+TEST_F(FormSubmissionsTest, StoppedSubmissionsShowTheirMessageAndNothingElse) {
+    struct Case {
+        const char* action;
+        const char* fields;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"FILEC?Save+next.htm",
+         "<input name=who value=Ann><input name=VALIDCREDITCARD value='4111 1111 1111 1112'>",
+         "Credit Card number 4111 1111 1111 1112 is invalid"},
+        // The window of an eBook without a mail server.
+        {"SMTPC?orders@example.com+next.htm", "<input name=who value=Ann>",
+         feedback::kNoSmtpServerMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        TestPrompts().Clear();
+        TestPrompts().fileAnswers = {QString::fromStdString(TestFolder() + "/never.fwd")};
+        auto form = OpenPages(
+            {{"/src/site/index.htm", FormPage("Order", "STACK?first", "<input name=a value=1>")},
+             {"/src/site/second.htm", FormPage("Pay", c.action, c.fields)},
+             {"/src/site/next.htm", "<title>Next</title>"}},
+            "Order");
+        Watch(*form);
+        ReaderSubmits(*form);
+        Browser(*form)->NavigatePage("/src/site/second.htm");
+        ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Pay"; }));
+        ReaderSubmits(*form);
+        EXPECT_EQ(TestPrompts().messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(TestPrompts().errors.isEmpty());
+        EXPECT_EQ(TestPrompts().fileAnswers.size(), 1);        // no save dialog
+        EXPECT_EQ(TestPrompts().dialogs.size(), 0);            // no sending dialog
+        EXPECT_EQ(form->Forms().Stack().Entries().size(), 1u); // the first form's answers only
+        WaitFor([] { return false; }, 300);
+        EXPECT_EQ(form->windowTitle(), "Pay");
+    }
+}
+
+// FILE writes the feedback file where the save dialog's answer says: plain, and enciphered
+// under the eBook's key.
+TEST_F(FormSubmissionsTest, FileSavesTheAnswersThroughTheSaveDialog) {
+    for (const bool encrypt : {false, true}) {
+        SCOPED_TRACE(encrypt ? "enciphered" : "plain");
+        TestPrompts().Clear();
+        TCompilerOptions options;
+        options.EncryptFeedback = encrypt;
+        options.EncryptionKey = "k3y-of-the-book";
+        const std::string path = TestFolder() + (encrypt ? "/answers-e.fwe" : "/answers-p.fwd");
+        TestPrompts().fileAnswers = {QString::fromStdString(path)};
+        auto form = OpenPages(
+            {{"/src/site/index.htm", FormPage("Survey", "FILEC?Save%20your%20answers+done.htm",
+                                              "<input name=who value='Ann Lee'><input name=empty>"
+                                              "<textarea name=note>two\nlines</textarea>")},
+             {"/src/site/done.htm", "<title>Done</title>"}},
+            "Survey", options, encrypt ? "file-e" : "file-p");
+        Watch(*form);
+        ReaderSubmits(*form);
+        EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "Done"; }));
+        EXPECT_EQ(TestPrompts().messages, QStringList{"Save your answers"});
+        std::vector<uint8_t> bytes = fw::test::ReadFile(path);
+        if (encrypt) feedback::DecipherFeedback(bytes, options.EncryptionKey);
+        const std::string ebook = QFileInfo(QString::fromStdString(form->Session().RunningFile()))
+                                      .fileName()
+                                      .toStdString();
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+                  "who=Ann Lee\r\nnote=two\r\nlines\r\nPresentationFileName=" + ebook + "\r\n");
+        EXPECT_EQ(form->Forms().Stack().Entries().size(), 0u); // FILEC empties it
+    }
+}
+
+// A form posted to an SMTP action reaches the mail server with the posted fields, through
+// the sending dialog and its log.
+TEST_F(FormSubmissionsTest, SmtpMailsThePostedFields) {
+    FW_NEED_PYTHON(python);
+    fw::test::TempDir dir;
+    fw::test::MailServer server(python, dir);
+    TCompilerOptions options;
+    options.InlineEmail = true;
+    options.EmailFrom = "book@example.com";
+    QString log;
+    TestPrompts().dialogAnswers.push_back([&log](QDialog& dialog) {
+        const int result = dialog.exec(); // closes itself when the mail is sent
+        log = dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
+        return result;
+    });
+    auto form = OpenMailPages(server.Address(), options,
+                              FormPage("Order", "SMTPC?orders@example.com+thanks.htm",
+                                       "<input name=who value='Ann Lee'><input name=qty value=3>"));
+    Watch(*form);
+    ReaderSubmits(*form);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "Thanks"; }));
+    EXPECT_EQ(TestPrompts().dialogs, QStringList{"TfEmail"});
+    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
+    const auto mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].envelope,
+              (std::vector<std::string>{"book@example.com", "orders@example.com"}));
+    EXPECT_EQ(mails[0].subject, "Order from Folioweaver");
+    EXPECT_NE(mails[0].body.find("who=Ann Lee\r\nqty=3\r\n"), std::string::npos) << mails[0].body;
+    EXPECT_TRUE(log.contains(QStringLiteral("Sending data - OK"))) << log.toStdString();
+}
+
+// Abort in the sending dialog ends the attempt: the failure is shown, nothing counts as
+// sent, no next page, the stack as it was.
+TEST_F(FormSubmissionsTest, AbortInTheSendingDialog) {
+    // A server that takes the connection and never greets.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, &silent,
+                     [&] { held.append(silent.nextPendingConnection()); });
+    QString status;
+    TestPrompts().dialogAnswers.push_back([&](QDialog& dialog) {
+        auto* memo = dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        EXPECT_TRUE(WaitFor([&] { return !memo->toPlainText().isEmpty() && !held.isEmpty(); }));
+        status = dialog.findChild<QLabel*>(QStringLiteral("StatusLine"))->text();
+        dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        return dialog.result();
+    });
+    auto form = OpenMailPages(
+        QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()).toStdString(), {},
+        FormPage("Order", "SMTPC?orders@example.com+thanks.htm", "<input name=who value=Ann>"));
+    Watch(*form);
+    ReaderSubmits(*form);
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Connecting to 127.0.0.1")))
+        << status.toStdString();
+    ASSERT_EQ(TestPrompts().errors.size(), 1);
+    EXPECT_TRUE(TestPrompts().errors[0].contains(QStringLiteral("orders@example.com")))
+        << TestPrompts().errors[0].toStdString();
+    EXPECT_EQ(form->Forms().Stack().Entries().size(), 0u); // as it was before the submission
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(form->windowTitle(), "Order");
+}
+
+// PRINT prints the filled-in template on the hidden print page, through the print dialog
+// (answered with a PDF file).
+TEST_F(FormSubmissionsTest, PrintPrintsTheFilledInTemplate) {
+    const std::string pdf = TestFolder() + "/receipt.pdf";
+    TestPrompts().printAnswers = {QString::fromStdString(pdf)};
+    auto form = OpenPages(
+        {{"/src/site/index.htm", FormPage("Order", "PRINTC?receipt.htm+thanks.htm", kOrderFields)},
+         Template("/src/site/receipt.htm", kReceipt),
+         {"/src/site/thanks.htm", "<title>Thanks</title>"}},
+        "Order");
+    Watch(*form);
+    ReaderSubmits(*form);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "Thanks"; }));
+    EXPECT_EQ(TestPrompts().printDialogs, 1);
+    const std::string text = fw::test::PdfPageText(pdf, 1);
+    for (const char* word : {"Apple", "Pear", "Plum", "Ann"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+}
+
+// A page's script submits forms at load: the actions that take answers out of the window
+// do not run (whether the engine submits them itself or through the submit event); STACK
+// does.
+TEST_F(FormSubmissionsTest, AScriptsSubmissionsRunNothingThatLeavesTheWindow) {
+    TestPrompts().fileAnswers = {QString::fromStdString(TestFolder() + "/script.fwd")};
+    TestPrompts().printAnswers = {QString::fromStdString(TestFolder() + "/script.pdf")};
+    auto form = OpenMailPages(
+        "127.0.0.1:9", {},
+        "<title>Quiz</title>"
+        "<form id=a method=post action='FILE?save'><input name=x value=1></form>"
+        "<form id=b method=post action='PRINT?receipt.htm'><input name=x value=2></form>"
+        "<form id=c method=post action='SMTP?a@example.com'><input name=x value=3></form>"
+        "<form id=d method=post action='MAPI?a@example.com'><input name=x value=4></form>"
+        "<form id=e method=post action='FILE?again'><input name=x value=5></form>"
+        "<form id=s method=post action='STACK?quiz'><input name=x value=6></form>"
+        "<script>"
+        "['a', 'b', 'c', 'd'].forEach(function (id) {"
+        "  document.getElementById(id).requestSubmit(); });"
+        "document.getElementById('s').requestSubmit();"
+        "setTimeout(function () { document.getElementById('e').submit(); }, 0);"
+        "</script>",
+        "Quiz");
+    ASSERT_TRUE(WaitFor([&] { return form->Forms().Stack().Entries().size() == 1; }));
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(TestPrompts().fileAnswers.size(), 1);
+    EXPECT_EQ(TestPrompts().printDialogs, 0);
+    EXPECT_TRUE(TestPrompts().dialogs.isEmpty());
+    EXPECT_TRUE(TestPrompts().messages.isEmpty())
+        << TestPrompts().messages.join('\n').toStdString();
+    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
+    EXPECT_TRUE(TestDesktop().mailPrograms.isEmpty());
+    EXPECT_EQ(form->windowTitle(), "Quiz");
+}
+
+// Forms in frames: the next page goes to the frame the action names, else to the form's
+// own frame.
+TEST_F(FormSubmissionsTest, NextPagesOfFormsInFrames) {
+    auto form = OpenPages(
+        {{"/src/site/index.htm",
+          "<title>Frames</title><frameset cols='50%,50%'><frame name=menu src=menu.htm>"
+          "<frame name=main src=blank.htm></frameset>"},
+         {"/src/site/menu.htm",
+          FormPage("Menu", "STACK?q+thanks.htm(main)", "<input name=a value=1>")},
+         {"/src/site/blank.htm", FormPage("Blank", "STACK?r+thanks.htm", "<input name=b value=2>")},
+         {"/src/site/thanks.htm", "<title>Thanks</title><p id=t>thanks</p>"}},
+        "Frames");
+    Watch(*form);
+    BrowserView* browser = Browser(*form);
+    const auto frameTitle = [&](int index) {
+        return RunScript(browser,
+                         QStringLiteral("(function () { try { return window.frames[%1]"
+                                        ".document.title; } catch (e) { return 'x'; } })()")
+                             .arg(index))
+            .toString();
+    };
+    ASSERT_TRUE(WaitFor([&] { return frameTitle(0) == "Menu" && frameTitle(1) == "Blank"; }));
+    // The reader submits the menu's form (a key in the page stands for the click).
+    const auto submitIn = [&](int index) {
+        const int before = done_;
+        Browser(*form)->Page()->NoteReaderInput();
+        RunScript(browser, QStringLiteral("window.frames[%1].document.getElementById('f')"
+                                          ".requestSubmit()")
+                               .arg(index));
+        EXPECT_TRUE(WaitFor([&] { return done_ > before; }));
+    };
+    submitIn(0);
+    EXPECT_TRUE(WaitFor([&] { return frameTitle(1) == "Thanks"; }));
+    EXPECT_EQ(frameTitle(0), "Menu");
+    RunScript(browser, QStringLiteral("window.frames[1].location.href = 'blank.htm'"));
+    ASSERT_TRUE(WaitFor([&] { return frameTitle(1) == "Blank"; }));
+    submitIn(1);
+    EXPECT_TRUE(WaitFor([&] { return frameTitle(1) == "Thanks"; }));
+    EXPECT_EQ(frameTitle(0), "Menu");
+    EXPECT_EQ(form->Forms().Stack().Entries().size(), 2u);
+}
+
+// A form to an outside server goes to the desktop, as a link there does.
+TEST_F(FormSubmissionsTest, AFormToAnOutsideServerGoesToTheDesktop) {
+    auto form =
+        OpenPages({{"/src/site/index.htm", FormPage("Order", "http://orders.example.com/submit",
+                                                    "<input name=a value=1>")}},
+                  "Order");
+    const auto at = ElementPoint(Browser(*form), "go");
+    ASSERT_TRUE(at);
+    ClickAt(Browser(*form), *at);
+    ASSERT_TRUE(WaitFor([] { return !TestDesktop().opened.isEmpty(); }));
+    EXPECT_EQ(TestDesktop().opened[0].host(), "orders.example.com");
+    EXPECT_EQ(form->Forms().Stack().Entries().size(), 0u);
+}
+
+// MAPI hands the answers to the desktop's mail program (xdg-email with subject, body and
+// recipient); a mail program that fails shows message 1.
+TEST_F(FormSubmissionsTest, MapiHandsTheMailToTheMailProgram) {
+    TCompilerOptions options;
+    options.InlineEmail = true;
+    auto form =
+        OpenPages({{"/src/site/index.htm", FormPage("Order", "MAPIC?orders@example.com+thanks.htm",
+                                                    "<input name=who value='Ann Lee'>")},
+                   {"/src/site/thanks.htm", "<title>Thanks</title>"}},
+                  "Order", options);
+    Watch(*form);
+    ReaderSubmits(*form);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "Thanks"; }));
+    ASSERT_EQ(TestDesktop().mailPrograms.size(), 1);
+    const QStringList& line = TestDesktop().mailPrograms[0];
+    ASSERT_GE(line.size(), 7);
+    EXPECT_EQ(line[0], "xdg-email");
+    EXPECT_EQ(line[line.indexOf("--subject") + 1], QStringLiteral("响应从Order"));
+    EXPECT_TRUE(line[line.indexOf("--body") + 1].startsWith("who=Ann Lee\r\n"));
+    EXPECT_EQ(line.last(), "orders@example.com");
+
+    TestDesktop().mailProgramStatus = 3;
+    Browser(*form)->NavigatePage("/src/site/index.htm");
+    ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Order"; }));
+    ReaderSubmits(*form);
+    EXPECT_EQ(TestPrompts().messages, QStringList{"EMail via MAPI failed with MAPI code 3"});
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(form->windowTitle(), "Order");
+}
+
+} // namespace
+} // namespace fw::shell::test
