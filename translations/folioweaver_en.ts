@@ -878,5 +878,17 @@ The window opens without its saved settings, and changes to them are not saved.<
             <numerusform>%n files decrypted - the decrypted files end in .fwd</numerusform>
         </translation>
     </message>
+    <message>
+        <source>阅读邮件(&amp;M)</source>
+        <translation>Read &amp;Mail</translation>
+    </message>
+    <message>
+        <source>阅读新闻(&amp;N)</source>
+        <translation>Read &amp;News</translation>
+    </message>
+    <message>
+        <source>Newsreader not available or configured</source>
+        <translation>Newsreader not available or configured</translation>
+    </message>
 </context>
 </TS>

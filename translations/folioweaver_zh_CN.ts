@@ -877,5 +877,17 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>历史记录</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>阅读邮件(&amp;M)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>阅读新闻(&amp;N)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Newsreader not available or configured</source>
+        <translation>Newsreader not available or configured</translation>
+    </message>
 </context>
 </TS>

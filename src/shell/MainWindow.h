@@ -16,7 +16,7 @@
 //                PageContextMenu
 //   dialogs/     FindBar, SourceViewer
 //   printing/    PrintCommands (page setup, print), PrintPage (the receipts of form actions)
-//   forms/       FormSubmissions (the eBook's form actions)
+//   forms/       FormSubmissions (the eBook's form actions), MailCommands (Mail and News)
 //
 // Authoring mode previews pages from disk; presentation mode shows the eBook appended to
 // the running file, shaped by its options record. Controls and menu items are children of

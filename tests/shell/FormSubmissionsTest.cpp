@@ -423,5 +423,33 @@ TEST_F(FormSubmissionsTest, MapiHandsTheMailToTheMailProgram) {
     EXPECT_EQ(form->windowTitle(), "Order");
 }
 
+// The mail button drops down Mail and News: mail opens "mailto:" on the desktop, news its
+// news program, or says that there is none.
+TEST_F(FormSubmissionsTest, MailAndNewsCommands) {
+    auto form = OpenPages({{"/src/site/index.htm", "<title>Home</title>"}}, "Home");
+    auto* popup = Control<QMenu>(*form, "MailPopupMenu");
+    ASSERT_NE(popup, nullptr);
+    QAction* mail = Item(*form, "mpMail");
+    QAction* news = Item(*form, "mpNews");
+    ASSERT_TRUE(mail && news);
+    EXPECT_EQ(mail->text(), Item(*form, "mMail")->text());
+    EXPECT_EQ(news->text(), Item(*form, "mNews")->text());
+    Control<QToolButton>(*form, "bMail")->click();
+    EXPECT_TRUE(WaitFor([&] { return popup->isVisible(); }));
+    popup->hide();
+
+    mail->trigger();
+    ASSERT_EQ(TestDesktop().opened.size(), 1);
+    EXPECT_EQ(TestDesktop().opened[0].toString(), "mailto:");
+    news->trigger();
+    EXPECT_EQ(TestPrompts().errors, QStringList{"Newsreader not available or configured"});
+    EXPECT_EQ(TestDesktop().opened.size(), 1);
+    TestDesktop().urlHandlers = {"news"};
+    news->trigger();
+    ASSERT_EQ(TestDesktop().opened.size(), 2);
+    EXPECT_EQ(TestDesktop().opened[1].scheme(), "news");
+    EXPECT_EQ(TestPrompts().errors.size(), 1);
+}
+
 } // namespace
 } // namespace fw::shell::test
