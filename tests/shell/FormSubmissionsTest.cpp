@@ -9,6 +9,7 @@
 #include "feedback/FeedbackFile.h"
 #include "feedback/FeedbackTestSupport.h"
 #include "feedback/SmtpMail.h"
+#include "shell/browser/PageBridge.h"
 #include "shell/forms/FormSubmissions.h"
 #include "shell/session/EBookSession.h"
 
@@ -184,7 +185,7 @@ TEST_F(FormSubmissionsTest, StoppedSubmissionsShowTheirMessageAndNothingElse) {
         EXPECT_EQ(TestPrompts().dialogs.size(), 0);            // no sending dialog
         EXPECT_EQ(form->Forms().Stack().Entries().size(), 1u); // the first form's answers only
         WaitFor([] { return false; }, 300);
-        EXPECT_EQ(form->windowTitle(), "Pay");
+        EXPECT_EQ(form->windowTitle().toStdString(), "Pay");
     }
 }
 
@@ -281,7 +282,7 @@ TEST_F(FormSubmissionsTest, AbortInTheSendingDialog) {
         << TestPrompts().errors[0].toStdString();
     EXPECT_EQ(form->Forms().Stack().Entries().size(), 0u); // as it was before the submission
     WaitFor([] { return false; }, 300);
-    EXPECT_EQ(form->windowTitle(), "Order");
+    EXPECT_EQ(form->windowTitle().toStdString(), "Order");
 }
 
 // PRINT prints the filled-in template on the hidden print page, through the print dialog
@@ -305,28 +306,36 @@ TEST_F(FormSubmissionsTest, PrintPrintsTheFilledInTemplate) {
 
 // A page's script submits forms at load: the actions that take answers out of the window
 // do not run (whether the engine submits them itself or through the submit event); STACK
-// does.
+// does, but its next page, a document for another program, is not handed out.
 TEST_F(FormSubmissionsTest, AScriptsSubmissionsRunNothingThatLeavesTheWindow) {
     TestPrompts().fileAnswers = {QString::fromStdString(TestFolder() + "/script.fwd")};
     TestPrompts().printAnswers = {QString::fromStdString(TestFolder() + "/script.pdf")};
-    auto form = OpenMailPages(
-        "127.0.0.1:9", {},
-        "<title>Quiz</title>"
-        "<form id=a method=post action='FILE?save'><input name=x value=1></form>"
-        "<form id=b method=post action='PRINT?receipt.htm'><input name=x value=2></form>"
-        "<form id=c method=post action='SMTP?a@example.com'><input name=x value=3></form>"
-        "<form id=d method=post action='MAPI?a@example.com'><input name=x value=4></form>"
-        "<form id=e method=post action='FILE?again'><input name=x value=5></form>"
-        "<form id=s method=post action='STACK?quiz'><input name=x value=6></form>"
-        "<script>"
-        "['a', 'b', 'c', 'd'].forEach(function (id) {"
-        "  document.getElementById(id).requestSubmit(); });"
-        "document.getElementById('s').requestSubmit();"
-        "setTimeout(function () { document.getElementById('e').submit(); }, 0);"
-        "</script>",
+    auto form = OpenPages(
+        {{"/src/site/index.htm",
+          "<title>Quiz</title>"
+          "<form id=a method=post action='FILE?save'><input name=x value=1></form>"
+          "<form id=b method=post action='PRINT?receipt.htm'><input name=x value=2></form>"
+          "<form id=c method=post action='SMTP?a@example.com'><input name=x value=3></form>"
+          "<form id=d method=post action='MAPI?a@example.com'><input name=x value=4></form>"
+          "<form id=e method=post action='FILE?again'><input name=x value=5></form>"
+          "<form id=s method=post action='STACK?quiz+manual.pdf'><input name=x value=6></form>"
+          "<script>"
+          "['a', 'b', 'c', 'd'].forEach(function (id) {"
+          "  document.getElementById(id).requestSubmit(); });"
+          "document.getElementById('s').requestSubmit();"
+          "setTimeout(function () { document.getElementById('e').submit(); }, 0);"
+          "</script>"},
+         {"/src/site/receipt.htm", kReceipt},
+         {"/src/site/manual.pdf", "%PDF-1.4 stand-in"}},
         "Quiz");
-    ASSERT_TRUE(WaitFor([&] { return form->Forms().Stack().Entries().size() == 1; }));
+    // The STACK form goes last: when it is on the stack, the others have been handled.
+    const auto stacked = [&] {
+        const auto& entries = form->Forms().Stack().Entries();
+        return !entries.empty() && entries.back().key == "quiz";
+    };
+    EXPECT_TRUE(WaitFor(stacked, 10000));
     WaitFor([] { return false; }, 500);
+    EXPECT_EQ(form->Forms().Stack().Lines(), std::vector<std::string>{"x=6"});
     EXPECT_EQ(TestPrompts().fileAnswers.size(), 1);
     EXPECT_EQ(TestPrompts().printDialogs, 0);
     EXPECT_TRUE(TestPrompts().dialogs.isEmpty());
@@ -334,7 +343,8 @@ TEST_F(FormSubmissionsTest, AScriptsSubmissionsRunNothingThatLeavesTheWindow) {
         << TestPrompts().messages.join('\n').toStdString();
     EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
     EXPECT_TRUE(TestDesktop().mailPrograms.isEmpty());
-    EXPECT_EQ(form->windowTitle(), "Quiz");
+    EXPECT_TRUE(TestDesktop().opened.isEmpty());
+    EXPECT_EQ(form->windowTitle().toStdString(), "Quiz");
 }
 
 // Forms in frames: the next page goes to the frame the action names, else to the form's
@@ -379,6 +389,43 @@ TEST_F(FormSubmissionsTest, NextPagesOfFormsInFrames) {
     EXPECT_EQ(form->Forms().Stack().Entries().size(), 2u);
 }
 
+// The page bridge takes a submission only for an internal URL whose last element starts with
+// an action keyword, with fields as a form encodes them and a frame name; whatever else a
+// script hands it is dropped.
+TEST(PageBridgeForms, OnlyFormsOfTheEBooksActionsPass) {
+    struct Case {
+        QString action, fields, frame;
+        bool passes;
+    };
+    const QString site = QStringLiteral("fv32pp:/src/site/");
+    const Case cases[] = {
+        {site + "SMTPC?a@example.com+thanks.htm(main)", "a=1&b=%E4%B8%AD+x", "menu", true},
+        {site + "generate?receipt.htm", "", "", true},
+        {"http://example.com/SMTP?a@example.com", "a=1", "", false},
+        {"file:///tmp/FILE?x", "a=1", "", false},
+        {site + "notes.txt", "a=1", "", false},
+        {site + "SMTP?a@example.com/page.htm", "a=1", "", false}, // the last element decides
+        {site + "STACK?q", QString::fromUtf8("a=中"), "", false}, // no form sends raw text
+        {site + "STACK?q", "a=1\r\nb=2", "", false},
+        {site + "STACK?q", "a=1", "main\n", false},
+        {site + "STACK?q" + QString(9000, 'x'), "a=1", "", false},
+        {site + "STACK?q", "a=1", QString(300, 'f'), false},
+    };
+    PageBridge bridge;
+    QList<QStringList> passed;
+    QObject::connect(&bridge, &PageBridge::FormSubmitted, &bridge,
+                     [&](const QString& a, const QString& f, const QString& t) {
+                         passed.append({a, f, t});
+                     });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action.left(80).toStdString());
+        passed.clear();
+        bridge.formSubmitted(c.action, c.fields, c.frame);
+        ASSERT_EQ(passed.size(), c.passes ? 1 : 0);
+        if (c.passes) EXPECT_EQ(passed[0], (QStringList{c.action, c.fields, c.frame}));
+    }
+}
+
 // A form to an outside server goes to the desktop, as a link there does.
 TEST_F(FormSubmissionsTest, AFormToAnOutsideServerGoesToTheDesktop) {
     auto form =
@@ -420,7 +467,7 @@ TEST_F(FormSubmissionsTest, MapiHandsTheMailToTheMailProgram) {
     ReaderSubmits(*form);
     EXPECT_EQ(TestPrompts().messages, QStringList{"EMail via MAPI failed with MAPI code 3"});
     WaitFor([] { return false; }, 300);
-    EXPECT_EQ(form->windowTitle(), "Order");
+    EXPECT_EQ(form->windowTitle().toStdString(), "Order");
 }
 
 // The mail button drops down Mail and News: mail opens "mailto:" on the desktop, news its
