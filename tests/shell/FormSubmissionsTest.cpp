@@ -3,9 +3,12 @@
 // and forms to outside servers go to the desktop as before.
 #include "PageTestSupport.h"
 
+#include "authoring/OptionsModel.h"
 #include "common/PdfText.h"
 #include "common/TempDir.h"
 #include "compress/TCompress.h"
+#include "core/Registry.h"
+#include "core/RegistryKeys.h"
 #include "feedback/FeedbackFile.h"
 #include "feedback/FeedbackTestSupport.h"
 #include "feedback/SmtpMail.h"
@@ -219,6 +222,44 @@ TEST_F(FormSubmissionsTest, FileSavesTheAnswersThroughTheSaveDialog) {
                   "who=Ann Lee\r\nnote=two\r\nlines\r\nPresentationFileName=" + ebook + "\r\n");
         EXPECT_EQ(form->Forms().Stack().Entries().size(), 0u); // FILEC empties it
     }
+}
+
+// While authoring, the preview's form actions use the page's settings as the options
+// dialog stores them (here: feedback enciphered under the page's key), and mail has no
+// server to go to.
+TEST_F(FormSubmissionsTest, AuthoringPreviewUsesThePagesSettings) {
+    const std::string root = TestFolder() + "/authoring-forms";
+    const std::string program = root + "/program/folioweaver";
+    const std::string page = root + "/site/index.htm";
+    fw::test::WriteFile(program, "driver stand-in\n");
+    fw::test::WriteFile(page, FormPage("Survey", "FILE?Save", "<input name=who value=Ann>"));
+    fw::test::WriteFile(root + "/site/mail.htm",
+                        FormPage("Mail", "SMTP?orders@example.com", "<input name=who value=Ann>"));
+    {
+        Registry registry;
+        authoring::TOptionsModel model;
+        model.LoadDialog(registry, ProfileKey(page));
+        model.SetChecked("cbEncryptFeedback", true);
+        model.SetText("ebEncryptionKey", "preview-key");
+        model.Confirm(registry, ProfileKey(page));
+    }
+    const std::string saved = root + "/answers.fwe";
+    TestPrompts().fileAnswers = {QString::fromStdString(saved)};
+    auto form = std::make_unique<MainWindow>(program, QStringList{QString::fromStdString(page)});
+    form->show();
+    ASSERT_TRUE(WaitFor([&] { return form->Shown() && form->windowTitle() == "Survey"; }, 60000));
+    Watch(*form);
+    ReaderSubmits(*form);
+    std::vector<uint8_t> bytes = fw::test::ReadFile(saved);
+    feedback::DecipherFeedback(bytes, "preview-key");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              "who=Ann\r\nPresentationFileName=folioweaver\r\n");
+
+    Browser(*form)->NavigatePage(root + "/site/mail.htm");
+    ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Mail"; }));
+    ReaderSubmits(*form);
+    EXPECT_EQ(TestPrompts().messages.last().toStdString(), feedback::kNoSmtpServerMessage);
+    EXPECT_TRUE(TestPrompts().dialogs.isEmpty());
 }
 
 // A form posted to an SMTP action reaches the mail server with the posted fields, through
