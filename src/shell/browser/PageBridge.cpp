@@ -56,9 +56,9 @@ QString BridgeScript() {
     function pass(name, args) {
         if (name === 'specialLink' && args.length === 1 && typeof args[0] === 'string')
             toHost(function (h) { h.specialLink(args[0]); });
-        else if (name === 'formSubmitted' && args.length === 3 &&
+        else if (name === 'formSubmitted' && args.length === 4 &&
                  args.every(function (a) { return typeof a === 'string'; }))
-            toHost(function (h) { h.formSubmitted(args[0], args[1], args[2]); });
+            toHost(function (h) { h.formSubmitted(args[0], args[1], args[2], args[3]); });
     }
     function call(name, args) {
         if (window === window.top) pass(name, args);
@@ -115,6 +115,11 @@ QString BridgeScript() {
             fields.append(lineEnds(submitter.name), lineEnds(submitter.value || ''));
         return fields.toString();
     }
+    // The character set the engine would post the form in.
+    function charsetOf(form) {
+        var accept = String(form.getAttribute('accept-charset') || '').trim().split(/[\s,]+/)[0];
+        return accept || document.characterSet || '';
+    }
     function frameOf(form, submitter) {
         var target = (submitter && submitter.getAttribute &&
                       submitter.getAttribute('formtarget')) || form.target;
@@ -141,7 +146,7 @@ QString BridgeScript() {
             if (!isFormAction(action)) return;
             e.preventDefault();
             var fields = encodedFields(form, submitter), frame = frameOf(form, submitter);
-            call('formSubmitted', [action, fields, frame]);
+            call('formSubmitted', [action, fields, frame, charsetOf(form)]);
         };
         form.addEventListener('submit', last);
     }, true);
@@ -156,6 +161,16 @@ QString BridgeScript() {
 constexpr qsizetype kMaxActionLength = 8192;
 constexpr qsizetype kMaxFieldsLength = 16 * 1024 * 1024;
 constexpr qsizetype kMaxFrameLength = 255;
+constexpr qsizetype kMaxCharsetLength = 64;
+
+// A character set's name: letters, digits and "._:-".
+bool CharsetName(const QString& text) {
+    if (text.size() > kMaxCharsetLength) return false;
+    for (QChar c : text)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && !QStringLiteral("._:-").contains(c))
+            return false;
+    return true;
+}
 
 bool PrintableAscii(const QString& text) {
     for (QChar c : text)
@@ -198,14 +213,15 @@ void PageBridge::specialLink(const QString& name) {
     if (!SpecialLinkCommand(name.toStdString()).empty()) emit SpecialLinkClicked(name);
 }
 
-void PageBridge::formSubmitted(const QString& action, const QString& fields, const QString& frame) {
+void PageBridge::formSubmitted(const QString& action, const QString& fields, const QString& frame,
+                               const QString& charset) {
     if (action.size() > kMaxActionLength || fields.size() > kMaxFieldsLength ||
         frame.size() > kMaxFrameLength || !NoControls(action) || !PrintableAscii(fields) ||
-        !NoControls(frame))
+        !NoControls(frame) || !CharsetName(charset))
         return;
     const std::string url = DesignUrl(action.toStdString());
     if (!url.starts_with(kContentScheme) || !feedback::IsFormActionUrl(url)) return;
-    emit FormSubmitted(action, fields, frame);
+    emit FormSubmitted(action, fields, frame, charset);
 }
 
 } // namespace fw::shell

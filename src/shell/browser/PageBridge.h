@@ -12,7 +12,8 @@
 //
 // The script catches a form's submission after the page's own handlers have had it (a
 // handler that cancels it keeps it cancelled), encodes the fields as the browser encodes a
-// urlencoded form (UTF-8, line ends as CR LF, a file field by its file name), and cancels
+// urlencoded form (in UTF-8, with the character set the engine would use beside them; line
+// ends as CR LF, a file field by its file name), and cancels
 // the engine's navigation, which would carry the fields where C++ cannot read them. Forms
 // to anything else go on as the engine sends them.
 //
@@ -41,15 +42,18 @@ public slots:
     // Called by the page script with the special link name a click ended on.
     void specialLink(const QString& name);
     // Called by the page script with a submitted form: its action URL (absolute, as the
-    // engine resolved it), its fields urlencoded, and the frame the next page belongs in
-    // (the form's target, else the name of the form's own frame; empty: the page).
-    void formSubmitted(const QString& action, const QString& fields, const QString& frame);
+    // engine resolved it), its fields urlencoded (UTF-8), the frame the next page belongs in
+    // (the form's target, else the name of the form's own frame; empty: the page), and the
+    // character set the engine would post it in (the form's accept-charset, else the page's).
+    void formSubmitted(const QString& action, const QString& fields, const QString& frame,
+                       const QString& charset);
 
 signals:
     // A special link's name ("#FWBACK" ...), clicked in the page.
     void SpecialLinkClicked(const QString& name);
     // A form of the eBook's form actions, submitted in the page (checked as above).
-    void FormSubmitted(const QString& action, const QString& fields, const QString& frame);
+    void FormSubmitted(const QString& action, const QString& fields, const QString& frame,
+                       const QString& charset);
 };
 
 } // namespace fw::shell
