@@ -158,7 +158,8 @@ TEST_F(FormSubmissionsTest, APageInGbkFillsItsGbkTemplate) {
 }
 
 // STACK keeps the first form's answers and shows its next page; GENERATE on that page shows
-// both forms' answers. The first form is sent with GET, the second with POST.
+// both forms' answers. The first form is sent with GET and a click, the second with POST
+// and the Enter key.
 TEST_F(FormSubmissionsTest, StackThenGenerateCombinesTwoForms) {
     auto form = OpenPages({{"/src/site/index.htm", FormPage("First", "STACK?one+second.htm",
                                                             "<input name=who value=Ann>", "get")},
@@ -171,7 +172,11 @@ TEST_F(FormSubmissionsTest, StackThenGenerateCombinesTwoForms) {
     ReaderSubmits(*form);
     ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Second"; }));
     EXPECT_EQ(form->Forms().Stack().Entries().size(), 1u);
-    ReaderSubmits(*form);
+    // The reader sends the second form with Enter in its field.
+    const int before = done_;
+    RunScript(Browser(*form), QStringLiteral("document.querySelector('input').focus()"));
+    PressKey(Browser(*form), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    ASSERT_TRUE(WaitFor([&] { return done_ > before; }));
     ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Receipt"; }));
     EXPECT_EQ(PageText(*form, "Array.from(document.querySelectorAll('li'))"
                               ".map(function (e) { return e.textContent; }).join('|')"),

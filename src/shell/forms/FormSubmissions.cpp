@@ -88,11 +88,22 @@ void FormSubmissions::Run(const QString& action, const QString& fields, const QS
         emit SubmissionDone();
         return;
     }
-    running_ = true;
-    shell_.SetReaderSubmission(reader);
-    std::optional<feedback::PageTarget> next = actions_.Run(url, fields.toStdString());
-    shell_.SetReaderSubmission(true);
-    running_ = false;
+    std::optional<feedback::PageTarget> next;
+    {
+        // Until the action has ended, however it ends.
+        struct Running {
+            FormSubmissions& forms;
+            explicit Running(FormSubmissions& f, bool reader) : forms(f) {
+                forms.running_ = true;
+                forms.shell_.SetReaderSubmission(reader);
+            }
+            ~Running() {
+                forms.shell_.SetReaderSubmission(true);
+                forms.running_ = false;
+            }
+        } running(*this, reader);
+        next = actions_.Run(url, fields.toStdString());
+    }
     if (next) {
         if (next->frame.empty()) next->frame = frame.toStdString();
         ShowNextPage(*next, reader);
