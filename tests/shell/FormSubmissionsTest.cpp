@@ -113,14 +113,19 @@ protected:
 };
 
 // GENERATE shows the template filled in with what the engine's form posted: every item of
-// the repeat block, and text with "&", "+", "%" and Chinese as it was typed.
+// the repeat block, and text with "&", "+", "%" and Chinese as it was typed. Fields named
+// like the form's own properties (action, target, method) change nothing.
 TEST_F(FormSubmissionsTest, GenerateShowsTheFilledInTemplate) {
-    auto form = OpenPages({{"/src/site/index.htm",
-                            FormPage("Order", "GENERATE?receipt.htm",
-                                     std::string(kOrderFields) + "<select name=size><option>S"
-                                                                 "<option selected>L</select>")},
-                           Template("/src/site/receipt.htm", kReceipt)},
-                          "Order");
+    auto form =
+        OpenPages({{"/src/site/index.htm",
+                    FormPage("Order", "GENERATE?receipt.htm",
+                             std::string(kOrderFields) + "<input type=hidden name=action value=a>"
+                                                         "<input type=hidden name=target value=t>"
+                                                         "<input type=hidden name=method value=m>"
+                                                         "<select name=size><option>S"
+                                                         "<option selected>L</select>")},
+                   Template("/src/site/receipt.htm", kReceipt)},
+                  "Order");
     Watch(*form);
     ReaderSubmits(*form);
     EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "Receipt"; }));
@@ -295,27 +300,43 @@ TEST_F(FormSubmissionsTest, AuthoringPreviewUsesThePagesSettings) {
 }
 
 // A form posted to an SMTP action reaches the mail server with the posted fields, through
-// the sending dialog and its log.
+// the sending dialog and its log; a recipient the server refuses is shown as a failure,
+// with no next page and the stack as it was.
 TEST_F(FormSubmissionsTest, SmtpMailsThePostedFields) {
     FW_NEED_PYTHON(python);
     fw::test::TempDir dir;
-    fw::test::MailServer server(python, dir);
+    fw::test::MailServer server(python, dir, {"--refuse", "refused@example.com"});
     TCompilerOptions options;
     options.InlineEmail = true;
     options.EmailFrom = "book@example.com";
-    QString log;
-    TestPrompts().dialogAnswers.push_back([&log](QDialog& dialog) {
-        const int result = dialog.exec(); // closes itself when the mail is sent
-        log = dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
-        return result;
-    });
-    auto form = OpenMailPages(server.Address(), options,
-                              FormPage("Order", "SMTPC?orders@example.com+thanks.htm",
-                                       "<input name=who value='Ann Lee'><input name=qty value=3>"));
+    QStringList logs;
+    for (int i = 0; i < 2; ++i) {
+        TestPrompts().dialogAnswers.push_back([&logs](QDialog& dialog) {
+            const int result = dialog.exec(); // closes itself when the attempt has ended
+            logs.append(dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText());
+            return result;
+        });
+    }
+    const std::string fields = "<input name=who value='Ann Lee'><input name=qty value=3>";
+    auto form =
+        OpenMailPages(server.Address(), options,
+                      FormPage("Order", "SMTPC?orders@example.com+thanks.htm", fields) +
+                          "<form method=post action='SMTPC?refused@example.com+thanks.htm'>" +
+                          fields + "<button id=refused type=submit>Send</button></form>");
     Watch(*form);
+    ReaderSubmits(*form, "refused");
+    ASSERT_EQ(TestPrompts().errors.size(), 1);
+    EXPECT_TRUE(TestPrompts().errors[0].contains(QStringLiteral("refused@example.com")))
+        << TestPrompts().errors[0].toStdString();
+    EXPECT_TRUE(form->Forms().Stack().Empty()); // as it was before
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Order");
+    EXPECT_TRUE(server.Mails().empty());
+
+    TestPrompts().errors.clear();
     ReaderSubmits(*form);
     EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "Thanks"; }));
-    EXPECT_EQ(TestPrompts().dialogs, QStringList{"TfEmail"});
+    EXPECT_EQ(TestPrompts().dialogs, (QStringList{"TfEmail", "TfEmail"}));
     EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
     const auto mails = server.Mails();
     ASSERT_EQ(mails.size(), 1u);
@@ -323,7 +344,9 @@ TEST_F(FormSubmissionsTest, SmtpMailsThePostedFields) {
               (std::vector<std::string>{"book@example.com", "orders@example.com"}));
     EXPECT_EQ(mails[0].subject, "Order from Folioweaver");
     EXPECT_NE(mails[0].body.find("who=Ann Lee\r\nqty=3\r\n"), std::string::npos) << mails[0].body;
-    EXPECT_TRUE(log.contains(QStringLiteral("Sending data - OK"))) << log.toStdString();
+    ASSERT_EQ(logs.size(), 2);
+    EXPECT_FALSE(logs[0].contains(QStringLiteral("Sending data - OK"))) << logs[0].toStdString();
+    EXPECT_TRUE(logs[1].contains(QStringLiteral("Sending data - OK"))) << logs[1].toStdString();
 }
 
 // Abort in the sending dialog ends the attempt: the failure is shown, nothing counts as

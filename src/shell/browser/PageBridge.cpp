@@ -104,6 +104,19 @@ QString BridgeScript() {
             if (last.substring(0, keywords[i].length) === keywords[i]) return true;
         return false;
     }
+    // A form's fields shadow its own properties (an input named "action" is form.action):
+    // the form is read through the prototypes' own functions instead.
+    function getter(proto, name) {
+        var d = Object.getOwnPropertyDescriptor(proto, name);
+        return function (obj) { return d.get.call(obj); };
+    }
+    var formAction = getter(HTMLFormElement.prototype, 'action');
+    var formTarget = getter(HTMLFormElement.prototype, 'target');
+    var documentCharset = getter(Document.prototype, 'characterSet');
+    var attribute = Element.prototype.getAttribute, hasAttribute = Element.prototype.hasAttribute;
+    var listen = EventTarget.prototype.addEventListener;
+    var unlisten = EventTarget.prototype.removeEventListener;
+    var query = Document.prototype.querySelector;
     function lineEnds(text) { return String(text).replace(/\r\n|\r|\n/g, '\r\n'); }
     function encodedFields(form, submitter) {
         var fields = new URLSearchParams();
@@ -117,14 +130,13 @@ QString BridgeScript() {
     }
     // The character set the engine would post the form in.
     function charsetOf(form) {
-        var accept = String(form.getAttribute('accept-charset') || '').trim().split(/[\s,]+/)[0];
-        return accept || document.characterSet || '';
+        var accept = String(attribute.call(form, 'accept-charset') || '').trim();
+        return accept.split(/[\s,]+/)[0] || documentCharset(document) || '';
     }
     function frameOf(form, submitter) {
-        var target = (submitter && submitter.getAttribute &&
-                      submitter.getAttribute('formtarget')) || form.target;
+        var target = (submitter && attribute.call(submitter, 'formtarget')) || formTarget(form);
         if (!target) {
-            var base = document.querySelector('base[target]');
+            var base = query.call(document, 'base[target]');
             if (base) target = base.target;
         }
         if (!target || target === '_self') return window !== window.top ? window.name : '';
@@ -134,21 +146,21 @@ QString BridgeScript() {
     // event is on its way there, so it runs after those the form had.
     window.addEventListener('submit', function (event) {
         var form = event.target;
-        if (!form || !form.tagName || form.tagName.toLowerCase() !== 'form') return;
+        if (!(form instanceof HTMLFormElement)) return;
         var submitter = event.submitter || null;
         var last = function (e) {
-            form.removeEventListener('submit', last);
+            unlisten.call(form, 'submit', last);
             if (e !== event || e.defaultPrevented) return;
-            if (String(form.getAttribute('method') || '').toLowerCase() === 'dialog') return;
-            var action = submitter && submitter.hasAttribute &&
-                         submitter.hasAttribute('formaction') ? submitter.formAction : form.action;
+            if (String(attribute.call(form, 'method') || '').toLowerCase() === 'dialog') return;
+            var action = submitter && hasAttribute.call(submitter, 'formaction')
+                             ? submitter.formAction : formAction(form);
             action = String(action);
             if (!isFormAction(action)) return;
             e.preventDefault();
             var fields = encodedFields(form, submitter), frame = frameOf(form, submitter);
             call('formSubmitted', [action, fields, frame, charsetOf(form)]);
         };
-        form.addEventListener('submit', last);
+        listen.call(form, 'submit', last);
     }, true);
 })();
 )JS")
