@@ -55,7 +55,8 @@ FormSubmissions::~FormSubmissions() = default;
 void FormSubmissions::Attach(BrowserView* view) {
     BrowserPage* page = view->Page();
     // The engine's own submission of such a form carries fields that only the engine
-    // sees: it is refused (the reader's come over the page bridge instead).
+    // sees: it is refused (the reader's come over the page bridge instead). The window
+    // makes this part after the navigation controller, whose decision this one wraps.
     page->BeforeNavigate = [inner = page->BeforeNavigate](const QUrl& url,
                                                           const NavigationSource& source) {
         if (source.type == EngineNavigation::FormSubmitted &&
