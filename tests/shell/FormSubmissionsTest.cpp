@@ -13,9 +13,11 @@
 #include "feedback/FeedbackTestSupport.h"
 #include "feedback/SmtpMail.h"
 #include "shell/browser/PageBridge.h"
+#include "shell/dialogs/SendingDialog.h"
 #include "shell/forms/FieldEncoding.h"
 #include "shell/forms/FormSubmissions.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/InterfaceLanguage.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -554,6 +557,23 @@ TEST(FieldEncoding, FieldsTakeThePagesCharacterSet) {
         EXPECT_EQ(FieldsInCharset(c.fields, QString::fromLatin1(c.charset)).toStdString(),
                   c.posted);
     }
+}
+
+// The sending dialog in the English interface.
+TEST(SendingDialogLanguage, TheDialogReadsInTheInterfacesLanguage) {
+    QTranslator english;
+    ASSERT_TRUE(LoadEnglishInterface(english));
+    QCoreApplication::installTranslator(&english);
+    {
+        SendingDialog dialog(nullptr);
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Sending...");
+        EXPECT_EQ(Control<QLabel>(dialog, "StatusLine")->text().toStdString(),
+                  "Trying to send the data");
+        EXPECT_EQ(Control<QPushButton>(dialog, "Button1")->text().toStdString(), "Abort");
+    }
+    QCoreApplication::removeTranslator(&english);
+    SendingDialog dialog(nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("正在传送..."));
 }
 
 // A form to an outside server goes to the desktop, as a link there does.

@@ -2,8 +2,8 @@
 
 #include "shell/platform/EventWait.h"
 #include "shell/platform/Prompts.h"
+#include "shell/translation/ShellText.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,21 +15,13 @@
 
 namespace fw::shell {
 
-namespace {
-
-QString Text(const char* source) {
-    return QCoreApplication::translate("Folioweaver", source);
-}
-
-} // namespace
-
 SendingDialog::SendingDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TfEmail"));
-    setWindowTitle(Text("正在传送..."));
+    setWindowTitle(Folioweaver::tr("正在传送..."));
     setModal(true);
     resize(420, 260);
 
-    status_ = new QLabel(Text("正在尝试传送数据"), this);
+    status_ = new QLabel(Folioweaver::tr("正在尝试传送数据"), this);
     status_->setObjectName(QStringLiteral("StatusLine"));
     status_->setTextFormat(Qt::PlainText);
     log_ = new QPlainTextEdit(this);
@@ -39,7 +31,7 @@ SendingDialog::SendingDialog(QWidget* parent) : QDialog(parent) {
     busy_->setObjectName(QStringLiteral("Animate1"));
     busy_->setRange(0, 0); // moves without an end
     busy_->setTextVisible(false);
-    abort_ = new QPushButton(Text("中止"), this);
+    abort_ = new QPushButton(Folioweaver::tr("中止"), this);
     abort_->setObjectName(QStringLiteral("Button1"));
     connect(abort_, &QPushButton::clicked, this, &SendingDialog::reject);
 
@@ -94,7 +86,7 @@ feedback::SmtpResult SendingDialog::Send(const feedback::SmtpMail& mail) {
     feedback::SmtpResult result = result_.value_or(feedback::SmtpResult{});
     if (abortFlag_ && result.outcome != feedback::SendOutcome::Sent) {
         result.outcome = feedback::SendOutcome::Aborted;
-        result.error = Text("中止: 邮件没有发送到 %1")
+        result.error = Folioweaver::tr("中止: 邮件没有发送到 %1")
                            .arg(QString::fromStdString(mail.recipient))
                            .toStdString();
     }

@@ -3,10 +3,10 @@
 #include "shell/actions/Actions.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
+#include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QToolButton>
 #include <QUrl>
@@ -49,8 +49,7 @@ void MailCommands::OpenNews() {
     if (CurrentDesktop().HasUrlHandler(scheme) &&
         CurrentDesktop().OpenUrl(QUrl(scheme + QLatin1Char(':'))))
         return;
-    CurrentPrompts().Error(window_, QCoreApplication::translate(
-                                        "Folioweaver", "Newsreader not available or configured"));
+    CurrentPrompts().Error(window_, Folioweaver::tr("Newsreader not available or configured"));
 }
 
 void MailCommands::PopUp() {

@@ -13,6 +13,7 @@
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintPage.h"
 #include "shell/session/EBookSession.h"
+#include "shell/translation/PlainTexts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,12 +27,13 @@ QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// "Folioweaver 数据|*.fwd" as the toolkit's filter: "Folioweaver 数据 (*.fwd)".
+// "Folioweaver 数据|*.fwd" as the toolkit's filter, in the interface's language:
+// "Folioweaver 数据 (*.fwd)".
 QString DialogFilter(const std::string& filter) {
-    const std::size_t bar = filter.find('|');
-    if (bar == std::string::npos) return FromUtf8(filter);
-    return FromUtf8(filter.substr(0, bar)) + QStringLiteral(" (") +
-           FromUtf8(filter.substr(bar + 1)) + QStringLiteral(")");
+    const QString text = PlainText(filter);
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
+    if (bar < 0) return text;
+    return text.left(bar) + QStringLiteral(" (") + text.mid(bar + 1) + QStringLiteral(")");
 }
 
 } // namespace
@@ -51,12 +53,14 @@ bool WindowFeedbackShell::StaysInWindow(const std::string& path) const {
            NavigationKind::Proceed;
 }
 
+// The form actions' messages are the plain layer's: those marked for translation are shown
+// in the interface's language (translation/PlainTexts).
 void WindowFeedbackShell::ShowMessage(const std::string& text) {
-    CurrentPrompts().Message(window_, FromUtf8(text));
+    CurrentPrompts().Message(window_, PlainText(text));
 }
 
 void WindowFeedbackShell::ShowError(const std::string& text) {
-    CurrentPrompts().Error(window_, FromUtf8(text));
+    CurrentPrompts().Error(window_, PlainText(text));
 }
 
 std::optional<std::string>
