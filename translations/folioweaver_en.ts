@@ -878,5 +878,37 @@ The window opens without its saved settings, and changes to them are not saved.<
             <numerusform>%n files decrypted - the decrypted files end in .fwd</numerusform>
         </translation>
     </message>
+    <message>
+        <source>阅读邮件(&amp;M)</source>
+        <translation>Read &amp;Mail</translation>
+    </message>
+    <message>
+        <source>阅读新闻(&amp;N)</source>
+        <translation>Read &amp;News</translation>
+    </message>
+    <message>
+        <source>正在传送...</source>
+        <translation>Sending...</translation>
+    </message>
+    <message>
+        <source>正在尝试传送数据</source>
+        <translation>Trying to send the data</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Abort</translation>
+    </message>
+    <message>
+        <source>中止: 邮件没有发送到 %1</source>
+        <translation>Aborted: the mail to %1 was not sent</translation>
+    </message>
+    <message>
+        <source>Newsreader not available or configured</source>
+        <translation>Newsreader not available or configured</translation>
+    </message>
+    <message>
+        <source>No Email Server Specified in Compiler Options</source>
+        <translation>No Email Server Specified in Compiler Options</translation>
+    </message>
 </context>
 </TS>

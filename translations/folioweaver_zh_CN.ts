@@ -877,5 +877,37 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>历史记录</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>阅读邮件(&amp;M)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>阅读新闻(&amp;N)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在传送...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在尝试传送数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>中止: 邮件没有发送到 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Newsreader not available or configured</source>
+        <translation>Newsreader not available or configured</translation>
+    </message>
+    <message>
+        <source>No Email Server Specified in Compiler Options</source>
+        <translation>No Email Server Specified in Compiler Options</translation>
+    </message>
 </context>
 </TS>

@@ -67,6 +67,13 @@ std::optional<FormAction> ParseFormAction(std::string_view url) {
     return result;
 }
 
+std::vector<std::string_view> FormActionKeywords() {
+    std::vector<std::string_view> words;
+    for (const Keyword& k : kKeywords)
+        words.push_back(k.text);
+    return words;
+}
+
 bool IsFormActionUrl(std::string_view url) {
     return MatchKeyword(LastElement(url)) != nullptr;
 }

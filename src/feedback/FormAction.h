@@ -37,6 +37,10 @@ struct FormAction {
 // The action of an action URL, or nothing when its last element starts with no keyword.
 std::optional<FormAction> ParseFormAction(std::string_view url);
 
+// The action keywords in upper case ("PRINT?" ...), for the page script that tells the
+// forms it hands over from the others (src/shell/browser/PageBridge).
+std::vector<std::string_view> FormActionKeywords();
+
 // True when the URL's last element starts with an action keyword: the shell hands such a
 // form submission (a POST of urlencoded data) to the form actions instead of navigating.
 bool IsFormActionUrl(std::string_view url);

@@ -11,6 +11,8 @@
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/explorer/FavoritesPane.h"
 #include "shell/explorer/HistoryPane.h"
+#include "shell/forms/FormSubmissions.h"
+#include "shell/forms/MailCommands.h"
 #include "shell/navigation/BrowserCommands.h"
 #include "shell/navigation/KeyboardPolicy.h"
 #include "shell/navigation/MenuStates.h"
@@ -98,6 +100,8 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
             &InterfaceTranslation::ApplyTranslation);
     printCommands_ = std::make_unique<PrintCommands>(this, *session_, *host_, *actions_);
     printPage_ = std::make_unique<PrintPage>(this, *session_, *host_);
+    forms_ = std::make_unique<FormSubmissions>(this, *session_, *host_, *printPage_);
+    new MailCommands(this, *actions_, *coolBar_); // a child of the window
     fontSizes_ =
         std::make_unique<FontSizes>(this, *session_, *host_, *actions_, *coolBar_, *shape_);
     sourceViewer_ = std::make_unique<SourceViewer>(this, *session_, *host_, *actions_);

@@ -16,6 +16,7 @@
 //                PageContextMenu
 //   dialogs/     FindBar, SourceViewer
 //   printing/    PrintCommands (page setup, print), PrintPage (the receipts of form actions)
+//   forms/       FormSubmissions (the eBook's form actions), MailCommands (Mail and News)
 //
 // Authoring mode previews pages from disk; presentation mode shows the eBook appended to
 // the running file, shaped by its options record. Controls and menu items are children of
@@ -39,6 +40,7 @@ class ExplorerBar;
 class InterfaceTranslation;
 class FindBar;
 class FontSizes;
+class FormSubmissions;
 class KeyboardPolicy;
 class MenuStates;
 class NavigationController;
@@ -82,6 +84,8 @@ public:
     PageContextMenu& ContextMenu() { return *contextMenu_; }
     // The hidden page that form actions print their receipts on.
     PrintPage& ReceiptPrinter() { return *printPage_; }
+    // The form submissions of the eBook's pages.
+    FormSubmissions& Forms() { return *forms_; }
 
 signals:
     // The first show has completed.
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<InterfaceTranslation> translation_;
     std::unique_ptr<PrintCommands> printCommands_;
     std::unique_ptr<PrintPage> printPage_;
+    std::unique_ptr<FormSubmissions> forms_;
     std::unique_ptr<FontSizes> fontSizes_;
     std::unique_ptr<SourceViewer> sourceViewer_;
     std::unique_ptr<PageContextMenu> contextMenu_;

@@ -117,14 +117,25 @@ public:
         selves.append(arguments.join(' '));
         return true;
     }
+    int RunMailProgram(const QStringList& commandLine) override {
+        mailPrograms.append(commandLine);
+        return mailProgramStatus;
+    }
+    bool HasUrlHandler(const QString& scheme) override { return urlHandlers.contains(scheme); }
     void Clear() {
         opened.clear();
         programs.clear();
         selves.clear();
+        mailPrograms.clear();
+        mailProgramStatus = 0;
+        urlHandlers.clear();
     }
     QList<QUrl> opened;
-    QStringList programs; // "program | arguments | folder"
-    QStringList selves;   // arguments of second copies of the program
+    QStringList programs;            // "program | arguments | folder"
+    QStringList selves;              // arguments of second copies of the program
+    QList<QStringList> mailPrograms; // command lines of the mail program
+    int mailProgramStatus = 0;       // what the mail program returns
+    QStringList urlHandlers;         // the URL schemes the desktop has a program for
 };
 
 RecordingPrompts& TestPrompts();

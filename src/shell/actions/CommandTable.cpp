@@ -215,6 +215,11 @@ constexpr CommandRow kRows[] = {
      .caption = QT_TRANSLATE_NOOP("Folioweaver", "文本标签(&L)"),
      .checkable = true},
 
+    // The mail button's commands (its drop-down menu "MailPopupMenu" holds them as mpMail
+    // and mpNews, with these captions); no menu of the menu bar holds them.
+    {.name = "mMail", .caption = QT_TRANSLATE_NOOP("Folioweaver", "阅读邮件(&M)")},
+    {.name = "mNews", .caption = QT_TRANSLATE_NOOP("Folioweaver", "阅读新闻(&N)")},
+
     // The exit link's command: the eBook ends, kiosk mode included. No menu holds it.
     {.name = "ExitCommand"},
 };

@@ -14,6 +14,7 @@
 #include <QWebEnginePage>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace fw::shell {
@@ -42,6 +43,9 @@ public:
 
     // The reader pressed a mouse button or a key in the page's view.
     void NoteReaderInput();
+    // Uses up the reader's input for a form submission that came over the page bridge
+    // instead of a navigation; true when the reader's input was there to take.
+    bool TakeReaderInput() { return std::exchange(readerInput_, false); }
     // The program itself is about to navigate a frame to `url` (for the reader).
     void ExpectProgramNavigation(const QUrl& url);
 

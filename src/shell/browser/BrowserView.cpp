@@ -35,6 +35,7 @@ BrowserView::BrowserView(ContentProfile& profile, bool noScrollBars, QWidget* pa
     bridge_ = new PageBridge(this);
     bridge_->InstallOn(page_);
     connect(bridge_, &PageBridge::SpecialLinkClicked, this, &BrowserView::SpecialLinkClicked);
+    connect(bridge_, &PageBridge::FormSubmitted, this, &BrowserView::FormSubmitted);
 
     requestTimer_ = new QTimer(this);
     requestTimer_->setSingleShot(true);

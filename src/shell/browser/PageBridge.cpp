@@ -1,5 +1,7 @@
 #include "shell/browser/PageBridge.h"
 
+#include "core/PathOps.h"
+#include "feedback/FormAction.h"
 #include "shell/navigation/NavigationRules.h"
 
 #include <QFile>
@@ -26,23 +28,54 @@ const char* kExternalScript = R"JS(
 })();
 )JS";
 
-// Catches clicks on special links before the engine follows them.
-QString SpecialLinkScript() {
+QString JsonText(const QJsonArray& array) {
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+// Catches clicks on special links before the engine follows them, and the submissions of
+// forms whose action is a form action of the eBook.
+QString BridgeScript() {
     QFile channelJs(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     QString source;
     if (channelJs.open(QIODevice::ReadOnly)) source = QString::fromUtf8(channelJs.readAll());
     QJsonArray names;
     for (const SpecialLink& link : kSpecialLinks)
         names.append(QString::fromLatin1(link.name.data(), qsizetype(link.name.size())));
+    QJsonArray keywords;
+    for (std::string_view word : feedback::FormActionKeywords())
+        keywords.append(QString::fromLatin1(word.data(), qsizetype(word.size())));
+    QJsonArray scheme{QString::fromLatin1(kContentScheme.data(), qsizetype(kContentScheme.size()))};
     source += QStringLiteral(R"JS(
 (function () {
-    var names = %1;
+    var names = %1, keywords = %2, scheme = %3[0];
+    // The engine gives the channel to the top document only: a frame's calls go to the
+    // top document's script as messages, which passes on the calls it knows.
+    var relay = 'fw-page-bridge-call';
     var host = null, waiting = [];
-    if (typeof qt !== 'undefined' && qt.webChannelTransport) {
-        new QWebChannel(qt.webChannelTransport, function (channel) {
-            host = channel.objects.fwHost;
-            waiting.forEach(function (url) { host.specialLink(url); });
-            waiting = [];
+    function toHost(work) { if (host) work(host); else waiting.push(work); }
+    function pass(name, args) {
+        if (name === 'specialLink' && args.length === 1 && typeof args[0] === 'string')
+            toHost(function (h) { h.specialLink(args[0]); });
+        else if (name === 'formSubmitted' && args.length === 4 &&
+                 args.every(function (a) { return typeof a === 'string'; }))
+            toHost(function (h) { h.formSubmitted(args[0], args[1], args[2], args[3]); });
+    }
+    function call(name, args) {
+        if (window === window.top) pass(name, args);
+        else window.top.postMessage({ kind: relay, name: name, args: args }, '*');
+    }
+    if (window === window.top) {
+        if (typeof qt !== 'undefined' && qt.webChannelTransport) {
+            new QWebChannel(qt.webChannelTransport, function (channel) {
+                host = channel.objects.fwHost;
+                waiting.forEach(function (work) { work(host); });
+                waiting = [];
+            });
+        }
+        window.addEventListener('message', function (event) {
+            var data = event.data;
+            if (!data || data.kind !== relay || !Array.isArray(data.args)) return;
+            pass(String(data.name), data.args);
         });
     }
     document.addEventListener('click', function (event) {
@@ -60,12 +93,107 @@ QString SpecialLinkScript() {
         }
         if (found === null) return;
         event.preventDefault();
-        if (host) host.specialLink(found); else waiting.push(found);
+        call('specialLink', [found]);
+    }, true);
+
+    function isFormAction(url) {
+        if (url.substring(0, scheme.length).toLowerCase() !== scheme) return false;
+        var last = url.substring(Math.max(url.lastIndexOf('/'), url.lastIndexOf('\\')) + 1);
+        last = last.toUpperCase();
+        for (var i = 0; i < keywords.length; i++)
+            if (last.substring(0, keywords[i].length) === keywords[i]) return true;
+        return false;
+    }
+    // A form's fields shadow its own properties (an input named "action" is form.action):
+    // the form is read through the prototypes' own functions instead.
+    function getter(proto, name) {
+        var d = Object.getOwnPropertyDescriptor(proto, name);
+        return function (obj) { return d.get.call(obj); };
+    }
+    var formAction = getter(HTMLFormElement.prototype, 'action');
+    var formTarget = getter(HTMLFormElement.prototype, 'target');
+    var documentCharset = getter(Document.prototype, 'characterSet');
+    var attribute = Element.prototype.getAttribute, hasAttribute = Element.prototype.hasAttribute;
+    var listen = EventTarget.prototype.addEventListener;
+    var unlisten = EventTarget.prototype.removeEventListener;
+    var query = Document.prototype.querySelector;
+    function lineEnds(text) { return String(text).replace(/\r\n|\r|\n/g, '\r\n'); }
+    function encodedFields(form, submitter) {
+        var fields = new URLSearchParams();
+        new FormData(form).forEach(function (value, name) {
+            if (typeof value !== 'string') value = value && value.name ? value.name : '';
+            fields.append(lineEnds(name), lineEnds(value));
+        });
+        if (submitter && submitter.name && !submitter.disabled)
+            fields.append(lineEnds(submitter.name), lineEnds(submitter.value || ''));
+        return fields.toString();
+    }
+    // The character set the engine would post the form in.
+    function charsetOf(form) {
+        var accept = String(attribute.call(form, 'accept-charset') || '').trim();
+        return accept.split(/[\s,]+/)[0] || documentCharset(document) || '';
+    }
+    function frameOf(form, submitter) {
+        var target = (submitter && attribute.call(submitter, 'formtarget')) || formTarget(form);
+        if (!target) {
+            var base = query.call(document, 'base[target]');
+            if (base) target = base.target;
+        }
+        if (!target || target === '_self') return window !== window.top ? window.name : '';
+        return target.charAt(0) === '_' ? '' : target;
+    }
+    // The page's own handlers come first: this listener is added to the form while the
+    // event is on its way there, so it runs after those the form had.
+    window.addEventListener('submit', function (event) {
+        var form = event.target;
+        if (!(form instanceof HTMLFormElement)) return;
+        var submitter = event.submitter || null;
+        var last = function (e) {
+            unlisten.call(form, 'submit', last);
+            if (e !== event || e.defaultPrevented) return;
+            if (String(attribute.call(form, 'method') || '').toLowerCase() === 'dialog') return;
+            var action = submitter && hasAttribute.call(submitter, 'formaction')
+                             ? submitter.formAction : formAction(form);
+            action = String(action);
+            if (!isFormAction(action)) return;
+            e.preventDefault();
+            var fields = encodedFields(form, submitter), frame = frameOf(form, submitter);
+            call('formSubmitted', [action, fields, frame, charsetOf(form)]);
+        };
+        listen.call(form, 'submit', last);
     }, true);
 })();
 )JS")
-                  .arg(QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)));
+                  .arg(JsonText(names), JsonText(keywords), JsonText(scheme));
     return source;
+}
+
+// What a form can hand over: an action URL, its urlencoded fields (printable ASCII), a
+// frame name.
+constexpr qsizetype kMaxActionLength = 8192;
+constexpr qsizetype kMaxFieldsLength = 16 * 1024 * 1024;
+constexpr qsizetype kMaxFrameLength = 255;
+constexpr qsizetype kMaxCharsetLength = 64;
+
+// A character set's name: letters, digits and "._:-".
+bool CharsetName(const QString& text) {
+    if (text.size() > kMaxCharsetLength) return false;
+    for (QChar c : text)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && !QStringLiteral("._:-").contains(c))
+            return false;
+    return true;
+}
+
+bool PrintableAscii(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+    return true;
+}
+
+bool NoControls(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+    return true;
 }
 
 } // namespace
@@ -84,8 +212,8 @@ void PageBridge::InstallOn(QWebEnginePage* page) {
     page->scripts().insert(external);
 
     QWebEngineScript links;
-    links.setName(QStringLiteral("fw-special-links"));
-    links.setSourceCode(SpecialLinkScript());
+    links.setName(QStringLiteral("fw-page-bridge"));
+    links.setSourceCode(BridgeScript());
     links.setInjectionPoint(QWebEngineScript::DocumentCreation);
     links.setWorldId(QWebEngineScript::ApplicationWorld);
     links.setRunsOnSubFrames(true);
@@ -95,6 +223,17 @@ void PageBridge::InstallOn(QWebEnginePage* page) {
 void PageBridge::specialLink(const QString& name) {
     // Only a name of the table itself; a URL that ends in one is no name.
     if (!SpecialLinkCommand(name.toStdString()).empty()) emit SpecialLinkClicked(name);
+}
+
+void PageBridge::formSubmitted(const QString& action, const QString& fields, const QString& frame,
+                               const QString& charset) {
+    if (action.size() > kMaxActionLength || fields.size() > kMaxFieldsLength ||
+        frame.size() > kMaxFrameLength || !NoControls(action) || !PrintableAscii(fields) ||
+        !NoControls(frame) || !CharsetName(charset))
+        return;
+    const std::string url = DesignUrl(action.toStdString());
+    if (!url.starts_with(kContentScheme) || !feedback::IsFormActionUrl(url)) return;
+    emit FormSubmitted(action, fields, frame, charset);
 }
 
 } // namespace fw::shell

@@ -1,5 +1,7 @@
 #include "shell/platform/Desktop.h"
 
+#include "shell/platform/EventWait.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
@@ -22,6 +24,31 @@ bool Desktop::StartProgram(const QString& program, const QStringList& arguments,
 
 bool Desktop::StartSelf(const QStringList& arguments) {
     return QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+}
+
+int Desktop::RunMailProgram(const QStringList& commandLine) {
+    if (commandLine.isEmpty()) return -1;
+    QProcess process;
+    process.setProgram(commandLine.first());
+    process.setArguments(commandLine.mid(1));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted()) return -1;
+    // The mail program opens its message window and returns; the window stays responsive
+    // meanwhile.
+    WaitUntil([&process] { return process.state() == QProcess::NotRunning; });
+    if (process.exitStatus() != QProcess::NormalExit) return -1;
+    return process.exitCode();
+}
+
+bool Desktop::HasUrlHandler(const QString& scheme) {
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("x-scheme-handler/") + scheme});
+    if (!query.waitForStarted()) return false;
+    WaitUntil([&query] { return query.state() == QProcess::NotRunning; });
+    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
+           !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
 Desktop& CurrentDesktop() {

@@ -1,6 +1,8 @@
 #pragma once
 // What the windows hand to other programs: outside URLs and documents go to the desktop's
 // handler, programs beside an eBook and second eBook windows are started as processes.
+// The reader's mail program takes a prepared mail through `xdg-email`, and the news
+// command asks whether the desktop has a program for "news:" URLs at all.
 // Tests install their own Desktop to see these requests without starting anything.
 
 #include <QString>
@@ -19,6 +21,12 @@ public:
                               const QString& workingFolder);
     // Another copy of the running executable with these arguments.
     virtual bool StartSelf(const QStringList& arguments);
+    // Runs the desktop's mail program with a command line (`xdg-email` and its arguments,
+    // the program first) and waits, with the event loop running, until it has taken the
+    // mail. Returns its exit status: 0 when it took the mail, -1 when it did not start.
+    virtual int RunMailProgram(const QStringList& commandLine);
+    // True when the desktop has a program for URLs of the scheme ("news").
+    virtual bool HasUrlHandler(const QString& scheme);
 };
 
 Desktop& CurrentDesktop();

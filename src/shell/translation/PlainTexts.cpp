@@ -2,6 +2,7 @@
 
 #include "authoring/Driver.h"
 #include "authoring/EBookWriter.h"
+#include "feedback/SmtpMail.h"
 #include "reader/HelpCommands.h"
 #include "shell/translation/ShellText.h"
 
@@ -26,9 +27,14 @@ static_assert(std::string_view(kNotInPresentation) == reader::kNotInPresentation
 constexpr const char* kEncryptedDataFilter =
     QT_TRANSLATE_NOOP("Folioweaver", "Folioweaver 加密数据|*.fwe");
 constexpr const char* kDataFilter = QT_TRANSLATE_NOOP("Folioweaver", "Folioweaver 数据|*.fwd");
+// A mail form action of an eBook that names no mail server (feedback/SmtpMail).
+constexpr const char* kNoSmtpServer =
+    QT_TRANSLATE_NOOP("Folioweaver", "No Email Server Specified in Compiler Options");
+static_assert(std::string_view(kNoSmtpServer) == feedback::kNoSmtpServerMessage);
 
 constexpr const char* kMarked[] = {kNoOutputFile,      kInvalidIcon,         kProduct,
-                                   kNotInPresentation, kEncryptedDataFilter, kDataFilter};
+                                   kNotInPresentation, kEncryptedDataFilter, kDataFilter,
+                                   kNoSmtpServer};
 
 } // namespace
 

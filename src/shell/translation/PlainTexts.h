@@ -1,9 +1,9 @@
 #pragma once
 // Texts of the plain layers (which know nothing of Qt) that the window shows: the design's
 // Chinese messages of the compile, the about box's product line, the feedback file
-// dialog's filters. They are marked for lupdate here (PlainTexts.cpp, each checked at
-// compile time against the constant it stands for) and translated where the shell shows
-// them.
+// dialog's filters, the message of a mail form in an eBook without a mail server. They are
+// marked for lupdate here (PlainTexts.cpp, each checked at compile time against the
+// constant it stands for) and translated where the shell shows them.
 
 #include <QString>
 

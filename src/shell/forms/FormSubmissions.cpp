@@ -1,0 +1,124 @@
+#include "shell/forms/FormSubmissions.h"
+
+#include "core/PathOps.h"
+#include "feedback/FormAction.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/forms/FieldEncoding.h"
+#include "shell/navigation/NavigationRules.h"
+#include "shell/session/EBookSession.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace fw::shell {
+
+namespace {
+
+// The action URL as the navigation rules have it.
+std::string ActionUrl(const QString& engineUrl) {
+    return NormalisePath(DesignUrl(engineUrl.toStdString()));
+}
+
+bool IsEBookFormAction(const std::string& url) {
+    return url.starts_with(kContentScheme) && feedback::IsFormActionUrl(url);
+}
+
+// What a page's script may submit by itself: nothing leaves the window.
+bool ScriptMayRun(feedback::ActionKind kind) {
+    switch (kind) {
+    case feedback::ActionKind::Stack:
+    case feedback::ActionKind::StackMessage:
+    case feedback::ActionKind::Generate:
+        return true;
+    case feedback::ActionKind::Print:
+    case feedback::ActionKind::File:
+    case feedback::ActionKind::Mapi:
+    case feedback::ActionKind::Smapi:
+    case feedback::ActionKind::Smtp:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+FormSubmissions::FormSubmissions(QWidget* window, EBookSession& session, BrowserHost& host,
+                                 PrintPage& printPage)
+    : host_(host), shell_(window, session, host, printPage), actions_(shell_, session.Server()) {
+    connect(&host_, &BrowserHost::ViewCreated, this, &FormSubmissions::Attach);
+    if (host_.View()) Attach(host_.View());
+}
+
+FormSubmissions::~FormSubmissions() = default;
+
+void FormSubmissions::Attach(BrowserView* view) {
+    BrowserPage* page = view->Page();
+    // The engine's own submission of such a form carries fields that only the engine
+    // sees: it is refused (the reader's come over the page bridge instead). The window
+    // makes this part after the navigation controller, whose decision this one wraps.
+    page->BeforeNavigate = [inner = page->BeforeNavigate](const QUrl& url,
+                                                          const NavigationSource& source) {
+        if (source.type == EngineNavigation::FormSubmitted &&
+            IsEBookFormAction(ActionUrl(url.toString())))
+            return NavigationAnswer::Refuse;
+        return inner ? inner(url, source) : NavigationAnswer::Accept;
+    };
+    QPointer<BrowserView> guarded(view);
+    connect(view, &BrowserView::FormSubmitted, this,
+            [this, guarded](const QString& action, const QString& utf8Fields, const QString& frame,
+                            const QString& charset) {
+                if (!guarded) return;
+                const bool reader = guarded->Page()->TakeReaderInput();
+                // The fields as the engine would have posted them.
+                const QString fields =
+                    QString::fromLatin1(FieldsInCharset(utf8Fields.toLatin1(), charset));
+                // Not inside the bridge's call: the action may wait for pages and dialogs.
+                QTimer::singleShot(0, this, [this, action, fields, frame, reader] {
+                    Run(action, fields, frame, reader);
+                });
+            });
+}
+
+void FormSubmissions::Run(const QString& action, const QString& fields, const QString& frame,
+                          bool reader) {
+    const std::string url = ActionUrl(action);
+    const std::optional<feedback::FormAction> parsed =
+        IsEBookFormAction(url) ? feedback::ParseFormAction(url) : std::nullopt;
+    if (running_ || !parsed || (!reader && !ScriptMayRun(parsed->kind))) {
+        emit SubmissionDone();
+        return;
+    }
+    std::optional<feedback::PageTarget> next;
+    {
+        // Until the action has ended, however it ends.
+        struct Running {
+            FormSubmissions& forms;
+            explicit Running(FormSubmissions& f, bool reader) : forms(f) {
+                forms.running_ = true;
+                forms.shell_.SetReaderSubmission(reader);
+            }
+            ~Running() {
+                forms.shell_.SetReaderSubmission(true);
+                forms.running_ = false;
+            }
+        } running(*this, reader);
+        next = actions_.Run(url, fields.toStdString());
+    }
+    if (next) {
+        if (next->frame.empty()) next->frame = frame.toStdString();
+        ShowNextPage(*next, reader);
+    }
+    emit SubmissionDone();
+}
+
+void FormSubmissions::ShowNextPage(const feedback::PageTarget& target, bool reader) {
+    if (!reader && !shell_.StaysInWindow(target.path)) return;
+    BrowserView* view = host_.View();
+    if (!view) return;
+    view->WaitUntilIdle();
+    view->NavigatePage(target.path, target.frame);
+    view->WaitUntilIdle();
+}
+
+} // namespace fw::shell

@@ -1,0 +1,143 @@
+#include "shell/forms/WindowFeedbackShell.h"
+
+#include "authoring/OptionsModel.h"
+#include "content/ContentUrl.h"
+#include "core/ExternalOpen.h"
+#include "feedback/MailProgram.h"
+#include "shell/authoring/PageSettings.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/dialogs/SendingDialog.h"
+#include "shell/navigation/NavigationRules.h"
+#include "shell/platform/Desktop.h"
+#include "shell/platform/Prompts.h"
+#include "shell/printing/PrintPage.h"
+#include "shell/session/EBookSession.h"
+#include "shell/translation/PlainTexts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+
+namespace fw::shell {
+
+namespace {
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// "Folioweaver 数据|*.fwd" as the toolkit's filter, in the interface's language:
+// "Folioweaver 数据 (*.fwd)".
+QString DialogFilter(const std::string& filter) {
+    const QString text = PlainText(filter);
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
+    if (bar < 0) return text;
+    return text.left(bar) + QStringLiteral(" (") + text.mid(bar + 1) + QStringLiteral(")");
+}
+
+} // namespace
+
+WindowFeedbackShell::WindowFeedbackShell(QWidget* window, EBookSession& session, BrowserHost& host,
+                                         shell::PrintPage& printPage)
+    : window_(window), session_(session), host_(host), printPage_(printPage) {}
+
+bool WindowFeedbackShell::StaysInWindow(const std::string& path) const {
+    NavigationContext context;
+    context.needsExternalOpen = [this](std::string_view link) {
+        return NeedsExternalOpen(link, session_.PresentationMode(), [this](std::string_view name) {
+            return session_.Catalog().Contains(name);
+        });
+    };
+    return ClassifyNavigation(content::MakeContentUrl(path), context).kind ==
+           NavigationKind::Proceed;
+}
+
+// The form actions' messages are the plain layer's: those marked for translation are shown
+// in the interface's language (translation/PlainTexts).
+void WindowFeedbackShell::ShowMessage(const std::string& text) {
+    CurrentPrompts().Message(window_, PlainText(text));
+}
+
+void WindowFeedbackShell::ShowError(const std::string& text) {
+    CurrentPrompts().Error(window_, PlainText(text));
+}
+
+std::optional<std::string>
+WindowFeedbackShell::AskSavePath(const feedback::SaveFileRequest& request) {
+    QString suffix = FromUtf8(request.defaultExtension);
+    if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+    const QString path = CurrentPrompts().SaveFileName(window_, FromUtf8(request.title),
+                                                       DialogFilter(request.filter), suffix);
+    if (path.isEmpty()) return std::nullopt;
+    return QFile::encodeName(path).toStdString();
+}
+
+feedback::PageOutcome WindowFeedbackShell::PrintPage(const std::string& path) {
+    return printPage_.PrintAndWait(path);
+}
+
+feedback::PageOutcome WindowFeedbackShell::ShowPage(const std::string& path) {
+    BrowserView* view = host_.View();
+    if (!view) return feedback::PageOutcome::Failed;
+    // A page's script gets no page handed to another program this way.
+    if (!readerSubmission_ && !StaysInWindow(path)) return feedback::PageOutcome::Failed;
+    view->WaitUntilIdle();
+    bool ok = true;
+    const auto loaded = QObject::connect(view->page(), &QWebEnginePage::loadFinished, view,
+                                         [&ok](bool result) { ok = result; });
+    view->NavigatePage(path);
+    view->WaitUntilIdle();
+    QObject::disconnect(loaded);
+    return ok ? feedback::PageOutcome::Done : feedback::PageOutcome::Failed;
+}
+
+feedback::SmtpResult WindowFeedbackShell::SendMail(const feedback::SmtpMail& mail) {
+    SendingDialog dialog(window_);
+    feedback::SmtpResult result = dialog.Send(mail);
+    // The form actions show a failed mail; an aborted one is shown here, as not sent.
+    if (result.outcome == feedback::SendOutcome::Aborted) ShowError(result.error);
+    return result;
+}
+
+int WindowFeedbackShell::OpenMailProgram(const feedback::MailProgramRequest& request) {
+    QStringList commandLine;
+    for (const std::string& argument : feedback::XdgEmailArguments(request))
+        commandLine.append(FromUtf8(argument));
+    return CurrentDesktop().RunMailProgram(commandLine);
+}
+
+TCompilerOptions WindowFeedbackShell::CurrentOptions() {
+    if (session_.PresentationMode())
+        return session_.Options() ? *session_.Options() : TCompilerOptions();
+    // While authoring, the page's settings as the options dialog gives them, so that the
+    // feedback options apply in the preview.
+    authoring::TOptionsModel model;
+    const std::string page = session_.CurrentDocument();
+    if (!page.empty()) {
+        const std::string key = PageKey(page);
+        session_.UseSettings(true, [&](Registry& registry) { model.LoadDialog(registry, key); });
+    }
+    return model.BuildOptions();
+}
+
+std::string WindowFeedbackShell::SmtpServer() {
+    return session_.PresentationMode() ? session_.Tail().SmtpServer : std::string();
+}
+
+std::string WindowFeedbackShell::ExecutablePath() {
+    return session_.RunningFile();
+}
+
+std::string WindowFeedbackShell::WindowCaption() {
+    return window_->windowTitle().toStdString();
+}
+
+void WindowFeedbackShell::SetBusy(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace fw::shell

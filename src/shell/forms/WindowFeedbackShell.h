@@ -1,0 +1,53 @@
+#pragma once
+// The window's side of the form actions (feedback::FeedbackShell): messages and errors
+// through Prompts, the save dialog, receipts printed on the hidden print page with the
+// print command's code, generated pages shown in the main browser, the sending dialog, the
+// reader's mail program through the Desktop, and what the window knows: the options record
+// that applies now, the eBook's SMTP server, the running file, the window caption.
+//
+// A submission the reader did not make (a page's script) may not take anything out of the
+// window: while one runs, a page the browser would hand to another program is not shown.
+
+#include "feedback/FeedbackShell.h"
+
+class QWidget;
+
+namespace fw::shell {
+
+class BrowserHost;
+class EBookSession;
+class PrintPage;
+
+class WindowFeedbackShell : public feedback::FeedbackShell {
+public:
+    WindowFeedbackShell(QWidget* window, EBookSession& session, BrowserHost& host,
+                        shell::PrintPage& printPage);
+
+    // Whether the submission being run is the reader's own.
+    void SetReaderSubmission(bool reader) { readerSubmission_ = reader; }
+    // True when the page at `path` is shown in the browser itself, not handed to another
+    // program.
+    bool StaysInWindow(const std::string& path) const;
+
+    void ShowMessage(const std::string& text) override;
+    void ShowError(const std::string& text) override;
+    std::optional<std::string> AskSavePath(const feedback::SaveFileRequest& request) override;
+    feedback::PageOutcome PrintPage(const std::string& path) override;
+    feedback::PageOutcome ShowPage(const std::string& path) override;
+    feedback::SmtpResult SendMail(const feedback::SmtpMail& mail) override;
+    int OpenMailProgram(const feedback::MailProgramRequest& request) override;
+    TCompilerOptions CurrentOptions() override;
+    std::string SmtpServer() override;
+    std::string ExecutablePath() override;
+    std::string WindowCaption() override;
+    void SetBusy(bool busy) override;
+
+private:
+    QWidget* window_;
+    EBookSession& session_;
+    BrowserHost& host_;
+    shell::PrintPage& printPage_;
+    bool readerSubmission_ = true;
+};
+
+} // namespace fw::shell

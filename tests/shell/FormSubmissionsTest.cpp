@@ -1,0 +1,652 @@
+// Forms of an eBook's pages submitted in the window: the form actions run on the answers
+// the engine's forms hold, only the reader's own submissions take them out of the window,
+// and forms to outside servers go to the desktop as before.
+#include "PageTestSupport.h"
+
+#include "authoring/OptionsModel.h"
+#include "common/PdfText.h"
+#include "common/TempDir.h"
+#include "compress/TCompress.h"
+#include "core/Registry.h"
+#include "core/RegistryKeys.h"
+#include "feedback/FeedbackFile.h"
+#include "feedback/FeedbackTestSupport.h"
+#include "feedback/SmtpMail.h"
+#include "shell/browser/PageBridge.h"
+#include "shell/dialogs/SendingDialog.h"
+#include "shell/forms/FieldEncoding.h"
+#include "shell/forms/FormSubmissions.h"
+#include "shell/session/EBookSession.h"
+#include "shell/translation/InterfaceLanguage.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringEncoder>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QToolButton>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+namespace fw::shell::test {
+namespace {
+
+using fw::test::ReadText;
+
+// A template page: a repeat block over the "item" fields, and single fields.
+const char* const kReceipt = "<html><head><meta charset=utf-8><title>Receipt</title></head><body>"
+                             "<ul><!--@FWREPEAT@--><li><!--@item@--></li><!--@FWREPEND@--></ul>"
+                             "<p id=who><!--@who@--></p><p id=size><!--@size@--></p></body></html>";
+
+// A page that the template pass fills in: stored coded, as the compiler stores pages (a
+// file stored unchanged passes as it is).
+StoredFile Template(const std::string& name, const std::string& text) {
+    std::vector<uint8_t> stored;
+    compress::TCompress().CompressBytes(std::vector<uint8_t>(text.begin(), text.end()), stored,
+                                        compress::kMethodLh5);
+    return {name, std::string(stored.begin(), stored.end()), false};
+}
+
+// A page with one form: `action`, its fields (HTML), and a submit button "go".
+std::string FormPage(const char* title, const std::string& action, const std::string& fields,
+                     const char* method = "post") {
+    return std::string("<html><head><meta charset=utf-8><title>") + title +
+           "</title></head><body><form id=f method=" + method + " action=\"" + action + "\">" +
+           fields + "<button id=go type=submit>Send</button></form></body></html>";
+}
+
+const char* const kOrderFields =
+    "<input name=item value=Apple><input name=item value=Pear><input name=item value='Plum'>"
+    "<input name=who value='Ann &amp; Bo 中文 +%'>";
+
+// A window on an eBook that records `smtpServer` as its mail server: its home page
+// `index`, the template receipt.htm and the page thanks.htm.
+std::unique_ptr<MainWindow> OpenMailPages(const std::string& smtpServer, TCompilerOptions options,
+                                          const std::string& index, const char* title = "Order") {
+    TestEBookSpec spec;
+    spec.files = {{"/src/site/index.htm", index},
+                  Template("/src/site/receipt.htm", kReceipt),
+                  {"/src/site/thanks.htm", "<title>Thanks</title>"}};
+    spec.tail.HomePage = "index.htm";
+    spec.tail.SourceRoot = "/src/site";
+    spec.tail.SmtpServer = smtpServer;
+    spec.options = options;
+    spec.id = NextEBookId();
+    const std::string path = TestFolder() + "/mail-" + std::to_string(spec.id[15]) + ".ebook";
+    WriteTestEBook(path, spec);
+    auto form = std::make_unique<MainWindow>(path, QStringList());
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(WaitFor([&] { return form->Shown(); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == title; }, 60000))
+        << form->windowTitle().toStdString();
+    return form;
+}
+
+class FormSubmissionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseFreshRegistry();
+        TestPrompts().Clear();
+        TestDesktop().Clear();
+    }
+
+    // Counts the window's submissions as they end.
+    void Watch(MainWindow& form) {
+        QObject::connect(&form.Forms(), &FormSubmissions::SubmissionDone, &form.Forms(),
+                         [this] { ++done_; });
+    }
+    // The reader clicks the element and the submission it makes has been run.
+    void ReaderSubmits(MainWindow& form, const char* id = "go") {
+        const int before = done_;
+        const auto at = ElementPoint(Browser(form), id);
+        ASSERT_TRUE(at);
+        ClickAt(Browser(form), *at);
+        EXPECT_TRUE(WaitFor([&] { return done_ > before; }));
+    }
+    static std::string PageText(MainWindow& form, const char* script) {
+        return RunScript(Browser(form), QString::fromLatin1(script)).toString().toStdString();
+    }
+
+    int done_ = 0;
+};
+
+// GENERATE shows the template filled in with what the engine's form posted: every item of
+// the repeat block, and text with "&", "+", "%" and Chinese as it was typed. Fields named
+// like the form's own properties (action, target, method) change nothing.
+TEST_F(FormSubmissionsTest, GenerateShowsTheFilledInTemplate) {
+    auto form =
+        OpenPages({{"/src/site/index.htm",
+                    FormPage("Order", "GENERATE?receipt.htm",
+                             std::string(kOrderFields) + "<input type=hidden name=action value=a>"
+                                                         "<input type=hidden name=target value=t>"
+                                                         "<input type=hidden name=method value=m>"
+                                                         "<select name=size><option>S"
+                                                         "<option selected>L</select>")},
+                   Template("/src/site/receipt.htm", kReceipt)},
+                  "Order");
+    Watch(*form);
+    ReaderSubmits(*form);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "Receipt"; }));
+    EXPECT_EQ(PageText(*form, "Array.from(document.querySelectorAll('li'))"
+                              ".map(function (e) { return e.textContent; }).join('|')"),
+              "Apple|Pear|Plum");
+    EXPECT_EQ(PageText(*form, "document.getElementById('who').textContent"), "Ann & Bo 中文 +%");
+    EXPECT_EQ(PageText(*form, "document.getElementById('size').textContent"), "L");
+    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
+}
+
+// A page in GBK posts its answers in GBK, so that its GBK template shows them as typed.
+TEST_F(FormSubmissionsTest, APageInGbkFillsItsGbkTemplate) {
+    QStringEncoder gbk("GBK");
+    const auto inGbk = [&gbk](const char* utf8) {
+        const QByteArray bytes = gbk.encode(QString::fromUtf8(utf8));
+        return bytes.toStdString();
+    };
+    auto form = OpenPages(
+        {{"/src/site/index.htm",
+          inGbk("<html><head><meta charset=gbk><title>订单</title></head><body>"
+                "<form id=f method=post action='GENERATE?receipt.htm'>"
+                "<input name=who value='张三 &amp; 李四'><input name=item value='茶'>"
+                "<button id=go type=submit>Send</button></form></body></html>")},
+         Template("/src/site/receipt.htm",
+                  inGbk("<html><head><meta charset=gbk><title>收据</title></head><body>"
+                        "<ul><!--@FWREPEAT@--><li><!--@item@--></li><!--@FWREPEND@--></ul>"
+                        "<p id=who><!--@who@--></p></body></html>"))},
+        "订单");
+    Watch(*form);
+    ReaderSubmits(*form);
+    ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == QStringLiteral("收据"); }));
+    EXPECT_EQ(PageText(*form, "document.getElementById('who').textContent"), "张三 & 李四");
+    EXPECT_EQ(PageText(*form, "document.querySelector('li').textContent"), "茶");
+}
+
+// STACK keeps the first form's answers and shows its next page; GENERATE on that page shows
+// both forms' answers. The first form is sent with GET and a click, the second with POST
+// and the Enter key.
+TEST_F(FormSubmissionsTest, StackThenGenerateCombinesTwoForms) {
+    auto form = OpenPages({{"/src/site/index.htm", FormPage("First", "STACK?one+second.htm",
+                                                            "<input name=who value=Ann>", "get")},
+                           {"/src/site/second.htm",
+                            FormPage("Second", "GENERATE?receipt.htm",
+                                     "<input name=item value=Tea><input name=item value=Cake>")},
+                           Template("/src/site/receipt.htm", kReceipt)},
+                          "First");
+    Watch(*form);
+    ReaderSubmits(*form);
+    ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Second"; }));
+    EXPECT_EQ(form->Forms().Stack().Entries().size(), 1u);
+    // The reader sends the second form with Enter in its field.
+    const int before = done_;
+    RunScript(Browser(*form), QStringLiteral("document.querySelector('input').focus()"));
+    PressKey(Browser(*form), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    ASSERT_TRUE(WaitFor([&] { return done_ > before; }));
+    ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Receipt"; }));
+    EXPECT_EQ(PageText(*form, "Array.from(document.querySelectorAll('li'))"
+                              ".map(function (e) { return e.textContent; }).join('|')"),
+              "Tea|Cake");
+    EXPECT_EQ(PageText(*form, "document.getElementById('who').textContent"), "Ann");
+}
+
+// Submissions that stop with a message: nothing else happens (no dialog, no file, no
+// mail, no next page, the stack as it was).
+TEST_F(FormSubmissionsTest, StoppedSubmissionsShowTheirMessageAndNothingElse) {
+    struct Case {
+        const char* action;
+        const char* fields;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"FILEC?Save+next.htm",
+         "<input name=who value=Ann><input name=VALIDCREDITCARD value='4111 1111 1111 1112'>",
+         "Credit Card number 4111 1111 1111 1112 is invalid"},
+        // The window of an eBook without a mail server.
+        {"SMTPC?orders@example.com+next.htm", "<input name=who value=Ann>",
+         feedback::kNoSmtpServerMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        TestPrompts().Clear();
+        TestPrompts().fileAnswers = {QString::fromStdString(TestFolder() + "/never.fwd")};
+        auto form = OpenPages(
+            {{"/src/site/index.htm", FormPage("Order", "STACK?first", "<input name=a value=1>")},
+             {"/src/site/second.htm", FormPage("Pay", c.action, c.fields)},
+             {"/src/site/next.htm", "<title>Next</title>"}},
+            "Order");
+        Watch(*form);
+        ReaderSubmits(*form);
+        Browser(*form)->NavigatePage("/src/site/second.htm");
+        ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Pay"; }));
+        ReaderSubmits(*form);
+        EXPECT_EQ(TestPrompts().messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(TestPrompts().errors.isEmpty());
+        EXPECT_EQ(TestPrompts().fileAnswers.size(), 1);        // no save dialog
+        EXPECT_EQ(TestPrompts().dialogs.size(), 0);            // no sending dialog
+        EXPECT_EQ(form->Forms().Stack().Entries().size(), 1u); // the first form's answers only
+        WaitFor([] { return false; }, 300);
+        EXPECT_EQ(form->windowTitle().toStdString(), "Pay");
+    }
+}
+
+// FILE writes the feedback file where the save dialog's answer says: plain, and enciphered
+// under the eBook's key.
+TEST_F(FormSubmissionsTest, FileSavesTheAnswersThroughTheSaveDialog) {
+    for (const bool encrypt : {false, true}) {
+        SCOPED_TRACE(encrypt ? "enciphered" : "plain");
+        TestPrompts().Clear();
+        TCompilerOptions options;
+        options.EncryptFeedback = encrypt;
+        options.EncryptionKey = "k3y-of-the-book";
+        const std::string path = TestFolder() + (encrypt ? "/answers-e.fwe" : "/answers-p.fwd");
+        TestPrompts().fileAnswers = {QString::fromStdString(path)};
+        auto form = OpenPages(
+            {{"/src/site/index.htm", FormPage("Survey", "FILEC?Save%20your%20answers+done.htm",
+                                              "<input name=who value='Ann Lee'><input name=empty>"
+                                              "<textarea name=note>two\nlines</textarea>")},
+             {"/src/site/done.htm", "<title>Done</title>"}},
+            "Survey", options, encrypt ? "file-e" : "file-p");
+        Watch(*form);
+        ReaderSubmits(*form);
+        EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "Done"; }));
+        EXPECT_EQ(TestPrompts().messages, QStringList{"Save your answers"});
+        std::vector<uint8_t> bytes = fw::test::ReadFile(path);
+        if (encrypt) feedback::DecipherFeedback(bytes, options.EncryptionKey);
+        const std::string ebook = QFileInfo(QString::fromStdString(form->Session().RunningFile()))
+                                      .fileName()
+                                      .toStdString();
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+                  "who=Ann Lee\r\nnote=two\r\nlines\r\nPresentationFileName=" + ebook + "\r\n");
+        EXPECT_EQ(form->Forms().Stack().Entries().size(), 0u); // FILEC empties it
+    }
+}
+
+// While authoring, the preview's form actions use the page's settings as the options
+// dialog stores them (here: feedback enciphered under the page's key), and mail has no
+// server to go to.
+TEST_F(FormSubmissionsTest, AuthoringPreviewUsesThePagesSettings) {
+    const std::string root = TestFolder() + "/authoring-forms";
+    const std::string program = root + "/program/folioweaver";
+    const std::string page = root + "/site/index.htm";
+    fw::test::WriteFile(program, "driver stand-in\n");
+    fw::test::WriteFile(page, FormPage("Survey", "FILE?Save", "<input name=who value=Ann>"));
+    fw::test::WriteFile(root + "/site/mail.htm",
+                        FormPage("Mail", "SMTP?orders@example.com", "<input name=who value=Ann>"));
+    {
+        Registry registry;
+        authoring::TOptionsModel model;
+        model.LoadDialog(registry, ProfileKey(page));
+        model.SetChecked("cbEncryptFeedback", true);
+        model.SetText("ebEncryptionKey", "preview-key");
+        model.Confirm(registry, ProfileKey(page));
+    }
+    const std::string saved = root + "/answers.fwe";
+    TestPrompts().fileAnswers = {QString::fromStdString(saved)};
+    auto form = std::make_unique<MainWindow>(program, QStringList{QString::fromStdString(page)});
+    form->show();
+    ASSERT_TRUE(WaitFor([&] { return form->Shown() && form->windowTitle() == "Survey"; }, 60000));
+    Watch(*form);
+    ReaderSubmits(*form);
+    std::vector<uint8_t> bytes = fw::test::ReadFile(saved);
+    feedback::DecipherFeedback(bytes, "preview-key");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              "who=Ann\r\nPresentationFileName=folioweaver\r\n");
+
+    Browser(*form)->NavigatePage(root + "/site/mail.htm");
+    ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Mail"; }));
+    ReaderSubmits(*form);
+    EXPECT_EQ(TestPrompts().messages.last().toStdString(), feedback::kNoSmtpServerMessage);
+    EXPECT_TRUE(TestPrompts().dialogs.isEmpty());
+}
+
+// A form posted to an SMTP action reaches the mail server with the posted fields, through
+// the sending dialog and its log; a recipient the server refuses is shown as a failure,
+// with no next page and the stack as it was.
+TEST_F(FormSubmissionsTest, SmtpMailsThePostedFields) {
+    FW_NEED_PYTHON(python);
+    fw::test::TempDir dir;
+    fw::test::MailServer server(python, dir, {"--refuse", "refused@example.com"});
+    TCompilerOptions options;
+    options.InlineEmail = true;
+    options.EmailFrom = "book@example.com";
+    QStringList logs;
+    for (int i = 0; i < 2; ++i) {
+        TestPrompts().dialogAnswers.push_back([&logs](QDialog& dialog) {
+            const int result = dialog.exec(); // closes itself when the attempt has ended
+            logs.append(dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText());
+            return result;
+        });
+    }
+    const std::string fields = "<input name=who value='Ann Lee'><input name=qty value=3>";
+    auto form =
+        OpenMailPages(server.Address(), options,
+                      FormPage("Order", "SMTPC?orders@example.com+thanks.htm", fields) +
+                          "<form method=post action='SMTPC?refused@example.com+thanks.htm'>" +
+                          fields + "<button id=refused type=submit>Send</button></form>");
+    Watch(*form);
+    ReaderSubmits(*form, "refused");
+    ASSERT_EQ(TestPrompts().errors.size(), 1);
+    EXPECT_TRUE(TestPrompts().errors[0].contains(QStringLiteral("refused@example.com")))
+        << TestPrompts().errors[0].toStdString();
+    EXPECT_TRUE(form->Forms().Stack().Empty()); // as it was before
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Order");
+    EXPECT_TRUE(server.Mails().empty());
+
+    TestPrompts().errors.clear();
+    ReaderSubmits(*form);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "Thanks"; }));
+    EXPECT_EQ(TestPrompts().dialogs, (QStringList{"TfEmail", "TfEmail"}));
+    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
+    const auto mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].envelope,
+              (std::vector<std::string>{"book@example.com", "orders@example.com"}));
+    EXPECT_EQ(mails[0].subject, "Order from Folioweaver");
+    EXPECT_NE(mails[0].body.find("who=Ann Lee\r\nqty=3\r\n"), std::string::npos) << mails[0].body;
+    ASSERT_EQ(logs.size(), 2);
+    EXPECT_FALSE(logs[0].contains(QStringLiteral("Sending data - OK"))) << logs[0].toStdString();
+    EXPECT_TRUE(logs[1].contains(QStringLiteral("Sending data - OK"))) << logs[1].toStdString();
+}
+
+// Abort in the sending dialog ends the attempt: the failure is shown, nothing counts as
+// sent, no next page, the stack as it was.
+TEST_F(FormSubmissionsTest, AbortInTheSendingDialog) {
+    // A server that takes the connection and never greets.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, &silent,
+                     [&] { held.append(silent.nextPendingConnection()); });
+    QString status;
+    TestPrompts().dialogAnswers.push_back([&](QDialog& dialog) {
+        auto* memo = dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        EXPECT_TRUE(WaitFor([&] { return !memo->toPlainText().isEmpty() && !held.isEmpty(); }));
+        status = dialog.findChild<QLabel*>(QStringLiteral("StatusLine"))->text();
+        dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        return dialog.result();
+    });
+    auto form = OpenMailPages(
+        QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()).toStdString(), {},
+        FormPage("Order", "SMTPC?orders@example.com+thanks.htm", "<input name=who value=Ann>"));
+    Watch(*form);
+    ReaderSubmits(*form);
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Connecting to 127.0.0.1")))
+        << status.toStdString();
+    ASSERT_EQ(TestPrompts().errors.size(), 1);
+    EXPECT_TRUE(TestPrompts().errors[0].contains(QStringLiteral("orders@example.com")))
+        << TestPrompts().errors[0].toStdString();
+    EXPECT_EQ(form->Forms().Stack().Entries().size(), 0u); // as it was before the submission
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Order");
+}
+
+// PRINT prints the filled-in template on the hidden print page, through the print dialog
+// (answered with a PDF file).
+TEST_F(FormSubmissionsTest, PrintPrintsTheFilledInTemplate) {
+    const std::string pdf = TestFolder() + "/receipt.pdf";
+    TestPrompts().printAnswers = {QString::fromStdString(pdf)};
+    auto form = OpenPages(
+        {{"/src/site/index.htm", FormPage("Order", "PRINTC?receipt.htm+thanks.htm", kOrderFields)},
+         Template("/src/site/receipt.htm", kReceipt),
+         {"/src/site/thanks.htm", "<title>Thanks</title>"}},
+        "Order");
+    Watch(*form);
+    ReaderSubmits(*form);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "Thanks"; }));
+    EXPECT_EQ(TestPrompts().printDialogs, 1);
+    const std::string text = fw::test::PdfPageText(pdf, 1);
+    for (const char* word : {"Apple", "Pear", "Plum", "Ann"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+}
+
+// A page's script submits forms at load: the actions that take answers out of the window
+// do not run (whether the engine submits them itself or through the submit event); STACK
+// does, but its next page, a document for another program, is not handed out.
+TEST_F(FormSubmissionsTest, AScriptsSubmissionsRunNothingThatLeavesTheWindow) {
+    TestPrompts().fileAnswers = {QString::fromStdString(TestFolder() + "/script.fwd")};
+    TestPrompts().printAnswers = {QString::fromStdString(TestFolder() + "/script.pdf")};
+    auto form = OpenPages(
+        {{"/src/site/index.htm",
+          "<title>Quiz</title>"
+          "<form id=a method=post action='FILE?save'><input name=x value=1></form>"
+          "<form id=b method=post action='PRINT?receipt.htm'><input name=x value=2></form>"
+          "<form id=c method=post action='SMTP?a@example.com'><input name=x value=3></form>"
+          "<form id=d method=post action='MAPI?a@example.com'><input name=x value=4></form>"
+          "<form id=e method=post action='FILE?again'><input name=x value=5></form>"
+          "<form id=s method=post action='STACK?quiz+manual.pdf'><input name=x value=6></form>"
+          "<script>"
+          "['a', 'b', 'c', 'd'].forEach(function (id) {"
+          "  document.getElementById(id).requestSubmit(); });"
+          "document.getElementById('s').requestSubmit();"
+          "setTimeout(function () { document.getElementById('e').submit(); }, 0);"
+          "</script>"},
+         {"/src/site/receipt.htm", kReceipt},
+         {"/src/site/manual.pdf", "%PDF-1.4 stand-in"}},
+        "Quiz");
+    // The STACK form goes last: when it is on the stack, the others have been handled.
+    const auto stacked = [&] {
+        const auto& entries = form->Forms().Stack().Entries();
+        return !entries.empty() && entries.back().key == "quiz";
+    };
+    EXPECT_TRUE(WaitFor(stacked, 10000));
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(form->Forms().Stack().Lines(), std::vector<std::string>{"x=6"});
+    EXPECT_EQ(TestPrompts().fileAnswers.size(), 1);
+    EXPECT_EQ(TestPrompts().printDialogs, 0);
+    EXPECT_TRUE(TestPrompts().dialogs.isEmpty());
+    EXPECT_TRUE(TestPrompts().messages.isEmpty())
+        << TestPrompts().messages.join('\n').toStdString();
+    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
+    EXPECT_TRUE(TestDesktop().mailPrograms.isEmpty());
+    EXPECT_TRUE(TestDesktop().opened.isEmpty());
+    EXPECT_EQ(form->windowTitle().toStdString(), "Quiz");
+}
+
+// Forms in frames: the next page goes to the frame the action names, else to the form's
+// own frame.
+TEST_F(FormSubmissionsTest, NextPagesOfFormsInFrames) {
+    auto form = OpenPages(
+        {{"/src/site/index.htm",
+          "<title>Frames</title><frameset cols='50%,50%'><frame name=menu src=menu.htm>"
+          "<frame name=main src=blank.htm></frameset>"},
+         {"/src/site/menu.htm",
+          FormPage("Menu", "STACK?q+thanks.htm(main)", "<input name=a value=1>")},
+         {"/src/site/blank.htm", FormPage("Blank", "STACK?r+thanks.htm", "<input name=b value=2>")},
+         {"/src/site/thanks.htm", "<title>Thanks</title><p id=t>thanks</p>"}},
+        "Frames");
+    Watch(*form);
+    BrowserView* browser = Browser(*form);
+    const auto frameTitle = [&](int index) {
+        return RunScript(browser,
+                         QStringLiteral("(function () { try { return window.frames[%1]"
+                                        ".document.title; } catch (e) { return 'x'; } })()")
+                             .arg(index))
+            .toString();
+    };
+    ASSERT_TRUE(WaitFor([&] { return frameTitle(0) == "Menu" && frameTitle(1) == "Blank"; }));
+    // The reader submits the menu's form (a key in the page stands for the click).
+    const auto submitIn = [&](int index) {
+        const int before = done_;
+        Browser(*form)->Page()->NoteReaderInput();
+        RunScript(browser, QStringLiteral("window.frames[%1].document.getElementById('f')"
+                                          ".requestSubmit()")
+                               .arg(index));
+        EXPECT_TRUE(WaitFor([&] { return done_ > before; }));
+    };
+    submitIn(0);
+    EXPECT_TRUE(WaitFor([&] { return frameTitle(1) == "Thanks"; }));
+    EXPECT_EQ(frameTitle(0), "Menu");
+    RunScript(browser, QStringLiteral("window.frames[1].location.href = 'blank.htm'"));
+    ASSERT_TRUE(WaitFor([&] { return frameTitle(1) == "Blank"; }));
+    submitIn(1);
+    EXPECT_TRUE(WaitFor([&] { return frameTitle(1) == "Thanks"; }));
+    EXPECT_EQ(frameTitle(0), "Menu");
+    EXPECT_EQ(form->Forms().Stack().Entries().size(), 2u);
+}
+
+// The page bridge takes a submission only for an internal URL whose last element starts with
+// an action keyword, with fields as a form encodes them and a frame name; whatever else a
+// script hands it is dropped.
+TEST(PageBridgeForms, OnlyFormsOfTheEBooksActionsPass) {
+    struct Case {
+        QString action, fields, frame;
+        bool passes;
+        QString charset = QStringLiteral("UTF-8");
+    };
+    const QString site = QStringLiteral("fv32pp:/src/site/");
+    const Case cases[] = {
+        {site + "SMTPC?a@example.com+thanks.htm(main)", "a=1&b=%E4%B8%AD+x", "menu", true},
+        {site + "generate?receipt.htm", "", "", true},
+        {"http://example.com/SMTP?a@example.com", "a=1", "", false},
+        {"file:///tmp/FILE?x", "a=1", "", false},
+        {site + "notes.txt", "a=1", "", false},
+        {site + "SMTP?a@example.com/page.htm", "a=1", "", false}, // the last element decides
+        {site + "STACK?q", QString::fromUtf8("a=中"), "", false}, // no form sends raw text
+        {site + "STACK?q", "a=1\r\nb=2", "", false},
+        {site + "STACK?q", "a=1", "main\n", false},
+        {site + "STACK?q" + QString(9000, 'x'), "a=1", "", false},
+        {site + "STACK?q", "a=1", QString(300, 'f'), false},
+        {site + "STACK?q", "a=%D6%D0", "", true, "gb2312"},
+        {site + "STACK?q", "a=1", "", true, ""},
+        {site + "STACK?q", "a=1", "", false, "utf-8; x"},
+        {site + "STACK?q", "a=1", "", false, QString(65, 'u')},
+    };
+    PageBridge bridge;
+    QList<QStringList> passed;
+    QObject::connect(&bridge, &PageBridge::FormSubmitted, &bridge,
+                     [&](const QString& a, const QString& f, const QString& t, const QString& c) {
+                         passed.append({a, f, t, c});
+                     });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action.left(80).toStdString());
+        passed.clear();
+        bridge.formSubmitted(c.action, c.fields, c.frame, c.charset);
+        ASSERT_EQ(passed.size(), c.passes ? 1 : 0);
+        if (c.passes) {
+            EXPECT_EQ(passed[0], (QStringList{c.action, c.fields, c.frame, c.charset}));
+        }
+    }
+}
+
+// Fields of a page in another character set are posted in it, as the engine posts them: a
+// character it cannot hold as "&#N;", names too, "=" and "&" inside a value kept apart.
+TEST(FieldEncoding, FieldsTakeThePagesCharacterSet) {
+    struct Case {
+        const char* charset;
+        const char* fields;
+        const char* posted;
+    };
+    const Case cases[] = {
+        {"GBK", "who=%E4%B8%AD%E6%96%87+Ann&x=1", "who=%D6%D0%CE%C4+Ann&x=1"},
+        {"gbk", "%E5%90%8D=%3D%26%25", "%C3%FB=%3D%26%25"},
+        {"GBK", "face=%F0%9F%98%80", "face=%26%23128512%3B"},
+        {"windows-1252", "a=%C3%A9t%C3%A9&b=%E4%B8%AD", "a=%E9t%E9&b=%26%2320013%3B"},
+        {"UTF-8", "a=%E4%B8%AD", "a=%E4%B8%AD"},
+        {"utf-16le", "a=%E4%B8%AD", "a=%E4%B8%AD"},
+        {"no-such-set", "a=%E4%B8%AD", "a=%E4%B8%AD"},
+        {"", "a=%E4%B8%AD", "a=%E4%B8%AD"},
+        {"GBK", "", ""},
+        {"GBK", "a&&b=", "a&&b="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.charset) + " " + c.fields);
+        EXPECT_EQ(FieldsInCharset(c.fields, QString::fromLatin1(c.charset)).toStdString(),
+                  c.posted);
+    }
+}
+
+// The sending dialog in the English interface.
+TEST(SendingDialogLanguage, TheDialogReadsInTheInterfacesLanguage) {
+    QTranslator english;
+    ASSERT_TRUE(LoadEnglishInterface(english));
+    QCoreApplication::installTranslator(&english);
+    {
+        SendingDialog dialog(nullptr);
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Sending...");
+        EXPECT_EQ(Control<QLabel>(dialog, "StatusLine")->text().toStdString(),
+                  "Trying to send the data");
+        EXPECT_EQ(Control<QPushButton>(dialog, "Button1")->text().toStdString(), "Abort");
+    }
+    QCoreApplication::removeTranslator(&english);
+    SendingDialog dialog(nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("正在传送..."));
+}
+
+// A form to an outside server goes to the desktop, as a link there does.
+TEST_F(FormSubmissionsTest, AFormToAnOutsideServerGoesToTheDesktop) {
+    auto form =
+        OpenPages({{"/src/site/index.htm", FormPage("Order", "http://orders.example.com/submit",
+                                                    "<input name=a value=1>")}},
+                  "Order");
+    const auto at = ElementPoint(Browser(*form), "go");
+    ASSERT_TRUE(at);
+    ClickAt(Browser(*form), *at);
+    ASSERT_TRUE(WaitFor([] { return !TestDesktop().opened.isEmpty(); }));
+    EXPECT_EQ(TestDesktop().opened[0].host(), "orders.example.com");
+    EXPECT_EQ(form->Forms().Stack().Entries().size(), 0u);
+}
+
+// MAPI hands the answers to the desktop's mail program (xdg-email with subject, body and
+// recipient); a mail program that fails shows message 1.
+TEST_F(FormSubmissionsTest, MapiHandsTheMailToTheMailProgram) {
+    TCompilerOptions options;
+    options.InlineEmail = true;
+    auto form =
+        OpenPages({{"/src/site/index.htm", FormPage("Order", "MAPIC?orders@example.com+thanks.htm",
+                                                    "<input name=who value='Ann Lee'>")},
+                   {"/src/site/thanks.htm", "<title>Thanks</title>"}},
+                  "Order", options);
+    Watch(*form);
+    ReaderSubmits(*form);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "Thanks"; }));
+    ASSERT_EQ(TestDesktop().mailPrograms.size(), 1);
+    const QStringList& line = TestDesktop().mailPrograms[0];
+    ASSERT_GE(line.size(), 7);
+    EXPECT_EQ(line[0], "xdg-email");
+    EXPECT_EQ(line[line.indexOf("--subject") + 1], QStringLiteral("响应从Order"));
+    EXPECT_TRUE(line[line.indexOf("--body") + 1].startsWith("who=Ann Lee\r\n"));
+    EXPECT_EQ(line.last(), "orders@example.com");
+
+    TestDesktop().mailProgramStatus = 3;
+    Browser(*form)->NavigatePage("/src/site/index.htm");
+    ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Order"; }));
+    ReaderSubmits(*form);
+    EXPECT_EQ(TestPrompts().messages, QStringList{"EMail via MAPI failed with MAPI code 3"});
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Order");
+}
+
+// The mail button drops down Mail and News: mail opens "mailto:" on the desktop, news its
+// news program, or says that there is none.
+TEST_F(FormSubmissionsTest, MailAndNewsCommands) {
+    auto form = OpenPages({{"/src/site/index.htm", "<title>Home</title>"}}, "Home");
+    auto* popup = Control<QMenu>(*form, "MailPopupMenu");
+    ASSERT_NE(popup, nullptr);
+    QAction* mail = Item(*form, "mpMail");
+    QAction* news = Item(*form, "mpNews");
+    ASSERT_TRUE(mail && news);
+    EXPECT_EQ(mail->text(), Item(*form, "mMail")->text());
+    EXPECT_EQ(news->text(), Item(*form, "mNews")->text());
+    Control<QToolButton>(*form, "bMail")->click();
+    EXPECT_TRUE(WaitFor([&] { return popup->isVisible(); }));
+    popup->hide();
+
+    mail->trigger();
+    ASSERT_EQ(TestDesktop().opened.size(), 1);
+    EXPECT_EQ(TestDesktop().opened[0].toString(), "mailto:");
+    news->trigger();
+    EXPECT_EQ(TestPrompts().errors, QStringList{"Newsreader not available or configured"});
+    EXPECT_EQ(TestDesktop().opened.size(), 1);
+    TestDesktop().urlHandlers = {"news"};
+    news->trigger();
+    ASSERT_EQ(TestDesktop().opened.size(), 2);
+    EXPECT_EQ(TestDesktop().opened[1].scheme(), "news");
+    EXPECT_EQ(TestPrompts().errors.size(), 1);
+}
+
+} // namespace
+} // namespace fw::shell::test
