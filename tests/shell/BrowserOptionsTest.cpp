@@ -11,7 +11,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 
 #include <gtest/gtest.h>
@@ -124,7 +126,9 @@ protected:
 };
 
 const std::vector<StoredFile> kPages = {
-    {"/src/site/index.htm", "<title>Before</title><script>document.title = 'Ran';</script>"}};
+    {"/src/site/index.htm",
+     "<title>Before</title><script>document.title = 'Ran';</script>"
+     "<body style='margin: 0'><a href='#FWEXIT' style='display: block; height: 40px'>End</a>"}};
 
 // OK applies at once to the window's pages and keeps the options for the next window.
 TEST_F(BrowserOptionsTest, OkAppliesAtOnceAndHoldsAtTheNextStart) {
@@ -212,6 +216,20 @@ TEST_F(BrowserOptionsTest, ScriptsOffStopThePagesScripts) {
     browser->page()->triggerAction(QWebEnginePage::Reload);
     ASSERT_TRUE(WaitFor([&] { return loaded; }));
     EXPECT_EQ(browser->page()->title(), QStringLiteral("Before"));
+    // The program's own scripts (the page bridge's links and forms, printing) still run.
+    QVariant result;
+    bool done = false;
+    browser->page()->runJavaScript(QStringLiteral("document.title.length"),
+                                   QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
+                                       result = value;
+                                       done = true;
+                                   });
+    ASSERT_TRUE(WaitFor([&] { return done; }));
+    EXPECT_EQ(result.toInt(), 6);
+    // And so do the eBook's special links.
+    QSignalSpy ended(form.get(), &MainWindow::ApplicationEnd);
+    ClickAt(browser, QPointF(5, 5));
+    EXPECT_TRUE(WaitFor([&] { return ended.count() == 1; }));
 }
 
 } // namespace
