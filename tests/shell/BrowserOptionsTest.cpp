@@ -167,11 +167,18 @@ TEST_F(BrowserOptionsTest, OkAppliesAtOnceAndHoldsAtTheNextStart) {
 TEST_F(BrowserOptionsTest, CancelChangesNothingAndDefaultsAreTheEngines) {
     auto form = OpenPages(kPages, "Ran", {}, "options");
     BrowserOptionsPart& part = Part(*form);
+    QWebEngineSettings& settings = PageSettings(*form);
+    // Values out of range are never applied raw: the engine's own stand.
+    part.Choose({.standardFont = "A\nB", .minimumFontSize = 500});
+    EXPECT_EQ(settings.fontSize(QWebEngineSettings::MinimumFontSize),
+              part.Defaults().minimumFontSize);
+    EXPECT_EQ(settings.fontFamily(QWebEngineSettings::StandardFont),
+              QString::fromStdString(part.Defaults().standardFont));
+
     BrowserOptions chosen;
     chosen.standardFont = "Not Installed Serif"; // kept as it is, though not installed
     chosen.minimumFontSize = 9;
     part.Choose(chosen);
-    QWebEngineSettings& settings = PageSettings(*form);
     EXPECT_EQ(settings.fontFamily(QWebEngineSettings::StandardFont),
               QStringLiteral("Not Installed Serif"));
 
