@@ -910,5 +910,49 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>No Email Server Specified in Compiler Options</source>
         <translation>No Email Server Specified in Compiler Options</translation>
     </message>
+    <message>
+        <source>浏览器选项</source>
+        <translation>Browser Options</translation>
+    </message>
+    <message>
+        <source>网页</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>显示图片(&amp;P)</source>
+        <translation>Show &amp;pictures</translation>
+    </message>
+    <message>
+        <source>运行脚本(&amp;S)</source>
+        <translation>Run &amp;scripts</translation>
+    </message>
+    <message>
+        <source>有些电子书需要脚本才能正常工作.</source>
+        <translation>Some eBooks need scripts to work properly.</translation>
+    </message>
+    <message>
+        <source>平滑滚动(&amp;M)</source>
+        <translation>S&amp;mooth scrolling</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>标准字体(&amp;F):</source>
+        <translation>Standard &amp;font:</translation>
+    </message>
+    <message>
+        <source>等宽字体(&amp;X):</source>
+        <translation>Fi&amp;xed-width font:</translation>
+    </message>
+    <message>
+        <source>最小字号(&amp;Z):</source>
+        <translation>Minimum font si&amp;ze:</translation>
+    </message>
+    <message>
+        <source>恢复默认值(&amp;D)</source>
+        <translation>Restore &amp;Defaults</translation>
+    </message>
 </context>
 </TS>

@@ -909,5 +909,49 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>No Email Server Specified in Compiler Options</source>
         <translation>No Email Server Specified in Compiler Options</translation>
     </message>
+    <message>
+        <source>浏览器选项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示图片(&amp;P)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行脚本(&amp;S)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有些电子书需要脚本才能正常工作.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平滑滚动(&amp;M)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准字体(&amp;F):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等宽字体(&amp;X):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最小字号(&amp;Z):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复默认值(&amp;D)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

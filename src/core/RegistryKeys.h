@@ -17,6 +17,9 @@ inline constexpr std::string_view kCompileOptionsKey =
     "\\Software\\Corvane\\Fv98\\CompileOptions\\";
 // Presentation: below it, one key per eBook, named by the braced form of its EBookId.
 inline constexpr std::string_view kPresentationKey = "\\Software\\Corvane\\Fv98\\Presentation\\";
+// The reader's options of the embedded browser, one set for every eBook and the authoring
+// window (shell/session/BrowserOptions).
+inline constexpr std::string_view kBrowserOptionsKey = "\\Software\\Corvane\\Fv98\\Browser";
 
 // The per-eBook keys; all empty in authoring mode (no EBookId).
 struct EBookKeys {

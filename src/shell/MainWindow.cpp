@@ -5,6 +5,7 @@
 #include "shell/actions/Actions.h"
 #include "shell/authoring/AuthoringPart.h"
 #include "shell/browser/BrowserHost.h"
+#include "shell/dialogs/BrowserOptionsPart.h"
 #include "shell/dialogs/FindBar.h"
 #include "shell/dialogs/ReaderHelp.h"
 #include "shell/dialogs/SourceViewer.h"
@@ -101,7 +102,8 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     printCommands_ = std::make_unique<PrintCommands>(this, *session_, *host_, *actions_);
     printPage_ = std::make_unique<PrintPage>(this, *session_, *host_);
     forms_ = std::make_unique<FormSubmissions>(this, *session_, *host_, *printPage_);
-    new MailCommands(this, *actions_, *coolBar_); // a child of the window
+    new MailCommands(this, *actions_, *coolBar_);               // a child of the window
+    new BrowserOptionsPart(this, *session_, *host_, *actions_); // a child of the window
     fontSizes_ =
         std::make_unique<FontSizes>(this, *session_, *host_, *actions_, *coolBar_, *shape_);
     sourceViewer_ = std::make_unique<SourceViewer>(this, *session_, *host_, *actions_);

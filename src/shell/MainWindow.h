@@ -14,7 +14,7 @@
 //   translation/ InterfaceTranslation (an eBook's own interface texts)
 //   navigation/  NavigationController, KeyboardPolicy, BrowserCommands, MenuStates,
 //                PageContextMenu
-//   dialogs/     FindBar, SourceViewer
+//   dialogs/     FindBar, SourceViewer, BrowserOptionsPart (the browser's options)
 //   printing/    PrintCommands (page setup, print), PrintPage (the receipts of form actions)
 //   forms/       FormSubmissions (the eBook's form actions), MailCommands (Mail and News)
 //
