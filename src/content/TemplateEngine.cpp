@@ -1,5 +1,7 @@
 #include "content/TemplateEngine.h"
 
+#include "content/PageCharset.h"
+
 #include <cstring>
 
 namespace fw::content {
@@ -108,9 +110,18 @@ void ExpandRepeatBlocks(std::string& text, const TemplateVariableList& variables
     }
 }
 
-std::string ApplyTemplate(std::string_view page, const TemplateVariableList& variables) {
+std::string ApplyTemplate(std::string_view page, const TemplateVariableList& utf8Variables) {
     size_t zero = page.find('\0');
     std::string text(page.substr(0, zero));
+    // The answers are UTF-8; a page in another character set gets them in its own.
+    const std::string charset = DeclaredCharset(text);
+    TemplateVariableList converted;
+    if (!IsUtf8Compatible(charset)) {
+        converted.reserve(utf8Variables.size());
+        for (const std::string& line : utf8Variables)
+            converted.push_back(Utf8ToCharset(line, charset));
+    }
+    const TemplateVariableList& variables = converted.empty() ? utf8Variables : converted;
     ExpandRepeatBlocks(text, variables);
     for (const std::string& line : variables) {
         std::string_view name, unused;

@@ -33,7 +33,8 @@ void ReplaceMarker(std::string& text, std::string_view name, std::string_view va
 void ExpandRepeatBlocks(std::string& text, const TemplateVariableList& variables);
 
 // The whole pass over a page text: repeat blocks, then every variable with the first
-// value of its name. The text ends at its first zero byte. Throws ETemplateError.
+// value of its name. The variables are UTF-8; a page that declares another character set
+// gets them in that set. The text ends at its first zero byte. Throws ETemplateError.
 std::string ApplyTemplate(std::string_view page, const TemplateVariableList& variables);
 
 // The pass as the content server runs it: does nothing unless variables are given and

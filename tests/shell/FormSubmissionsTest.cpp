@@ -14,7 +14,6 @@
 #include "feedback/SmtpMail.h"
 #include "shell/browser/PageBridge.h"
 #include "shell/dialogs/SendingDialog.h"
-#include "shell/forms/FieldEncoding.h"
 #include "shell/forms/FormSubmissions.h"
 #include "shell/session/EBookSession.h"
 #include "shell/translation/InterfaceLanguage.h"
@@ -140,7 +139,8 @@ TEST_F(FormSubmissionsTest, GenerateShowsTheFilledInTemplate) {
     EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
 }
 
-// A page in GBK posts its answers in GBK, so that its GBK template shows them as typed.
+// A page in GBK: its answers are kept in UTF-8 (what feedback files and mails hold), and its
+// GBK template shows them as typed.
 TEST_F(FormSubmissionsTest, APageInGbkFillsItsGbkTemplate) {
     QStringEncoder gbk("GBK");
     const auto inGbk = [&gbk](const char* utf8) {
@@ -163,6 +163,10 @@ TEST_F(FormSubmissionsTest, APageInGbkFillsItsGbkTemplate) {
     ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == QStringLiteral("收据"); }));
     EXPECT_EQ(PageText(*form, "document.getElementById('who').textContent"), "张三 & 李四");
     EXPECT_EQ(PageText(*form, "document.querySelector('li').textContent"), "茶");
+    ASSERT_EQ(form->Forms().Stack().Entries().size(), 1u);
+    const auto& kept = form->Forms().Stack().Entries()[0];
+    EXPECT_NE(std::find(kept.fields.begin(), kept.fields.end(), "who=张三 & 李四"),
+              kept.fields.end());
 }
 
 // STACK keeps the first form's answers and shows its next page; GENERATE on that page shows
@@ -495,7 +499,6 @@ TEST(PageBridgeForms, OnlyFormsOfTheEBooksActionsPass) {
     struct Case {
         QString action, fields, frame;
         bool passes;
-        QString charset = QStringLiteral("UTF-8");
     };
     const QString site = QStringLiteral("fv32pp:/src/site/");
     const Case cases[] = {
@@ -510,52 +513,21 @@ TEST(PageBridgeForms, OnlyFormsOfTheEBooksActionsPass) {
         {site + "STACK?q", "a=1", "main\n", false},
         {site + "STACK?q" + QString(9000, 'x'), "a=1", "", false},
         {site + "STACK?q", "a=1", QString(300, 'f'), false},
-        {site + "STACK?q", "a=%D6%D0", "", true, "gb2312"},
-        {site + "STACK?q", "a=1", "", true, ""},
-        {site + "STACK?q", "a=1", "", false, "utf-8; x"},
-        {site + "STACK?q", "a=1", "", false, QString(65, 'u')},
     };
     PageBridge bridge;
     QList<QStringList> passed;
     QObject::connect(&bridge, &PageBridge::FormSubmitted, &bridge,
-                     [&](const QString& a, const QString& f, const QString& t, const QString& c) {
-                         passed.append({a, f, t, c});
+                     [&](const QString& a, const QString& f, const QString& t) {
+                         passed.append({a, f, t});
                      });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action.left(80).toStdString());
         passed.clear();
-        bridge.formSubmitted(c.action, c.fields, c.frame, c.charset);
+        bridge.formSubmitted(c.action, c.fields, c.frame);
         ASSERT_EQ(passed.size(), c.passes ? 1 : 0);
         if (c.passes) {
-            EXPECT_EQ(passed[0], (QStringList{c.action, c.fields, c.frame, c.charset}));
+            EXPECT_EQ(passed[0], (QStringList{c.action, c.fields, c.frame}));
         }
-    }
-}
-
-// Fields of a page in another character set are posted in it, as the engine posts them: a
-// character it cannot hold as "&#N;", names too, "=" and "&" inside a value kept apart.
-TEST(FieldEncoding, FieldsTakeThePagesCharacterSet) {
-    struct Case {
-        const char* charset;
-        const char* fields;
-        const char* posted;
-    };
-    const Case cases[] = {
-        {"GBK", "who=%E4%B8%AD%E6%96%87+Ann&x=1", "who=%D6%D0%CE%C4+Ann&x=1"},
-        {"gbk", "%E5%90%8D=%3D%26%25", "%C3%FB=%3D%26%25"},
-        {"GBK", "face=%F0%9F%98%80", "face=%26%23128512%3B"},
-        {"windows-1252", "a=%C3%A9t%C3%A9&b=%E4%B8%AD", "a=%E9t%E9&b=%26%2320013%3B"},
-        {"UTF-8", "a=%E4%B8%AD", "a=%E4%B8%AD"},
-        {"utf-16le", "a=%E4%B8%AD", "a=%E4%B8%AD"},
-        {"no-such-set", "a=%E4%B8%AD", "a=%E4%B8%AD"},
-        {"", "a=%E4%B8%AD", "a=%E4%B8%AD"},
-        {"GBK", "", ""},
-        {"GBK", "a&&b=", "a&&b="},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.charset) + " " + c.fields);
-        EXPECT_EQ(FieldsInCharset(c.fields, QString::fromLatin1(c.charset)).toStdString(),
-                  c.posted);
     }
 }
 

@@ -61,8 +61,7 @@ signals:
     // A special link's name ("#FWBACK" ...), clicked in the page.
     void SpecialLinkClicked(const QString& name);
     // A form of the eBook's form actions, submitted in the page (PageBridge).
-    void FormSubmitted(const QString& action, const QString& fields, const QString& frame,
-                       const QString& charset);
+    void FormSubmitted(const QString& action, const QString& fields, const QString& frame);
     // The reader asked for the page's context menu (where, on the screen); the engine's
     // own menu is never shown (its items open, save and copy what the window cannot).
     // Not emitted when the eBook has no context menu.

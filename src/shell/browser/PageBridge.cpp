@@ -56,9 +56,9 @@ QString BridgeScript() {
     function pass(name, args) {
         if (name === 'specialLink' && args.length === 1 && typeof args[0] === 'string')
             toHost(function (h) { h.specialLink(args[0]); });
-        else if (name === 'formSubmitted' && args.length === 4 &&
+        else if (name === 'formSubmitted' && args.length === 3 &&
                  args.every(function (a) { return typeof a === 'string'; }))
-            toHost(function (h) { h.formSubmitted(args[0], args[1], args[2], args[3]); });
+            toHost(function (h) { h.formSubmitted(args[0], args[1], args[2]); });
     }
     function call(name, args) {
         if (window === window.top) pass(name, args);
@@ -112,7 +112,6 @@ QString BridgeScript() {
     }
     var formAction = getter(HTMLFormElement.prototype, 'action');
     var formTarget = getter(HTMLFormElement.prototype, 'target');
-    var documentCharset = getter(Document.prototype, 'characterSet');
     var attribute = Element.prototype.getAttribute, hasAttribute = Element.prototype.hasAttribute;
     var listen = EventTarget.prototype.addEventListener;
     var unlisten = EventTarget.prototype.removeEventListener;
@@ -127,11 +126,6 @@ QString BridgeScript() {
         if (submitter && submitter.name && !submitter.disabled)
             fields.append(lineEnds(submitter.name), lineEnds(submitter.value || ''));
         return fields.toString();
-    }
-    // The character set the engine would post the form in.
-    function charsetOf(form) {
-        var accept = String(attribute.call(form, 'accept-charset') || '').trim();
-        return accept.split(/[\s,]+/)[0] || documentCharset(document) || '';
     }
     function frameOf(form, submitter) {
         var target = (submitter && attribute.call(submitter, 'formtarget')) || formTarget(form);
@@ -158,7 +152,7 @@ QString BridgeScript() {
             if (!isFormAction(action)) return;
             e.preventDefault();
             var fields = encodedFields(form, submitter), frame = frameOf(form, submitter);
-            call('formSubmitted', [action, fields, frame, charsetOf(form)]);
+            call('formSubmitted', [action, fields, frame]);
         };
         listen.call(form, 'submit', last);
     }, true);
@@ -173,16 +167,6 @@ QString BridgeScript() {
 constexpr qsizetype kMaxActionLength = 8192;
 constexpr qsizetype kMaxFieldsLength = 16 * 1024 * 1024;
 constexpr qsizetype kMaxFrameLength = 255;
-constexpr qsizetype kMaxCharsetLength = 64;
-
-// A character set's name: letters, digits and "._:-".
-bool CharsetName(const QString& text) {
-    if (text.size() > kMaxCharsetLength) return false;
-    for (QChar c : text)
-        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && !QStringLiteral("._:-").contains(c))
-            return false;
-    return true;
-}
 
 bool PrintableAscii(const QString& text) {
     for (QChar c : text)
@@ -225,15 +209,14 @@ void PageBridge::specialLink(const QString& name) {
     if (!SpecialLinkCommand(name.toStdString()).empty()) emit SpecialLinkClicked(name);
 }
 
-void PageBridge::formSubmitted(const QString& action, const QString& fields, const QString& frame,
-                               const QString& charset) {
+void PageBridge::formSubmitted(const QString& action, const QString& fields, const QString& frame) {
     if (action.size() > kMaxActionLength || fields.size() > kMaxFieldsLength ||
         frame.size() > kMaxFrameLength || !NoControls(action) || !PrintableAscii(fields) ||
-        !NoControls(frame) || !CharsetName(charset))
+        !NoControls(frame))
         return;
     const std::string url = DesignUrl(action.toStdString());
     if (!url.starts_with(kContentScheme) || !feedback::IsFormActionUrl(url)) return;
-    emit FormSubmitted(action, fields, frame, charset);
+    emit FormSubmitted(action, fields, frame);
 }
 
 } // namespace fw::shell

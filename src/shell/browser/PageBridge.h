@@ -43,17 +43,16 @@ public slots:
     void specialLink(const QString& name);
     // Called by the page script with a submitted form: its action URL (absolute, as the
     // engine resolved it), its fields urlencoded (UTF-8), the frame the next page belongs in
-    // (the form's target, else the name of the form's own frame; empty: the page), and the
-    // character set the engine would post it in (the form's accept-charset, else the page's).
-    void formSubmitted(const QString& action, const QString& fields, const QString& frame,
-                       const QString& charset);
+    // (the form's target, else the name of the form's own frame; empty: the page). The
+    // answers stay UTF-8 whatever the page's character set: a template page in another set
+    // gets them in its own when it is filled in.
+    void formSubmitted(const QString& action, const QString& fields, const QString& frame);
 
 signals:
     // A special link's name ("#FWBACK" ...), clicked in the page.
     void SpecialLinkClicked(const QString& name);
     // A form of the eBook's form actions, submitted in the page (checked as above).
-    void FormSubmitted(const QString& action, const QString& fields, const QString& frame,
-                       const QString& charset);
+    void FormSubmitted(const QString& action, const QString& fields, const QString& frame);
 };
 
 } // namespace fw::shell

@@ -4,7 +4,6 @@
 #include "feedback/FormAction.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/forms/FieldEncoding.h"
 #include "shell/navigation/NavigationRules.h"
 #include "shell/session/EBookSession.h"
 
@@ -66,13 +65,12 @@ void FormSubmissions::Attach(BrowserView* view) {
     };
     QPointer<BrowserView> guarded(view);
     connect(view, &BrowserView::FormSubmitted, this,
-            [this, guarded](const QString& action, const QString& utf8Fields, const QString& frame,
-                            const QString& charset) {
+            [this, guarded](const QString& action, const QString& fields, const QString& frame) {
                 if (!guarded) return;
                 const bool reader = guarded->Page()->TakeReaderInput();
-                // The fields as the engine would have posted them.
-                const QString fields =
-                    QString::fromLatin1(FieldsInCharset(utf8Fields.toLatin1(), charset));
+                // The answers stay UTF-8, the system's code page: feedback files and mails
+                // hold them so, and a template page in another character set gets them in
+                // its own when it is filled in.
                 // Not inside the bridge's call: the action may wait for pages and dialogs.
                 QTimer::singleShot(0, this, [this, action, fields, frame, reader] {
                     Run(action, fields, frame, reader);
