@@ -143,7 +143,9 @@ bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
     case QEvent::TouchBegin: {
-        auto* widget = qobject_cast<QWidget*>(watched);
+        // Every object's events pass here, some while their object is being destroyed:
+        // the widget flag is read without a virtual call.
+        auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
         if (widget && (widget == this || isAncestorOf(widget))) page_->NoteReaderInput();
         break;
     }

@@ -203,7 +203,8 @@ bool ExplorerBar::eventFilter(QObject* watched, QEvent* event) {
     const auto inBrowser = [this](const QWidget* w) {
         return w && (w == &host_ || host_.isAncestorOf(w));
     };
-    auto* widget = qobject_cast<QWidget*>(watched);
+    // Read without a virtual call: the events of objects being destroyed pass here too.
+    auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
     if (!widget || widget->window() != window_ || inBrowser(widget) ||
         inBrowser(window_->focusWidget()))
         return false;
