@@ -1,6 +1,7 @@
 #include "shell/browser/BrowserView.h"
 
 #include "content/ContentUrl.h"
+#include "shell/platform/EventTargets.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -143,10 +144,7 @@ bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
     case QEvent::TouchBegin: {
-        // Every object's events pass here, some while their object is being destroyed:
-        // the widget flag is read without a virtual call.
-        auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
-        if (widget && (widget == this || isAncestorOf(widget))) page_->NoteReaderInput();
+        if (WidgetWithin(watched, this)) page_->NoteReaderInput();
         break;
     }
     default:

@@ -3,6 +3,7 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/explorer/SearchPane.h"
+#include "shell/platform/EventTargets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -203,11 +204,8 @@ bool ExplorerBar::eventFilter(QObject* watched, QEvent* event) {
     const auto inBrowser = [this](const QWidget* w) {
         return w && (w == &host_ || host_.isAncestorOf(w));
     };
-    // Read without a virtual call: the events of objects being destroyed pass here too.
-    auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
-    if (!widget || widget->window() != window_ || inBrowser(widget) ||
-        inBrowser(window_->focusWidget()))
-        return false;
+    QWidget* widget = WidgetWithin(watched, window_);
+    if (!widget || inBrowser(widget) || inBrowser(window_->focusWidget())) return false;
     if (!IsOpen() || Shown() != Page::Search || !search_->CanStart()) return false;
     search_->Start();
     return true;
