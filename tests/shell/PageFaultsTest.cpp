@@ -74,16 +74,26 @@ TEST_F(PageFaultsTest, FetchOfStoredFilesWorks) {
 }
 
 // A page without a title of its own (a text file, a picture) is named in the window title
-// by its file below the source folder, never by its internal URL.
+// by its file below the source folder, never by its internal URL. A picture may go on to
+// take the engine's own title for it, its name and size, once it has been decoded.
 TEST_F(PageFaultsTest, PagesWithoutATitleAreNamedByTheirFile) {
     auto form = OpenPages({{"/src/site/index.htm", "<title>Home</title>"},
                            {"/src/site/docs/read me.txt", "some notes"},
                            {"/src/site/pictures/dot.png", EncodedImage(2, 2, "PNG")}},
                           "Home");
-    for (const char* file : {"docs/read me.txt", "pictures/dot.png"}) {
-        Browser(*form)->NavigatePage(std::string("/src/site/") + file);
-        EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == QString::fromUtf8(file); }))
-            << form->windowTitle().toStdString();
+    struct Case {
+        const char* file;
+        QStringList titles; // what the window may be called once the page has loaded
+    };
+    const Case cases[] = {
+        {"docs/read me.txt", {"docs/read me.txt"}},
+        {"pictures/dot.png", {"pictures/dot.png", QString::fromUtf8("dot.png (2×2)")}},
+    };
+    for (const Case& c : cases) {
+        Browser(*form)->NavigatePage(std::string("/src/site/") + c.file);
+        EXPECT_TRUE(WaitFor([&] {
+            return !Browser(*form)->Busy() && c.titles.contains(form->windowTitle());
+        })) << form->windowTitle().toStdString();
     }
 }
 
