@@ -1,7 +1,7 @@
 // The authoring window: a site previewed from disk, the options dialog storing what
 // `folioweaver compile` reads, the compile from the menu with its progress dialog, Cancel
 // and test run, and profiles from the Utilities menu.
-#include "ShellTestSupport.h"
+#include "PageTestSupport.h"
 
 #include "authoring/OptionsModel.h"
 #include "authoring/Profiles.h"
@@ -49,17 +49,6 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-QVariant RunScript(BrowserView* browser, const QString& script) {
-    QVariant result;
-    bool done = false;
-    browser->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-    });
-    WaitFor([&] { return done; });
-    return result;
 }
 
 // What a test does with the options dialog when the window shows it.

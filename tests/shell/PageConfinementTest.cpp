@@ -1,7 +1,7 @@
 // What an eBook's pages can reach, with the engine running real pages: no local file, and
 // nothing taken out of the window (desktop, programs) unless the reader clicked for it.
 // One eBook window serves the whole suite; each test loads its own pages.
-#include "ShellTestSupport.h"
+#include "PageTestSupport.h"
 
 #include "core/TempFiles.h"
 #include "shell/MainWindow.h"
@@ -21,18 +21,6 @@ namespace fw::shell::test {
 namespace {
 
 constexpr char kSecret[] = "secret-4711";
-
-// Runs a script in the page's main frame and waits for its result.
-QVariant RunScript(BrowserView* browser, const QString& script) {
-    QVariant result;
-    bool done = false;
-    browser->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-    });
-    WaitFor([&] { return done; });
-    return result;
-}
 
 // A real click of the reader on the element `id`, in the main document or in the frame
 // `frame` of it (through the view's focus proxy, the widget the engine reads input from).

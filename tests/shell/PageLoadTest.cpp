@@ -1,6 +1,6 @@
 // Real pages through the content scheme: the engine runs, so these tests are few and wait
 // generously.
-#include "ShellTestSupport.h"
+#include "PageTestSupport.h"
 
 #include "compress/Methods.h"
 #include "compress/TCompress.h"
@@ -30,18 +30,6 @@
 
 namespace fw::shell::test {
 namespace {
-
-// Runs a script in the page and waits for its result.
-QVariant RunScript(BrowserView* browser, const QString& script) {
-    QVariant result;
-    bool done = false;
-    browser->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-    });
-    WaitFor([&] { return done; });
-    return result;
-}
 
 // A real mouse click on the element (a scripted click carries no user activation, and
 // the engine skips pages left without one when going back).

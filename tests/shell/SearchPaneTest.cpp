@@ -1,7 +1,7 @@
 // The search pane in a window: searches fill result tabs in catalog order while the window
 // runs, stop and removal leave no search behind, narrowing, saved searches written and
 // loaded back, and opening a hit.
-#include "ShellTestSupport.h"
+#include "PageTestSupport.h"
 
 #include "compress/Methods.h"
 #include "compress/TCompress.h"
@@ -497,18 +497,6 @@ TEST_F(SearchPaneTest, EnterStartsASearchOnlyOnTheSearchPage) {
     QTest::keyClick(Control(*form_, "cbSearchWhere"), Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return !pane_->Searching(); }));
     EXPECT_EQ(Tabs()->count(), 2);
-}
-
-// Runs a script in the page and waits for its result.
-QVariant RunScript(BrowserView* browser, const QString& script) {
-    QVariant result;
-    bool done = false;
-    browser->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-    });
-    WaitFor([&] { return done; });
-    return result;
 }
 
 void ClickHit(ResultTab* tab, int index) {

@@ -14,15 +14,6 @@ namespace fw::shell {
 
 namespace {
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// A caption of the table in the interface's language.
-QString Caption(std::string_view caption) {
-    return Folioweaver::tr(std::string(caption).c_str());
-}
-
 // Whether a row shows while `session` presents an eBook.
 bool OfferedInEBook(const CommandRow& row, const EBookSession& session) {
     if (row.modes == EntryModes::AuthoringOnly) return false;
@@ -40,10 +31,10 @@ bool OfferedInEBook(const CommandRow& row, const EBookSession& session) {
 Actions::Actions(QWidget* window, const EBookSession& session) : session_(session) {
     for (const CommandRow& row : CommandTable()) {
         if (row.kind != EntryKind::Command) continue;
-        auto* action = new QAction(Caption(row.caption), window);
-        action->setObjectName(Text(row.name));
+        auto* action = new QAction(TableCaption(row.caption), window);
+        action->setObjectName(QString::fromUtf8(row.name));
         if (!row.shortcut.empty())
-            action->setShortcuts(QKeySequence::listFromString(Text(row.shortcut)));
+            action->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(row.shortcut)));
         action->setCheckable(row.checkable);
         action->setChecked(row.checked);
         Start(row, action);
@@ -73,7 +64,7 @@ void Actions::Connect(std::string_view name, const QObject* receiver, std::funct
 
 void Actions::Register(std::string_view name, QAction* entry) {
     if (name.empty() || !entry) return;
-    entry->setObjectName(Text(name));
+    entry->setObjectName(QString::fromUtf8(name));
     if (const CommandRow* row = FindCommandRow(name)) Start(*row, entry);
     entries_[std::string(name)] = entry;
 }

@@ -12,16 +12,12 @@
 
 namespace fw::shell {
 
-namespace {
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-} // namespace
-
 HelpCommands::HelpCommands(EBookSession& session, BrowserHost& host, Actions& actions)
     : session_(session), host_(host) {
-    actions.Connect("mCHelp", this, [this] { ShowHelpPage(Text(reader::kAuthoringHelpPage)); });
-    actions.Connect("mSup", this, [this] { ShowHelpPage(Text(reader::kSupportPage)); });
+    actions.Connect("mCHelp", this,
+                    [this] { ShowHelpPage(QString::fromUtf8(reader::kAuthoringHelpPage)); });
+    actions.Connect("mSup", this,
+                    [this] { ShowHelpPage(QString::fromUtf8(reader::kSupportPage)); });
     const reader::WebHelp web = reader::BuiltWebHelp();
     if (QAction* home = actions.Find("mFolioweaverHome"); home && !web.offered)
         home->setVisible(false);

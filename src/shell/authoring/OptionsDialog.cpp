@@ -44,10 +44,6 @@ public:
     }
 };
 
-QString Text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
 // The folder part of a path typed in an edit; empty for no text.
 QString StartFolder(const QString& text) {
     return text.isEmpty() ? QString() : QFileInfo(text).absolutePath();
@@ -199,7 +195,7 @@ void OptionsDialog::ShowModel(const authoring::TOptionsModel& model) {
     for (const authoring::OptionsControl& row : authoring::OptionsControls()) {
         switch (row.Kind) {
         case ControlKind::Edit:
-            Named<QLineEdit>(row.Name)->setText(Text(model.Text(row.Name)));
+            Named<QLineEdit>(row.Name)->setText(QString::fromUtf8(model.Text(row.Name)));
             break;
         case ControlKind::CheckBox: {
             auto* box = Named<QCheckBox>(row.Name);
@@ -295,7 +291,7 @@ void OptionsDialog::UpdateDirButtons() {
 void OptionsDialog::ShowFolders() {
     dirList_->clear();
     for (const std::string& folder : folders_.DirList())
-        dirList_->addItem(Text(folder));
+        dirList_->addItem(QString::fromUtf8(folder));
 }
 
 void OptionsDialog::AddFolder() {

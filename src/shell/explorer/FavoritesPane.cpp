@@ -23,14 +23,10 @@ namespace {
 // The widest a favorite's menu item gets, in average characters.
 constexpr int kMenuCaptionChars = 60;
 
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // A name as a menu item shows it: control characters (a tab would start the shortcut
 // column) as spaces, a long name cut in the middle, "&" no access key.
 QString MenuCaption(const std::string& name, const QFontMetrics& metrics) {
-    QString shown = Utf8(name);
+    QString shown = QString::fromUtf8(name);
     for (QChar& c : shown)
         if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
     shown =
@@ -123,8 +119,8 @@ void FavoritesPane::RefreshTree() {
     QList<QTreeWidgetItem*> nodes;
     nodes.reserve(qsizetype(names.size()));
     for (const std::string& name : names) {
-        auto* node = new QTreeWidgetItem(QStringList{Utf8(name)});
-        node->setData(0, Qt::UserRole, Utf8(name));
+        auto* node = new QTreeWidgetItem(QStringList{QString::fromUtf8(name)});
+        node->setData(0, Qt::UserRole, QString::fromUtf8(name));
         node->setIcon(0, icon);
         nodes.append(node);
     }

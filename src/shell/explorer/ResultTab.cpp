@@ -14,10 +14,6 @@ namespace {
 // The grey of the design's trees.
 const QColor kSilver(192, 192, 192);
 
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // A hint that shows `text` as it is: a hint that looks like markup would otherwise be
 // drawn as rich text.
 QString PlainHint(const QString& text) {
@@ -25,7 +21,7 @@ QString PlainHint(const QString& text) {
 }
 
 QTreeWidgetItem* NodeOf(const search::SearchHit& hit) {
-    auto* node = new QTreeWidgetItem(QStringList(Utf8(hit.Caption)));
+    auto* node = new QTreeWidgetItem(QStringList(QString::fromUtf8(hit.Caption)));
     node->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
     return node;
 }
@@ -61,13 +57,13 @@ ResultTab::ResultTab(std::string caption, std::string description, QWidget* pare
     status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     status_->setFixedHeight(16);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    status_->setText(Utf8(description_));
-    status_->setToolTip(PlainHint(Utf8(description_)));
+    status_->setText(QString::fromUtf8(description_));
+    status_->setToolTip(PlainHint(QString::fromUtf8(description_)));
     column->addWidget(status_);
 }
 
 QString ResultTab::TabText() const {
-    return Utf8(caption_).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return QString::fromUtf8(caption_).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 void ResultTab::AddHit(search::SearchHit hit) {
@@ -93,7 +89,7 @@ void ResultTab::Fill() {
 
 void ResultTab::ShowNote(const QString& note) {
     status_->setText(note);
-    status_->setToolTip(PlainHint(Utf8(description_) + QLatin1Char('\n') + note));
+    status_->setToolTip(PlainHint(QString::fromUtf8(description_) + QLatin1Char('\n') + note));
 }
 
 } // namespace fw::shell

@@ -33,10 +33,6 @@ const char* const kOnlyInEBook =
     QT_TRANSLATE_NOOP("Folioweaver", "Only available in compiled presentation");
 const char* const kSavedSearchFilter = QT_TRANSLATE_NOOP("Folioweaver", "Folioweaver 搜索 (*.fws)");
 
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // The path of a stored file as a navigation takes it: the characters that would end the
 // path or start an escape in a URL are escaped, so that the request names the file again.
 std::string NavigationPath(const std::string& name) {
@@ -267,7 +263,8 @@ void SearchPane::SearchFinished(const search::SearchResult& result) {
     if (ResultTab* tab = runningTab_) {
         if (worker_ && worker_->Request().SortSearch) tab->SortHits();
         if (result.Outcome == search::SearchOutcome::Failed)
-            tab->ShowNote(Folioweaver::tr("Search stopped: %1").arg(Utf8(result.Error)));
+            tab->ShowNote(
+                Folioweaver::tr("Search stopped: %1").arg(QString::fromUtf8(result.Error)));
     }
     SetBusy(false);
     text_->clear();
@@ -310,7 +307,7 @@ void SearchPane::SaveActiveTab() {
     try {
         search::SaveSavedSearchFile(path.toStdString(), saved, {session_.EBookPath()});
     } catch (const std::exception& error) {
-        CurrentPrompts().Error(window_, Utf8(error.what()));
+        CurrentPrompts().Error(window_, QString::fromUtf8(error.what()));
     }
 }
 
@@ -323,11 +320,11 @@ void SearchPane::OpenSavedSearch() {
     try {
         saved = search::LoadSavedSearchFile(path.toStdString(), session_.EBookId());
     } catch (const search::ESavedSearchOfAnotherEBook& refused) {
-        CurrentPrompts().Message(window_, Utf8(refused.what()));
+        CurrentPrompts().Message(window_, QString::fromUtf8(refused.what()));
         return;
     } catch (const std::exception& error) {
         // A damaged file makes no tab.
-        CurrentPrompts().Error(window_, Utf8(error.what()));
+        CurrentPrompts().Error(window_, QString::fromUtf8(error.what()));
         return;
     }
     ResultTab* tab = AddResultTab(std::move(saved.Caption), std::move(saved.Description));
@@ -344,7 +341,8 @@ void SearchPane::OpenResult(ResultTab* tab, int index) {
     const fw::Catalog& catalog = session_.Catalog();
     const std::optional<std::size_t> entry = catalog.IndexOf(hit.Location.Url);
     if (!entry) {
-        tab->ShowNote(Folioweaver::tr("Not a page of this eBook: %1").arg(Utf8(hit.Location.Url)));
+        tab->ShowNote(Folioweaver::tr("Not a page of this eBook: %1")
+                          .arg(QString::fromUtf8(hit.Location.Url)));
         return;
     }
     BrowserView* view = host_.View();

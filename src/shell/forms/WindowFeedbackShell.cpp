@@ -23,10 +23,6 @@ namespace fw::shell {
 
 namespace {
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // "Folioweaver 数据|*.fwd" as the toolkit's filter, in the interface's language:
 // "Folioweaver 数据 (*.fwd)".
 QString DialogFilter(const std::string& filter) {
@@ -65,9 +61,9 @@ void WindowFeedbackShell::ShowError(const std::string& text) {
 
 std::optional<std::string>
 WindowFeedbackShell::AskSavePath(const feedback::SaveFileRequest& request) {
-    QString suffix = FromUtf8(request.defaultExtension);
+    QString suffix = QString::fromUtf8(request.defaultExtension);
     if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
-    const QString path = CurrentPrompts().SaveFileName(window_, FromUtf8(request.title),
+    const QString path = CurrentPrompts().SaveFileName(window_, QString::fromUtf8(request.title),
                                                        DialogFilter(request.filter), suffix);
     if (path.isEmpty()) return std::nullopt;
     return QFile::encodeName(path).toStdString();
@@ -103,7 +99,7 @@ feedback::SmtpResult WindowFeedbackShell::SendMail(const feedback::SmtpMail& mai
 int WindowFeedbackShell::OpenMailProgram(const feedback::MailProgramRequest& request) {
     QStringList commandLine;
     for (const std::string& argument : feedback::XdgEmailArguments(request))
-        commandLine.append(FromUtf8(argument));
+        commandLine.append(QString::fromUtf8(argument));
     return CurrentDesktop().RunMailProgram(commandLine);
 }
 

@@ -11,7 +11,19 @@
 
 #include <QCoreApplication>
 
+#include <string>
+#include <string_view>
+
 // Outside every namespace, so that lupdate and the running program agree on the context.
 class Folioweaver {
     Q_DECLARE_TR_FUNCTIONS(Folioweaver)
 };
+
+namespace fw::shell {
+
+// A caption a table holds (marked with QT_TRANSLATE_NOOP) in the interface's language.
+inline QString TableCaption(std::string_view caption) {
+    return Folioweaver::tr(std::string(caption).c_str());
+}
+
+} // namespace fw::shell

@@ -12,18 +12,9 @@ namespace fw::shell {
 
 namespace {
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// A caption of the table in the interface's language.
-QString Caption(std::string_view caption) {
-    return Folioweaver::tr(std::string(caption).c_str());
-}
-
 // A menu of its own name; its item in the parent menu answers to the same name.
 QMenu* NamedMenu(QMenu* menu, std::string_view name, Actions& actions) {
-    menu->setObjectName(Text(name));
+    menu->setObjectName(QString::fromUtf8(name));
     actions.Register(name, menu->menuAction());
     FillMenu(menu, name, actions);
     return menu;
@@ -35,7 +26,7 @@ MainMenu::MainMenu(Actions& actions, QWidget* window) : QMenuBar(window) {
     setObjectName(QStringLiteral("MainMenu"));
     for (const CommandRow& row : CommandTable())
         if (row.kind == EntryKind::Menu && row.parent.empty())
-            NamedMenu(addMenu(Caption(row.caption)), row.name, actions);
+            NamedMenu(addMenu(TableCaption(row.caption)), row.name, actions);
 }
 
 void FillMenu(QMenu* menu, std::string_view parent, Actions& actions) {
@@ -51,7 +42,7 @@ void FillMenu(QMenu* menu, std::string_view parent, Actions& actions) {
             break;
         }
         case EntryKind::Menu:
-            NamedMenu(menu->addMenu(Caption(row.caption)), row.name, actions);
+            NamedMenu(menu->addMenu(TableCaption(row.caption)), row.name, actions);
             break;
         case EntryKind::PopupMenu:
             break;
