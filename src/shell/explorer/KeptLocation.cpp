@@ -1,11 +1,11 @@
 #include "shell/explorer/KeptLocation.h"
 
 #include "content/ContentUrl.h"
-#include "core/ExternalOpen.h"
 #include "reader/Locations.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/navigation/NavigationRules.h"
+#include "shell/navigation/SessionNavigation.h"
 #include "shell/platform/Desktop.h"
 #include "shell/session/EBookSession.h"
 
@@ -23,15 +23,9 @@ QUrl PageUrl(const std::string& path) {
 // Whether the navigation rules let the URL through as an ordinary page: no special link,
 // no program link, no document handed to another program.
 bool IsPlainPage(const std::string& url, const EBookSession& session) {
-    NavigationContext context;
-    context.needsExternalOpen = [&session](std::string_view link) {
-        return NeedsExternalOpen(link, session.PresentationMode(), [&session](std::string_view n) {
-            return session.Catalog().Contains(n);
-        });
-    };
     const std::string design = DesignUrl(url);
     return !content::IsProgramLink(design) &&
-           ClassifyNavigation(design, context).kind == NavigationKind::Proceed;
+           ClassifyNavigation(design, NavigationContextOf(session)).kind == NavigationKind::Proceed;
 }
 
 // Whether the window's server has the file the URL names.

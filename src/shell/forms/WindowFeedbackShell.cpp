@@ -2,13 +2,13 @@
 
 #include "authoring/OptionsModel.h"
 #include "content/ContentUrl.h"
-#include "core/ExternalOpen.h"
 #include "feedback/MailProgram.h"
 #include "shell/authoring/PageSettings.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/dialogs/SendingDialog.h"
 #include "shell/navigation/NavigationRules.h"
+#include "shell/navigation/SessionNavigation.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintPage.h"
@@ -39,13 +39,7 @@ WindowFeedbackShell::WindowFeedbackShell(QWidget* window, EBookSession& session,
     : window_(window), session_(session), host_(host), printPage_(printPage) {}
 
 bool WindowFeedbackShell::StaysInWindow(const std::string& path) const {
-    NavigationContext context;
-    context.needsExternalOpen = [this](std::string_view link) {
-        return NeedsExternalOpen(link, session_.PresentationMode(), [this](std::string_view name) {
-            return session_.Catalog().Contains(name);
-        });
-    };
-    return ClassifyNavigation(content::MakeContentUrl(path), context).kind ==
+    return ClassifyNavigation(content::MakeContentUrl(path), NavigationContextOf(session_)).kind ==
            NavigationKind::Proceed;
 }
 

@@ -8,6 +8,7 @@
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/navigation/NavigationRules.h"
+#include "shell/navigation/SessionNavigation.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
 #include "shell/session/EBookSession.h"
@@ -59,13 +60,7 @@ void NavigationController::Attach(BrowserView* view) {
 NavigationAnswer NavigationController::BeforeNavigate(const QUrl& url,
                                                       const NavigationSource& source) {
     std::string text = DesignUrl(url.toString().toStdString());
-    NavigationContext context;
-    context.needsExternalOpen = [this](std::string_view link) {
-        return NeedsExternalOpen(link, session_.PresentationMode(), [this](std::string_view name) {
-            return session_.Catalog().Contains(name);
-        });
-    };
-    NavigationDecision decision = ClassifyNavigation(text, context);
+    NavigationDecision decision = ClassifyNavigation(text, NavigationContextOf(session_));
     if (LeavesWindow(decision.kind)) {
         switch (DecideLeaving(source, text)) {
         case LeavingDecision::HandOff:
