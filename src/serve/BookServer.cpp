@@ -126,7 +126,12 @@ std::shared_ptr<const HttpResponse> BookServer::Handle(const HttpRequest& reques
     const std::string_view method = request.Method();
     x.head = method == "HEAD";
     TargetParse parse = ParseRequestTarget(request.Target());
-    if (!parse.target) return Message(400, "Bad request", "The address holds " + parse.error + ".");
+    if (!parse.target) {
+        // A client that sends such addresses gets no further requests on this connection.
+        auto r = Message(400, "Bad request", "The address holds " + parse.error + ".");
+        r->Add("Connection", "close");
+        return r;
+    }
     x.target = std::move(*parse.target);
     if (method != "GET" && !x.head) {
         if (method == "POST" && x.target.segments.size() > 1) {
@@ -256,7 +261,9 @@ std::shared_ptr<const HttpResponse> BookServer::StoredFile(Exchange& x, const Lo
 std::shared_ptr<const HttpResponse> BookServer::Answer(Exchange& x, const LoadedBook& book,
                                                        const std::string& path,
                                                        const CachedFile& file) {
-    const bool gzip = file.compressible && AcceptsGzip(x.Header("Accept-Encoding"));
+    // A range is always of the plain body (players and download tools ask for ranges).
+    const bool gzip =
+        file.compressible && !x.Has("Range") && AcceptsGzip(x.Header("Accept-Encoding"));
     std::shared_ptr<const HttpResponse> zipped;
     size_t madeBytes = 0;
     if (gzip) {
@@ -303,7 +310,7 @@ std::shared_ptr<const HttpResponse> BookServer::Answer(Exchange& x, const Loaded
                 r->headers.push_back(h);
         return r;
     }
-    if (x.Has("Range") && !zipped) {
+    if (x.Has("Range")) {
         bool useRange = true;
         if (x.Has("If-Range")) {
             const std::string_view ifRange = x.Header("If-Range");
