@@ -9,7 +9,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -73,24 +75,60 @@ ssize_t ReadFileBody(void* cls, uint64_t pos, char* buf, size_t max) {
     }
 }
 
-// The library's response for ours; nullptr when it cannot be made.
-MHD_Response* Build(const HttpResponse& response) {
-    MHD_Response* built = nullptr;
+// A large body sent again and again is copied once into a file in memory, so that the
+// kernel sends it from there (sendfile) instead of copying it from our memory for every
+// response; each connection sends from its own offset. -1 when there is no such file.
+int BodyInMemoryFile(const compress::SharedBytes& body) {
+    const int fd = ::memfd_create("folioweaver-response", MFD_CLOEXEC);
+    if (fd < 0) return -1;
+    size_t written = 0;
+    while (written < body.size()) {
+        const ssize_t n =
+            ::pwrite(fd, body.data() + written, body.size() - written, static_cast<off_t>(written));
+        if (n <= 0) {
+            ::close(fd);
+            return -1;
+        }
+        written += size_t(n);
+    }
+    return fd;
+}
+
+constexpr size_t kSendFromFileAbove = 64 * 1024;
+
+// The library's response for the body alone.
+MHD_Response* BuildBody(const HttpResponse& response) {
+    if (response.reusable && !response.fromFile && response.body.size() > kSendFromFileAbove) {
+        const int fd = BodyInMemoryFile(response.body);
+        if (fd >= 0) {
+            // The library closes the file with the response.
+            if (MHD_Response* built =
+                    MHD_create_response_from_fd_at_offset64(response.body.size(), fd, 0))
+                return built;
+            ::close(fd);
+        }
+    }
     if (response.fromFile) {
         auto* body = new FileBody(response.file);
-        built = MHD_create_response_from_callback(response.file.length, 256 * 1024, ReadFileBody,
-                                                  body, FreeFileBody);
+        MHD_Response* built = MHD_create_response_from_callback(response.file.length, 256 * 1024,
+                                                                ReadFileBody, body, FreeFileBody);
         if (!built) delete body;
-    } else if (response.body.empty()) {
-        built = MHD_create_response_from_buffer(0, const_cast<char*>(""), MHD_RESPMEM_PERSISTENT);
-    } else {
-        // The body's buffer is shared, not copied; the library lets it go when it has sent
-        // the response for the last time.
-        auto* body = new compress::SharedBytes(response.body);
-        built = MHD_create_response_from_buffer_with_free_callback_cls(
-            body->size(), const_cast<uint8_t*>(body->data()), FreeBytes, body);
-        if (!built) delete body;
+        return built;
     }
+    if (response.body.empty())
+        return MHD_create_response_from_buffer(0, const_cast<char*>(""), MHD_RESPMEM_PERSISTENT);
+    // The body's buffer is shared, not copied; the library lets it go when it has sent
+    // the response for the last time.
+    auto* body = new compress::SharedBytes(response.body);
+    MHD_Response* built = MHD_create_response_from_buffer_with_free_callback_cls(
+        body->size(), const_cast<uint8_t*>(body->data()), FreeBytes, body);
+    if (!built) delete body;
+    return built;
+}
+
+// The library's response for ours; nullptr when it cannot be made.
+MHD_Response* Build(const HttpResponse& response) {
+    MHD_Response* built = BuildBody(response);
     if (!built) return nullptr;
     for (const HttpHeader& header : response.headers)
         MHD_add_response_header(built, header.name.c_str(), header.value.c_str());
