@@ -216,6 +216,16 @@ std::string HitCaption(std::string_view title, std::string_view catalogName) {
     return DisplayText(title.empty() ? catalogName : title);
 }
 
+std::string NameBelowRoot(const std::string& name, std::string root) {
+    while (!root.empty() && (root.back() == '/' || root.back() == '\\'))
+        root.pop_back();
+    if (root.empty() || name.size() <= root.size() + 1) return name;
+    const char separator = name[root.size()];
+    if (separator != '/' && separator != '\\') return name;
+    if (Catalog::LookupKey(name.substr(0, root.size())) != Catalog::LookupKey(root)) return name;
+    return name.substr(root.size() + 1);
+}
+
 void SortHits(std::vector<SearchHit>& hits) {
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(hits.size());
