@@ -954,5 +954,49 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>恢复默认值(&amp;D)</source>
         <translation>Restore &amp;Defaults</translation>
     </message>
+    <message>
+        <source>Network</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>Ask first</source>
+        <translation>Ask first</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Allowed</translation>
+    </message>
+    <message>
+        <source>Blocked</source>
+        <translation>Blocked</translation>
+    </message>
+    <message>
+        <source>This eBook&apos;s pages reach the network:</source>
+        <translation>This eBook&apos;s pages reach the network:</translation>
+    </message>
+    <message>
+        <source>This page reaches the network:</source>
+        <translation>This page reaches the network:</translation>
+    </message>
+    <message>
+        <source>Tried: %1</source>
+        <translation>Tried: %1</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <translation>Allow</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>Block</translation>
+    </message>
+    <message>
+        <source>This eBook wants to reach %1</source>
+        <translation>This eBook wants to reach %1</translation>
+    </message>
+    <message>
+        <source>This page wants to reach %1</source>
+        <translation>This page wants to reach %1</translation>
+    </message>
 </context>
 </TS>

@@ -953,5 +953,49 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>恢复默认值(&amp;D)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Ask first</source>
+        <translation>先询问</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>允许</translation>
+    </message>
+    <message>
+        <source>Blocked</source>
+        <translation>阻止</translation>
+    </message>
+    <message>
+        <source>This eBook&apos;s pages reach the network:</source>
+        <translation>本 eBook 的页面访问网络:</translation>
+    </message>
+    <message>
+        <source>This page reaches the network:</source>
+        <translation>本页面访问网络:</translation>
+    </message>
+    <message>
+        <source>Tried: %1</source>
+        <translation>曾尝试访问: %1</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <translation>允许</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>阻止</translation>
+    </message>
+    <message>
+        <source>This eBook wants to reach %1</source>
+        <translation>本 eBook 想要访问 %1</translation>
+    </message>
+    <message>
+        <source>This page wants to reach %1</source>
+        <translation>本页面想要访问 %1</translation>
+    </message>
 </context>
 </TS>

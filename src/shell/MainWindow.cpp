@@ -7,6 +7,7 @@
 #include "shell/browser/BrowserHost.h"
 #include "shell/dialogs/BrowserOptionsPart.h"
 #include "shell/dialogs/FindBar.h"
+#include "shell/dialogs/NetworkBar.h"
 #include "shell/dialogs/ReaderHelp.h"
 #include "shell/dialogs/SourceViewer.h"
 #include "shell/explorer/ExplorerBar.h"
@@ -102,8 +103,10 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     printCommands_ = std::make_unique<PrintCommands>(this, *session_, *host_, *actions_);
     printPage_ = std::make_unique<PrintPage>(this, *session_, *host_);
     forms_ = std::make_unique<FormSubmissions>(this, *session_, *host_, *printPage_);
-    new MailCommands(this, *actions_, *coolBar_);               // a child of the window
-    new BrowserOptionsPart(this, *session_, *host_, *actions_); // a child of the window
+    new MailCommands(this, *actions_, *coolBar_); // a child of the window
+    // The question whether pages may reach the network (a child of the host panel).
+    auto* network = new NetworkBar(*session_, *host_, host_);
+    new BrowserOptionsPart(this, *session_, *host_, *actions_, *network); // a child of the window
     fontSizes_ =
         std::make_unique<FontSizes>(this, *session_, *host_, *actions_, *coolBar_, *shape_);
     sourceViewer_ = std::make_unique<SourceViewer>(this, *session_, *host_, *actions_);

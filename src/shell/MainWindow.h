@@ -14,7 +14,8 @@
 //   translation/ InterfaceTranslation (an eBook's own interface texts)
 //   navigation/  NavigationController, KeyboardPolicy, BrowserCommands, MenuStates,
 //                PageContextMenu
-//   dialogs/     FindBar, SourceViewer, BrowserOptionsPart (the browser's options)
+//   dialogs/     FindBar, SourceViewer, BrowserOptionsPart (the browser's options),
+//                NetworkBar (may the eBook's pages reach the network)
 //   printing/    PrintCommands (page setup, print), PrintPage (the receipts of form actions)
 //   forms/       FormSubmissions (the eBook's form actions), MailCommands (Mail and News)
 //

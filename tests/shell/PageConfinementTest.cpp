@@ -340,21 +340,25 @@ TEST_F(PageConfinementTest, TheEngineNamesEachNavigationSo) {
     EXPECT_TRUE(clicked.readerInput);
 }
 
-TEST(PageRequests, PagesReachTheContentSchemeAndTheWebOnly) {
+TEST(PageRequests, PagesReachTheContentSchemeAndTheNetworkOnlyWithConsent) {
     struct Case {
         const char* scheme;
-        bool document, allowed;
+        bool document;
+        PageReach reach;
     };
+    constexpr PageReach kPage = PageReach::Page, kNetwork = PageReach::Network,
+                        kNever = PageReach::Never;
     const Case cases[] = {
-        {"fv32pp", true, true},  {"fv32pp", false, true}, {"data", true, true},
-        {"about", true, true},   {"blob", false, true},   {"https", false, true},
-        {"http", false, true},   {"wss", false, true},    {"http", true, false},
-        {"https", true, false},  {"file", false, false},  {"file", true, false},
-        {"qrc", false, false},   {"ftp", false, false},   {"chrome", false, false},
-        {"mailto", true, false},
+        {"fv32pp", true, kPage},   {"fv32pp", false, kPage},      {"data", true, kPage},
+        {"about", true, kPage},    {"blob", false, kPage},        {"https", false, kNetwork},
+        {"http", false, kNetwork}, {"wss", false, kNetwork},      {"ws", false, kNetwork},
+        {"http", true, kNever},    {"https", true, kNever},       {"ws", true, kNever},
+        {"file", false, kNever},   {"file", true, kNever},        {"qrc", false, kNever},
+        {"ftp", false, kNever},    {"chrome", false, kNever},     {"mailto", true, kNever},
+        {"", false, kNever},       {"filesystem", false, kNever},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PageMayRequest(c.scheme, c.document), c.allowed)
+        EXPECT_EQ(ReachOfRequest(c.scheme, c.document), c.reach)
             << c.scheme << (c.document ? " document" : " resource");
 }
 

@@ -44,6 +44,10 @@ void BrowserHost::ApplyOptions(bool noScrollBars, bool noContextMenu, bool kiosk
     }
 }
 
+void BrowserHost::AddAbovePage(QWidget* bar) {
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+}
+
 void BrowserHost::KeepHidden(QObject* browser) {
     hidden_.emplace_back(browser);
 }

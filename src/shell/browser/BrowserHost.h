@@ -4,7 +4,7 @@
 // catcher of new windows, the hidden print page, and the window's profile that they are made on
 // (bound to the session's content server). The view is made again, without scroll bars, when an
 // eBook asks for none; parts that work with the view take it from here each time, and hear of a new
-// one through ViewCreated.
+// one through ViewCreated. A bar that asks about the page (the network bar) sits above the view.
 
 #include <QFrame>
 
@@ -43,6 +43,9 @@ public:
     // The host's side of an eBook's options: a view without scroll bars, no context menu,
     // no border in kiosk mode.
     void ApplyOptions(bool noScrollBars, bool noContextMenu, bool kiosk);
+
+    // A bar shown above the page (a question about the page), a child of the host from now.
+    void AddAbovePage(QWidget* bar);
 
     // A hidden browser of the window (the print page of form actions), made on Profile():
     // the host deletes it with the other browsers (not owned before).
