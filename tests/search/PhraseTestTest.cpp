@@ -1,5 +1,6 @@
 #include "search/PhraseTest.h"
 
+#include "common/AsciiFolds.h"
 #include "core/Entities.h"
 #include "core/PageText.h"
 #include "search/TextBlocks.h"
@@ -263,5 +264,48 @@ TEST(PhraseTest, LongTextsInPiecesAreTestedInBoundedMemory) {
         EXPECT_EQ(test.Feed(c.text, true) == PhraseTest::Verdict::Found, expected) << c.what;
     }
 }
+
+// Every ASCII letter and its neighbours through each folding path of the test: a block taken
+// whole (gathered eight bytes at a time on the widest path), a block taken byte by byte (a
+// stray ">" first), and text with multibyte characters (folded by segment).
+class AsciiFolding : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!fw::search::blocks::UseBaselineOnly(GetParam()) && !GetParam())
+            GTEST_SKIP() << "this processor has only the baseline instructions";
+    }
+    void TearDown() override { fw::search::blocks::UseBaselineOnly(false); }
+};
+
+TEST_P(AsciiFolding, EveryLetterAndItsNeighbours) {
+    using namespace fw::test;
+    namespace blocks = fw::search::blocks;
+    for (const AsciiFold& f : kAsciiFolds) {
+        const std::string in(1, f.in);
+        // The block scan itself: a block of the byte, taken whole.
+        const std::string block(blocks::kBlock, f.in);
+        char out[blocks::kBlock + 16] = {};
+        blocks::Scan scan;
+        blocks::ScanBlock(block.data(), blocks::kBlock, true, false, out, scan);
+        ASSERT_TRUE(scan.taken) << in;
+        EXPECT_EQ(std::string(out, scan.count), std::string(blocks::kBlock, f.folded)) << in;
+        char folded[blocks::kBlock];
+        blocks::Fold(block.data(), folded);
+        EXPECT_EQ(std::string(folded, blocks::kBlock), std::string(blocks::kBlock, f.folded)) << in;
+
+        for (const std::string& text :
+             {"<b>" + std::string(70, f.in) + "</b>", "> " + std::string(70, f.in),
+              "\xC3\x84 " + std::string(70, f.in) + "<i>"}) {
+            // The folded byte is always found; the other case's byte only for a letter.
+            PhraseTest folds(std::string(1, f.folded));
+            EXPECT_TRUE(folds.Matches(text, true)) << text;
+            PhraseTest partner(std::string(1, CasePartner(f.in)));
+            EXPECT_EQ(partner.Matches(text, true), IsAsciiLetter(f.in)) << text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Instructions, AsciiFolding, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Baseline" : "Widest"; });
 
 } // namespace
