@@ -29,6 +29,8 @@ constexpr std::size_t kWindow = 64;
 // road; larger ones are read, expanded and tested in pieces (each thread then holds the
 // coder's buffers and the phrase test's, a few MiB, whatever the page's size).
 constexpr std::uint64_t kWholePage = std::uint64_t(4) << 20;
+// The pieces the page scan of such a page takes.
+constexpr std::size_t kScanPiece = 256 << 10;
 
 // What testing one page gave.
 struct PageResult {
@@ -166,15 +168,24 @@ private:
         // as when it is expanded whole) and the phrase test stops taking pieces once it has
         // its answer; else the expansion ends there.
         PageScan scan;
+        // The scan takes the coder's pieces gathered to larger ones: fewer calls.
+        std::string gathered;
         if (allText) phrase.Begin(true, true);
         PhraseTest::Verdict verdict = PhraseTest::Verdict::More;
         book_.ExpandPieces(entry, worker.compressor, [&](std::span<const std::uint8_t> piece) {
             if (allText && verdict == PhraseTest::Verdict::More)
                 verdict = phrase.Feed(View(piece), false);
             if (!values && allText) return verdict == PhraseTest::Verdict::More;
-            scan.Feed(View(piece));
+            if (!scan.Ended()) {
+                gathered.append(View(piece));
+                if (gathered.size() >= kScanPiece) {
+                    scan.Feed(gathered);
+                    gathered.clear();
+                }
+            }
             return true;
         });
+        scan.Feed(gathered);
         bool match = false;
         switch (request_.Scope) {
         case SearchScope::Titles:
