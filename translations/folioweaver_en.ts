@@ -760,10 +760,10 @@ The window opens without its saved settings, and changes to them are not saved.<
         <translation>Source - %1</translation>
     </message>
     <message>
-        <source>This link names a program outside the eBook&apos;s folder. It was not started.
+        <source>This link names a program the eBook may not start: one outside the eBook&apos;s folder, a hidden file, or one beside an eBook in a home folder. It was not started.
 
 %1</source>
-        <translation>This link names a program outside the eBook&apos;s folder. It was not started.
+        <translation>This link names a program the eBook may not start: one outside the eBook&apos;s folder, a hidden file, or one beside an eBook in a home folder. It was not started.
 
 %1</translation>
     </message>

@@ -730,10 +730,10 @@ The window opens without its saved settings, and changes to them are not saved.<
         <translation>设置未保存: %1</translation>
     </message>
     <message>
-        <source>This link names a program outside the eBook&apos;s folder. It was not started.
+        <source>This link names a program the eBook may not start: one outside the eBook&apos;s folder, a hidden file, or one beside an eBook in a home folder. It was not started.
 
 %1</source>
-        <translation>此链接指向 eBook 目录之外的程序, 没有启动它。
+        <translation>此链接指向 eBook 不可启动的程序 (在 eBook 目录之外, 是隐藏文件, 或 eBook 位于主目录中), 没有启动它。
 
 %1</translation>
     </message>

@@ -2,6 +2,7 @@
 #include "AppTestUtil.h"
 #include "common/PdfText.h"
 #include "common/TestEBook.h"
+#include "compress/StreamHeader.h"
 
 #include "core/Registry.h"
 #include "reader/PageSetup.h"
@@ -147,6 +148,24 @@ TEST_F(PrintCommand, ErrorsLeaveNoPdf) {
         EXPECT_EQ(left, (std::vector<std::string>{"earlier.pdf", "folder.pdf"})) << c.message;
     }
     EXPECT_EQ(Print({ebook, "index.htm"}).status, 2);
+}
+
+// A page larger than the program shows is refused with a message, before any of it is
+// expanded (its stored item claims 2,000,000,000 bytes).
+TEST_F(PrintCommand, APageLargerThanTheProgramShowsIsRefused) {
+    compress::StreamHeader header;
+    header.CompressID = {'L', 'H', '5'};
+    header.uncompressedSize = 2000000000;
+    const auto head = header.Encode();
+    TestStoredFile huge{.name = dir_ + "/site/huge.htm",
+                        .content = std::string(head.begin(), head.end()) + std::string(64, '\0')};
+    huge.storedAsGiven = true;
+    const std::string ebook = WriteEBook({huge});
+    const RunResult run = Print({ebook, "huge.htm", "-o", dir_ + "/huge.pdf"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("2000000000 bytes long, more than the program shows"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(Leftovers(dir_).empty());
 }
 
 } // namespace

@@ -113,8 +113,9 @@ void NavigationController::StartProgramLink(const std::string& url) {
     auto link = content::ResolveProgramLink(url, session_.RunningFolder());
     if (!link) {
         CurrentPrompts().Message(
-            window_, Folioweaver::tr("This link names a program outside the eBook's folder. "
-                                     "It was not started.\n\n%1")
+            window_, Folioweaver::tr("This link names a program the eBook may not start: one "
+                                     "outside the eBook's folder, a hidden file, or one beside "
+                                     "an eBook in a home folder. It was not started.\n\n%1")
                          .arg(QString::fromStdString(url.substr(kContentScheme.size()))));
         return;
     }
