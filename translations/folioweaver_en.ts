@@ -954,5 +954,9 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>恢复默认值(&amp;D)</source>
         <translation>Restore &amp;Defaults</translation>
     </message>
+    <message>
+        <source>Do not let this page show more dialogs</source>
+        <translation>Do not let this page show more dialogs</translation>
+    </message>
 </context>
 </TS>

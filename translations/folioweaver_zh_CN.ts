@@ -953,5 +953,9 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>恢复默认值(&amp;D)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Do not let this page show more dialogs</source>
+        <translation>禁止此页再显示对话框</translation>
+    </message>
 </context>
 </TS>

@@ -407,6 +407,30 @@ TEST_F(FormSubmissionsTest, PrintPrintsTheFilledInTemplate) {
         EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
 }
 
+// The receipt page prints by itself: its dialogs are answered (alert closed, confirm and
+// prompt cancelled) without showing, and the print goes on.
+TEST_F(FormSubmissionsTest, AReceiptThatAsksPrintsWithoutAsking) {
+    const std::string pdf = TestFolder() + "/asking-receipt.pdf";
+    TestPrompts().printAnswers = {QString::fromStdString(pdf)};
+    const std::string receipt =
+        "<html><head><meta charset=utf-8><title>Receipt</title></head><body>"
+        "<p><!--@item@--></p><script>alert('Printing');"
+        "document.write('<p>asked ' + confirm('Sure?') + ' ' + prompt('Name?', 'Ann') + "
+        "'</p>');</script></body></html>";
+    auto form =
+        OpenPages({{"/src/site/index.htm", FormPage("Order", "PRINT?receipt.htm", kOrderFields)},
+                   Template("/src/site/receipt.htm", receipt)},
+                  "Order");
+    Watch(*form);
+    ReaderSubmits(*form);
+    EXPECT_EQ(TestPrompts().printDialogs, 1);
+    EXPECT_TRUE(TestPrompts().pageDialogs.empty());
+    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
+    const std::string text = fw::test::PdfPageText(pdf, 1);
+    EXPECT_NE(text.find("Apple"), std::string::npos) << text;
+    EXPECT_NE(text.find("asked false null"), std::string::npos) << text;
+}
+
 // A page's script submits forms at load: the actions that take answers out of the window
 // do not run (whether the engine submits them itself or through the submit event); STACK
 // does, but its next page, a document for another program, is not handed out.

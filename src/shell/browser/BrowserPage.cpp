@@ -3,6 +3,7 @@
 #include "shell/browser/ContentScheme.h"
 #include "shell/browser/HeldFramePages.h"
 #include "shell/platform/Prompts.h"
+#include "shell/translation/ShellText.h"
 
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
@@ -87,7 +88,11 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
 
     const NavigationAnswer answer =
         BeforeNavigate ? BeforeNavigate(url, source) : NavigationAnswer::Accept;
-    if (answer == NavigationAnswer::Accept) return true;
+    if (answer == NavigationAnswer::Accept) {
+        // A new main page: its dialogs count from the first again.
+        if (isMainFrame) dialogs_.MainPageNavigates();
+        return true;
+    }
     if (answer == NavigationAnswer::ShowInFrame && !isMainFrame) {
         // The frame's request is turned into the program's page when the engine makes it.
         profile_.HeldPages().Hold(url);
@@ -101,19 +106,45 @@ QWebEnginePage* BrowserPage::createWindow(WebWindowType type) {
     return NewWindow ? NewWindow(type) : nullptr;
 }
 
+std::optional<PageDialogAnswer> BrowserPage::RunDialog(PageDialogRequest request) {
+    switch (dialogs_.Next()) {
+    case PageDialogs::Step::Dismiss:
+        return std::nullopt;
+    case PageDialogs::Step::ShowOfferingEnd:
+        request.endOffer = Folioweaver::tr("Do not let this page show more dialogs");
+        break;
+    case PageDialogs::Step::Show:
+        break;
+    }
+    // The page waits for the answer; the window does not delete its browsers meanwhile (a
+    // close waits for this dialog to end: EndDialogs).
+    ++dialogsUp_;
+    const PageDialogAnswer answer = CurrentPrompts().PageDialog(ViewOf(this), request);
+    --dialogsUp_;
+    if (answer.endForPage) dialogs_.EndForThisPage();
+    emit DialogEnded();
+    return answer;
+}
+
+void BrowserPage::EndDialogs() {
+    dialogs_.DismissAll();
+    if (DialogUp()) CurrentPrompts().EndPageDialogs(ViewOf(this));
+}
+
 void BrowserPage::javaScriptAlert(const QUrl&, const QString& msg) {
-    CurrentPrompts().Message(ViewOf(this), msg);
+    RunDialog({PageDialogRequest::Kind::Alert, msg, {}, {}});
 }
 
 bool BrowserPage::javaScriptConfirm(const QUrl&, const QString& msg) {
-    return CurrentPrompts().Confirm(ViewOf(this), msg);
+    const auto answer = RunDialog({PageDialogRequest::Kind::Confirm, msg, {}, {}});
+    return answer && answer->accepted;
 }
 
 bool BrowserPage::javaScriptPrompt(const QUrl&, const QString& msg, const QString& defaultValue,
                                    QString* result) {
-    QString value = defaultValue;
-    if (!CurrentPrompts().AskText(ViewOf(this), msg, value)) return false;
-    if (result) *result = value;
+    const auto answer = RunDialog({PageDialogRequest::Kind::Prompt, msg, defaultValue, {}});
+    if (!answer || !answer->accepted) return false;
+    if (result) *result = answer->value;
     return true;
 }
 
