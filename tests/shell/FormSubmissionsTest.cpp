@@ -407,6 +407,97 @@ TEST_F(FormSubmissionsTest, PrintPrintsTheFilledInTemplate) {
         EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
 }
 
+// The next page of a form action is the page's choice, whoever submits the form: it never
+// starts a program or leaves the window, however it is spelt (an escaped ">", a stored
+// document), and neither does the page a GENERATE action shows. A forged message to the
+// bridge's relay gets no more.
+TEST_F(FormSubmissionsTest, ANextPageNeverStartsAProgramOrLeavesTheWindow) {
+    const std::string submitAtLoad =
+        "<script>onload = function () { document.getElementById('f').requestSubmit(); };"
+        "</script>";
+    const std::string forgeAtLoad =
+        "<script>onload = function () { window.postMessage({ kind: 'fw-page-bridge-call',"
+        "  name: 'formSubmitted', args: [location.href.replace(/[^/]*$/, '') +"
+        "  'STACK?forged+%3Erun%20one', 'a=1', ''] }, '*'); };</script>";
+    struct Case {
+        const char* what;
+        std::string page;
+        bool reader;
+        bool runs = true; // false: no form action of the eBook, nothing runs
+    };
+    const Case cases[] = {
+        {"a script's GENERATE whose next page is an escaped program link",
+         FormPage("Case", "GENERATE?receipt.htm+%3Erun%20one", "<input name=item value=1>") +
+             submitAtLoad,
+         false},
+        {"a forged message to the relay", "<title>Case</title>" + forgeAtLoad, false},
+        {"the reader's STACK whose next page is a program link",
+         FormPage("Case", "STACK?q+%3Erun%20one", "<input name=a value=1>"), true},
+        {"the reader's STACK whose next page is a program, in lower case",
+         FormPage("Case", "STACK?q+%3erun", "<input name=a value=1>"), true},
+        {"the reader's STACK whose next page is a stored document",
+         FormPage("Case", "STACK?q+manual.pdf", "<input name=a value=1>"), true},
+        {"the reader's GENERATE of a stored page whose name makes a program link",
+         FormPage("Case", "GENERATE?%3Eprog.htm", "<input name=a value=1>"), true},
+        {"the reader's form in a folder whose name makes a program link",
+         FormPage("Case", "%3Etools/STACK?q+next.htm", "<input name=a value=1>"), true, false},
+    };
+    auto form = OpenPages({{"/src/site/index.htm", "<title>Start</title>"},
+                           Template("/src/site/receipt.htm", kReceipt),
+                           {"/src/site/manual.pdf", "%PDF-1.4 stand-in"},
+                           {"/src/site/>prog.htm", "<title>Prog</title>"},
+                           {"/src/site/>tools/next.htm", "<title>Next</title>"},
+                           {"/src/site/case0.htm", cases[0].page},
+                           {"/src/site/case1.htm", cases[1].page},
+                           {"/src/site/case2.htm", cases[2].page},
+                           {"/src/site/case3.htm", cases[3].page},
+                           {"/src/site/case4.htm", cases[4].page},
+                           {"/src/site/case5.htm", cases[5].page},
+                           {"/src/site/case6.htm", cases[6].page}},
+                          "Start");
+    Watch(*form);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDesktop().Clear();
+        const int before = done_;
+        const QString page = QStringLiteral("case%1.htm").arg(index++);
+        Browser(*form)->NavigatePage("/src/site/" + page.toStdString());
+        if (c.reader) {
+            ASSERT_TRUE(WaitFor([&] {
+                return Browser(*form)->LocationURL().endsWith(page) && !Browser(*form)->Busy() &&
+                       form->windowTitle() == "Case";
+            }));
+            if (c.runs) {
+                ReaderSubmits(*form);
+            } else {
+                const auto at = ElementPoint(Browser(*form), "go");
+                ASSERT_TRUE(at);
+                ClickAt(Browser(*form), *at);
+            }
+        }
+        if (c.runs) {
+            EXPECT_TRUE(WaitFor([&] { return done_ > before; }));
+        }
+        WaitFor([] { return false; }, 500);
+        EXPECT_TRUE(TestDesktop().programs.isEmpty())
+            << TestDesktop().programs.join('\n').toStdString();
+        EXPECT_TRUE(TestDesktop().opened.isEmpty());
+        EXPECT_TRUE(TestDesktop().selves.isEmpty());
+        EXPECT_TRUE(form->isVisible());
+    }
+    // A next page that is a page of the window is still shown, as before.
+    Browser(*form)->NavigatePage("/src/site/index.htm");
+    ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Start"; }));
+    const int before = done_;
+    RunScript(Browser(*form),
+              QStringLiteral("window.postMessage({ kind: 'fw-page-bridge-call', name: "
+                             "'formSubmitted', args: [location.href.replace(/[^/]*$/, '') + "
+                             "'STACK?fine', 'a=1', ''] }, '*')"));
+    EXPECT_TRUE(WaitFor([&] { return done_ > before; }));
+    EXPECT_EQ(form->Forms().Stack().Entries().back().key, "fine");
+}
+
 // The receipt page prints by itself: its dialogs are answered (alert closed, confirm and
 // prompt cancelled) without showing, and the print goes on.
 TEST_F(FormSubmissionsTest, AReceiptThatAsksPrintsWithoutAsking) {

@@ -1,5 +1,6 @@
 #include "shell/browser/BrowserPage.h"
 
+#include "content/ContentUrl.h"
 #include "shell/browser/ContentScheme.h"
 #include "shell/browser/HeldFramePages.h"
 #include "shell/platform/Prompts.h"
@@ -9,6 +10,8 @@
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineView>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace fw::shell {
 
@@ -41,6 +44,13 @@ EngineNavigation FromEngine(QWebEnginePage::NavigationType type) {
 // Frame navigations the program asked for and has not seen yet; a few are enough.
 constexpr size_t kProgramNavigationsKept = 8;
 
+// The file an internal URL names, however it is spelt; the URL itself for any other.
+std::string PageKey(const QUrl& url) {
+    const std::string text = url.toString(QUrl::FullyEncoded).toStdString();
+    const std::string path = content::RequestPath(text);
+    return path.empty() ? text : path;
+}
+
 } // namespace
 
 BrowserPage::BrowserPage(ContentProfile& profile, QObject* parent)
@@ -67,6 +77,19 @@ void BrowserPage::ExpectProgramNavigation(const QUrl& url) {
     programNavigations_.push_back(url.adjusted(QUrl::RemoveFragment));
 }
 
+void BrowserPage::ExpectPageNavigation(const QUrl& url) {
+    if (pageNavigations_.size() >= kProgramNavigationsKept)
+        pageNavigations_.erase(pageNavigations_.begin());
+    pageNavigations_.push_back(PageKey(url));
+}
+
+bool BrowserPage::TakePageNavigation(const QUrl& url) {
+    const auto found = std::find(pageNavigations_.begin(), pageNavigations_.end(), PageKey(url));
+    if (found == pageNavigations_.end()) return false;
+    pageNavigations_.erase(found);
+    return true;
+}
+
 bool BrowserPage::TakeProgramNavigation(const QUrl& url) {
     const QUrl key = url.adjusted(QUrl::RemoveFragment);
     for (auto it = programNavigations_.begin(); it != programNavigations_.end(); ++it) {
@@ -83,7 +106,8 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     source.type = FromEngine(type);
     source.mainFrame = isMainFrame;
     source.readerInput = readerInput_;
-    source.programRequest = TakeProgramNavigation(url);
+    source.pageRequest = TakePageNavigation(url);
+    source.programRequest = !source.pageRequest && TakeProgramNavigation(url);
     if (UsesReaderInput(source.type)) readerInput_ = false;
 
     const NavigationAnswer answer =

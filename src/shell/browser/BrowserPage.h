@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,11 @@ public:
     void EndDialogs();
     // A dialog of the page is up (its answer not yet given).
     bool DialogUp() const { return dialogsUp_ > 0; }
+    // The program is about to navigate the page or a frame to `url`, a page that a page or
+    // the eBook named: that navigation is no one's but the page's (NavigationSource's
+    // pageRequest). Matched by the file the URL names (escapes decoded, folder steps
+    // resolved), so that the engine's spelling of the URL makes no difference.
+    void ExpectPageNavigation(const QUrl& url);
 
 signals:
     // A navigation of the main frame was refused: no page load follows it.
@@ -81,12 +87,14 @@ protected:
 
 private:
     bool TakeProgramNavigation(const QUrl& url);
+    bool TakePageNavigation(const QUrl& url);
     // Shows one dialog of the page, or answers it as dismissed; nothing: dismissed.
     std::optional<PageDialogAnswer> RunDialog(PageDialogRequest request);
 
     ContentProfile& profile_;
     bool readerInput_ = false;
     std::vector<QUrl> programNavigations_;
+    std::vector<std::string> pageNavigations_;
     PageDialogs dialogs_;
     int dialogsUp_ = 0;
 };

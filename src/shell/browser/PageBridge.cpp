@@ -214,8 +214,7 @@ void PageBridge::formSubmitted(const QString& action, const QString& fields, con
         frame.size() > kMaxFrameLength || !NoControls(action) || !PrintableAscii(fields) ||
         !NoControls(frame))
         return;
-    const std::string url = DesignUrl(action.toStdString());
-    if (!url.starts_with(kContentScheme) || !feedback::IsFormActionUrl(url)) return;
+    if (!EBookFormActionUrl(action.toStdString())) return;
     emit FormSubmitted(action, fields, frame);
 }
 
