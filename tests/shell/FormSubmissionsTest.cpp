@@ -19,10 +19,13 @@
 #include "shell/translation/InterfaceLanguage.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -407,6 +410,73 @@ TEST_F(FormSubmissionsTest, PrintPrintsTheFilledInTemplate) {
         EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
 }
 
+// The receipt page prints by itself: its dialogs are answered (alert closed, confirm and
+// prompt cancelled) without showing, and the print goes on.
+TEST_F(FormSubmissionsTest, AReceiptThatAsksPrintsWithoutAsking) {
+    const std::string pdf = TestFolder() + "/asking-receipt.pdf";
+    TestPrompts().printAnswers = {QString::fromStdString(pdf)};
+    const std::string receipt =
+        "<html><head><meta charset=utf-8><title>Receipt</title></head><body>"
+        "<p><!--@item@--></p><script>alert('Printing');"
+        "document.write('<p>asked ' + confirm('Sure?') + ' ' + prompt('Name?', 'Ann') + "
+        "'</p>');</script></body></html>";
+    auto form =
+        OpenPages({{"/src/site/index.htm", FormPage("Order", "PRINT?receipt.htm", kOrderFields)},
+                   Template("/src/site/receipt.htm", receipt)},
+                  "Order");
+    Watch(*form);
+    ReaderSubmits(*form);
+    EXPECT_EQ(TestPrompts().printDialogs, 1);
+    EXPECT_TRUE(TestPrompts().pageDialogs.empty());
+    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
+    const std::string text = fw::test::PdfPageText(pdf, 1);
+    EXPECT_NE(text.find("Apple"), std::string::npos) << text;
+    EXPECT_NE(text.find("asked false null"), std::string::npos) << text;
+}
+
+// A page's script submits forms at load: the actions that take answers out of the window
+// do not run (whether the engine submits them itself or through the submit event); STACK
+// does, but its next page, a document for another program, is not handed out.
+TEST_F(FormSubmissionsTest, AScriptsSubmissionsRunNothingThatLeavesTheWindow) {
+    TestPrompts().fileAnswers = {QString::fromStdString(TestFolder() + "/script.fwd")};
+    TestPrompts().printAnswers = {QString::fromStdString(TestFolder() + "/script.pdf")};
+    auto form = OpenPages(
+        {{"/src/site/index.htm",
+          "<title>Quiz</title>"
+          "<form id=a method=post action='FILE?save'><input name=x value=1></form>"
+          "<form id=b method=post action='PRINT?receipt.htm'><input name=x value=2></form>"
+          "<form id=c method=post action='SMTP?a@example.com'><input name=x value=3></form>"
+          "<form id=d method=post action='MAPI?a@example.com'><input name=x value=4></form>"
+          "<form id=e method=post action='FILE?again'><input name=x value=5></form>"
+          "<form id=s method=post action='STACK?quiz+manual.pdf'><input name=x value=6></form>"
+          "<script>"
+          "['a', 'b', 'c', 'd'].forEach(function (id) {"
+          "  document.getElementById(id).requestSubmit(); });"
+          "document.getElementById('s').requestSubmit();"
+          "setTimeout(function () { document.getElementById('e').submit(); }, 0);"
+          "</script>"},
+         {"/src/site/receipt.htm", kReceipt},
+         {"/src/site/manual.pdf", "%PDF-1.4 stand-in"}},
+        "Quiz");
+    // The STACK form goes last: when it is on the stack, the others have been handled.
+    const auto stacked = [&] {
+        const auto& entries = form->Forms().Stack().Entries();
+        return !entries.empty() && entries.back().key == "quiz";
+    };
+    EXPECT_TRUE(WaitFor(stacked, 10000));
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(form->Forms().Stack().Lines(), std::vector<std::string>{"x=6"});
+    EXPECT_EQ(TestPrompts().fileAnswers.size(), 1);
+    EXPECT_EQ(TestPrompts().printDialogs, 0);
+    EXPECT_TRUE(TestPrompts().dialogs.isEmpty());
+    EXPECT_TRUE(TestPrompts().messages.isEmpty())
+        << TestPrompts().messages.join('\n').toStdString();
+    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
+    EXPECT_TRUE(TestDesktop().mailPrograms.isEmpty());
+    EXPECT_TRUE(TestDesktop().opened.isEmpty());
+    EXPECT_EQ(form->windowTitle().toStdString(), "Quiz");
+}
+
 // The next page of a form action is the page's choice, whoever submits the form: it never
 // starts a program or leaves the window, however it is spelt (an escaped ">", a stored
 // document), and neither does the page a GENERATE action shows. A forged message to the
@@ -498,71 +568,62 @@ TEST_F(FormSubmissionsTest, ANextPageNeverStartsAProgramOrLeavesTheWindow) {
     EXPECT_EQ(form->Forms().Stack().Entries().back().key, "fine");
 }
 
-// The receipt page prints by itself: its dialogs are answered (alert closed, confirm and
-// prompt cancelled) without showing, and the print goes on.
-TEST_F(FormSubmissionsTest, AReceiptThatAsksPrintsWithoutAsking) {
-    const std::string pdf = TestFolder() + "/asking-receipt.pdf";
-    TestPrompts().printAnswers = {QString::fromStdString(pdf)};
-    const std::string receipt =
-        "<html><head><meta charset=utf-8><title>Receipt</title></head><body>"
-        "<p><!--@item@--></p><script>alert('Printing');"
-        "document.write('<p>asked ' + confirm('Sure?') + ' ' + prompt('Name?', 'Ann') + "
-        "'</p>');</script></body></html>";
-    auto form =
-        OpenPages({{"/src/site/index.htm", FormPage("Order", "PRINT?receipt.htm", kOrderFields)},
-                   Template("/src/site/receipt.htm", receipt)},
-                  "Order");
-    Watch(*form);
-    ReaderSubmits(*form);
-    EXPECT_EQ(TestPrompts().printDialogs, 1);
-    EXPECT_TRUE(TestPrompts().pageDialogs.empty());
-    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
-    const std::string text = fw::test::PdfPageText(pdf, 1);
-    EXPECT_NE(text.find("Apple"), std::string::npos) << text;
-    EXPECT_NE(text.find("asked false null"), std::string::npos) << text;
-}
-
-// A page's script submits forms at load: the actions that take answers out of the window
-// do not run (whether the engine submits them itself or through the submit event); STACK
-// does, but its next page, a document for another program, is not handed out.
-TEST_F(FormSubmissionsTest, AScriptsSubmissionsRunNothingThatLeavesTheWindow) {
-    TestPrompts().fileAnswers = {QString::fromStdString(TestFolder() + "/script.fwd")};
-    TestPrompts().printAnswers = {QString::fromStdString(TestFolder() + "/script.pdf")};
+// Frames of another origin (a data: frame), and documents a script makes (srcdoc, blob:),
+// cannot use the page bridge: a message they forge to the relay neither ends the eBook nor
+// submits a form. A frame of the eBook's own still can.
+TEST_F(FormSubmissionsTest, OnlyTheEBooksOwnDocumentsUseTheBridge) {
+    const QString forge = QStringLiteral(
+        "var relay = 'fw-page-bridge-call', site = 'fv32pp:/src/site/';"
+        "parent.postMessage({ kind: relay, name: 'specialLink', args: ['#FWEXIT'] }, '*');"
+        "parent.postMessage({ kind: relay, name: 'formSubmitted',"
+        "  args: [site + 'STACK?forged', 'a=1', ''] }, '*');"
+        "parent.postMessage({ kind: 'posted' }, '*');");
     auto form = OpenPages(
         {{"/src/site/index.htm",
-          "<title>Quiz</title>"
-          "<form id=a method=post action='FILE?save'><input name=x value=1></form>"
-          "<form id=b method=post action='PRINT?receipt.htm'><input name=x value=2></form>"
-          "<form id=c method=post action='SMTP?a@example.com'><input name=x value=3></form>"
-          "<form id=d method=post action='MAPI?a@example.com'><input name=x value=4></form>"
-          "<form id=e method=post action='FILE?again'><input name=x value=5></form>"
-          "<form id=s method=post action='STACK?quiz+manual.pdf'><input name=x value=6></form>"
-          "<script>"
-          "['a', 'b', 'c', 'd'].forEach(function (id) {"
-          "  document.getElementById(id).requestSubmit(); });"
-          "document.getElementById('s').requestSubmit();"
-          "setTimeout(function () { document.getElementById('e').submit(); }, 0);"
+          "<title>Frames</title>"
+          "<iframe id=data></iframe><iframe id=srcdoc></iframe><iframe id=blob></iframe>"
+          "<iframe id=blank></iframe>"
+          "<script>var posted = 0;"
+          "addEventListener('message', function (e) {"
+          "  if (e.data && e.data.kind === 'posted') ++posted; });"
           "</script>"},
-         {"/src/site/receipt.htm", kReceipt},
-         {"/src/site/manual.pdf", "%PDF-1.4 stand-in"}},
-        "Quiz");
-    // The STACK form goes last: when it is on the stack, the others have been handled.
-    const auto stacked = [&] {
-        const auto& entries = form->Forms().Stack().Entries();
-        return !entries.empty() && entries.back().key == "quiz";
-    };
-    EXPECT_TRUE(WaitFor(stacked, 10000));
+         {"/src/site/own.htm",
+          "<script>parent.postMessage({ kind: 'fw-page-bridge-call', name: 'formSubmitted',"
+          "  args: ['fv32pp:/src/site/STACK?own', 'a=1', ''] }, '*');</script>"}},
+        "Frames");
+    Watch(*form);
+    QSignalSpy ended(form.get(), &MainWindow::ApplicationEnd);
+    // Each frame's script forges the calls: a data: frame, a srcdoc document, a blob:
+    // document, and the blank document of a frame running a script the page gave it.
+    RunScript(Browser(*form),
+              QStringLiteral("(function (script) {"
+                             "  var html = '<script>' + script + '</' + 'script>';"
+                             "  document.getElementById('data').src ="
+                             "      'data:text/html,' + encodeURIComponent(html);"
+                             "  document.getElementById('srcdoc').srcdoc = html;"
+                             "  document.getElementById('blob').src = URL.createObjectURL("
+                             "      new Blob([html], { type: 'text/html' }));"
+                             "  document.getElementById('blank').contentWindow.eval(script);"
+                             "})(%1)")
+                  .arg(QString::fromUtf8(QJsonDocument(QJsonArray{forge})
+                                             .toJson(QJsonDocument::Compact)
+                                             .mid(1)
+                                             .chopped(1))));
+    ASSERT_TRUE(WaitFor([&] { return RunScript(Browser(*form), "posted").toInt() == 4; }))
+        << RunScript(Browser(*form), "posted").toInt();
+    // The eBook's own frame, after them: its submission arrives.
+    const int before = done_;
+    RunScript(Browser(*form),
+              QStringLiteral("var own = document.createElement('iframe');"
+                             "own.src = 'own.htm'; document.body.appendChild(own);"));
+    ASSERT_TRUE(WaitFor([&] { return done_ > before; }));
     WaitFor([] { return false; }, 500);
-    EXPECT_EQ(form->Forms().Stack().Lines(), std::vector<std::string>{"x=6"});
-    EXPECT_EQ(TestPrompts().fileAnswers.size(), 1);
-    EXPECT_EQ(TestPrompts().printDialogs, 0);
-    EXPECT_TRUE(TestPrompts().dialogs.isEmpty());
-    EXPECT_TRUE(TestPrompts().messages.isEmpty())
-        << TestPrompts().messages.join('\n').toStdString();
-    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
-    EXPECT_TRUE(TestDesktop().mailPrograms.isEmpty());
-    EXPECT_TRUE(TestDesktop().opened.isEmpty());
-    EXPECT_EQ(form->windowTitle().toStdString(), "Quiz");
+    std::vector<std::string> keys;
+    for (const auto& entry : form->Forms().Stack().Entries())
+        keys.push_back(entry.key);
+    EXPECT_EQ(keys, std::vector<std::string>{"own"});
+    EXPECT_EQ(ended.size(), 0);
+    EXPECT_TRUE(form->isVisible());
 }
 
 // Forms in frames: the next page goes to the frame the action names, else to the form's

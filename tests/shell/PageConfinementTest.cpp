@@ -7,6 +7,7 @@
 #include "shell/MainWindow.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/browser/HeldFramePages.h"
+#include "shell/browser/PageBridge.h"
 #include "shell/browser/PageConfinement.h"
 
 #include <QComboBox>
@@ -307,6 +308,25 @@ TEST_F(PageConfinementTest, ThePageHistoryBoxOpensOnlyPages) {
     WaitFor([] { return false; }, 500);
     EXPECT_TRUE(NothingLeftTheWindow());
     EXPECT_EQ(browser_->LocationName().toStdString(), "Home");
+}
+
+// The bridge serves the eBook's own documents only: while the page is one a program made
+// (not of the content scheme), a call is dropped.
+TEST_F(PageConfinementTest, TheBridgeAnswersOnlyTheEBooksDocuments) {
+    auto* bridge = browser_->findChild<PageBridge*>();
+    ASSERT_NE(bridge, nullptr);
+    QSignalSpy links(browser_, &BrowserView::SpecialLinkClicked);
+    bool loaded = false;
+    const auto done = QObject::connect(browser_->page(), &QWebEnginePage::loadFinished,
+                                       [&](bool) { loaded = true; });
+    browser_->page()->setHtml(QStringLiteral("<title>Made</title>"));
+    ASSERT_TRUE(WaitFor([&] { return loaded; }));
+    QObject::disconnect(done);
+    bridge->specialLink(QStringLiteral("#FWHISTORY"));
+    EXPECT_EQ(links.size(), 0);
+    Show("index.htm", "Home");
+    bridge->specialLink(QStringLiteral("#FWHISTORY"));
+    EXPECT_EQ(links.size(), 1);
 }
 
 // What the engine reports for each way a navigation can start, and what the page adds
