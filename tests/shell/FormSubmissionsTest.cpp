@@ -568,6 +568,52 @@ TEST_F(FormSubmissionsTest, ANextPageNeverStartsAProgramOrLeavesTheWindow) {
     EXPECT_EQ(form->Forms().Stack().Entries().back().key, "fine");
 }
 
+// Answers are text: what a reader types (markup, a picture whose error runs a script, a
+// script) shows in the filled-in page as typed, in a UTF-8 and a GBK template alike, and
+// runs nothing there.
+TEST_F(FormSubmissionsTest, AnswersFillTheTemplateAsText) {
+    QStringEncoder gbk("GBK");
+    const auto inGbk = [&gbk](const std::string& utf8) {
+        const QByteArray bytes = gbk.encode(QString::fromStdString(utf8));
+        return bytes.toStdString();
+    };
+    const std::string who = "<u>x</u><img src=nothing.png onerror=\"document.title='ran'\">";
+    const std::string item = "<script>document.title='ran'</script>中";
+    const auto escaped = [](const std::string& text) {
+        return QString::fromStdString(text).toHtmlEscaped().replace('\'', "&#39;").toStdString();
+    };
+    const std::string fields = "<input name=who value=\"" + escaped(who) +
+                               "\"><input name=item value=\"" + escaped(item) + "\">";
+    for (const bool inGbkPages : {false, true}) {
+        SCOPED_TRACE(inGbkPages ? "GBK" : "UTF-8");
+        const char* charset = inGbkPages ? "gbk" : "utf-8";
+        const std::string index = std::string("<html><head><meta charset=") + charset +
+                                  "><title>Order</title></head><body><form id=f method=post "
+                                  "action='GENERATE?receipt.htm'>" +
+                                  fields +
+                                  "<button id=go type=submit>Send</button></form></body></html>";
+        const std::string receipt =
+            std::string("<html><head><meta charset=") + charset +
+            "><title>Receipt</title></head><body><ul><!--@FWREPEAT@--><li><!--@item@--></li>"
+            "<!--@FWREPEND@--></ul><p id=who title=\"<!--@who@-->\"><!--@who@--></p>"
+            "</body></html>";
+        auto form =
+            OpenPages({{"/src/site/index.htm", inGbkPages ? inGbk(index) : index},
+                       Template("/src/site/receipt.htm", inGbkPages ? inGbk(receipt) : receipt)},
+                      "Order");
+        Watch(*form);
+        ReaderSubmits(*form);
+        ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Receipt"; }));
+        EXPECT_EQ(PageText(*form, "document.getElementById('who').textContent"), who);
+        EXPECT_EQ(PageText(*form, "document.getElementById('who').title"), who);
+        EXPECT_EQ(PageText(*form, "document.querySelector('li').textContent"), item);
+        EXPECT_EQ(PageText(*form, "String(document.querySelectorAll('u, img, script').length)"),
+                  "0");
+        WaitFor([] { return false; }, 300);
+        EXPECT_EQ(form->windowTitle().toStdString(), "Receipt");
+    }
+}
+
 // Frames of another origin (a data: frame), and documents a script makes (srcdoc, blob:),
 // cannot use the page bridge: a message they forge to the relay neither ends the eBook nor
 // submits a form. A frame of the eBook's own still can.
