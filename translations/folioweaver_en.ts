@@ -998,5 +998,9 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>This page wants to reach %1</source>
         <translation>This page wants to reach %1</translation>
     </message>
+    <message>
+        <source>Do not let this page show more dialogs</source>
+        <translation>Do not let this page show more dialogs</translation>
+    </message>
 </context>
 </TS>

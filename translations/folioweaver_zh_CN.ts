@@ -997,5 +997,9 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>This page wants to reach %1</source>
         <translation>本页面想要访问 %1</translation>
     </message>
+    <message>
+        <source>Do not let this page show more dialogs</source>
+        <translation>禁止此页再显示对话框</translation>
+    </message>
 </context>
 </TS>

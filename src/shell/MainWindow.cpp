@@ -40,6 +40,7 @@
 #include <QCloseEvent>
 #include <QSessionManager>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace fw::shell {
@@ -118,6 +119,10 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     });
 
     connect(navigation_.get(), &NavigationController::PageLoaded, this, &MainWindow::PageLoaded);
+    connect(host_, &BrowserHost::PageDialogEnded, this, [this] {
+        if (closeAfterDialog_ && !host_->PageDialogUp())
+            QTimer::singleShot(0, this, [this] { close(); });
+    });
     connect(startup_.get(), &StartupSequence::FormShown, this, &MainWindow::FormShown);
     connect(startup_.get(), &StartupSequence::StartFailed, this, &MainWindow::StartFailed);
     // Logging off or shutting down ends the process at once; nothing is recorded.
@@ -158,6 +163,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A page's dialog is up: the page waits for it inside the engine's call, so its browser
+    // cannot go now. The dialog ends, no other is shown, and the window closes as soon as
+    // the page has its answer.
+    if (host_->PageDialogUp()) {
+        closeAfterDialog_ = true;
+        host_->EndPageDialogs();
+        event->ignore();
+        return;
+    }
     hide();
     keyboard_->Stop();
     FormClose();
@@ -188,7 +202,11 @@ void MainWindow::ExitCommand() {
 }
 
 void MainWindow::EndSession() {
-    host_->DestroyBrowsers();
+    // A page waiting for its dialog keeps its browser until the event loops have ended.
+    if (host_->PageDialogUp())
+        host_->EndPageDialogs();
+    else
+        host_->DestroyBrowsers();
     exiting_ = true;
     QCoreApplication::exit(0);
 }

@@ -119,6 +119,21 @@ TEST_F(PrintCommand, PrintsOnTheSavedPaper) {
     EXPECT_NE(PdfPageText(pdf, 1).find("Content line 2 here"), std::string::npos);
 }
 
+// No one answers a page's dialogs when the command prints it: the page gets them answered
+// (alert closed, confirm and prompt cancelled) and prints.
+TEST_F(PrintCommand, APageThatAsksPrintsWithoutAsking) {
+    const std::string ebook = WriteEBook(
+        {{.name = dir_ + "/site/asks.htm",
+          .content = "<html><head><title>Asks</title></head><body><p>Before</p><script>"
+                     "alert('Printing'); document.write('<p>asked ' + confirm('Sure?') + ' ' +"
+                     " prompt('Name?', 'Ann') + '</p>');</script></body></html>"}});
+    const std::string pdf = dir_ + "/asks.pdf";
+    const RunResult run = Print({ebook, "asks.htm", "-o", pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(PdfPageText(pdf, 1).find("asked false null"), std::string::npos)
+        << PdfPageText(pdf, 1);
+}
+
 // A page that is not there, an output that cannot be written, an output that is the eBook:
 // a clear error, status 1, and no PDF (an earlier file at the target is left as it was).
 TEST_F(PrintCommand, ErrorsLeaveNoPdf) {

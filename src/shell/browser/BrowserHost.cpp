@@ -26,6 +26,7 @@ void BrowserHost::CreateView(bool noScrollBars) {
     delete view_;
     view_ = new BrowserView(*profile_, noScrollBars, this);
     view_->setObjectName(QStringLiteral("WebBrowser1"));
+    connect(view_->Page(), &BrowserPage::DialogEnded, this, &BrowserHost::PageDialogEnded);
     layout()->addWidget(view_);
     emit ViewCreated(view_);
 }
@@ -50,6 +51,14 @@ void BrowserHost::AddAbovePage(QWidget* bar) {
 
 void BrowserHost::KeepHidden(QObject* browser) {
     hidden_.emplace_back(browser);
+}
+
+bool BrowserHost::PageDialogUp() const {
+    return view_ && view_->Page()->DialogUp();
+}
+
+void BrowserHost::EndPageDialogs() {
+    if (view_) view_->Page()->EndDialogs();
 }
 
 void BrowserHost::DestroyBrowsers() {

@@ -51,11 +51,20 @@ public:
     // the host deletes it with the other browsers (not owned before).
     void KeepHidden(QObject* browser);
 
-    // The view goes, then the hidden browsers.
+    // The view goes, then the hidden browsers. Not while a page's dialog is up
+    // (PageDialogUp): the window ends the dialog first (EndPageDialogs) and waits for
+    // PageDialogEnded.
     void DestroyBrowsers();
+
+    // A dialog of the view's page is up: the page waits inside the engine's call for it.
+    bool PageDialogUp() const;
+    // The window closes: the view's page dialog that is up ends, and no more are shown.
+    void EndPageDialogs();
 
 signals:
     void ViewCreated(BrowserView* view);
+    // A dialog of the view's page has been answered.
+    void PageDialogEnded();
 
 private:
     std::unique_ptr<ContentProfile> profile_;

@@ -163,8 +163,11 @@ void NavigationController::RecordVisit(const QString& title) {
 }
 
 void NavigationController::PageChosen(const QString& url) {
+    // The box keeps the URLs of the pages shown, which a page's script may have changed: an
+    // entry opens only as a plain page of the window.
     BrowserView* view = host_.View();
-    if (view && url != view->LocationURL()) view->NavigatePage(StripScheme(url.toStdString()));
+    if (view && url != view->LocationURL())
+        ShowNamedPage(*view, session_, StripScheme(url.toStdString()));
 }
 
 void NavigationController::StatusTextChange(const QString& url) {

@@ -61,6 +61,8 @@ std::string PrintStoredPage(const std::string& ebook, const std::string& page,
     std::string fault;
     {
         BrowserPage view(profile);
+        // No one looks at the page: its dialogs are answered as dismissed, never shown.
+        view.DismissDialogs();
         // The page stays with the eBook's pages; nothing is handed to the desktop.
         view.BeforeNavigate = [](const QUrl& url, const NavigationSource&) {
             return ClassifyNavigation(DesignUrl(url.toString().toStdString()), {}).kind ==
