@@ -47,13 +47,14 @@ std::vector<uint8_t> EmbedFonts(std::span<const uint8_t> page) {
     return StringToStream(RewriteFontUrls(StreamToString(page)));
 }
 
-TCodedFile CodeSourceFile(const std::string& path, bool embedFonts) {
+TCodedFile CodeSourceFile(const std::string& path, bool embedFonts, const TStoredBytesFn& inspect) {
     std::vector<uint8_t> bytes = ReadSource(path);
     TCodedFile coded;
     coded.SourceSize = bytes.size();
     const bool page = IsPage(path);
     if (page && embedFonts) bytes = EmbedFonts(bytes);
     if (page) TakePageValues(bytes, coded);
+    if (inspect) inspect(bytes);
 
     if (ShouldCompress(path)) {
         compress::TCompress compressor;
@@ -66,7 +67,8 @@ TCodedFile CodeSourceFile(const std::string& path, bool embedFonts) {
     return coded;
 }
 
-TCodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress::Stream& out) {
+TCodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress::Stream& out,
+                              const TStoredBytesFn& inspect) {
     TCodedFile coded;
     coded.Uncompressed = !ShouldCompress(path);
     std::vector<uint8_t> page;
@@ -78,6 +80,7 @@ TCodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress
         coded.SourceSize = page.size();
         if (embedFonts) page = EmbedFonts(page);
         TakePageValues(page, coded);
+        if (inspect) inspect(page);
         in = &inMemory.emplace(page);
     } else {
         in = &file.emplace(path);
