@@ -52,6 +52,12 @@ void EBookSession::LoadEarlyOptions() {
     EBookContents contents = fw::LoadEBook(eBookFile_);
     tail_.SplashMilliseconds = contents.Tail.SplashMilliseconds;
     options_ = std::make_unique<TCompilerOptions>(contents.Options);
+    // Off the window's thread: the window is made and shown meanwhile, and nothing of the
+    // eBook is shown before LoadEBook has the result.
+    earlySignature_ =
+        std::async(std::launch::async, [file = eBookFile_, anchor = SignatureAnchor(contents)] {
+            return CheckEBookSignature(*file, anchor);
+        });
     earlyContents_ = std::move(contents);
 }
 
@@ -60,9 +66,14 @@ void EBookSession::LoadEBook(const std::string& path) {
     // the file opened for it.
     std::optional<EBookContents> early = std::exchange(earlyContents_, std::nullopt);
     std::shared_ptr<const ReadOnlyFile> file = EBookFileFor(path);
-    EBookContents contents =
-        early && path == runningFile_ ? std::move(*early) : fw::LoadEBook(file);
+    const bool running = early && path == runningFile_;
+    EBookContents contents = running ? std::move(*early) : fw::LoadEBook(file);
+    std::future<SignatureCheck> pending = std::move(earlySignature_);
+    const SignatureCheck signature =
+        running && pending.valid() ? pending.get() : CheckEBookSignature(*file, contents);
+    if (signature.State == SignatureState::Broken) throw EBrokenSignature(signature.Problem);
     presentationMode_ = true;
+    signer_ = signature.Signer;
     eBookPath_ = path;
     eBookFile_ = std::move(file);
     catalog_ = std::make_shared<fw::Catalog>(std::move(contents.Catalog));

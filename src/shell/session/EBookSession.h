@@ -18,6 +18,7 @@
 #include "core/Catalog.h"
 #include "core/CompilerOptions.h"
 #include "core/EBookFile.h"
+#include "core/EBookSignature.h"
 #include "core/ReadAheadCache.h"
 #include "core/ReadOnlyFile.h"
 #include "core/Registry.h"
@@ -26,13 +27,21 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace fw::shell {
+
+// An eBook whose signature fails: it is not presented. what() names the file and the fault.
+class EBrokenSignature : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class EBookSession {
 public:
@@ -59,11 +68,14 @@ public:
     // it is chosen. Throws FormatError when it cannot be opened.
     std::shared_ptr<const ReadOnlyFile> EBookFileFor(const std::string& path);
     // Reads the running eBook's catalog as far as the options record, which becomes the
-    // options; what was read is kept for LoadEBook. Throws FormatError.
+    // options; what was read is kept for LoadEBook. Starts checking the eBook's signature
+    // on a thread of its own (hashing every byte of a large eBook takes a while), which
+    // LoadEBook waits for. Throws FormatError.
     void LoadEarlyOptions();
     // Reads the whole catalog of the eBook at `path` (the running file's from what
-    // LoadEarlyOptions kept) and presents it: mode, path, file, catalog, tail, options,
-    // identifier and keys. Throws FormatError; the session is unchanged then.
+    // LoadEarlyOptions kept), checks its signature and presents it: mode, path, file,
+    // catalog, tail, options, identifier, keys and signer. Throws FormatError, and
+    // EBrokenSignature for an eBook whose signature fails; the session is unchanged then.
     void LoadEBook(const std::string& path);
     // Presentation mode for the inspection of another eBook (and back when it fails).
     void SetPresentationMode(bool on) { presentationMode_ = on; }
@@ -84,6 +96,9 @@ public:
     const EBookKeys& Keys() const { return keys_; }
     // The translation block of the eBook as stored (coded); empty when it has none.
     const std::vector<uint8_t>& TranslationBlock() const { return translation_; }
+    // The fingerprint of the key the eBook presented is signed with; empty when it is not
+    // signed (and while authoring).
+    const std::string& Signer() const { return signer_; }
 
     // Permissions count only in presentation mode (everything is allowed while authoring).
     bool Allowed(Permission permission) const {
@@ -139,6 +154,9 @@ private:
     std::shared_ptr<const ReadOnlyFile> otherEBook_;   // an eBook chosen for inspection
     // What LoadEarlyOptions read from the running file, kept so that it is read once.
     std::optional<EBookContents> earlyContents_;
+    // The signature check of the running file, started by LoadEarlyOptions.
+    std::future<SignatureCheck> earlySignature_;
+    std::string signer_;
     std::shared_ptr<const fw::Catalog> catalog_ = std::make_shared<fw::Catalog>();
     EBookTail tail_;
     std::unique_ptr<TCompilerOptions> options_;
