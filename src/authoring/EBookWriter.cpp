@@ -96,7 +96,7 @@ std::string SignOutput(TOutputFile& output, uint64_t blockOffset, const SigningK
     block.BlockOffset = blockOffset;
     block.SignedSize = out.end();
     block.Key = key.Public();
-    const Sha512Digest digest =
+    const Sha256Digest digest =
         DigestCoveredBytes([&output](uint64_t offset, uint8_t* dst,
                                      size_t n) { return output.ReadBack(offset, dst, n); },
                            block.SignedSize, block.BlockOffset, output.Shown());

@@ -70,7 +70,7 @@ std::array<std::uint8_t, kSignatureBlockSize> EncodeSignatureBlock(const Signatu
     return bytes;
 }
 
-std::vector<std::uint8_t> SignedMessage(const SignatureBlock& block, const Sha512Digest& covered) {
+std::vector<std::uint8_t> SignedMessage(const SignatureBlock& block, const Sha256Digest& covered) {
     const auto header = EncodeSignatureBlock(block);
     std::vector<std::uint8_t> message(kMessageContext.begin(), kMessageContext.end());
     message.push_back(0);
@@ -79,9 +79,9 @@ std::vector<std::uint8_t> SignedMessage(const SignatureBlock& block, const Sha51
     return message;
 }
 
-Sha512Digest DigestCoveredBytes(const ReadRangeFn& read, std::uint64_t fileSize,
+Sha256Digest DigestCoveredBytes(const ReadRangeFn& read, std::uint64_t fileSize,
                                 std::uint64_t blockOffset, const std::string& name) {
-    Sha512 hash;
+    Sha256 hash;
     const auto piece = std::make_unique<std::uint8_t[]>(kPiece);
     auto hashRange = [&](std::uint64_t from, std::uint64_t to) {
         while (from < to) {
@@ -166,7 +166,7 @@ SignatureCheck CheckEBookSignature(const ReadOnlyFile& file, std::uint64_t ancho
         if (!block) return check;
         check.Key = block->Key;
         check.Signer = KeyFingerprint(block->Key);
-        const Sha512Digest digest =
+        const Sha256Digest digest =
             DigestCoveredBytes([&file](std::uint64_t offset, std::uint8_t* dst,
                                        std::size_t n) { return file.ReadAt(offset, dst, n); },
                                block->SignedSize, block->BlockOffset, file.Path());

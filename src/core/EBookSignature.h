@@ -8,7 +8,7 @@
 // The block, version 1, 140 bytes, integers little-endian:
 //
 //     0   8  magic          the bytes "FWSIGBLK"
-//     8   4  version        u32, 1: Ed25519 over the SHA-512 digest of the covered bytes
+//     8   4  version        u32, 1: Ed25519 over the SHA-256 digest of the covered bytes
 //    12   4  block size     u32, 140: the whole block
 //    16   8  block offset   u64: the block's own offset in the file (the driver's size)
 //    24   8  signed size    u64: the size of the whole eBook file
@@ -21,7 +21,9 @@
 // [block offset + block size, signed size): the program, the stored files, the catalog,
 // the translation, the options record, the identifier and the trailer. The signed message
 // is the text "Folioweaver eBook signature" and a zero byte, the block's first 64 bytes
-// (magic to public key), then the SHA-512 digest of the covered bytes in file order.
+// (magic to public key), then the SHA-256 digest of the covered bytes in file order.
+// (SHA-256, not SHA-512: processors with SHA extensions hash it at about twice the speed,
+// and the viewer hashes every byte of a large eBook at each start.)
 //
 // The block is found from the first stored file's offset (the catalog offset when there is
 // none): the 12 bytes before it end with the end magic and give the block's size. A block
@@ -57,16 +59,16 @@ std::array<std::uint8_t, kSignatureBlockSize> EncodeSignatureBlock(const Signatu
 
 // The message the signature is made over, from the block's fields and the digest of the
 // covered bytes.
-std::vector<std::uint8_t> SignedMessage(const SignatureBlock& block, const Sha512Digest& covered);
+std::vector<std::uint8_t> SignedMessage(const SignatureBlock& block, const Sha256Digest& covered);
 
 // Reads `size` bytes at `offset` into `dst`; returns how many there were.
 using ReadRangeFn =
     std::function<std::size_t(std::uint64_t offset, std::uint8_t* dst, std::size_t size)>;
 
-// The SHA-512 digest of the covered bytes of a file of `fileSize` bytes whose block lies
+// The SHA-256 digest of the covered bytes of a file of `fileSize` bytes whose block lies
 // at `blockOffset`, read through `read` in pieces. Throws FormatError naming `name` when
 // the file ends early.
-Sha512Digest DigestCoveredBytes(const ReadRangeFn& read, std::uint64_t fileSize,
+Sha256Digest DigestCoveredBytes(const ReadRangeFn& read, std::uint64_t fileSize,
                                 std::uint64_t blockOffset, const std::string& name);
 
 // Where a signed eBook's block would end: the first stored file's offset, or the catalog

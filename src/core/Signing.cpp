@@ -187,25 +187,25 @@ std::string KeyFingerprint(const PublicKey& key) {
     return grouped;
 }
 
-Sha512::Sha512() {
+Sha256::Sha256() {
     InitialiseGcrypt();
     gcry_md_hd_t h = nullptr;
-    if (gcry_error_t e = gcry_md_open(&h, GCRY_MD_SHA512, 0)) Fail("SHA-512", e);
+    if (gcry_error_t e = gcry_md_open(&h, GCRY_MD_SHA256, 0)) Fail("SHA-256", e);
     handle_ = h;
 }
 
-Sha512::~Sha512() {
+Sha256::~Sha256() {
     gcry_md_close(static_cast<gcry_md_hd_t>(handle_));
 }
 
-void Sha512::Update(std::span<const std::uint8_t> bytes) {
+void Sha256::Update(std::span<const std::uint8_t> bytes) {
     gcry_md_write(static_cast<gcry_md_hd_t>(handle_), bytes.data(), bytes.size());
 }
 
-Sha512Digest Sha512::Finish() {
-    Sha512Digest digest{};
-    const unsigned char* value = gcry_md_read(static_cast<gcry_md_hd_t>(handle_), GCRY_MD_SHA512);
-    if (!value) throw ESigningError("SHA-512: no digest");
+Sha256Digest Sha256::Finish() {
+    Sha256Digest digest{};
+    const unsigned char* value = gcry_md_read(static_cast<gcry_md_hd_t>(handle_), GCRY_MD_SHA256);
+    if (!value) throw ESigningError("SHA-256: no digest");
     std::memcpy(digest.data(), value, digest.size());
     return digest;
 }

@@ -29,7 +29,7 @@ inline constexpr std::size_t kKeyFileSize = 80;
 
 using PublicKey = std::array<std::uint8_t, kPublicKeySize>;
 using Signature = std::array<std::uint8_t, kSignatureSize>;
-using Sha512Digest = std::array<std::uint8_t, 64>;
+using Sha256Digest = std::array<std::uint8_t, 32>;
 
 // A signing operation that cannot be done (the library refuses, a key file is unusable).
 class ESigningError : public std::runtime_error {
@@ -73,15 +73,15 @@ bool VerifySignature(const PublicKey& key, std::span<const std::uint8_t> message
 // The fingerprint of a public key (see above): "K5QX-3MZA-...".
 std::string KeyFingerprint(const PublicKey& key);
 
-// SHA-512 over bytes given in pieces.
-class Sha512 {
+// SHA-256 over bytes given in pieces.
+class Sha256 {
 public:
-    Sha512();
-    ~Sha512();
-    Sha512(const Sha512&) = delete;
-    Sha512& operator=(const Sha512&) = delete;
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
     void Update(std::span<const std::uint8_t> bytes);
-    Sha512Digest Finish();
+    Sha256Digest Finish();
 
 private:
     void* handle_ = nullptr;
