@@ -10,7 +10,31 @@
 namespace fw::shell {
 
 EBookSession::EBookSession(std::string runningFile, std::vector<std::string> arguments)
-    : runningFile_(std::move(runningFile)), arguments_(std::move(arguments)) {}
+    : runningFile_(std::move(runningFile)), arguments_(std::move(arguments)) {
+    StartSignatureCheck();
+}
+
+void EBookSession::StartSignatureCheck() {
+    std::shared_ptr<const ReadOnlyFile> file;
+    try {
+        file = EBookFileFor(runningFile_);
+    } catch (const FormatError&) {
+        return; // no eBook: told by the start, if it matters
+    }
+    if (!fw::CheckForEBook(*file)) return;
+    // The thread reads the catalog for itself (the window reads it meanwhile, for its
+    // options): the check starts while the window and its parts are still being made.
+    earlySignature_ = std::async(std::launch::async, [file] {
+        try {
+            return CheckEBookSignature(*file, fw::LoadEBook(file));
+        } catch (const std::exception& error) {
+            SignatureCheck broken;
+            broken.State = SignatureState::Broken;
+            broken.Problem = error.what();
+            return broken;
+        }
+    });
+}
 
 std::string EBookSession::RunningFolder() const {
     return std::string(FolderPart(runningFile_));
@@ -52,12 +76,6 @@ void EBookSession::LoadEarlyOptions() {
     EBookContents contents = fw::LoadEBook(eBookFile_);
     tail_.SplashMilliseconds = contents.Tail.SplashMilliseconds;
     options_ = std::make_unique<TCompilerOptions>(contents.Options);
-    // Off the window's thread: the window is made and shown meanwhile, and nothing of the
-    // eBook is shown before LoadEBook has the result.
-    earlySignature_ =
-        std::async(std::launch::async, [file = eBookFile_, anchor = SignatureAnchor(contents)] {
-            return CheckEBookSignature(*file, anchor);
-        });
     earlyContents_ = std::move(contents);
 }
 
@@ -66,8 +84,8 @@ void EBookSession::LoadEBook(const std::string& path) {
     // the file opened for it.
     std::optional<EBookContents> early = std::exchange(earlyContents_, std::nullopt);
     std::shared_ptr<const ReadOnlyFile> file = EBookFileFor(path);
-    const bool running = early && path == runningFile_;
-    EBookContents contents = running ? std::move(*early) : fw::LoadEBook(file);
+    const bool running = path == runningFile_;
+    EBookContents contents = early && running ? std::move(*early) : fw::LoadEBook(file);
     std::future<SignatureCheck> pending = std::move(earlySignature_);
     const SignatureCheck signature =
         running && pending.valid() ? pending.get() : CheckEBookSignature(*file, contents);

@@ -46,7 +46,10 @@ public:
 class EBookSession {
 public:
     // `runningFile` is the executable the window belongs to; `arguments` are the
-    // command-line arguments after the program name.
+    // command-line arguments after the program name. When the running file is an eBook,
+    // its signature is checked from now on, on a thread of its own (hashing every byte of
+    // a large eBook takes a while; the window and its parts are made meanwhile);
+    // LoadEBook waits for the result.
     EBookSession(std::string runningFile, std::vector<std::string> arguments);
     EBookSession(const EBookSession&) = delete;
     EBookSession& operator=(const EBookSession&) = delete;
@@ -68,9 +71,7 @@ public:
     // it is chosen. Throws FormatError when it cannot be opened.
     std::shared_ptr<const ReadOnlyFile> EBookFileFor(const std::string& path);
     // Reads the running eBook's catalog as far as the options record, which becomes the
-    // options; what was read is kept for LoadEBook. Starts checking the eBook's signature
-    // on a thread of its own (hashing every byte of a large eBook takes a while), which
-    // LoadEBook waits for. Throws FormatError.
+    // options; what was read is kept for LoadEBook. Throws FormatError.
     void LoadEarlyOptions();
     // Reads the whole catalog of the eBook at `path` (the running file's from what
     // LoadEarlyOptions kept), checks its signature and presents it: mode, path, file,
@@ -145,6 +146,8 @@ public:
     std::string InterfaceKey() const;
 
 private:
+    void StartSignatureCheck();
+
     std::string runningFile_;
     std::vector<std::string> arguments_;
     bool presentationMode_ = false;
@@ -154,7 +157,7 @@ private:
     std::shared_ptr<const ReadOnlyFile> otherEBook_;   // an eBook chosen for inspection
     // What LoadEarlyOptions read from the running file, kept so that it is read once.
     std::optional<EBookContents> earlyContents_;
-    // The signature check of the running file, started by LoadEarlyOptions.
+    // The signature check of the running file, started when the session is made.
     std::future<SignatureCheck> earlySignature_;
     std::string signer_;
     std::shared_ptr<const fw::Catalog> catalog_ = std::make_shared<fw::Catalog>();
