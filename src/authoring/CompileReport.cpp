@@ -17,6 +17,10 @@ namespace fw::authoring {
 
 namespace {
 
+// The checker looks for special links only where "#FW" occurs.
+static_assert(std::all_of(kSpecialLinks.begin(), kSpecialLinks.end(),
+                          [](const SpecialLink& link) { return link.name.starts_with("#FW"); }));
+
 constexpr std::array<std::string_view, kReportKinds> kKindNames = {
     "missing", "case", "absolute", "outside", "unreached", "program", "special", "form-action",
 };
@@ -213,8 +217,11 @@ void TLinkChecker::CheckFormAction(std::size_t index, const TFoundLink& link,
 }
 
 void TLinkChecker::Check(std::size_t index, const TFoundLink& link, std::string& base,
-                         bool& outsideBase, FileResult& result) const {
-    const std::string target = StripControlChars(link.Target);
+                         bool& outsideBase, Cache& cache, FileResult& result) const {
+    std::string stripped;
+    if (link.Target.find_first_of("\r\n\t") != std::string::npos)
+        stripped = StripControlChars(link.Target);
+    const std::string& target = stripped.empty() ? link.Target : stripped;
     if (target.empty()) return;
     const bool metadata = link.Source == TRefSource::Metadata;
     const std::string_view scheme = SchemeOf(target);
@@ -228,10 +235,14 @@ void TLinkChecker::Check(std::size_t index, const TFoundLink& link, std::string&
         const std::string path =
             content::RequestPath(content::MakeContentUrl(root ? target : JoinPath(base, target)));
         if (!path.empty()) base = path.ends_with('/') ? path : std::string(FolderPart(path));
+        cache.clear();
         return;
     }
+    // Special links end in a name of the table, all of which begin with "#FW".
+    const bool special =
+        target.find("#FW") != std::string::npos && !FindSpecialLink(target).empty();
     if (target.front() == '#') {
-        if (!FindSpecialLink(target).empty()) Note(index, link, TReportKind::Special, result);
+        if (special) Note(index, link, TReportKind::Special, result);
         return;
     }
     // A link the engine never fetches (canonical, next ...) only names a file of the site
@@ -275,7 +286,7 @@ void TLinkChecker::Check(std::size_t index, const TFoundLink& link, std::string&
         if (!metadata) Note(index, link, TReportKind::Outside, result);
         return;
     }
-    if (!FindSpecialLink(target).empty()) {
+    if (special) {
         Note(index, link, TReportKind::Special, result);
         return;
     }
@@ -296,19 +307,34 @@ void TLinkChecker::Check(std::size_t index, const TFoundLink& link, std::string&
         }
     }
     if (pathLength == 0) return; // "?query": the page itself
+    // The same path is often linked many times from one page (an index, a menu on every
+    // line): it is resolved once.
+    auto at = cache.find(pathPart);
+    if (at == cache.end())
+        at = cache.emplace(std::string(pathPart), ResolveLink(target, rootPath, base)).first;
+    const Outcome& outcome = at->second;
+    if (outcome.none) return;
+    if (outcome.index) {
+        if (outcome.caseDiffers) Note(index, link, TReportKind::Case, result);
+        if (LeadsReader(link.Source)) result.leadsTo.push_back(*outcome.index);
+        return;
+    }
+    Note(index, link, outcome.kind, result);
+}
+
+TLinkChecker::Outcome TLinkChecker::ResolveLink(const std::string& target, bool rootPath,
+                                                const std::string& base) const {
+    Outcome outcome;
     const std::string request =
         content::RequestPath(content::MakeContentUrl(rootPath ? target : JoinPath(base, target)));
-    if (request.empty()) return;
+    if (request.empty()) {
+        outcome.none = true;
+        return outcome;
+    }
     const Resolved resolved = ResolvePath(request, rootPath);
-    if (resolved.index) {
-        if (resolved.caseDiffers) Note(index, link, TReportKind::Case, result);
-        if (LeadsReader(link.Source)) result.leadsTo.push_back(*resolved.index);
-        return;
-    }
-    if (!rootPath || rootSite_) {
-        Note(index, link, TReportKind::Missing, result);
-        return;
-    }
+    outcome.index = resolved.index;
+    outcome.caseDiffers = resolved.caseDiffers;
+    if (resolved.index || !rootPath || rootSite_) return outcome;
     // A path from the root that no file of the site answers: a root-relative link gone
     // wrong when it has one step only or its first step is a folder (or file) of the site;
     // else a place on the author's machine.
@@ -318,7 +344,8 @@ void TLinkChecker::Check(std::size_t index, const TFoundLink& link, std::string&
     const bool ofTheSite =
         !StartsWithIgnoreCase(request, homeFolder_) &&
         (slash == std::string_view::npos || folders_.count(first) > 0 || byName_.count(first) > 0);
-    Note(index, link, ofTheSite ? TReportKind::Missing : TReportKind::Absolute, result);
+    outcome.kind = ofTheSite ? TReportKind::Missing : TReportKind::Absolute;
+    return outcome;
 }
 
 void TLinkChecker::Inspect(std::size_t index, std::span<const std::uint8_t> bytes) {
@@ -341,8 +368,12 @@ void TLinkChecker::Inspect(std::size_t index, std::span<const std::uint8_t> byte
     result.references = links.size();
     std::string base(FolderPart(path));
     bool outsideBase = false;
+    Cache cache;
     for (const TFoundLink& link : links)
-        Check(index, link, base, outsideBase, result);
+        Check(index, link, base, outsideBase, cache, result);
+    std::sort(result.leadsTo.begin(), result.leadsTo.end());
+    result.leadsTo.erase(std::unique(result.leadsTo.begin(), result.leadsTo.end()),
+                         result.leadsTo.end());
 }
 
 TCompileReport TLinkChecker::Finish() {

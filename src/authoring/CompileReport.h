@@ -32,6 +32,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -100,10 +101,27 @@ private:
         bool read = false;
     };
     struct Resolved;
+    // What a link's path comes to: a stored file (in its letter case or not), nothing to
+    // check, or a fault.
+    struct Outcome {
+        std::optional<std::size_t> index;
+        bool caseDiffers = false;
+        bool none = false;
+        TReportKind kind = TReportKind::Missing;
+    };
+    // Paths of one file resolved so far (reset by a base), looked up by a view of the path.
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const {
+            return std::hash<std::string_view>()(path);
+        }
+    };
+    using Cache = std::unordered_map<std::string, Outcome, PathHash, std::equal_to<>>;
     std::optional<std::size_t> Lookup(const std::string& path) const;
     Resolved ResolvePath(const std::string& path, bool rootPath) const;
+    Outcome ResolveLink(const std::string& target, bool rootPath, const std::string& base) const;
     void Check(std::size_t index, const TFoundLink& link, std::string& base, bool& outsideBase,
-               FileResult& result) const;
+               Cache& cache, FileResult& result) const;
     void CheckFormAction(std::size_t index, const TFoundLink& link, const std::string& url,
                          FileResult& result) const;
     void Note(std::size_t index, const TFoundLink& link, TReportKind kind,

@@ -268,15 +268,38 @@ std::vector<TFoundLink> ScanStyleLinks(std::string_view css, std::uint32_t first
 
 namespace {
 
+// A tag or attribute name in lower case, held in place: every name the scanner looks for
+// is short; a longer one keeps its first letters (enough to tell an event attribute).
+class ShortName {
+public:
+    void Set(std::string_view name) {
+        size_ = std::min(name.size(), sizeof lower_);
+        for (std::size_t i = 0; i < size_; ++i)
+            lower_[i] = AsciiLower(name[i]);
+        whole_ = size_ == name.size();
+    }
+    // The name, or a name no search matches when it was cut.
+    std::string_view View() const { return whole_ ? std::string_view(lower_, size_) : "\x01"; }
+    bool StartsWith(std::string_view prefix) const {
+        return std::string_view(lower_, size_).starts_with(prefix);
+    }
+    std::size_t Size() const { return whole_ ? size_ : sizeof lower_ + 1; }
+
+private:
+    char lower_[16] = {};
+    std::size_t size_ = 0;
+    bool whole_ = true;
+};
+
 struct Attribute {
-    std::string name;       // lower case
+    ShortName name;
     std::string_view value; // as written
     std::size_t at = 0;     // offset of the value in the page
 };
 
 const Attribute* Find(const std::vector<Attribute>& attributes, std::string_view name) {
     for (const Attribute& a : attributes)
-        if (a.name == name) return &a;
+        if (a.name.View() == name) return &a;
     return nullptr;
 }
 
@@ -340,6 +363,44 @@ std::optional<TRefSource> SourceOf(std::string_view tag, std::string_view name,
     return std::nullopt;
 }
 
+// The elements whose text is no markup (script and style are read by their own scanners).
+bool IsRawTextElement(std::string_view tag) {
+    switch (tag.empty() ? '\0' : tag[0]) {
+    case 's':
+        return tag == "script" || tag == "style";
+    case 't':
+        return tag == "title" || tag == "textarea";
+    case 'x':
+        return tag == "xmp";
+    case 'n':
+        return tag == "noframes" || tag == "noembed";
+    case 'i':
+        return tag == "iframe";
+    case 'p':
+        return tag == "plaintext";
+    default:
+        return false;
+    }
+}
+
+// Whether an attribute of this name may name a file (SourceOf and srcset), told by its
+// first letter: most attributes (class, id, title ...) are passed over at once.
+bool MayNameFile(std::string_view name) {
+    switch (name.empty() ? '\0' : name[0]) {
+    case 'h': // href
+    case 's': // src, srcset
+    case 'l': // lowsrc
+    case 'p': // poster
+    case 'd': // data
+    case 'a': // action
+    case 'f': // formaction
+    case 'b': // background
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The address of a META refresh's content ("5; URL=next.htm"); empty when there is none.
 std::string_view RefreshTarget(std::string_view content, std::size_t& offset) {
     std::size_t i = 0;
@@ -383,10 +444,12 @@ public:
             i = std::size_t(static_cast<const char*>(lt) - page_.data());
             if (i + 1 >= n) break;
             const char next = page_[i + 1];
-            if (page_.substr(i, 4) == "<!--") {
+            if (next == '/') {
+                i += 2; // an end tag names nothing
+            } else if (next == '!' && i + 3 < n && page_[i + 2] == '-' && page_[i + 3] == '-') {
                 const std::size_t end = page_.find("-->", i + 4);
                 i = end == std::string_view::npos ? n : end + 3;
-            } else if (next == '!' || next == '?' || next == '/') {
+            } else if (next == '!' || next == '?') {
                 const std::size_t end = page_.find('>', i + 2);
                 i = end == std::string_view::npos ? n : end + 1;
             } else if (IsAsciiLetter(next)) {
@@ -406,7 +469,9 @@ private:
         const std::size_t nameStart = i;
         while (i < n && !IsSpace(page_[i]) && page_[i] != '>' && page_[i] != '/')
             ++i;
-        const std::string tag = LowerAscii(page_.substr(nameStart, i - nameStart));
+        ShortName tagName;
+        tagName.Set(page_.substr(nameStart, i - nameStart));
+        const std::string_view tag = tagName.View();
         attributes_.clear();
         while (i < n) {
             while (i < n && (IsSpace(page_[i]) || page_[i] == '/'))
@@ -417,7 +482,7 @@ private:
                    (page_[i] != '/' || i == attrStart))
                 ++i;
             Attribute attribute;
-            attribute.name = LowerAscii(page_.substr(attrStart, i - attrStart));
+            attribute.name.Set(page_.substr(attrStart, i - attrStart));
             std::size_t j = i;
             while (j < n && IsSpace(page_[j]))
                 ++j;
@@ -441,22 +506,25 @@ private:
                     i = j;
                 }
             }
-            attributes_.push_back(std::move(attribute));
+            attributes_.push_back(attribute);
         }
         const std::size_t afterTag = std::min(i + 1, n);
         Attributes(tag);
         return RawText(tag, afterTag);
     }
 
-    void Attributes(const std::string& tag) {
+    void Attributes(std::string_view tag) {
         for (const Attribute& a : attributes_) {
-            if (a.name == "style") {
+            const std::string_view name = a.name.View();
+            if (name == "style") {
                 Append(found_, ScanStyleLinks(DecodeReferences(a.value), lines_.At(a.at)));
-            } else if (a.name.size() > 2 && a.name.starts_with("on")) {
+            } else if (a.name.Size() > 2 && a.name.StartsWith("on")) {
                 Append(found_, ScanScriptLinks(DecodeReferences(a.value), lines_.At(a.at)));
-            } else if (a.name == "srcset" && (tag == "img" || tag == "source")) {
+            } else if (!MayNameFile(name)) {
+                continue;
+            } else if (name == "srcset" && (tag == "img" || tag == "source")) {
                 Srcset(a);
-            } else if (std::optional<TRefSource> source = SourceOf(tag, a.name, attributes_)) {
+            } else if (std::optional<TRefSource> source = SourceOf(tag, name, attributes_)) {
                 Add(*source, a.at, DecodeReferences(a.value));
             }
         }
@@ -512,14 +580,11 @@ private:
     }
 
     // The text of script, style and the elements whose text is no markup.
-    std::size_t RawText(const std::string& tag, std::size_t from) {
-        static constexpr std::array<std::string_view, 9> kRaw = {"script",   "style",  "title",
-                                                                 "textarea", "xmp",    "noframes",
-                                                                 "noembed",  "iframe", "plaintext"};
-        if (std::find(kRaw.begin(), kRaw.end(), tag) == kRaw.end()) return from;
+    std::size_t RawText(std::string_view tag, std::size_t from) {
+        if (!IsRawTextElement(tag)) return from;
         const std::size_t n = page_.size();
         if (tag == "plaintext") return n;
-        const std::size_t end = FindIgnoreCase(page_, "</" + tag, from);
+        const std::size_t end = FindIgnoreCase(page_, "</" + std::string(tag), from);
         const std::size_t stop = end == std::string_view::npos ? n : end;
         const std::string_view text = page_.substr(from, stop - from);
         if (tag == "script" && !Find(attributes_, "src") && IsScriptType(attributes_))
