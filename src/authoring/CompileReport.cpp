@@ -32,6 +32,10 @@ std::string ShownFile(const std::string& path, const std::string& sourceRoot) {
     return path;
 }
 
+bool IsAsciiLetterChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 // The scheme of an address ("http" of "http://..."), or empty for a path.
 std::string_view SchemeOf(std::string_view target) {
     if (target.empty() ||
@@ -66,6 +70,7 @@ bool LeadsReader(TRefSource source) {
     case TRefSource::Object:
     case TRefSource::FormAction:
     case TRefSource::Script:
+    case TRefSource::Metadata: // next, prev, index ...: the site's own way between pages
         return true;
     default:
         return false;
@@ -278,6 +283,12 @@ void TLinkChecker::Check(std::size_t index, const TFoundLink& link, std::string&
         Note(index, link, TReportKind::Outside, result);
         return;
     }
+    // A drive written the old way, "c|/docs/a.htm", as in file:///c|/ addresses.
+    if (target.size() > 2 && IsAsciiLetterChar(target[0]) && target[1] == '|' &&
+        (target[2] == '/' || target[2] == '\\')) {
+        Note(index, link, TReportKind::Absolute, result);
+        return;
+    }
     if (target.starts_with("\\\\")) { // a network path: \\server\share\a.htm
         Note(index, link, TReportKind::Absolute, result);
         return;
@@ -310,8 +321,13 @@ void TLinkChecker::Check(std::size_t index, const TFoundLink& link, std::string&
     // The same path is often linked many times from one page (an index, a menu on every
     // line): it is resolved once.
     auto at = cache.find(pathPart);
-    if (at == cache.end())
-        at = cache.emplace(std::string(pathPart), ResolveLink(target, rootPath, base)).first;
+    if (at == cache.end()) {
+        // "." and ".." name folders ("./", "../"), as the engine resolves them.
+        const bool folderStep = pathPart == "." || pathPart == ".." || pathPart.ends_with("/.") ||
+                                pathPart.ends_with("/..");
+        const std::string path = folderStep ? std::string(pathPart) + "/" : std::string(pathPart);
+        at = cache.emplace(std::string(pathPart), ResolveLink(path, rootPath, base)).first;
+    }
     const Outcome& outcome = at->second;
     if (outcome.none) return;
     if (outcome.index) {

@@ -12,11 +12,13 @@
 //   missing (missing)      the target is not stored
 //   case (case)            stored under a name that differs in letter case: the eBook
 //                          finds it, the folder on a case-sensitive disk or a web server not
-//   absolute (absolute)    a file: URL, a drive letter, a network path, or a path from the
+//   absolute (absolute)    a file: URL, a drive letter ("c:\", "c|/"), a network path, or a path
+//   from the
 //                          root folder that is no root-relative link of the site: a place
 //                          on the author's machine that a reader's does not have
 //   outside (outside)      an http, https or protocol-relative address: needs the network
-//   unreached (unreached)  a page no link, frame, form or refresh leads to from the home page
+//   unreached (unreached)  a page no link, frame, form, refresh, script literal or link
+//                          element (next, prev ...) leads to from the home page
 // Listed only:
 //   program (program)      a link that starts a program beside the eBook (">setup.sh")
 //   special (special)      a special link ("#FWBACK" ...)

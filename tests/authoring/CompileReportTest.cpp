@@ -68,7 +68,8 @@ TEST_F(CompileReportTest, ACleanSiteReportsNothing) {
         {"css/more.css", "h1 { background: url(\"/img/bg.gif\") }"},
         {"js/app.js", "var page = 'nowhere.htm';"}, // script files are not read
         {"img/bg.gif", "GIF89a"},
-        {"docs/index.htm", "<a href=\"../index.htm\">up</a>"},
+        {"docs/index.htm",
+         "<a href=\"../index.htm\">up</a><a href=\"..\">up</a><a href=.>here</a>"},
         {"docs/a.htm", "<a href=\"./index.htm\">up</a>"},
         {"docs/b.htm", "<base href=\"../\"><a href=\"index.htm\">home</a>"},
         {"my page.htm", "<p>"},
@@ -88,15 +89,16 @@ TEST_F(CompileReportTest, ACleanSiteReportsNothing) {
 TEST_F(CompileReportTest, EachFaultIsNamedWithItsPageLineAndKind) {
     Site({
         {"index.htm",
-         "<a href=\"nothere.htm\">1</a>\n"                                     // missing
-         "<a href=\"Sub/Page.htm\">2</a>\n"                                    // case
-         "<img src=\"file:///home/ann/pic.gif\">\n"                            // absolute
-         "<img src=\"C:\\pictures\\pic.gif\">\n"                               // absolute (drive)
-         "<img src=\"/usr/share/pixmaps/pic.png\">\n"                          // absolute (root)
-         "<a href=\"http://example.org/\">x</a>\n"                             // outside
-         "<script src=\"//cdn.example.org/lib.js\"></script>\n"                // outside
-         "<a href=\">setup.sh\">run</a> <a href=\"#FWBACK\">back</a>\n"        // listed
-         "<a href=\"sub/page.htm\">ok</a> <a href=\"/nothere2.htm\">3</a>\n"}, // missing
+         "<a href=\"nothere.htm\">1</a>\n"                                   // missing
+         "<a href=\"Sub/Page.htm\">2</a>\n"                                  // case
+         "<img src=\"file:///home/ann/pic.gif\">\n"                          // absolute
+         "<img src=\"C:\\pictures\\pic.gif\">\n"                             // absolute (drive)
+         "<img src=\"/usr/share/pixmaps/pic.png\">\n"                        // absolute (root)
+         "<a href=\"http://example.org/\">x</a>\n"                           // outside
+         "<script src=\"//cdn.example.org/lib.js\"></script>\n"              // outside
+         "<a href=\">setup.sh\">run</a> <a href=\"#FWBACK\">back</a>\n"      // listed
+         "<a href=\"sub/page.htm\">ok</a> <a href=\"/nothere2.htm\">3</a>\n" // missing
+         "<img src=\"d|/old/pic.gif\">"},                                    // absolute (drive)
         {"sub/page.htm", "<form action=\"GENERATE?receipt.htm+gone.htm\"></form>\n"
                          "<link rel=stylesheet href=\"../style.css\">"},
         {"sub/receipt.htm", "<p>"},
@@ -112,11 +114,12 @@ TEST_F(CompileReportTest, EachFaultIsNamedWithItsPageLineAndKind) {
                     "index.htm:6 outside http://example.org/",
                     "index.htm:7 outside //cdn.example.org/lib.js", "index.htm:8 program >setup.sh",
                     "index.htm:8 special #FWBACK", "index.htm:9 missing /nothere2.htm",
+                    "index.htm:10 absolute d|/old/pic.gif",
                     "style.css:3 missing images/missing.png",
                     "sub/page.htm:1 form-action GENERATE?receipt.htm+gone.htm",
                     "sub/page.htm:1 missing gone.htm", "orphan.htm:0 unreached orphan.htm"));
-    EXPECT_EQ(report.Faults(), 11u);
-    EXPECT_EQ(report.Count(TReportKind::Absolute), 3u);
+    EXPECT_EQ(report.Faults(), 12u);
+    EXPECT_EQ(report.Count(TReportKind::Absolute), 4u);
     EXPECT_EQ(report.Count(TReportKind::FormAction), 1u);
 }
 
