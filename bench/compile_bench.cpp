@@ -4,16 +4,22 @@
 // Besides the wall-clock time, cpu_s gives the processor seconds per run of all threads
 // (compile) or of the shell, tar and gzip (the yardstick), which a loaded machine does not
 // distort as much.
+#include "authoring/CompileReport.h"
 #include "authoring/EBookWriter.h"
+#include "core/CaseFold.h"
+#include "core/PathOps.h"
+#include "core/WholeFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -82,7 +88,8 @@ bool Prepare(benchmark::State& state, const std::string& root, uint64_t& bytes) 
     return true;
 }
 
-// Threads: 0 is one coder per core.
+// Threads: 0 is one coder per core; report: whether the compile report is made (every
+// page and style sheet scanned for references and each resolved), to show what it costs.
 void BM_CompileCorpus(benchmark::State& state) {
     const std::string root = Corpus();
     uint64_t bytes = 0;
@@ -93,6 +100,7 @@ void BM_CompileCorpus(benchmark::State& state) {
     settings.OutputFile = scratch.path() + "/corpus.ebook";
     settings.DriverPath = FW_PROGRAM;
     settings.Threads = unsigned(state.range(0));
+    settings.Report = state.range(1) != 0;
     fw::authoring::TCompileResult result;
     const double cpu = CpuSeconds(RUSAGE_SELF);
     for (auto _ : state)
@@ -103,14 +111,88 @@ void BM_CompileCorpus(benchmark::State& state) {
     state.counters["out_MB"] = double(result.BytesOut - result.DriverSize) / 1e6;
     state.counters["driver_MB"] = double(result.DriverSize) / 1e6;
     state.counters["in_MB"] = double(bytes) / 1e6;
+    state.counters["refs"] = double(result.Report.References);
 }
 BENCHMARK(BM_CompileCorpus)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"threads", "report"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The pages and style sheets of the corpus in memory, as the compile report reads them.
+struct ReportCorpus {
+    std::vector<fw::authoring::TSourceFile> files;
+    std::vector<std::vector<uint8_t>> texts; // empty for the files the report does not read
+};
+
+ReportCorpus ReadReportCorpus(const std::string& root) {
+    ReportCorpus corpus;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
+        if (!it->is_regular_file() || it->path().filename().string().starts_with(".")) continue;
+        fw::authoring::TSourceFile file;
+        file.Path = it->path().string();
+        file.Name = fw::FoldCase(file.Path);
+        const bool read = fw::IsPage(file.Path) || fw::authoring::IsStyleSheet(file.Path);
+        corpus.texts.push_back(read ? fw::ReadWholeFile(file.Path) : std::vector<uint8_t>());
+        corpus.files.push_back(std::move(file));
+    }
+    return corpus;
+}
+
+// The compile report alone, on one thread: every page and style sheet of the corpus read
+// into memory first (not timed), then scanned and resolved as the compile does, and the
+// unreached pages found.
+void BM_ReportAlone(benchmark::State& state) {
+    const std::string root = Corpus();
+    uint64_t bytes = 0;
+    if (!Prepare(state, root, bytes)) return;
+    const ReportCorpus corpus = ReadReportCorpus(root);
+    const std::string home = HomePage(root);
+    fw::authoring::TCompileReport report;
+    const double cpu = CpuSeconds(RUSAGE_SELF);
+    for (auto _ : state) {
+        fw::authoring::TLinkChecker checker(corpus.files, home, root);
+        for (size_t i = 0; i < corpus.files.size(); ++i)
+            checker.Inspect(i, corpus.texts[i]);
+        report = checker.Finish();
+    }
+    state.counters["cpu_s"] = (CpuSeconds(RUSAGE_SELF) - cpu) / double(state.iterations());
+    state.counters["refs"] = double(report.References);
+    state.counters["faults"] = double(report.Faults());
+}
+BENCHMARK(BM_ReportAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Its first half alone: finding the references (LinkScan), nothing resolved.
+void BM_ReportScanOnly(benchmark::State& state) {
+    const std::string root = Corpus();
+    uint64_t bytes = 0;
+    if (!Prepare(state, root, bytes)) return;
+    const ReportCorpus corpus = ReadReportCorpus(root);
+    size_t found = 0;
+    uint64_t scanned = 0;
+    const double cpu = CpuSeconds(RUSAGE_SELF);
+    for (auto _ : state) {
+        found = 0;
+        scanned = 0;
+        for (size_t i = 0; i < corpus.files.size(); ++i) {
+            const std::vector<uint8_t>& text = corpus.texts[i];
+            if (text.empty()) continue;
+            const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
+            found += fw::IsPage(corpus.files[i].Path) ? fw::authoring::ScanPageLinks(view).size()
+                                                      : fw::authoring::ScanStyleLinks(view).size();
+            scanned += text.size();
+        }
+    }
+    state.counters["cpu_s"] = (CpuSeconds(RUSAGE_SELF) - cpu) / double(state.iterations());
+    state.counters["refs"] = double(found);
+    state.counters["text_MB"] = double(scanned) / 1e6;
+}
+BENCHMARK(BM_ReportScanOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The yardstick: tar of the same folder piped through gzip -6.
 void BM_TarGzip6(benchmark::State& state) {

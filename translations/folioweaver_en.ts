@@ -1002,5 +1002,79 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>Do not let this page show more dialogs</source>
         <translation>Do not let this page show more dialogs</translation>
     </message>
+    <message>
+        <source>Report: %1 faults</source>
+        <translation>Report: %1 faults</translation>
+    </message>
+    <message>
+        <source>Signed by %1</source>
+        <translation>Signed by %1</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>missing</translation>
+    </message>
+    <message>
+        <source>letter case</source>
+        <translation>letter case</translation>
+    </message>
+    <message>
+        <source>absolute path</source>
+        <translation>absolute path</translation>
+    </message>
+    <message>
+        <source>outside address</source>
+        <translation>outside address</translation>
+    </message>
+    <message>
+        <source>unreached page</source>
+        <translation>unreached page</translation>
+    </message>
+    <message>
+        <source>program link</source>
+        <translation>program link</translation>
+    </message>
+    <message>
+        <source>special link</source>
+        <translation>special link</translation>
+    </message>
+    <message>
+        <source>form action</source>
+        <translation>form action</translation>
+    </message>
+    <message>
+        <source>Compile report</source>
+        <translation>Compile report</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>%1 faults, %2 listed only, in %3 pages and style sheets: %4</source>
+        <translation>%1 faults, %2 listed only, in %3 pages and style sheets: %4</translation>
+    </message>
+    <message>
+        <source>This eBook is not opened: it was changed after it was signed, or its signature is damaged, so what it holds may not be what its signer made.
+%1</source>
+        <translation>This eBook is not opened: it was changed after it was signed, or its signature is damaged, so what it holds may not be what its signer made.
+%1</translation>
+    </message>
 </context>
 </TS>

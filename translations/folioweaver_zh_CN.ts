@@ -1001,5 +1001,79 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>Do not let this page show more dialogs</source>
         <translation>禁止此页再显示对话框</translation>
     </message>
+    <message>
+        <source>Report: %1 faults</source>
+        <translation>报告：%1 个错误</translation>
+    </message>
+    <message>
+        <source>Signed by %1</source>
+        <translation>签名者：%1</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>缺失</translation>
+    </message>
+    <message>
+        <source>letter case</source>
+        <translation>大小写不符</translation>
+    </message>
+    <message>
+        <source>absolute path</source>
+        <translation>绝对路径</translation>
+    </message>
+    <message>
+        <source>outside address</source>
+        <translation>外部地址</translation>
+    </message>
+    <message>
+        <source>unreached page</source>
+        <translation>无法到达的页面</translation>
+    </message>
+    <message>
+        <source>program link</source>
+        <translation>程序链接</translation>
+    </message>
+    <message>
+        <source>special link</source>
+        <translation>特殊链接</translation>
+    </message>
+    <message>
+        <source>form action</source>
+        <translation>表单动作</translation>
+    </message>
+    <message>
+        <source>Compile report</source>
+        <translation>编译报告</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>页面</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>类别</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>目标</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>%1 faults, %2 listed only, in %3 pages and style sheets: %4</source>
+        <translation>%1 个错误，%2 个仅列出，共读取 %3 个页面和样式表：%4</translation>
+    </message>
+    <message>
+        <source>This eBook is not opened: it was changed after it was signed, or its signature is damaged, so what it holds may not be what its signer made.
+%1</source>
+        <translation>此 eBook 未打开：它在签名之后被改动过，或者它的签名已损坏，所以其内容可能并非签名者所制作。
+%1</translation>
+    </message>
 </context>
 </TS>

@@ -137,13 +137,14 @@ std::vector<uint8_t> EmbedFonts(std::span<const uint8_t> page) {
     return StringToStream(RewriteFontUrls(StreamToString(page)));
 }
 
-TCodedFile CodeSourceFile(const std::string& path, bool embedFonts) {
+TCodedFile CodeSourceFile(const std::string& path, bool embedFonts, const TStoredBytesFn& inspect) {
     std::vector<uint8_t> bytes = ReadSource(path);
     TCodedFile coded;
     coded.SourceSize = bytes.size();
     const bool page = IsPage(path);
     if (page && embedFonts) bytes = EmbedFonts(bytes);
     if (page) TakePageValues(bytes, coded);
+    if (inspect) inspect(bytes);
 
     if (ShouldCompress(path)) {
         compress::TCompress compressor;
@@ -163,6 +164,8 @@ TCodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress
     std::optional<compress::FileStream> file;
     compress::Stream* in = nullptr;
     if (IsPage(path)) {
+        // A page this large is read in pieces and never held whole: the compile report
+        // does not read its links.
         in = &page.emplace(path, embedFonts, coded);
     } else {
         in = &file.emplace(path);

@@ -13,8 +13,9 @@ constexpr uint64_t kBytesAhead = 64ull << 20;
 } // namespace
 
 TCodingPipeline::TCodingPipeline(const std::vector<TSourceFile>& files, bool embedFonts,
-                                 unsigned threads, uint64_t inMemoryLimit)
-    : files_(files), embedFonts_(embedFonts), inMemoryLimit_(inMemoryLimit), slots_(files.size()) {
+                                 unsigned threads, uint64_t inMemoryLimit, TInspectFn inspect)
+    : files_(files), embedFonts_(embedFonts), inMemoryLimit_(inMemoryLimit),
+      inspect_(std::move(inspect)), slots_(files.size()) {
     threads = unsigned(std::min<size_t>(threads, files.size()));
     try {
         for (unsigned i = 0; i < threads; ++i)
@@ -38,6 +39,13 @@ void TCodingPipeline::Stop() {
     for (auto& worker : workers_)
         worker.join();
     workers_.clear();
+}
+
+TCodedFile TCodingPipeline::Code(size_t index) const {
+    if (!inspect_) return CodeSourceFile(files_[index].Path, embedFonts_);
+    return CodeSourceFile(
+        files_[index].Path, embedFonts_,
+        [this, index](std::span<const uint8_t> bytes) { inspect_(index, bytes); });
 }
 
 unsigned TCodingPipeline::DefaultThreads() {
@@ -68,7 +76,7 @@ void TCodingPipeline::Work() {
         lock.unlock();
         Slot result;
         try {
-            result.Result = CodeSourceFile(files_[index].Path, embedFonts_);
+            result.Result = Code(index);
         } catch (...) {
             result.Error = std::current_exception();
         }
@@ -83,7 +91,7 @@ std::optional<TCodedFile> TCodingPipeline::Take(size_t index) {
     if (workers_.empty()) {
         nextTake_ = index + 1;
         if (!InMemory(index)) return std::nullopt;
-        return CodeSourceFile(files_[index].Path, embedFonts_);
+        return Code(index);
     }
     std::unique_lock lock(mutex_);
     // A file left to the writer is not waited for (a worker may not have reached it).

@@ -11,8 +11,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -20,10 +22,13 @@ namespace fw::authoring {
 
 class TCodingPipeline {
 public:
+    // Hears file `index`'s bytes as stored while it is coded (on the coding thread).
+    using TInspectFn = std::function<void(size_t index, std::span<const uint8_t> bytes)>;
+
     // `threads` workers (0: every file is coded by Take itself). Files of more than
     // `inMemoryLimit` bytes (by the walk's count) are left to the writer.
     TCodingPipeline(const std::vector<TSourceFile>& files, bool embedFonts, unsigned threads,
-                    uint64_t inMemoryLimit = kInMemoryLimit);
+                    uint64_t inMemoryLimit = kInMemoryLimit, TInspectFn inspect = {});
     // Stops the workers; files being coded are finished and dropped.
     ~TCodingPipeline();
     TCodingPipeline(const TCodingPipeline&) = delete;
@@ -43,6 +48,7 @@ private:
         bool Done = false;
     };
     void Work();
+    TCodedFile Code(size_t index) const;
     void Stop();
     bool MayStart() const;
     bool InMemory(size_t index) const { return files_[index].Size <= inMemoryLimit_; }
@@ -52,6 +58,7 @@ private:
     const std::vector<TSourceFile>& files_;
     bool embedFonts_;
     uint64_t inMemoryLimit_;
+    TInspectFn inspect_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
     std::condition_variable changed_;

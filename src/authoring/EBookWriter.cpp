@@ -7,6 +7,7 @@
 #include "authoring/SourceWalk.h"
 #include "authoring/WriterStream.h"
 #include "compress/TCompress.h"
+#include "core/EBookSignature.h"
 #include "core/OutputFile.h"
 #include "core/PathOps.h"
 #include "core/Scramble.h"
@@ -85,6 +86,26 @@ std::vector<FileId> CompileInputs(const TCompileSettings& settings, const std::s
 std::string TooLarge(uint64_t limit) {
     return "the eBook would pass " + std::to_string(limit) +
            " bytes, more than its 32-bit offsets can address,";
+}
+
+// Fills in the signature block reserved at `blockOffset`: the eBook's bytes so far (all of
+// them) are read back and hashed, signed, and the block is written over its place.
+std::string SignOutput(TOutputFile& output, uint64_t blockOffset, const SigningKey& key) {
+    ByteWriter& out = output.Writer();
+    SignatureBlock block;
+    block.BlockOffset = blockOffset;
+    block.SignedSize = out.end();
+    block.Key = key.Public();
+    const Sha256Digest digest =
+        DigestCoveredBytes([&output](uint64_t offset, uint8_t* dst,
+                                     size_t n) { return output.ReadBack(offset, dst, n); },
+                           block.SignedSize, block.BlockOffset, output.Shown());
+    block.Value = key.Sign(SignedMessage(block, digest));
+    const uint64_t end = out.position();
+    out.Seek(blockOffset);
+    out.WriteBytes(EncodeSignatureBlock(block));
+    out.Seek(end);
+    return KeyFingerprint(block.Key);
 }
 
 class Reporter {
@@ -171,7 +192,15 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     // driver is copied; the collecting pass below takes them in walk order.
     const unsigned threads =
         settings.Threads ? settings.Threads : TCodingPipeline::DefaultThreads();
-    TCodingPipeline pipeline(files, settings.EmbedFonts, threads, settings.InMemoryLimit);
+    // Every page and style sheet is read for the report while it is coded.
+    TLinkChecker checker(files, page, tail.SourceRoot);
+    TCodingPipeline::TInspectFn inspect;
+    if (settings.Report)
+        inspect = [&checker](size_t index, std::span<const uint8_t> bytes) {
+            checker.Inspect(index, bytes);
+        };
+    TCodingPipeline pipeline(files, settings.EmbedFonts, threads, settings.InMemoryLimit,
+                             std::move(inspect));
 
     const std::vector<uint8_t> translation = WriteTranslation(settings.TranslationFile);
 
@@ -180,6 +209,7 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     OutputOptions options;
     options.Mode = OutputMode::Executable;
     options.Inputs = CompileInputs(settings, page, driverPath, files);
+    result.Inputs = options.Inputs;
     TOutputFile output(result.OutputFile, std::move(options));
     // Only a regular file is opened to look for the eBook trailer (opening a FIFO would
     // wait for a writer); the output refuses anything else anyway.
@@ -194,6 +224,9 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     result.DriverSize = driver.Size;
     result.IconReplaced = driver.IconReplaced;
     if (!driver.Warning.empty()) result.Warnings.push_back(driver.Warning);
+    // The signature block's place, filled in at the end.
+    const uint64_t blockOffset = out.position();
+    if (settings.SignWith) out.WriteZeros(kSignatureBlockSize);
 
     // Collecting pass: the files in walk order, coded ahead on the worker threads.
     const Reporter report(progress, files.size());
@@ -212,6 +245,7 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
             out.WriteBytes(coded.Stored);
         } else {
             TWriterStream stream(out);
+            // Read in pieces, never whole: the compile report does not read its links.
             coded = CodeSourceFileInto(file.Path, settings.EmbedFonts, stream);
             if (out.position() > limit) throw ECompileError(TooLarge(limit) + " at " + file.Path);
         }
@@ -231,7 +265,9 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     WriteCatalog(out, catalog, tail, translation, settings.Options, settings.EBookId);
     if (out.position() > limit) throw ECompileError(TooLarge(limit) + " with its catalog");
     result.BytesOut = out.position();
+    if (settings.SignWith) result.Signer = SignOutput(output, blockOffset, *settings.SignWith);
     output.Commit();
+    if (settings.Report) result.Report = checker.Finish();
 
     result.Files = files.size();
     result.Seconds =

@@ -3,6 +3,10 @@
 // bytes of every file of the source folder and the extra folders in walk order, then the
 // catalog, the translation, the options record, the eBook identifier and the trailer.
 //
+// Every page and style sheet is read for its references while it is coded (the compile
+// report). With a signing key the eBook gets a signature block between the driver and the
+// first stored file (core/EBookSignature), filled in once everything else is written.
+//
 // Everything is checked before the output is touched (output name, path lengths, case
 // clashes, control bytes, an output that is one of the inputs); the eBook is written to a
 // temporary file beside the output and renamed over it only when complete, so a failed or
@@ -12,11 +16,14 @@
 
 #include "authoring/CodeFile.h"
 #include "authoring/CompileProgress.h"
+#include "authoring/CompileReport.h"
 #include "core/CompilerOptions.h"
 #include "core/EBookFile.h"
 #include "core/FormatLimits.h"
+#include "core/Signing.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +51,11 @@ struct TCompileSettings {
     TCompilerOptions Options;
     EBookIdBytes EBookId{};
     std::string DriverPath; // empty: the running executable
+    // The key the eBook is signed with (a signature block after the driver); none: the
+    // eBook is not signed.
+    std::optional<SigningKey> SignWith;
+    // The compile report (CompileReport); off only where its cost is measured.
+    bool Report = true;
     // Further files the caller read for this compile (a profile); the output may not
     // replace them, nor any other file the compile reads.
     std::vector<std::string> OtherInputs;
@@ -68,6 +80,9 @@ struct TCompileResult {
     bool IconReplaced = false;
     double Seconds = 0;
     std::vector<std::string> Warnings; // an icon of the wrong size, links leading nowhere
+    std::string Signer;                // the signing key's fingerprint; empty: not signed
+    TCompileReport Report;             // what the stored pages refer to (CompileReport)
+    std::vector<FileId> Inputs;        // every file the compile read
 };
 
 // SplashMilliseconds: the text as a decimal integer (1 when it is not one) times 1000,

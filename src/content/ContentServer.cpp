@@ -84,29 +84,10 @@ std::optional<std::string> PreviewFile(const ContentServer::State& st, const std
     return std::nullopt;
 }
 
-// The paths a request path may stand for, most direct first.
-std::vector<std::string> Candidates(const std::string& requested, const std::string& mainPage,
-                                    bool presentation) {
-    std::string path = requested;
-    // A folder stands for the file of that folder that has the main page's file name.
-    if (path.ends_with('/')) path += FileNamePart(mainPage);
-    std::vector<std::string> list{path};
-    // A catalog written with Windows paths: /c:/site/a.htm is c:/site/a.htm.
-    if (presentation && path.size() > 3 && path[0] == '/' && path[2] == ':' && path[3] == '/')
-        list.push_back(path.substr(1));
-    // The engine resolves a root-relative link against the scheme's root; it stands for
-    // the main page's folder.
-    const std::string_view mainFolder = FolderPart(mainPage);
-    const std::string folder = mainFolder.empty() ? std::string() : std::string(mainFolder) + "/";
-    if (!folder.empty() && path.starts_with('/') && !StartsWithIgnoreCase(path, folder))
-        list.push_back(folder + path.substr(1));
-    return list;
-}
-
 Located Locate(const ContentServer::State& st, const std::string& requested) {
     Located found;
     const std::vector<std::string> candidates =
-        Candidates(requested, st.currentDocument, st.presentation);
+        RequestCandidates(requested, st.currentDocument, st.presentation);
     if (!st.presentation) {
         for (const std::string& c : candidates)
             if (std::optional<std::string> real = PreviewFile(st, c))

@@ -73,6 +73,20 @@ std::string RequestPath(std::string_view url) {
     return NormalisePath(path);
 }
 
+std::vector<std::string> RequestCandidates(const std::string& requested,
+                                           const std::string& mainPage, bool presentation) {
+    std::string path = requested;
+    if (path.ends_with('/')) path += FileNamePart(mainPage);
+    std::vector<std::string> list{path};
+    if (presentation && path.size() > 3 && path[0] == '/' && path[2] == ':' && path[3] == '/')
+        list.push_back(path.substr(1));
+    const std::string_view mainFolder = FolderPart(mainPage);
+    const std::string folder = mainFolder.empty() ? std::string() : std::string(mainFolder) + "/";
+    if (!folder.empty() && path.starts_with('/') && !StartsWithIgnoreCase(path, folder))
+        list.push_back(folder + path.substr(1));
+    return list;
+}
+
 bool IsProgramLink(std::string_view url) {
     return ProgramPart(url).has_value();
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fw::content {
 
@@ -36,6 +37,14 @@ std::string EscapeUrlPath(std::string_view path);
 // NormalisePath. The URL is expected as the engine encodes it. Empty when `url` is not
 // an internal URL or names a path with a zero byte.
 std::string RequestPath(std::string_view url);
+
+// The paths a request path may stand for, most direct first, as the content server looks
+// them up: the path itself (a path ending in "/" names a folder and stands for the file of
+// that folder with the main page's file name); in an eBook, /c:/site/a.htm also as
+// c:/site/a.htm (a catalog written with Windows paths); and a root-relative path ("/c.htm",
+// which the engine resolves against the scheme's root) below the main page's folder.
+std::vector<std::string> RequestCandidates(const std::string& requested,
+                                           const std::string& mainPage, bool presentation);
 
 // A program link: the prefix directly followed by a program-link marker (ProgramLinkMarker).
 bool IsProgramLink(std::string_view url);

@@ -122,4 +122,29 @@ std::string Utf8ToCharset(std::string_view utf8, const std::string& charset) {
     return out;
 }
 
+std::string CharsetToUtf8(std::string_view text, const std::string& charset) {
+    if (IsUtf8Compatible(charset)) return std::string(text);
+    const iconv_t opened = iconv_open("UTF-8", charset.c_str());
+    if (opened == reinterpret_cast<iconv_t>(-1)) return std::string(text);
+    std::unique_ptr<iconv_t, IconvCloser> cd(new iconv_t(opened));
+    std::string out;
+    std::string input(text);
+    char* inPtr = input.data();
+    size_t inLeft = input.size();
+    char buffer[256];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t done = iconv(*cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, outPtr);
+        if (done == static_cast<size_t>(-1) && errno != E2BIG) {
+            // No character of the set (or cut short): the byte passes as it is.
+            out.push_back(*inPtr++);
+            --inLeft;
+            iconv(*cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return out;
+}
+
 } // namespace fw::content

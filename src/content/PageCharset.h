@@ -20,4 +20,9 @@ bool IsUtf8Compatible(std::string_view charset);
 // character set leaves the text unchanged.
 std::string Utf8ToCharset(std::string_view utf8, const std::string& charset);
 
+// `text` of a page in `charset`, in UTF-8 (as the engine reads the page's links). A byte
+// that is no character of the set passes as it is; an unknown character set leaves the
+// text unchanged.
+std::string CharsetToUtf8(std::string_view text, const std::string& charset);
+
 } // namespace fw::content

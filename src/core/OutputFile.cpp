@@ -136,7 +136,7 @@ void TOutputFile::Open() {
             for (int attempt = 0; fd < 0; ++attempt) {
                 tempName_ = TempName(name_);
                 fd = ::openat(folderFd_, tempName_.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
                 if (fd < 0 && (errno != EEXIST || attempt > 100)) Fail("cannot create", errno);
             }
             pending_ = list.next++;
@@ -241,6 +241,21 @@ uint64_t TOutputFile::Size() const {
     if (!file_ || std::fflush(file_) != 0 || ::fstat(::fileno(file_), &st) != 0)
         Fail("cannot write", errno);
     return uint64_t(st.st_size);
+}
+
+size_t TOutputFile::ReadBack(uint64_t offset, uint8_t* dst, size_t n) {
+    if (!file_) throw std::runtime_error(shown_ + ": read after commit");
+    writer_->Flush();
+    if (std::fflush(file_) != 0) Fail("cannot write", errno);
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(::fileno(file_), dst + done, n - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) Fail("cannot read back", errno);
+        if (got == 0) break;
+        done += size_t(got);
+    }
+    return done;
 }
 
 void TOutputFile::Commit() {

@@ -78,6 +78,10 @@ public:
     // written through it: use either the writer or Write()/Seek(), not both.
     ByteWriter& Writer() { return *writer_; }
 
+    // Reads back up to `n` bytes written so far, at `offset` (what is buffered is written
+    // out first); returns how many there were. For a writer that signs what it wrote.
+    size_t ReadBack(uint64_t offset, uint8_t* dst, size_t n);
+
     // Writes out what is buffered (and syncs it when asked), sets the mode and renames the
     // temporary file over the target, which is checked once more first. Throws
     // std::runtime_error naming the target on any failure (the target is then unchanged).

@@ -1,23 +1,21 @@
 #include "feedback/Blowfish.h"
 
+#include "core/Signing.h"
+
 #include <gcrypt.h>
-#include <mutex>
 #include <string>
 
 namespace fw::feedback {
 
 namespace {
 
-// libgcrypt wants its version check once before any other call.
+// libgcrypt wants its version check once before any other call (src/core/Signing).
 void InitialiseLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (!gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) {
-            if (!gcry_check_version(GCRYPT_VERSION))
-                throw ECipherError("libgcrypt is older than the version built against");
-            gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-        }
-    });
+    try {
+        InitialiseGcrypt();
+    } catch (const std::runtime_error& e) {
+        throw ECipherError(e.what());
+    }
 }
 
 [[noreturn]] void Fail(const char* what, gcry_error_t error) {

@@ -13,8 +13,10 @@
 #include "shell/MainWindow.h"
 #include "shell/authoring/AuthoringPart.h"
 #include "shell/authoring/CompileCommand.h"
+#include "shell/authoring/CompileReportDialog.h"
 #include "shell/authoring/ProgressDialog.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/session/EBookSession.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -430,6 +433,48 @@ TEST_F(AuthoringWindowTest, ThePreviewShowsThePageFromDiskWithWhatTheCompileWoul
     if (web.offered) {
         EXPECT_EQ(TestDesktop().opened[0].toString().toStdString(), web.home);
     }
+}
+
+// The report of a compile from the menu: a row per line, beside the window; a row opens its
+// page in the preview, and the page being compiled stays the window's document.
+TEST_F(AuthoringWindowTest, TheCompileReportListsItsLinesAndOpensTheirPages) {
+    WriteFile(page, "<title>Site Home</title><img src='img/dot.png'><a href='about.htm'>a</a>");
+    WriteFile(root + "/site/about.htm", "<title>About</title>\n<a href='gone.htm'>gone</a>");
+    std::filesystem::remove(root + "/site/splash.bmp");
+    StoreSettings([&](authoring::TOptionsModel& model) { model.SetText("ebOutputFile", output); });
+    auto form = Open(page);
+    EXPECT_EQ(form->Authoring().Report(), nullptr);
+    Item(*form, "mCompile")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !form->Authoring().Compile().Running(); }));
+    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
+    EXPECT_TRUE(Control<QLabel>(form->Authoring().Compile().Dialog(), "lSummary")
+                    ->text()
+                    .contains("Report: 1 faults"));
+
+    CompileReportDialog* report = form->Authoring().Report();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->objectName(), QStringLiteral("fCompileReport"));
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_FALSE(report->isModal());
+    auto* rows = Control<QTreeWidget>(*report, "lvReport");
+    ASSERT_EQ(rows->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = rows->topLevelItem(0);
+    EXPECT_EQ(row->text(0), QStringLiteral("about.htm"));
+    EXPECT_EQ(row->text(1), QStringLiteral("2"));
+    EXPECT_EQ(row->text(2), CompileReportDialog::KindText(authoring::TReportKind::Missing));
+    EXPECT_EQ(row->text(3), QStringLiteral("gone.htm"));
+
+    emit rows->itemActivated(row, 0);
+    auto* view = Control<BrowserView>(*form, "WebBrowser1");
+    ASSERT_TRUE(WaitFor([&] { return view->url().toString().endsWith("/site/about.htm"); }))
+        << view->url().toString().toStdString();
+    EXPECT_EQ(form->Session().CurrentDocument(), page);
+
+    // A clean compile takes the report away.
+    WriteFile(root + "/site/about.htm", "<title>About</title>");
+    Item(*form, "mCompile")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !form->Authoring().Compile().Running(); }));
+    EXPECT_FALSE(report->isVisible());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "compress/TCompress.h"
 #include "content/StoredFiles.h"
 #include "core/EBookFile.h"
+#include "core/EBookSignature.h"
 
 #include <iostream>
 
@@ -17,9 +18,27 @@ int RunCheck(const std::vector<std::string>& args) {
         return 2;
     }
     const std::string& ebook = args[0];
-    const EBookContents contents = LoadEBook(ebook);
-    ByteReader in = ByteReader::OpenFile(ebook);
+    const std::shared_ptr<const ReadOnlyFile> file = ReadOnlyFile::Open(ebook);
+    const EBookContents contents = LoadEBook(file);
+    ByteReader in(file);
     size_t failed = 0;
+    // Who signed it, and whether every byte is as signed.
+    const SignatureCheck signature = CheckEBookSignature(*file, contents);
+    switch (signature.State) {
+    case SignatureState::Unsigned:
+        std::cout << "not signed\n";
+        break;
+    case SignatureState::Signed:
+        std::cout << "signed by " << signature.Signer << "\n";
+        break;
+    case SignatureState::Broken:
+        PrintError("check", "signature: " + signature.Problem);
+        std::cout << "bad signature"
+                  << (signature.Signer.empty() ? "" : " (it names " + signature.Signer + ")")
+                  << "\n";
+        ++failed;
+        break;
+    }
     uint64_t bytes = 0;
     for (size_t i = 0; i < contents.Catalog.size(); ++i) {
         const CatalogEntry& entry = contents.Catalog[i];
@@ -51,7 +70,9 @@ int RunCheck(const std::vector<std::string>& args) {
     }
     if (failed) {
         std::cout << TerminalSafe(ebook) << ": " << failed << " of " << contents.Catalog.size()
-                  << " items failed\n";
+                  << " items failed"
+                  << (signature.State == SignatureState::Broken ? ", the signature among them" : "")
+                  << "\n";
         return 1;
     }
     std::cout << TerminalSafe(ebook) << ": " << contents.Catalog.size() << " files, " << bytes
@@ -61,12 +82,16 @@ int RunCheck(const std::vector<std::string>& args) {
 
 } // namespace
 
-FW_COMMAND("check", "check EBOOK", "expand every stored item and verify it", RunCheck,
-           R"(Reads the catalog and expands every stored file and the translation, verifying
-each checksum; nothing is written. Entries no reader can reach (a name holding
-control bytes, the second of two equal names) count as faults.
+FW_COMMAND("check", "check EBOOK", "verify the signature and every stored item", RunCheck,
+           R"(Reads the catalog, checks the signature and expands every stored file and the
+translation, verifying each checksum; nothing is written. The first line says
+"signed by FINGERPRINT" (the signer's key, see `folioweaver key`), "not signed",
+or "bad signature": a byte the signature covers (the program, a stored file, the
+catalog, the options ...) was changed, or the signature block is damaged. Entries
+no reader can reach (a name holding control bytes, the second of two equal
+names) count as faults.
 
-Exit status: 0 when every file is sound, 1 otherwise.
+Exit status: 0 when the eBook is sound (signed or not), 1 otherwise.
 )");
 
 } // namespace fw::app

@@ -5,6 +5,7 @@
 #include "core/Registry.h"
 #include "shell/actions/Actions.h"
 #include "shell/authoring/CompileCommand.h"
+#include "shell/authoring/CompileReportDialog.h"
 #include "shell/authoring/HelpCommands.h"
 #include "shell/authoring/OptionsDialogPart.h"
 #include "shell/authoring/PageSettings.h"
@@ -33,6 +34,7 @@ AuthoringPart::AuthoringPart(QWidget* window, EBookSession& session, BrowserHost
     connect(profiles_.get(), &ProfileCommands::Imported, this,
             &AuthoringPart::UpdatePreviewFolders);
     connect(compile_.get(), &CompileCommand::Finished, this, &AuthoringPart::UpdateItems);
+    connect(compile_.get(), &CompileCommand::Reported, this, &AuthoringPart::ShowReport);
 
     // The start has restored the last page (or the page named on the command line).
     connect(&startup, &StartupSequence::FormShown, this, &AuthoringPart::PageMayHaveChanged);
@@ -60,6 +62,22 @@ void AuthoringPart::PageMayHaveChanged() {
         UpdatePreviewFolders();
     }
     UpdateItems();
+}
+
+void AuthoringPart::ShowReport() {
+    const authoring::TCompileReport& report = compile_->LastReport();
+    if (report.Lines.empty()) {
+        if (report_) report_->hide();
+        return;
+    }
+    if (!report_) {
+        report_ = new CompileReportDialog(window_);
+        // The page of a row, in the preview (the page being compiled stays the document).
+        connect(report_, &CompileReportDialog::PageChosen, this, [this](const QString& path) {
+            if (BrowserView* view = host_.View()) view->NavigatePage(path.toStdString());
+        });
+    }
+    report_->ShowReport(report);
 }
 
 void AuthoringPart::UpdatePreviewFolders() {

@@ -3,8 +3,9 @@
 // preview may read.
 //
 // - the compiler options dialog (OptionsDialogPart), the compile with its progress dialog
-//   and test run (CompileCommand), profiles and the identifier (ProfileCommands), the
-//   authoring help (HelpCommands);
+//   and test run (CompileCommand) and its report (CompileReportDialog, shown when the
+//   report lists anything; a row opens its page in the preview), profiles and the
+//   identifier (ProfileCommands), the authoring help (HelpCommands);
 // - the compile and options items are enabled only with a page open (and no compile
 //   running), as the File menu drops down and whenever a page has loaded;
 // - opening another page resets the options dialog;
@@ -25,6 +26,7 @@ namespace fw::shell {
 class Actions;
 class BrowserHost;
 class CompileCommand;
+class CompileReportDialog;
 class EBookSession;
 class HelpCommands;
 class OptionsDialogPart;
@@ -42,6 +44,8 @@ public:
     CompileCommand& Compile() const { return *compile_; }
     ProfileCommands& Profiles() const { return *profiles_; }
     HelpCommands& Help() const { return *help_; }
+    // The report dialog, made when a compile first reports anything (nullptr before).
+    CompileReportDialog* Report() const { return report_; }
 
     // The server's preview folders for the page being previewed now.
     void UpdatePreviewFolders();
@@ -50,6 +54,7 @@ public:
 
 private:
     void PageMayHaveChanged();
+    void ShowReport();
 
     QWidget* window_;
     EBookSession& session_;
@@ -59,7 +64,8 @@ private:
     std::unique_ptr<OptionsDialogPart> options_;
     std::unique_ptr<CompileCommand> compile_;
     std::unique_ptr<ProfileCommands> profiles_;
-    std::string previewedPage_; // the page the preview folders are for
+    CompileReportDialog* report_ = nullptr; // a child of the window
+    std::string previewedPage_;             // the page the preview folders are for
 };
 
 } // namespace fw::shell

@@ -25,12 +25,18 @@ namespace fw::shell {
 namespace {
 
 QString Summary(const authoring::TCompileResult& result) {
-    return Folioweaver::tr("%1 files, %2 bytes in, %3 bytes out (%4 of them the program), %5 s")
-        .arg(qulonglong(result.Files))
-        .arg(qulonglong(result.BytesIn))
-        .arg(qulonglong(result.BytesOut))
-        .arg(qulonglong(result.DriverSize))
-        .arg(result.Seconds, 0, 'f', 2);
+    QString summary =
+        Folioweaver::tr("%1 files, %2 bytes in, %3 bytes out (%4 of them the program), %5 s")
+            .arg(qulonglong(result.Files))
+            .arg(qulonglong(result.BytesIn))
+            .arg(qulonglong(result.BytesOut))
+            .arg(qulonglong(result.DriverSize))
+            .arg(result.Seconds, 0, 'f', 2);
+    summary += '\n' + Folioweaver::tr("Report: %1 faults").arg(qulonglong(result.Report.Faults()));
+    if (!result.Signer.empty())
+        summary +=
+            '\n' + Folioweaver::tr("Signed by %1").arg(QString::fromStdString(result.Signer));
+    return summary;
 }
 
 } // namespace
@@ -172,6 +178,7 @@ void CompileCommand::Done(const authoring::TCompileResult& result) {
     // Cancel came after the last file: the eBook is written, but the author has gone.
     if (cancelled) return;
     newEBook_ = QString::fromStdString(result.OutputFile);
+    report_ = result.Report;
     dialog_->Finish(Summary(result));
     if (!result.Warnings.empty()) {
         QStringList warnings;
@@ -179,6 +186,7 @@ void CompileCommand::Done(const authoring::TCompileResult& result) {
             warnings.append(PlainText(warning));
         CurrentPrompts().Message(dialog_, warnings.join('\n'));
     }
+    emit Reported();
 }
 
 void CompileCommand::Failed(const QString& message) {

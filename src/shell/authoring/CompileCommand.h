@@ -11,7 +11,8 @@
 // the flag that the progress callback returns, so the compile stops before its next file.
 // A cancelled or failed compile leaves the earlier eBook as it was. One compile runs at a
 // time. When it is done the dialog offers the test run: the new eBook is started (through
-// the desktop seam) and the window is minimised.
+// the desktop seam) and the window is minimised; the compile's report (LastReport) is
+// announced with Reported.
 
 #include "authoring/CompileProgress.h"
 #include "authoring/EBookWriter.h"
@@ -47,6 +48,8 @@ public:
     // Compiles the page being previewed (nothing without one, or while a compile runs).
     void Compile();
     bool Running() const { return running_; }
+    // The report of the last completed compile.
+    const authoring::TCompileReport& LastReport() const { return report_; }
     // The progress dialog, made when it is first needed.
     ProgressDialog& Dialog();
 
@@ -59,6 +62,8 @@ public:
 signals:
     // A compile ended: done, cancelled or failed.
     void Finished();
+    // A compile was completed; its report is LastReport().
+    void Reported();
 
 private:
     std::optional<authoring::TCompileSettings> Prepare(const std::string& page);
@@ -86,6 +91,7 @@ private:
     authoring::TCompileProgress latest_; // under progressLock_
     bool progressPosted_ = false;        // under progressLock_
     QString newEBook_;                   // the eBook of the last completed compile
+    authoring::TCompileReport report_;   // the report of the last completed compile
 };
 
 } // namespace fw::shell

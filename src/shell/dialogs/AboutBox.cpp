@@ -27,7 +27,8 @@ QLabel* PlainLabel(const std::string& text, const char* name, QWidget* parent) {
 
 } // namespace
 
-AboutBox::AboutBox(QWidget* window, const reader::WebHelp& web) : QDialog(window), web_(web) {
+AboutBox::AboutBox(QWidget* window, const reader::WebHelp& web, const QString& signer)
+    : QDialog(window), web_(web) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(Folioweaver::tr("关于"));
     setMinimumWidth(492);
@@ -37,6 +38,13 @@ AboutBox::AboutBox(QWidget* window, const reader::WebHelp& web) : QDialog(window
     column->addWidget(PlainLabel(
         reader::AboutPlatformLine(qVersion(), qWebEngineVersion(), qWebEngineChromiumVersion()),
         "lPlatform", this));
+    auto* signedBy = new QLabel(this);
+    signedBy->setObjectName(QStringLiteral("lSigner"));
+    signedBy->setTextFormat(Qt::PlainText);
+    signedBy->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    signedBy->setText(Folioweaver::tr("Signed by %1").arg(signer));
+    signedBy->setVisible(!signer.isEmpty());
+    column->addWidget(signedBy);
 
     auto* bevel = new QFrame(this);
     bevel->setObjectName(QStringLiteral("Bevel1"));
@@ -68,8 +76,8 @@ AboutBox::AboutBox(QWidget* window, const reader::WebHelp& web) : QDialog(window
     column->addLayout(row);
 }
 
-void AboutBox::Show(QWidget* window, const reader::WebHelp& web) {
-    AboutBox box(window, web);
+void AboutBox::Show(QWidget* window, const reader::WebHelp& web, const QString& signer) {
+    AboutBox box(window, web, signer);
     CurrentPrompts().RunDialog(box);
 }
 

@@ -32,19 +32,6 @@ bool HasProgramStep(std::string_view path) {
 
 } // namespace
 
-std::string_view FindSpecialLink(std::string_view url) {
-    std::string_view found;
-    for (const SpecialLink& link : kSpecialLinks)
-        if (url.ends_with(link.name)) found = link.name;
-    return found;
-}
-
-std::string_view SpecialLinkCommand(std::string_view name) {
-    for (const SpecialLink& link : kSpecialLinks)
-        if (name == link.name) return link.command;
-    return {};
-}
-
 std::string DesignUrl(std::string_view engineUrl) {
     if (!engineUrl.starts_with(kContentScheme)) return std::string(engineUrl);
     std::string_view rest = engineUrl.substr(kContentScheme.size());

@@ -4,6 +4,8 @@
 // form: the content scheme directly followed by the path, and a program link as the
 // prefix followed by ">" (DesignUrl turns what the engine reports into it).
 
+#include "core/SpecialLinks.h"
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -12,29 +14,12 @@
 
 namespace fw::shell {
 
-// The special links: a URL ending in one of these names (exact case) is no page but a
-// command of the window, the action of that design name (run once the browser is idle).
-// Tested in this order; the last match wins.
-struct SpecialLink {
-    std::string_view name;    // "#FWBACK"
-    std::string_view command; // the action it triggers ("mBack")
-};
-inline constexpr std::array<SpecialLink, 9> kSpecialLinks = {{
-    {"#FWSEARCH", "mBarSearch"}, // show the search page of the explorer bar
-    {"#FWADDTOFAVORITES", "mAddToFavorites"},
-    {"#FWFAVORITES", "mBarFavorites"}, // show the favorites page
-    {"#FWHISTORY", "mBarHistory"},     // show the history page
-    {"#FWEXIT", "ExitCommand"},        // end the eBook, kiosk mode included
-    {"#FWBACK", "mBack"},
-    {"#FWFORWARD", "mForward"},
-    {"#FWPRINT", "mPrint"},
-    {"#FWPAGESETUP", "mPageSetup"},
-}};
-
-// The special link name `url` ends with (the last match of the table), or empty.
-std::string_view FindSpecialLink(std::string_view url);
-// The command of a special link name of the table; empty for any other text.
-std::string_view SpecialLinkCommand(std::string_view name);
+// The special links (src/core/SpecialLinks): a URL ending in one of their names is a
+// command of the window.
+using fw::FindSpecialLink;
+using fw::kSpecialLinks;
+using fw::SpecialLink;
+using fw::SpecialLinkCommand;
 
 // The engine reports a link such as ">setup.sh" resolved against the page's folder
 // (fv32pp:/site/docs/%3Esetup.sh); the design form of that link is the prefix directly

@@ -10,7 +10,31 @@
 namespace fw::shell {
 
 EBookSession::EBookSession(std::string runningFile, std::vector<std::string> arguments)
-    : runningFile_(std::move(runningFile)), arguments_(std::move(arguments)) {}
+    : runningFile_(std::move(runningFile)), arguments_(std::move(arguments)) {
+    StartSignatureCheck();
+}
+
+void EBookSession::StartSignatureCheck() {
+    std::shared_ptr<const ReadOnlyFile> file;
+    try {
+        file = EBookFileFor(runningFile_);
+    } catch (const FormatError&) {
+        return; // no eBook: told by the start, if it matters
+    }
+    if (!fw::CheckForEBook(*file)) return;
+    // The thread reads the catalog for itself (the window reads it meanwhile, for its
+    // options): the check starts while the window and its parts are still being made.
+    earlySignature_ = std::async(std::launch::async, [file] {
+        try {
+            return CheckEBookSignature(*file, fw::LoadEBook(file));
+        } catch (const std::exception& error) {
+            SignatureCheck broken;
+            broken.State = SignatureState::Broken;
+            broken.Problem = error.what();
+            return broken;
+        }
+    });
+}
 
 std::string EBookSession::RunningFolder() const {
     return std::string(FolderPart(runningFile_));
@@ -60,9 +84,14 @@ void EBookSession::LoadEBook(const std::string& path) {
     // the file opened for it.
     std::optional<EBookContents> early = std::exchange(earlyContents_, std::nullopt);
     std::shared_ptr<const ReadOnlyFile> file = EBookFileFor(path);
-    EBookContents contents =
-        early && path == runningFile_ ? std::move(*early) : fw::LoadEBook(file);
+    const bool running = path == runningFile_;
+    EBookContents contents = early && running ? std::move(*early) : fw::LoadEBook(file);
+    std::future<SignatureCheck> pending = std::move(earlySignature_);
+    const SignatureCheck signature =
+        running && pending.valid() ? pending.get() : CheckEBookSignature(*file, contents);
+    if (signature.State == SignatureState::Broken) throw EBrokenSignature(signature.Problem);
     presentationMode_ = true;
+    signer_ = signature.Signer;
     eBookPath_ = path;
     eBookFile_ = std::move(file);
     catalog_ = std::make_shared<fw::Catalog>(std::move(contents.Catalog));

@@ -18,6 +18,7 @@
 #include "core/Catalog.h"
 #include "core/CompilerOptions.h"
 #include "core/EBookFile.h"
+#include "core/EBookSignature.h"
 #include "core/ReadAheadCache.h"
 #include "core/ReadOnlyFile.h"
 #include "core/Registry.h"
@@ -26,18 +27,29 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace fw::shell {
 
+// An eBook whose signature fails: it is not presented. what() names the file and the fault.
+class EBrokenSignature : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class EBookSession {
 public:
     // `runningFile` is the executable the window belongs to; `arguments` are the
-    // command-line arguments after the program name.
+    // command-line arguments after the program name. When the running file is an eBook,
+    // its signature is checked from now on, on a thread of its own (hashing every byte of
+    // a large eBook takes a while; the window and its parts are made meanwhile);
+    // LoadEBook waits for the result.
     EBookSession(std::string runningFile, std::vector<std::string> arguments);
     EBookSession(const EBookSession&) = delete;
     EBookSession& operator=(const EBookSession&) = delete;
@@ -62,8 +74,9 @@ public:
     // options; what was read is kept for LoadEBook. Throws FormatError.
     void LoadEarlyOptions();
     // Reads the whole catalog of the eBook at `path` (the running file's from what
-    // LoadEarlyOptions kept) and presents it: mode, path, file, catalog, tail, options,
-    // identifier and keys. Throws FormatError; the session is unchanged then.
+    // LoadEarlyOptions kept), checks its signature and presents it: mode, path, file,
+    // catalog, tail, options, identifier, keys and signer. Throws FormatError, and
+    // EBrokenSignature for an eBook whose signature fails; the session is unchanged then.
     void LoadEBook(const std::string& path);
     // Presentation mode for the inspection of another eBook (and back when it fails).
     void SetPresentationMode(bool on) { presentationMode_ = on; }
@@ -84,6 +97,9 @@ public:
     const EBookKeys& Keys() const { return keys_; }
     // The translation block of the eBook as stored (coded); empty when it has none.
     const std::vector<uint8_t>& TranslationBlock() const { return translation_; }
+    // The fingerprint of the key the eBook presented is signed with; empty when it is not
+    // signed (and while authoring).
+    const std::string& Signer() const { return signer_; }
 
     // Permissions count only in presentation mode (everything is allowed while authoring).
     bool Allowed(Permission permission) const {
@@ -130,6 +146,8 @@ public:
     std::string InterfaceKey() const;
 
 private:
+    void StartSignatureCheck();
+
     std::string runningFile_;
     std::vector<std::string> arguments_;
     bool presentationMode_ = false;
@@ -139,6 +157,9 @@ private:
     std::shared_ptr<const ReadOnlyFile> otherEBook_;   // an eBook chosen for inspection
     // What LoadEarlyOptions read from the running file, kept so that it is read once.
     std::optional<EBookContents> earlyContents_;
+    // The signature check of the running file, started when the session is made.
+    std::future<SignatureCheck> earlySignature_;
+    std::string signer_;
     std::shared_ptr<const fw::Catalog> catalog_ = std::make_shared<fw::Catalog>();
     EBookTail tail_;
     std::unique_ptr<TCompilerOptions> options_;

@@ -44,7 +44,9 @@ void SessionCommands::About() {
         startup_.InspectEBook(true);
         return;
     }
-    AboutBox::Show(window_, reader::BuiltWebHelp());
+    AboutBox::Show(window_, reader::BuiltWebHelp(),
+                   session_.PresentationMode() ? QString::fromStdString(session_.Signer())
+                                               : QString());
 }
 
 } // namespace fw::shell

@@ -30,6 +30,20 @@
 
 namespace fw::shell {
 
+namespace {
+
+// What the reader is told of an eBook that cannot be opened.
+QString OpenErrorText(const std::exception& error) {
+    const QString what = QString::fromUtf8(error.what());
+    if (!dynamic_cast<const EBrokenSignature*>(&error)) return what;
+    return Folioweaver::tr("This eBook is not opened: it was changed after it was signed, or its "
+                           "signature is damaged, so what it holds may not be what its signer "
+                           "made.\n%1")
+        .arg(what);
+}
+
+} // namespace
+
 StartupSequence::StartupSequence(QMainWindow* window, EBookSession& session, BrowserHost& host,
                                  Actions& actions, CoolBar& coolBar, StatusBarPart& statusBar,
                                  WindowShape& shape)
@@ -67,7 +81,7 @@ void StartupSequence::LoadEarlyOptions() {
 }
 
 void StartupSequence::FailStart(const std::exception* error) {
-    if (error && !openFailed_) CurrentPrompts().Error(window_, QString::fromUtf8(error->what()));
+    if (error && !openFailed_) CurrentPrompts().Error(window_, OpenErrorText(*error));
     openFailed_ = true;
     if (window_->isVisible()) {
         shown_ = true; // nothing is left to wait for at close
@@ -123,6 +137,7 @@ void StartupSequence::OpenEBook(const std::string& path) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     LoadCatalog(path);
     statusBar_.ClearProductText();
+    statusBar_.SetSigner(QString::fromStdString(session_.Signer()));
     shape_.RestoreInterface();
     shape_.SetToolbarCaptions(coolBar_.Captions(), false);
 
@@ -256,7 +271,7 @@ void StartupSequence::InspectEBook(bool listFiles) {
         QApplication::restoreOverrideCursor();
         session_.SetPresentationMode(wasPresenting);
         dumpFileList_ = false;
-        CurrentPrompts().Error(window_, QString::fromUtf8(error.what()));
+        CurrentPrompts().Error(window_, OpenErrorText(error));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "shell/window/StatusBarPart.h"
 
+#include "shell/translation/ShellText.h"
 #include "shell/window/ProgressPanel.h"
 #include "shell/window/WindowRules.h"
 
@@ -21,7 +22,13 @@ StatusBarPart::StatusBarPart(QWidget* window) : QStatusBar(window) {
     product_->setObjectName(QStringLiteral("StatusPanel2"));
     product_->setFixedWidth(100);
     product_->setAlignment(Qt::AlignCenter);
+    signer_ = new QLabel(this);
+    signer_->setObjectName(QStringLiteral("StatusSigner"));
+    signer_->setTextFormat(Qt::PlainText);
+    signer_->setEnabled(false); // quiet: drawn as the style draws what is not in use
+    signer_->hide();
     addWidget(text_, 1);
+    addPermanentWidget(signer_);
     addPermanentWidget(progress_);
     addPermanentWidget(product_);
     window->installEventFilter(this);
@@ -37,6 +44,12 @@ void StatusBarPart::ShowProgress(int progress, int progressMax) {
 
 void StatusBarPart::ClearProductText() {
     product_->clear();
+}
+
+void StatusBarPart::SetSigner(const QString& fingerprint) {
+    signer_->setText(fingerprint.isEmpty() ? QString()
+                                           : Folioweaver::tr("Signed by %1").arg(fingerprint));
+    signer_->setVisible(!fingerprint.isEmpty());
 }
 
 bool StatusBarPart::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // The status bar ("StatusBar") with its three panels: "StatusPanel0" the status text (its
 // width follows the window's), "StatusPanel1" the page's download progress (ProgressPanel),
-// "StatusPanel2" the product text of the authoring window (empty in an eBook).
+// "StatusPanel2" the product text of the authoring window (empty in an eBook), and a quiet
+// line "StatusSigner" naming the key a signed eBook is signed with (hidden otherwise).
 
 #include <QStatusBar>
 
@@ -22,6 +23,8 @@ public:
     void ShowProgress(int progress, int progressMax);
     // An eBook is presented: the product text goes.
     void ClearProductText();
+    // The fingerprint of the key the eBook presented is signed with; empty hides the line.
+    void SetSigner(const QString& fingerprint);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,6 +33,7 @@ private:
     QLabel* text_ = nullptr;
     ProgressPanel* progress_ = nullptr;
     QLabel* product_ = nullptr;
+    QLabel* signer_ = nullptr;
 };
 
 } // namespace fw::shell
