@@ -1,5 +1,6 @@
-// folioweaver print EBOOK NAME -o FILE.pdf
-#include "app/Commands.h"
+// folioweaver print EBOOK NAME -o FILE.pdf, in the window module.
+#include "app/window/PrintPage.h"
+
 #include "app/TerminalText.h"
 #include "core/EBookFile.h"
 #include "core/OutputFile.h"
@@ -15,9 +16,7 @@
 
 namespace fw::app {
 
-namespace {
-
-int RunPrint(const std::vector<std::string>& args) {
+int RunPrintPage(const std::vector<std::string>& args) {
     std::vector<std::string> names;
     std::string pdf;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -66,10 +65,5 @@ int RunPrint(const std::vector<std::string>& args) {
     }
     return 0;
 }
-
-} // namespace
-
-FW_COMMAND("print", "print EBOOK NAME -o FILE.pdf",
-           "print one stored page to a PDF file, with its header and footer", RunPrint);
 
 } // namespace fw::app

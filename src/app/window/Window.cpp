@@ -1,7 +1,7 @@
 // The windowed program: the content scheme and the engine's switches are set before the
 // application object exists, then the main window is created (its creation decides the
 // mode from the running file) and shown, in the language the locale asks for.
-#include "app/Gui.h"
+#include "app/window/Window.h"
 
 #include "shell/MainWindow.h"
 #include "shell/browser/EngineSwitches.h"
@@ -62,7 +62,7 @@ void ExitAfterFirstPage(shell::MainWindow& window) {
 
 } // namespace
 
-int RunGui(int argc, char** argv, const std::string& page) {
+int RunWindow(int argc, char** argv, const std::string& page) {
     shell::PrepareBrowserEngine();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Folioweaver"));
