@@ -109,9 +109,12 @@ FwModuleEntry LoadModule(std::string_view name) {
     std::string memoryFault, fileFault;
     void* handle = OpenFromMemory(*module, memoryFault);
     if (!handle) handle = OpenFromTemporaryFile(*module, fileFault);
-    if (!handle)
-        throw std::runtime_error("cannot load the " + std::string(name) +
-                                 " module: " + memoryFault + "; " + fileFault);
+    if (!handle) {
+        // A library the module needs that is missing fails both ways alike.
+        const std::string why =
+            fileFault == memoryFault ? memoryFault : memoryFault + "; " + fileFault;
+        throw std::runtime_error("cannot load the " + std::string(name) + " module: " + why);
+    }
     auto entry = reinterpret_cast<FwModuleEntry>(dlsym(handle, "fw_module_main"));
     if (!entry) throw std::runtime_error("the " + std::string(name) + " module has no entry point");
     loaded.emplace(std::string(name), entry);
