@@ -5,7 +5,8 @@
 #
 # FROM_PROGRAM names plain layers that the library uses but that an embedded module takes
 # from the executable (cmake/EmbeddedModules.cmake): they are linked like DEPS into
-# everything but an embedded module, which finds them in the program at run time.
+# everything but an embedded module, which finds them in the program at run time. Such a
+# library is meant for a module, so it is built as position-independent code.
 set(FW_ALL_MODULES "")
 function(fw_add_module target folder)
     cmake_parse_arguments(ARG "" "" "ONLY;EXCLUDE;FROM_PROGRAM;DEPS" ${ARGN})
@@ -26,6 +27,9 @@ function(fw_add_module target folder)
         add_library(${target} STATIC ${sources})
         target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
         target_link_libraries(${target} PUBLIC ${deps})
+        if(ARG_FROM_PROGRAM)
+            set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        endif()
     else()
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
