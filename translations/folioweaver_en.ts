@@ -760,10 +760,10 @@ The window opens without its saved settings, and changes to them are not saved.<
         <translation>Source - %1</translation>
     </message>
     <message>
-        <source>This link names a program outside the eBook&apos;s folder. It was not started.
+        <source>This link names a program the eBook may not start: one outside the eBook&apos;s folder, a hidden file, or one beside an eBook in a home folder. It was not started.
 
 %1</source>
-        <translation>This link names a program outside the eBook&apos;s folder. It was not started.
+        <translation>This link names a program the eBook may not start: one outside the eBook&apos;s folder, a hidden file, or one beside an eBook in a home folder. It was not started.
 
 %1</translation>
     </message>
@@ -953,6 +953,54 @@ The window opens without its saved settings, and changes to them are not saved.<
     <message>
         <source>恢复默认值(&amp;D)</source>
         <translation>Restore &amp;Defaults</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>Ask first</source>
+        <translation>Ask first</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Allowed</translation>
+    </message>
+    <message>
+        <source>Blocked</source>
+        <translation>Blocked</translation>
+    </message>
+    <message>
+        <source>This eBook&apos;s pages reach the network:</source>
+        <translation>This eBook&apos;s pages reach the network:</translation>
+    </message>
+    <message>
+        <source>This page reaches the network:</source>
+        <translation>This page reaches the network:</translation>
+    </message>
+    <message>
+        <source>Tried: %1</source>
+        <translation>Tried: %1</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <translation>Allow</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>Block</translation>
+    </message>
+    <message>
+        <source>This eBook wants to reach %1</source>
+        <translation>This eBook wants to reach %1</translation>
+    </message>
+    <message>
+        <source>This page wants to reach %1</source>
+        <translation>This page wants to reach %1</translation>
+    </message>
+    <message>
+        <source>Do not let this page show more dialogs</source>
+        <translation>Do not let this page show more dialogs</translation>
     </message>
 </context>
 </TS>

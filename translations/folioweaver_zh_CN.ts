@@ -730,10 +730,10 @@ The window opens without its saved settings, and changes to them are not saved.<
         <translation>设置未保存: %1</translation>
     </message>
     <message>
-        <source>This link names a program outside the eBook&apos;s folder. It was not started.
+        <source>This link names a program the eBook may not start: one outside the eBook&apos;s folder, a hidden file, or one beside an eBook in a home folder. It was not started.
 
 %1</source>
-        <translation>此链接指向 eBook 目录之外的程序, 没有启动它。
+        <translation>此链接指向 eBook 不可启动的程序 (在 eBook 目录之外, 是隐藏文件, 或 eBook 位于主目录中), 没有启动它。
 
 %1</translation>
     </message>
@@ -952,6 +952,54 @@ The window opens without its saved settings, and changes to them are not saved.<
     <message>
         <source>恢复默认值(&amp;D)</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Ask first</source>
+        <translation>先询问</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>允许</translation>
+    </message>
+    <message>
+        <source>Blocked</source>
+        <translation>阻止</translation>
+    </message>
+    <message>
+        <source>This eBook&apos;s pages reach the network:</source>
+        <translation>本 eBook 的页面访问网络:</translation>
+    </message>
+    <message>
+        <source>This page reaches the network:</source>
+        <translation>本页面访问网络:</translation>
+    </message>
+    <message>
+        <source>Tried: %1</source>
+        <translation>曾尝试访问: %1</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <translation>允许</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>阻止</translation>
+    </message>
+    <message>
+        <source>This eBook wants to reach %1</source>
+        <translation>本 eBook 想要访问 %1</translation>
+    </message>
+    <message>
+        <source>This page wants to reach %1</source>
+        <translation>本页面想要访问 %1</translation>
+    </message>
+    <message>
+        <source>Do not let this page show more dialogs</source>
+        <translation>禁止此页再显示对话框</translation>
     </message>
 </context>
 </TS>

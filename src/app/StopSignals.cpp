@@ -5,15 +5,26 @@
 
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace fw::app {
 
 namespace {
 
 const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+std::mutex stopLock;
+std::function<void(int)> stopHandler; // guarded by stopLock
+
+// The command's own way to stop, taken once.
+std::function<void(int)> TakeStopHandler() {
+    std::lock_guard guard(stopLock);
+    return std::exchange(stopHandler, nullptr);
+}
 
 sigset_t StopSet() {
     sigset_t set;
@@ -69,11 +80,22 @@ void HandleStopSignals(std::string command) {
     const sigset_t set = StopSet();
     ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::thread([command = std::move(command), set] {
-        int sig = 0;
-        while (::sigwait(&set, &sig) != 0) {
+        while (true) {
+            int sig = 0;
+            while (::sigwait(&set, &sig) != 0) {
+            }
+            if (std::function<void(int)> stop = TakeStopHandler()) {
+                stop(sig);
+                continue;
+            }
+            Stop(command, sig);
         }
-        Stop(command, sig);
     }).detach();
+}
+
+void OnStopSignal(std::function<void(int signal)> stop) {
+    std::lock_guard guard(stopLock);
+    stopHandler = std::move(stop);
 }
 
 } // namespace fw::app

@@ -8,11 +8,18 @@
 //  2. prints one line: what was stopped, by which signal, and the outputs left unchanged,
 //  3. ends the process by the same signal (a shell shows the status 128 + its number).
 
+#include <functional>
 #include <string>
 
 namespace fw::app {
 
 // Call once, before any other thread is started; `command` names the command in the line.
 void HandleStopSignals(std::string command);
+
+// A command that ends cleanly on a stop signal (a server that closes its connections and
+// exits with 0) names what to do instead of the steps above: the signal thread calls
+// `stop` with the signal once. A second signal ends the process as above. An empty
+// function puts the steps above back.
+void OnStopSignal(std::function<void(int signal)> stop);
 
 } // namespace fw::app

@@ -30,16 +30,106 @@ std::vector<uint8_t> ReadSource(const std::string& path) {
     return bytes;
 }
 
+void TakePageValues(const PageValues& values, TCodedFile& coded) {
+    coded.Title = values.Title;
+    coded.Keywords = values.Keywords;
+    coded.HasFrameset = values.HasFrameset;
+    coded.NoIndex = values.NoIndex;
+}
+
 // The catalog values of a page, from its text up to its first zero byte.
 void TakePageValues(std::span<const uint8_t> bytes, TCodedFile& coded) {
-    const void* zero = std::memchr(bytes.data(), 0, bytes.size());
-    const size_t n = zero ? size_t(static_cast<const uint8_t*>(zero) - bytes.data()) : bytes.size();
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), n);
-    coded.Title = ExtractTitle(text);
-    coded.Keywords = ExtractKeywords(text);
-    coded.HasFrameset = HasFrameset(text);
-    coded.NoIndex = HasNoIndex(text);
+    TakePageValues(ReadPageValues({reinterpret_cast<const char*>(bytes.data()), bytes.size()}),
+                   coded);
 }
+
+// A page larger than the coder takes in memory, read in pieces as the eBook stores it:
+// with fonts embedded, its text up to the first zero byte with the font references
+// rewritten (EmbedFonts); else the file itself. A first pass over the file gives the size
+// (the coder writes it first) and the page's values; nothing of the page is held but a
+// piece. Seek(0) starts over (the coder's fall-back to plain storage reads it again).
+class PageSource final : public compress::Stream {
+public:
+    PageSource(const std::string& path, bool embedFonts, TCodedFile& coded)
+        : file_(path), embed_(embedFonts) {
+        coded.SourceSize = file_.Size();
+        if (coded.SourceSize > kMaxFieldValue) TooLarge(path);
+        PageScan scan;
+        std::string piece;
+        while (Next(piece)) {
+            scan.Feed(piece);
+            size_ += piece.size();
+        }
+        TakePageValues(scan.Values(), coded);
+        Seek(0);
+    }
+
+    size_t Read(uint8_t* dst, size_t max) override {
+        size_t n = 0;
+        while (n < max) {
+            if (at_ == pending_.size()) {
+                at_ = 0;
+                if (!Next(pending_)) break;
+            }
+            const size_t take = std::min(max - n, pending_.size() - at_);
+            std::memcpy(dst + n, pending_.data() + at_, take);
+            at_ += take;
+            n += take;
+        }
+        position_ += n;
+        return n;
+    }
+    void Write(const uint8_t*, size_t) override {
+        throw std::logic_error("a page source is read only");
+    }
+    uint64_t Position() const override { return position_; }
+    void Seek(uint64_t position) override {
+        if (position != 0) throw std::logic_error("a page source starts over only");
+        file_.Seek(0);
+        rewriter_ = {};
+        pending_.clear();
+        at_ = 0;
+        ended_ = false;
+        position_ = 0;
+    }
+    uint64_t Size() const override { return size_; }
+
+private:
+    // The next bytes of the page as stored, into `piece`; false at its end.
+    bool Next(std::string& piece) {
+        piece.clear();
+        while (piece.empty() && !ended_) {
+            raw_.resize(kPiece);
+            raw_.resize(file_.Read(reinterpret_cast<uint8_t*>(raw_.data()), kPiece));
+            if (!embed_) {
+                ended_ = raw_.empty();
+                piece.swap(raw_);
+                continue;
+            }
+            // The text ends at its first zero byte.
+            const size_t zero = raw_.find('\0');
+            const bool last = raw_.empty() || zero != std::string::npos;
+            if (zero != std::string::npos) raw_.resize(zero);
+            rewriter_.Feed(raw_, piece);
+            if (last) {
+                rewriter_.Finish(piece);
+                ended_ = true;
+            }
+        }
+        return !piece.empty();
+    }
+
+    static constexpr size_t kPiece = 1 << 20;
+    compress::FileStream file_;
+    bool embed_;
+    FontUrlRewriter rewriter_;
+    std::string raw_;
+    std::string pending_;
+    size_t at_ = 0;
+    bool ended_ = false;
+    uint64_t size_ = 0;
+    uint64_t position_ = 0;
+};
 
 } // namespace
 
@@ -69,16 +159,11 @@ TCodedFile CodeSourceFile(const std::string& path, bool embedFonts) {
 TCodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress::Stream& out) {
     TCodedFile coded;
     coded.Uncompressed = !ShouldCompress(path);
-    std::vector<uint8_t> page;
-    std::optional<compress::SpanStream> inMemory;
+    std::optional<PageSource> page;
     std::optional<compress::FileStream> file;
     compress::Stream* in = nullptr;
     if (IsPage(path)) {
-        page = ReadSource(path);
-        coded.SourceSize = page.size();
-        if (embedFonts) page = EmbedFonts(page);
-        TakePageValues(page, coded);
-        in = &inMemory.emplace(page);
+        in = &page.emplace(path, embedFonts, coded);
     } else {
         in = &file.emplace(path);
         coded.SourceSize = file->Size();

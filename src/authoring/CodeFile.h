@@ -6,8 +6,8 @@
 //
 // Files up to kInMemoryLimit are read and coded in memory (on the compile's worker
 // threads); larger ones are coded in pieces straight from the file into the eBook, so that
-// no file is held whole, however large. A page is always read whole: its values come from
-// its whole text.
+// no file is held whole, however large: a large page is read in pieces twice, first for
+// its values and the size of what is stored (fonts rewritten), then for the coder.
 
 #include "compress/Stream.h"
 
@@ -43,7 +43,7 @@ std::vector<uint8_t> EmbedFonts(std::span<const uint8_t> page);
 TCodedFile CodeSourceFile(const std::string& path, bool embedFonts);
 
 // Codes the file at `path` into `out` at its position, reading the file in pieces (a page
-// whole); `out` ends after the stored bytes, and Stored stays empty. The coder's fall-back
+// too); `out` ends after the stored bytes, and Stored stays empty. The coder's fall-back
 // to plain storage reads the file again and writes over what it had written. Errors as
 // CodeSourceFile, and `out`'s own.
 TCodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress::Stream& out);

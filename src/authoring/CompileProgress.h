@@ -42,4 +42,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The output names a file that is not an eBook, which the compile was told to keep.
+class EOtherFileAtOutput : public ECompileError {
+public:
+    explicit EOtherFileAtOutput(std::string file)
+        : ECompileError(file + " exists and is not an eBook; it is left as it is"),
+          file_(std::move(file)) {}
+    const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
+};
+
 } // namespace fw::authoring

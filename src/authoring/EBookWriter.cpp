@@ -181,6 +181,12 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     options.Mode = OutputMode::Executable;
     options.Inputs = CompileInputs(settings, page, driverPath, files);
     TOutputFile output(result.OutputFile, std::move(options));
+    // Only a regular file is opened to look for the eBook trailer (opening a FIFO would
+    // wait for a writer); the output refuses anything else anyway.
+    struct stat existing {};
+    if (settings.KeepOtherFile && ::stat(result.OutputFile.c_str(), &existing) == 0 &&
+        S_ISREG(existing.st_mode) && !CheckForEBook(result.OutputFile))
+        throw EOtherFileAtOutput(result.OutputFile);
     ByteWriter& out = output.Writer();
     const uint64_t limit = std::min(settings.SizeLimit, kMaxFieldValue);
     const TDriverResult driver = WriteDriver(out, driverPath, settings.IconFile);

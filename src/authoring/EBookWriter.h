@@ -47,6 +47,10 @@ struct TCompileSettings {
     // Further files the caller read for this compile (a profile); the output may not
     // replace them, nor any other file the compile reads.
     std::vector<std::string> OtherInputs;
+    // An existing output that is not an eBook (no eBook trailer) is left as it is and the
+    // compile refused (EOtherFileAtOutput): the command line, unless told to replace it.
+    // The window asks the author before it compiles instead.
+    bool KeepOtherFile = false;
     unsigned Threads = 0; // coding threads; 0: one per core
     // The largest eBook the format can address (offsets are 32-bit); lowered by tests.
     uint64_t SizeLimit = kMaxFieldValue;

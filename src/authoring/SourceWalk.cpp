@@ -111,6 +111,25 @@ void TSourceWalk::Walk(const std::string& folder) {
         if (!S_ISREG(entry.st_mode)) continue;
         const FileId id{uint64_t(entry.st_dev), uint64_t(entry.st_ino)};
         if (earlierEBook_ == id) continue;
+        struct stat own {};
+        const bool link = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+        const auto [known, added] = listed_.try_emplace({id.Device, id.Inode}, files_.size(), link);
+        if (!added) {
+            // A file met again is stored once: under a name of its own rather than a link's.
+            auto& [index, listedAsLink] = known->second;
+            TSourceFile& first = files_[index];
+            std::string other = path;
+            if (listedAsLink && !link) {
+                std::swap(first.Path, other);
+                first.Name = FoldCase(first.Path);
+                if (first.Path.size() > kMaxPathBytes) tooLong_.push_back(first.Path);
+                listedAsLink = false;
+            }
+            std::erase(tooLong_, other);
+            skipped_.push_back(other + ": the same file as " + first.Path +
+                               ", which is stored once under that name");
+            continue;
+        }
         TSourceFile file;
         file.Path = path;
         file.Name = FoldCase(path);

@@ -8,8 +8,12 @@
 // folder replaces the eBook it made before). Any other file at the output path is a
 // source file like the others, which the output may then not replace. Symbolic links are followed;
 // a folder reached a second time (a link back into the walk, a folder listed twice or lying inside
-// another listed folder) is not walked again, so no loop is endless and no file is stored
-// twice.
+// another listed folder) is not walked again, so no loop is endless. A file reached a second
+// time (a symbolic link to a file of the walk, a hard link) is stored once, under one name:
+// the name that is not a symbolic link itself when there is one, else the first met; each
+// other name is noted (Skipped). The eBook's layout gives every catalog entry stored bytes
+// of its own, back to back, so a second name cannot share them; a search lists the file
+// once.
 //
 // The walk collects every file first and checks the names before anything is written:
 // two files whose catalog names (the lower-cased full paths) are equal, full paths longer
@@ -20,6 +24,7 @@
 #include "core/OutputFile.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,7 +58,7 @@ public:
 
     const std::vector<TSourceFile>& Files() const { return files_; }
     uint64_t TotalBytes() const { return totalBytes_; }
-    // Links that lead nowhere, skipped with a note.
+    // Links that lead nowhere, and other names of a file stored once, skipped with a note.
     const std::vector<std::string>& Skipped() const { return skipped_; }
 
 private:
@@ -64,6 +69,9 @@ private:
     TProgressFn progress_;
     std::set<std::pair<uint64_t, uint64_t>> visited_; // device and inode of walked folders
     std::vector<TSourceFile> files_;
+    // Device and inode of each file listed: its place in files_, and whether it was listed
+    // under the name of a symbolic link.
+    std::map<std::pair<uint64_t, uint64_t>, std::pair<size_t, bool>> listed_;
     std::vector<std::string> tooLong_; // folders and files whose paths pass 255 bytes
     std::vector<std::string> skipped_;
     uint64_t totalBytes_ = 0;

@@ -42,6 +42,10 @@ public:
         return data_ == other.data_ && size_ == other.size_;
     }
 
+    // `n` bytes from `from` on, sharing the buffer (no copy). The caller keeps within the
+    // bytes.
+    SharedBytes Slice(size_t from, size_t n) const { return SharedBytes(owner_, data_ + from, n); }
+
     // A copy of the bytes, for callers that keep or change them.
     std::vector<uint8_t> ToVector() const { return std::vector<uint8_t>(begin(), end()); }
     operator std::vector<uint8_t>() const { return ToVector(); }

@@ -107,6 +107,14 @@ struct HeaderSizeReset {
 
 } // namespace
 
+uint64_t ExpandedItemSize(std::span<const uint8_t> head, uint64_t itemSize) {
+    if (itemSize <= kHeaderSize || head.size() < kHeaderSize) return itemSize;
+    const std::optional<StreamHeader> header = StreamHeader::Decode(head);
+    if (!header) return itemSize;
+    if (MethodFromTag(header->Tag()) == kMethodNone) return itemSize - kHeaderSize;
+    return uint64_t(std::max<int64_t>(header->uncompressedSize, 0));
+}
+
 EngineResult TCompress::Run(const EngineRun& run, ByteSink& dest, ByteSource& source) {
     EngineResult result = RunMethod(run, dest, source, OnShowProgress);
     cancelled_ = cancelled_ || result.cancelled;

@@ -29,6 +29,14 @@ using TExpandEvent =
 using TRecognizeEvent = std::function<void(const std::string& CompressID, bool& recognized)>;
 using TShowProgressEvent = ProgressHook;
 
+// The number of bytes a stored item of `itemSize` bytes gives when it expands, told from
+// its first bytes `head` (at least the first 21, or the whole item when it is shorter):
+// the item itself when it has no header, the bytes after the header for a plain copy, and
+// the size its header gives for a coded item (which the expansion must then give
+// exactly). An item that does not expand (an unknown method, a locked item) still gets an
+// answer; expanding it fails.
+uint64_t ExpandedItemSize(std::span<const uint8_t> head, uint64_t itemSize);
+
 class TCompress {
 public:
     TCompressEvent OnCompress;

@@ -8,9 +8,11 @@
 #include "content/StoredFiles.h"
 #include "core/CaseFold.h"
 #include "core/EBookFile.h"
+#include "core/FilesBeside.h"
 #include "core/FolderContainment.h"
 #include "core/PathOps.h"
 #include "core/ReadAheadCache.h"
+#include "core/SettingsStoreFiles.h"
 #include "core/WholeFile.h"
 
 #include <filesystem>
@@ -64,6 +66,9 @@ std::optional<std::string> FileInsideFolder(const std::string& folder, const std
     if (ec) return std::nullopt;
     for (const fs::path& part : fs::path(*real).lexically_relative(root))
         if (part.string().starts_with('.')) return std::nullopt;
+    // The settings store may lie in a page's folder (FOLIOWEAVER_REGISTRY); no page reads it.
+    if (const std::optional<FileId> id = IdentifyFile(*real); id && IsSettingsStoreFile(*id))
+        return std::nullopt;
     return real;
 }
 
@@ -116,15 +121,16 @@ Located Locate(const ContentServer::State& st, const std::string& requested) {
             return {Where::Catalog, c, catalog[*index].Name, &catalog[*index].Def, *index};
     }
     // A file the eBook does not store may lie beside the eBook, at its path below the
-    // source folder. Paths outside the source folder have no such place, and nothing is
-    // served from outside the eBook's folder: the file's real path (symbolic links
-    // resolved) must lie inside the folder's real path, and that real path is read.
+    // source folder. Paths outside the source folder have no such place, and only what
+    // the rules of files beside an eBook allow is served (RealPathBesideEBook: inside the
+    // folder's real path, nothing hidden, never the settings store, nothing from "/" or a
+    // home folder); the real path is read.
     if (st.ebook.allowExternal && !st.sourceRoot.empty()) {
         const std::string root = st.sourceRoot + "/";
         for (const std::string& c : candidates) {
             if (!StartsWithIgnoreCase(c, root) || c.size() == root.size()) continue;
             std::optional<std::string> beside =
-                RealPathInside(st.ebook.ebookFolder, NormalisePath(c.substr(root.size())));
+                RealPathBesideEBook(st.ebook.ebookFolder, NormalisePath(c.substr(root.size())));
             if (beside && IsFile(*beside)) return {Where::Disk, c, *beside, nullptr, 0};
         }
     }
@@ -134,18 +140,36 @@ Located Locate(const ContentServer::State& st, const std::string& requested) {
 // The file's content: expanded unless stored unchanged; `pass` tells whether the
 // template pass applies (not to files stored unchanged). An expanded file is shared with
 // the expanded-file cache, not copied.
+[[noreturn]] void TooLargeToShow(const std::string& fileName, uint64_t size) {
+    throw EStoredFileFault(fileName + ": " + std::to_string(size) + " bytes, more than the " +
+                               std::to_string(kLargestShownFile) + " the program shows",
+                           "This file is " + std::to_string(size) +
+                               " bytes long, more than the program shows (" +
+                               std::to_string(kLargestShownFile) + " bytes).");
+}
+
 compress::SharedBytes Produce(const ContentServer::State& st, const Located& loc, bool& pass) {
     if (loc.where == Where::Disk) {
         pass = true;
-        return compress::SharedBytes(ReadWholeFile(loc.fileName));
+        std::vector<uint8_t> bytes = ReadWholeFile(loc.fileName, kLargestShownFile + 1);
+        if (bytes.size() > kLargestShownFile) {
+            std::error_code ec;
+            const uintmax_t size = std::filesystem::file_size(loc.fileName, ec);
+            TooLargeToShow(loc.fileName, ec ? bytes.size() : size);
+        }
+        return compress::SharedBytes(std::move(bytes));
     }
     pass = !loc.def->Uncompressed;
-    compress::TCompress compressor; // one per request
-    if (loc.def->Uncompressed)
-        return ReadStoredFile(*st.ebook.file, *loc.def, loc.fileName, compressor, st.ebook.cache);
     if (st.expanded) {
         if (std::optional<ExpandedCache::Bytes> kept = st.expanded->Find(loc.index)) return *kept;
     }
+    // What the file would take is known before any of it is read or expanded.
+    if (const uint64_t size = StoredFileSize(*st.ebook.file, *loc.def, loc.fileName);
+        size > kLargestShownFile)
+        TooLargeToShow(loc.fileName, size);
+    compress::TCompress compressor; // one per request
+    if (loc.def->Uncompressed)
+        return ReadStoredFile(*st.ebook.file, *loc.def, loc.fileName, compressor, st.ebook.cache);
     compress::SharedBytes expanded =
         ReadStoredFile(*st.ebook.file, *loc.def, loc.fileName, compressor, st.ebook.cache);
     if (st.expanded) st.expanded->Put(loc.index, expanded);

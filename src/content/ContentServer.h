@@ -3,12 +3,14 @@
 // file it names and their MIME type. In an eBook the file is looked up in the catalog,
 // its stored bytes are fetched through the read-ahead cache and expanded; a file the
 // eBook does not store may come from beside the eBook when the eBook allows external
-// locations. In authoring mode the file is read from disk, but only from the folders a
-// compile of the previewed page would store (PreviewFolders). While a print or generate
-// form action runs, pages pass through the template engine. The eBook is read only
-// through the file opened when the eBook was loaded (EBookSource::file), never reopened by
-// its name. A request that fails carries a small page of the program's own that names the
-// file and the fault (ErrorPage).
+// locations, as far as RealPathBesideEBook lets it (nothing hidden, never the settings
+// store, nothing beside an eBook in a home folder or in "/"). A file larger than
+// kLargestShownFile is refused before it is read. In authoring mode the file is read
+// from disk, but only from the folders a compile of the previewed page would store
+// (PreviewFolders). While a print or generate form action runs, pages pass through the
+// template engine. The eBook is read only through the file opened when the eBook was
+// loaded (EBookSource::file), never reopened by its name. A request that fails carries a small page
+// of the program's own that names the file and the fault (ErrorPage).
 //
 // Each window has its own server (its eBook session's), which every browser of the window
 // asks. Serve() may be called from any thread at the same time (the browser's and the
@@ -35,6 +37,13 @@ class TReadAheadCache;
 }
 
 namespace fw::content {
+
+// The largest file the program shows: 256 MiB. Every file served is held whole, and the
+// browser engine keeps several times a page's size while it lays the page out (its text
+// as UTF-16, the document, the layout); the text of a larger script or XMLHttpRequest
+// answer passes what its JavaScript engine can hold in one string (2^29 - 24 characters)
+// anyway. A larger file is refused with the error page, before any of it is read.
+inline constexpr uint64_t kLargestShownFile = uint64_t(256) << 20;
 
 enum class ServeStatus {
     Ok,

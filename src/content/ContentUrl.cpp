@@ -2,7 +2,7 @@
 
 #include "content/ErrorPage.h"
 #include "core/CaseFold.h"
-#include "core/FolderContainment.h"
+#include "core/FilesBeside.h"
 #include "core/PathOps.h"
 
 namespace fw::content {
@@ -93,8 +93,11 @@ std::optional<ProgramLink> ResolveProgramLink(std::string_view url, std::string_
     std::string program = NormalisePath(folder + command.path);
     // "../" steps may climb out of the eBook's folder; only programs inside it start.
     if (!program.starts_with(folder) || program.size() == folder.size()) return std::nullopt;
-    // So may a symbolic link inside it: the program started is the real file, checked.
-    std::optional<std::string> real = RealPathInside(folder, program);
+    // So may a symbolic link inside it: the program started is the real file, checked
+    // against the rules of files beside an eBook (nothing hidden, not the settings store,
+    // nothing from "/" or a home folder).
+    std::optional<std::string> real =
+        RealPathBesideEBook(folder, std::string_view(program).substr(folder.size()));
     if (!real) return std::nullopt;
 
     ProgramLink link;

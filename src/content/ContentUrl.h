@@ -56,8 +56,9 @@ struct ProgramLink {
 // and fragment are dropped (a "?" or "#" of the command is written "%3F", "%23"). The
 // program path is relative to `ebookFolder`; one that normalises to anything outside
 // that folder, or that leads out of it through a symbolic link, is refused (nothing
-// returned), as is a link that is not a program link. The program is named by its real
-// path.
+// returned), as is a link that is not a program link, and a program an eBook may not
+// start (RealPathBesideEBook: a hidden file, by its name or where a link leads; anything
+// beside an eBook in a home folder or in "/"). The program is named by its real path.
 std::optional<ProgramLink> ResolveProgramLink(std::string_view url, std::string_view ebookFolder);
 
 } // namespace fw::content

@@ -42,6 +42,13 @@ private:
 TStoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
                               std::string_view name, TReadAheadCache* cache = nullptr);
 
+// The number of bytes the stored file gives: its stored size when it is stored unchanged,
+// else what its stored item expands to (compress::ExpandedItemSize, from the item's first
+// bytes; nothing else is read). Throws EStoredFileFault when the stored bytes do not lie
+// inside the file.
+uint64_t StoredFileSize(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
+                        std::string_view name);
+
 // The file's bytes in one buffer, expanded by `compressor` (one per thread). Throws
 // EStoredFileFault, or the coder's errors (compress::ECompressError) when the stored item
 // is damaged.

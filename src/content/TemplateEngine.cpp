@@ -1,5 +1,6 @@
 #include "content/TemplateEngine.h"
 
+#include "content/ErrorPage.h"
 #include "content/PageCharset.h"
 
 #include <cstring>
@@ -113,15 +114,19 @@ void ExpandRepeatBlocks(std::string& text, const TemplateVariableList& variables
 std::string ApplyTemplate(std::string_view page, const TemplateVariableList& utf8Variables) {
     size_t zero = page.find('\0');
     std::string text(page.substr(0, zero));
-    // The answers are UTF-8; a page in another character set gets them in its own.
+    // The answers are text, whatever they hold: each value goes in HTML-escaped. The
+    // answers are UTF-8; a page in another character set gets them in its own, after the
+    // escaping (what the set lacks becomes "&#N;", which leaves the escapes as they are).
     const std::string charset = DeclaredCharset(text);
-    TemplateVariableList converted;
-    if (!IsUtf8Compatible(charset)) {
-        converted.reserve(utf8Variables.size());
-        for (const std::string& line : utf8Variables)
-            converted.push_back(Utf8ToCharset(line, charset));
+    const bool convert = !IsUtf8Compatible(charset);
+    TemplateVariableList variables;
+    variables.reserve(utf8Variables.size());
+    for (const std::string& line : utf8Variables) {
+        std::string_view name, value;
+        std::string escaped =
+            SplitLine(line, name, value) ? std::string(name) + "=" + EscapeHtml(value) : line;
+        variables.push_back(convert ? Utf8ToCharset(escaped, charset) : std::move(escaped));
     }
-    const TemplateVariableList& variables = converted.empty() ? utf8Variables : converted;
     ExpandRepeatBlocks(text, variables);
     for (const std::string& line : variables) {
         std::string_view name, unused;

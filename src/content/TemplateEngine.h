@@ -1,8 +1,9 @@
 #pragma once
 // Page templates: pages produced while a print or generate form action runs may carry
 // variable markers "<!--@name@-->" and repeat blocks between "<!--@FWREPEAT@-->" and
-// "<!--@FWREPEND@-->", filled in from the submitted form fields. At all other times
-// pages pass unchanged.
+// "<!--@FWREPEND@-->", filled in from the submitted form fields. The answers are text:
+// they go into the page HTML-escaped, so that typed markup shows as typed and runs
+// nothing. At all other times pages pass unchanged.
 
 #include <cstdint>
 #include <stdexcept>
@@ -25,16 +26,17 @@ public:
 // True when the file name's extension is ".htm" or ".html", in any case.
 bool IsTemplatePage(std::string_view fileName);
 
-// Replaces every "<!--@name@-->" in text by value. Scanning goes on after each inserted
-// value, so a value that holds the marker itself is not replaced again.
+// Replaces every "<!--@name@-->" in text by value (as it is). Scanning goes on after each
+// inserted value, so a value that holds the marker itself is not replaced again.
 void ReplaceMarker(std::string& text, std::string_view name, std::string_view value);
 
-// Expands every repeat block of text. Throws ETemplateError.
+// Expands every repeat block of text with the values as they are. Throws ETemplateError.
 void ExpandRepeatBlocks(std::string& text, const TemplateVariableList& variables);
 
 // The whole pass over a page text: repeat blocks, then every variable with the first
-// value of its name. The variables are UTF-8; a page that declares another character set
-// gets them in that set. The text ends at its first zero byte. Throws ETemplateError.
+// value of its name, each value HTML-escaped (& < > " '). The variables are UTF-8; a page
+// that declares another character set gets them in that set (escaped first). The text
+// ends at its first zero byte. Throws ETemplateError.
 std::string ApplyTemplate(std::string_view page, const TemplateVariableList& variables);
 
 // The pass as the content server runs it: does nothing unless variables are given and

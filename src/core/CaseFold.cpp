@@ -89,7 +89,17 @@ void Encode(char32_t c, std::size_t len, unsigned char* out) {
     }
 }
 
-void FoldBytes(unsigned char* p, std::size_t n) {
+// The length of the sequence a lead byte begins, 0 for any other byte.
+std::size_t LeadLength(unsigned char b) {
+    if (b >= 0xC2 && b <= 0xDF) return 2;
+    if (b >= 0xE0 && b <= 0xEF) return 3;
+    if (b >= 0xF0 && b <= 0xF4) return 4;
+    return 0;
+}
+
+// Folds p[0, n) and returns n; with `stopAtCut`, stops before a lead byte whose sequence
+// the end may cut off and returns where it stopped.
+std::size_t FoldBytes(unsigned char* p, std::size_t n, bool stopAtCut = false) {
     const auto& table = Short().map;
     std::size_t i = 0;
     while (i < n) {
@@ -99,6 +109,7 @@ void FoldBytes(unsigned char* p, std::size_t n) {
             ++i;
             continue;
         }
+        if (stopAtCut && n - i < LeadLength(b)) return i;
         char32_t c = 0;
         const std::size_t len = Decode(p + i, n - i, c);
         if (len == 0) {
@@ -109,6 +120,7 @@ void FoldBytes(unsigned char* p, std::size_t n) {
         if (f != c) Encode(f, len, p + i);
         i += len;
     }
+    return n;
 }
 
 bool IsAscii(std::string_view s) {
@@ -175,6 +187,10 @@ void FoldCaseInPlace(std::string& s) {
 
 void FoldCaseInPlace(char* data, std::size_t size) {
     FoldBytes(reinterpret_cast<unsigned char*>(data), size);
+}
+
+std::size_t FoldCaseInPlaceDecided(char* data, std::size_t size) {
+    return FoldBytes(reinterpret_cast<unsigned char*>(data), size, true);
 }
 
 std::string FoldCase(std::string_view s) {

@@ -26,6 +26,11 @@ std::string FoldCase(std::string_view s);
 void FoldCaseInPlace(std::string& s);
 // The bytes [data, data + size) folded where they lie.
 void FoldCaseInPlace(char* data, std::size_t size);
+// For a text that comes in pieces: folds the bytes [data, data + size) as far as the bytes
+// that may follow cannot change their folding, and returns how many that is (all but the
+// last one to three bytes when they may begin a character cut off at the end). Folding
+// the rest later together with what follows gives what folding the whole at once gives.
+std::size_t FoldCaseInPlaceDecided(char* data, std::size_t size);
 
 // ASCII letters only (for names that are ASCII by definition, like extensions).
 inline char AsciiLower(char c) {

@@ -1,7 +1,7 @@
 #include "core/ExternalOpen.h"
 
 #include "core/CaseFold.h"
-#include "core/FolderContainment.h"
+#include "core/FilesBeside.h"
 #include "core/PathOps.h"
 
 #include <array>
@@ -62,8 +62,8 @@ std::string PathBesideEBook(std::string_view eBookFolder, std::string_view relat
     const fs::path inside = full.lexically_relative(root);
     if (rel.empty() || inside.empty() || *inside.begin() == ".." || *inside.begin() == ".")
         return {};
-    // A symbolic link inside the folder may still lead out of it.
-    return RealPathInside(root.string(), full.string()).value_or(std::string());
+    // A symbolic link inside the folder may still lead out of it, or to a hidden file.
+    return RealPathBesideEBook(root.string(), inside.string()).value_or(std::string());
 }
 
 bool NeedsExternalOpen(std::string_view link, bool presentationMode,

@@ -25,8 +25,9 @@ bool NeedsExternalOpen(std::string_view link, bool presentationMode,
                        const CatalogNameTest& isCatalogName);
 
 // The file `relative` (the path of a ">" link after the marker) in the eBook's folder, as
-// its real path; empty when the path leads outside that folder, by ".." steps or through a
-// symbolic link.
+// its real path; empty when the path leads outside that folder (by ".." steps or through a
+// symbolic link) or to what an eBook may not reach there (RealPathBesideEBook: a hidden
+// file, the settings store, anything beside an eBook in a home folder or in "/").
 std::string PathBesideEBook(std::string_view eBookFolder, std::string_view relative);
 
 // What the desktop should open for a link, and how.

@@ -1,5 +1,7 @@
 #include "core/OutputFile.h"
 
+#include "core/SettingsStoreFiles.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -94,12 +96,6 @@ std::string KindOf(mode_t mode) {
 }
 
 } // namespace
-
-std::optional<FileId> IdentifyFile(const std::string& path) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return FileId{uint64_t(st.st_dev), uint64_t(st.st_ino)};
-}
 
 TOutputFile::TOutputFile(const std::string& path, OutputOptions options)
     : shown_(path), options_(std::move(options)) {
@@ -198,6 +194,17 @@ void TOutputFile::Fail(const std::string& what, int error) const {
 }
 
 void TOutputFile::CheckTarget() const {
+    // The settings store is read by every command, and is no output of any: neither the
+    // store (by whatever name) nor the place of one of its companions.
+    const auto refuseStore = [this] {
+        throw std::runtime_error("cannot write " + shown_ +
+                                 ": it is the settings store this program reads (or a file "
+                                 "kept beside it); it is left as it is");
+    };
+    struct stat folder {};
+    if (::fstat(folderFd_, &folder) == 0 &&
+        IsSettingsStorePlace(FileId{uint64_t(folder.st_dev), uint64_t(folder.st_ino)}, name_))
+        refuseStore();
     struct stat st {};
     if (::fstatat(folderFd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) return;
@@ -207,6 +214,7 @@ void TOutputFile::CheckTarget() const {
         throw std::runtime_error("cannot write " + shown_ + ": it is " + KindOf(st.st_mode) +
                                  ", not a regular file; it is left as it is");
     const FileId id{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+    if (IsSettingsStoreFile(id)) refuseStore();
     if (std::find(options_.Inputs.begin(), options_.Inputs.end(), id) != options_.Inputs.end())
         throw std::runtime_error("cannot write " + shown_ +
                                  ": it is also one of the files being read; it is left as it is");

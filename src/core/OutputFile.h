@@ -14,9 +14,12 @@
 //    a regular file is replaced as a directory entry, so a hard link to a file elsewhere
 //    leaves that file untouched;
 //  - a target that is one of the command's inputs (the same device and inode, through
-//    whatever name or link) is refused before anything is written.
+//    whatever name or link) is refused before anything is written; so is the settings
+//    store, which every command reads, and the place of each file SQLite keeps beside it
+//    (SettingsStoreFiles), whatever the command names as its inputs.
 
 #include "core/ByteWriter.h"
+#include "core/FileId.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -35,17 +38,7 @@ enum class OutputMode {
     Private,    // 0600 whatever the umask: files that hold a secret (a profile's key)
 };
 
-// A file's identity: its device and inode.
-struct FileId {
-    uint64_t Device = 0;
-    uint64_t Inode = 0;
-    bool operator==(const FileId&) const = default;
-};
-
 struct PendingList;
-
-// The identity of the file at `path` (links followed), or nullopt when there is none.
-std::optional<FileId> IdentifyFile(const std::string& path);
 
 struct OutputOptions {
     OutputMode Mode = OutputMode::Regular;

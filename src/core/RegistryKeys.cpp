@@ -9,6 +9,7 @@ EBookKeys BuildEBookKeys(std::span<const std::uint8_t, 16> eBookId) {
     keys.eBookKey = std::string(kPresentationKey) + GuidToString(eBookId) + "\\";
     keys.favoritesKey = keys.eBookKey + "Favorites";
     keys.interfaceKey = keys.eBookKey + "Interface";
+    keys.networkKey = keys.eBookKey + "Network";
     return keys;
 }
 

@@ -17,6 +17,10 @@ inline constexpr std::string_view kCompileOptionsKey =
     "\\Software\\Corvane\\Fv98\\CompileOptions\\";
 // Presentation: below it, one key per eBook, named by the braced form of its EBookId.
 inline constexpr std::string_view kPresentationKey = "\\Software\\Corvane\\Fv98\\Presentation\\";
+// Authoring: whether each previewed source page may reach the network, one boolean value per
+// page, named by its full path (reader/NetworkConsent).
+inline constexpr std::string_view kPreviewNetworkKey =
+    "\\Software\\Corvane\\Fv98\\CompileOptions\\Network";
 // The reader's options of the embedded browser, one set for every eBook and the authoring
 // window (shell/session/BrowserOptions).
 inline constexpr std::string_view kBrowserOptionsKey = "\\Software\\Corvane\\Fv98\\Browser";
@@ -26,6 +30,7 @@ struct EBookKeys {
     std::string eBookKey;     // kPresentationKey + "{GUID}" + "\"
     std::string favoritesKey; // eBookKey + "Favorites"
     std::string interfaceKey; // eBookKey + "Interface"
+    std::string networkKey;   // eBookKey + "Network": may its pages reach the network
 };
 
 EBookKeys BuildEBookKeys(std::span<const std::uint8_t, 16> eBookId);

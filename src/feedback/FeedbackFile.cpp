@@ -110,7 +110,8 @@ std::string DecipheredFileName(std::string_view path) {
     return std::string(stem) + std::string(kPlainExtension);
 }
 
-std::string DecipherFeedbackFile(const std::string& path, std::string_view keyText) {
+std::string DecipherFeedbackFile(const std::string& path, std::string_view keyText,
+                                 const std::vector<std::string>& otherInputs) {
     CheckFeedbackKey(keyText);
     const std::string output = DecipheredFileName(path);
     if (SameFile(path, output))
@@ -119,7 +120,10 @@ std::string DecipherFeedbackFile(const std::string& path, std::string_view keyTe
     std::vector<std::uint8_t> bytes = ReadWholeFile(path);
     try {
         DecipherFeedback(bytes, keyText);
-        WritePrivateFile(output, bytes, {IdentifyFile(path)});
+        std::vector<std::optional<FileId>> inputs{IdentifyFile(path)};
+        for (const std::string& other : otherInputs)
+            inputs.push_back(IdentifyFile(other));
+        WritePrivateFile(output, bytes, inputs);
     } catch (...) {
         WipeMemory(bytes.data(), bytes.size());
         throw;

@@ -66,8 +66,10 @@ std::string DecipheredFileName(std::string_view path);
 // Deciphers the ".fwe" file at `path` with the key text and writes the plain file beside
 // it (DecipheredFileName), replacing such a file whole or not at all; returns its path.
 // The key is checked before anything is read. Refuses (std::runtime_error) a file whose
-// deciphered name is the file itself.
-std::string DecipherFeedbackFile(const std::string& path, std::string_view keyText);
+// deciphered name is the file itself, or one of `otherInputs` (the other files the caller
+// reads: a command deciphering several files never writes over one it has yet to read).
+std::string DecipherFeedbackFile(const std::string& path, std::string_view keyText,
+                                 const std::vector<std::string>& otherInputs = {});
 
 // The message after deciphering `count` files.
 std::string DecipheredMessage(std::size_t count);

@@ -1,7 +1,8 @@
 #include "search/EBookPages.h"
 
-#include "compress/Stream.h"
+#include "compress/CoderIO.h"
 #include "content/StoredFiles.h"
+#include "core/ByteReader.h"
 #include "core/FormatError.h"
 
 #include <algorithm>
@@ -13,50 +14,23 @@ namespace fw::search {
 
 namespace {
 
-// Thrown by PieceStream to end an expansion that is no longer wanted.
+// Thrown by PieceSink to end an expansion that is no longer wanted.
 struct StopExpanding {};
 
-// The destination of an expansion in pieces: the bytes so far in one buffer, shown to the
-// caller after every piece the coder writes.
-class PieceStream final : public compress::Stream {
+// The destination of an expansion in pieces: each piece handed on, nothing kept.
+class PieceSink final : public compress::ByteSink {
 public:
-    explicit PieceStream(const EBookPages::MoreFn& more) : more_(more) {}
-
-    std::size_t Read(std::uint8_t*, std::size_t) override { return 0; }
+    explicit PieceSink(const EBookPages::PieceFn& piece) : piece_(piece) {}
     void Write(const std::uint8_t* src, std::size_t n) override {
         if (stopped_) throw StopExpanding();
-        Reserve(n);
-        std::memcpy(buffer_.get() + size_, src, n);
-        size_ += n;
-        if (!more_({buffer_.get(), size_})) {
+        if (n && !piece_({src, n})) {
             stopped_ = true;
             throw StopExpanding();
         }
     }
-    std::uint64_t Position() const override { return size_; }
-    void Seek(std::uint64_t position) override {
-        if (position != size_) throw std::logic_error("an expansion in pieces only appends");
-    }
-    std::uint64_t Size() const override { return size_; }
-    void Reserve(std::uint64_t n) override {
-        if (size_ + n <= capacity_) return;
-        const std::size_t capacity = std::max<std::size_t>(size_ + n, capacity_ * 2);
-        std::shared_ptr<std::uint8_t[]> bigger =
-            std::make_shared_for_overwrite<std::uint8_t[]>(capacity);
-        if (size_) std::memcpy(bigger.get(), buffer_.get(), size_);
-        buffer_ = std::move(bigger);
-        capacity_ = capacity;
-    }
-
-    compress::SharedBytes Bytes() const {
-        return compress::SharedBytes(std::shared_ptr<const std::uint8_t[]>(buffer_), size_);
-    }
 
 private:
-    const EBookPages::MoreFn& more_;
-    std::shared_ptr<std::uint8_t[]> buffer_;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    const EBookPages::PieceFn& piece_;
     bool stopped_ = false;
 };
 
@@ -89,28 +63,49 @@ compress::SharedBytes EBookPages::Expand(const CatalogEntry& entry,
 
 namespace fw::search {
 
-compress::SharedBytes EBookPages::ExpandUntil(const CatalogEntry& entry,
-                                              compress::TCompress& compressor,
-                                              const MoreFn& more) const {
-    TStoredBytes stored;
+std::optional<compress::SharedBytes> EBookPages::ExpandAtMost(const CatalogEntry& entry,
+                                                              compress::TCompress& compressor,
+                                                              std::uint64_t limit) const {
+    if (entry.Def.StoredSize < 0 || std::uint64_t(entry.Def.StoredSize) > limit)
+        return std::nullopt;
     try {
-        stored = content::FetchStoredBytes(*ebook_, entry.Def, entry.Name);
-    } catch (const content::EStoredFileFault& e) {
+        TStoredBytes stored = content::FetchStoredBytes(*ebook_, entry.Def, entry.Name);
+        if (entry.Def.Uncompressed)
+            return compress::SharedBytes(std::move(stored.owner), stored.data, stored.size);
+        if (compress::ExpandedItemSize(stored.Span(), stored.size) > limit) return std::nullopt;
+        return compressor.ExpandShared(stored.Span());
+    } catch (const content::EStoredFileFault& e) { // names the eBook and the file already
         throw FormatError(e.what());
-    }
-    if (entry.Def.Uncompressed) {
-        more(stored.Span());
-        return compress::SharedBytes(std::move(stored.owner), stored.data, stored.size);
-    }
-    PieceStream pieces(more);
-    try {
-        compress::SpanStream source(stored.Span());
-        compressor.ExpandStream(pieces, source);
-    } catch (const StopExpanding&) {
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) { // the coder's errors
         Fail(entry, e.what());
     }
-    return pieces.Bytes();
+}
+
+void EBookPages::ExpandPieces(const CatalogEntry& entry, compress::TCompress& compressor,
+                              const PieceFn& piece) const {
+    PieceSink sink(piece);
+    try {
+        if (entry.Def.StoredSize >= 0 && std::uint64_t(entry.Def.StoredSize) <= kStoredAtOnce) {
+            // A few stored bytes are read at once (one read instead of one per piece).
+            const TStoredBytes stored = content::FetchStoredBytes(*ebook_, entry.Def, entry.Name);
+            if (entry.Def.Uncompressed) {
+                sink.Write(stored.data, stored.size);
+                return;
+            }
+            compress::MemorySource source(stored.data, stored.size);
+            compressor.ExpandItem(source, stored.size, sink);
+            return;
+        }
+        ByteReader in(ebook_);
+        content::ExpandStoredFile(in, entry.Def, entry.Name, sink);
+    } catch (const StopExpanding&) {
+    } catch (const content::EStoredFileFault& e) { // names the eBook and the file already
+        throw FormatError(e.what());
+    } catch (const FormatError&) { // names the eBook and the file already
+        throw;
+    } catch (const std::exception& e) { // the coder's errors
+        Fail(entry, e.what());
+    }
 }
 
 } // namespace fw::search

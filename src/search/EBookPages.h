@@ -1,7 +1,8 @@
 #pragma once
-// The stored files of one eBook file, read back and expanded for the searcher. Reads go
-// through the eBook's one open file (pread), so any number of threads may read at once;
-// each thread expands with a compressor of its own.
+// The stored files of one eBook file, read back and expanded for the searcher: whole, or
+// in pieces for a file of any size. Reads go through the eBook's one open file (pread), so
+// any number of threads may read at once; each thread expands with a compressor of its
+// own.
 
 #include "compress/SharedBytes.h"
 #include "compress/TCompress.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -31,13 +33,24 @@ public:
     // bytes do not lie inside the file, cannot be read, or do not expand.
     compress::SharedBytes Expand(const CatalogEntry& entry, compress::TCompress& compressor) const;
 
-    // The same bytes as they are being expanded: `more` is called with all the bytes
-    // expanded so far each time they have grown by a few kilobytes. When it answers false
-    // the expansion stops there and the bytes so far are returned: the rest of the file is
-    // neither expanded nor checked. Errors as Expand.
-    using MoreFn = std::function<bool(std::span<const std::uint8_t> soFar)>;
-    compress::SharedBytes ExpandUntil(const CatalogEntry& entry, compress::TCompress& compressor,
-                                      const MoreFn& more) const;
+    // The same when the file is at most `limit` bytes, stored and expanded (told from its
+    // stored item before it is expanded); nothing when it is larger. Errors as Expand.
+    std::optional<compress::SharedBytes> ExpandAtMost(const CatalogEntry& entry,
+                                                      compress::TCompress& compressor,
+                                                      std::uint64_t limit) const;
+
+    // The same bytes in pieces as they are read and expanded: `piece` is called with each
+    // next piece (a few kilobytes). When it answers false the expansion stops there: the
+    // rest of the file is neither expanded nor checked. Nothing of the file is held: the
+    // stored bytes are read in pieces too, so memory stays within the coder's buffers
+    // whatever the file's size. Errors as Expand (the checksum is known at the end: pieces
+    // given before it fails are no good).
+    using PieceFn = std::function<bool(std::span<const std::uint8_t> piece)>;
+    void ExpandPieces(const CatalogEntry& entry, compress::TCompress& compressor,
+                      const PieceFn& piece) const;
+
+    // Stored bytes up to this many are read at once when a file is expanded in pieces.
+    static constexpr std::uint64_t kStoredAtOnce = std::uint64_t(4) << 20;
 
 private:
     [[noreturn]] void Fail(const CatalogEntry& entry, const std::string& message) const;

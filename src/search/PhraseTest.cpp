@@ -25,6 +25,13 @@ constexpr std::size_t kSearchStep = 4096;
 constexpr std::size_t kLookahead = kEntityReach;
 // Room past the prepared text for the copying loop's fixed-size copies.
 constexpr std::size_t kSlack = 32;
+// Bytes of a text prepared at a time; before each slice, held prepared text beyond
+// kHeldText is searched and let go of.
+constexpr std::size_t kSlice = std::size_t(1) << 20;
+// Bytes of a new piece joined to the end of the one before, which was kept back because a
+// reference may reach into the new piece.
+constexpr std::size_t kJoin = 64;
+static_assert(kJoin > kLookahead + 1);
 
 inline char FoldAscii(unsigned char c) {
     return static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
@@ -36,72 +43,142 @@ PhraseTest::PhraseTest(std::string_view searchText) : pattern_(FoldCase(searchTe
 
 bool PhraseTest::Matches(std::string_view text, bool decodeEntities) {
     Begin(decodeEntities, false);
-    return Continue(text, true) == Verdict::Found;
+    return Feed(text, true) == Verdict::Found;
 }
 
 void PhraseTest::Begin(bool decodeEntities, bool endAtZero) {
     decode_ = decodeEntities;
     endAtZero_ = endAtZero;
     verdict_ = pattern_.empty() ? Verdict::Absent : Verdict::More;
-    read_ = written_ = segment_ = searched_ = 0;
+    carry_.clear();
+    given_ = written_ = segment_ = folded_ = searched_ = 0;
     searchStep_ = kFirstSearchStep;
     wide_ = inTag_ = false;
 }
 
-void PhraseTest::Reserve(std::size_t textSize) {
-    // Decoding never makes a text longer, and removing tags only shortens it.
-    if (capacity_ >= textSize + kSlack) return;
-    const std::size_t capacity = std::max(textSize + kSlack, capacity_ + capacity_ / 2);
+void PhraseTest::Reserve(std::size_t needed) {
+    if (capacity_ >= needed + kSlack) return;
+    const std::size_t capacity = std::max(needed + kSlack, capacity_ + capacity_ / 2);
     std::unique_ptr<char[]> bigger(new char[capacity]);
     if (written_) std::memcpy(bigger.get(), buffer_.get(), written_);
     buffer_ = std::move(bigger);
     capacity_ = capacity;
 }
 
-bool PhraseTest::SearchNew() {
+bool PhraseTest::SearchNew(std::size_t limit) {
     const std::size_t m = pattern_.size();
     const std::size_t from = searched_ >= m - 1 ? searched_ - (m - 1) : 0;
-    searched_ = written_;
+    searched_ = limit;
     searchStep_ = std::min(searchStep_ * 2, kSearchStep);
-    return written_ - from >= m &&
-           ::memmem(buffer_.get() + from, written_ - from, pattern_.data(), m) != nullptr;
+    return limit > from && limit - from >= m &&
+           ::memmem(buffer_.get() + from, limit - from, pattern_.data(), m) != nullptr;
 }
 
 // Text between two tags is folded as a whole once its end is known, so that a character
-// is folded only when its bytes stood together before the tags were removed.
+// is folded only when its bytes stood together before the tags were removed (what a
+// compaction folded of it already stays).
 void PhraseTest::EndSegment() {
-    if (wide_) FoldCaseInPlace(buffer_.get() + segment_, written_ - segment_);
+    if (wide_) {
+        const std::size_t from = std::max(segment_, folded_);
+        FoldCaseInPlace(buffer_.get() + from, written_ - from);
+        folded_ = written_;
+    }
     wide_ = false;
+}
+
+bool PhraseTest::Compact() {
+    // What is final of the prepared text: all of it, but for the end of a segment with
+    // multibyte characters, whose last character may still be cut off.
+    std::size_t final = written_;
+    if (wide_) {
+        const std::size_t from = std::max(segment_, folded_);
+        folded_ = from + FoldCaseInPlaceDecided(buffer_.get() + from, written_ - from);
+        final = folded_;
+    }
+    if (final > searched_ && SearchNew(final)) {
+        verdict_ = Verdict::Found;
+        return false;
+    }
+    // A match may still begin in the last m - 1 bytes searched.
+    const std::size_t m = pattern_.size();
+    const std::size_t drop = std::min(searched_ >= m - 1 ? searched_ - (m - 1) : 0, final);
+    if (drop == 0) return true;
+    std::memmove(buffer_.get(), buffer_.get() + drop, written_ - drop);
+    written_ -= drop;
+    searched_ -= drop;
+    segment_ = segment_ > drop ? segment_ - drop : 0;
+    folded_ = folded_ > drop ? folded_ - drop : 0;
+    return true;
+}
+
+PhraseTest::Verdict PhraseTest::Feed(std::string_view piece, bool complete) {
+    if (verdict_ != Verdict::More) return verdict_;
+    bool going = true;
+    if (!carry_.empty()) {
+        // The end of the piece before, with enough of this one for what it may reach.
+        const std::size_t kept = carry_.size();
+        const std::size_t take = std::min(piece.size(), kJoin);
+        carry_.append(piece.substr(0, take));
+        std::size_t at = 0;
+        going = Run(carry_, at, complete && take == piece.size());
+        if (going && at >= kept) {
+            piece.remove_prefix(at - kept);
+            carry_.clear();
+        } else if (going) {
+            // Only when this piece was taken whole: it is all in the carry now.
+            carry_.erase(0, at);
+            piece = {};
+        }
+    }
+    if (going && carry_.empty()) {
+        std::size_t at = 0;
+        going = Run(piece, at, complete);
+        if (going) carry_.assign(piece.substr(std::min(at, piece.size())));
+    }
+    if (verdict_ == Verdict::Found) return verdict_;
+    if (!going) complete = true; // a zero byte ended the text
+    if (!complete) return Verdict::More;
+    carry_.clear();
+    EndSegment();
+    verdict_ = SearchNew(written_) ? Verdict::Found : Verdict::Absent;
+    return verdict_;
 }
 
 PhraseTest::Verdict PhraseTest::Continue(std::string_view textSoFar, bool complete) {
     if (verdict_ != Verdict::More) return verdict_;
-    const std::size_t n = textSoFar.size();
-    Reserve(n);
-    const std::size_t end = complete ? n : (n > kLookahead ? n - kLookahead : 0);
-    if (end > read_ && !Prepare(textSoFar, end)) {
-        if (verdict_ == Verdict::Found) return verdict_;
-        complete = true; // a zero byte ended the text
-    }
-    if (!complete) return Verdict::More;
-    EndSegment();
-    verdict_ = SearchNew() ? Verdict::Found : Verdict::Absent;
-    return verdict_;
+    const std::string_view piece = textSoFar.substr(std::min(given_, textSoFar.size()));
+    given_ = std::max(given_, textSoFar.size());
+    return Feed(piece, complete);
 }
 
-// Prepares text[read_, end). Returns false when it stopped early: at a match (verdict_ is
+bool PhraseTest::Run(std::string_view text, std::size_t& at, bool complete) {
+    const std::size_t n = text.size();
+    // A text that is still coming is prepared only up to the bytes a reference may need.
+    const std::size_t end = complete ? n : (n > kLookahead ? n - kLookahead : 0);
+    while (at < end) {
+        if (written_ >= kHeldText && !Compact()) return false;
+        const std::size_t to = std::min(end, at + kSlice);
+        // Decoding never makes a text longer, and removing tags only shortens it; a
+        // reference begun in the slice may end past it.
+        Reserve(written_ + (to - at) + kLookahead + 1);
+        if (!Prepare(text, at, to)) return false;
+    }
+    return true;
+}
+
+// Prepares text[at, end). Returns false when it stopped early: at a match (verdict_ is
 // then Found) or at a zero byte that ends the text.
-bool PhraseTest::Prepare(std::string_view text, std::size_t end) {
+bool PhraseTest::Prepare(std::string_view text, std::size_t& at, std::size_t end) {
     const char* const s = text.data();
     char* const out = buffer_.get();
     char* w = out + written_;
     bool inTag = inTag_;
-    std::size_t i = read_;
+    std::size_t i = at;
     bool stopped = false;
 
     const auto sync = [&] {
         written_ = static_cast<std::size_t>(w - out);
-        read_ = i;
+        at = i;
         inTag_ = inTag;
     };
     // A tag opens: the segment ends, and the prepared text is searched when enough of it
@@ -110,7 +187,7 @@ bool PhraseTest::Prepare(std::string_view text, std::size_t end) {
         written_ = static_cast<std::size_t>(w - out);
         EndSegment();
         inTag = true;
-        if (written_ - searched_ >= searchStep_ && SearchNew()) {
+        if (written_ - searched_ >= searchStep_ && SearchNew(written_)) {
             verdict_ = Verdict::Found;
             return true;
         }
@@ -148,7 +225,7 @@ bool PhraseTest::Prepare(std::string_view text, std::size_t end) {
             wide_ = wide_ || scan.highText;
             inTag = scan.inTag;
             i += stop;
-            if (!wide_ && written_ - searched_ >= searchStep_ && SearchNew()) {
+            if (!wide_ && written_ - searched_ >= searchStep_ && SearchNew(written_)) {
                 verdict_ = Verdict::Found;
                 stopped = true;
                 break;

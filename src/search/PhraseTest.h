@@ -11,8 +11,11 @@
 // The answer is exactly that of FindText(searchText, DecodeEntities(text), false, true)
 // (without the decoding for keywords), but the text is decoded, folded and stripped in one
 // pass into a buffer that the test keeps, and the pass stops at the first match. A text
-// may also be given piece by piece as it is being expanded (Begin, then Continue with ever
-// longer views of it), so that expanding can stop at the first match too.
+// may also be given piece by piece as it is being expanded (Begin, then Feed with each
+// next piece), so that expanding can stop at the first match too, and so that a text of
+// any size is tested in bounded memory: the test keeps only the prepared text not yet
+// searched and what a match across the next piece may still need (about 2 MiB, and the
+// search text's length), whatever the text's size and however it is cut into pieces.
 
 #include <cstddef>
 #include <memory>
@@ -39,16 +42,32 @@ public:
     // Starts a text that comes in pieces. With `endAtZero` the text ends at its first zero
     // byte: the bytes after it are never looked at.
     void Begin(bool decodeEntities, bool endAtZero);
-    // `textSoFar` is all of the text given so far (each call a longer view of the same
-    // bytes); `complete` when nothing follows. Returns More until the answer is known;
-    // Found may come before the text is complete, and so may Absent at a zero byte.
+    // `piece` is the next bytes of the text (any number, none included); `complete` when
+    // nothing follows. Returns More until the answer is known; Found may come before the
+    // text is complete, and so may Absent at a zero byte. The piece is not kept.
+    Verdict Feed(std::string_view piece, bool complete);
+    // The same with `textSoFar` all of the text given so far (each call a longer view of the
+    // same bytes): the bytes after those given before are fed.
     Verdict Continue(std::string_view textSoFar, bool complete);
 
+    // The most bytes of prepared text the test holds for a text: what is searched and then
+    // let go of at a time. A text's own prepared text above it is not held whole.
+    static constexpr std::size_t kHeldText = std::size_t(1) << 20;
+    // The memory the test holds now for its text (its buffer and what it keeps back).
+    std::size_t HeldBytes() const { return capacity_ + carry_.capacity(); }
+
 private:
-    void Reserve(std::size_t textSize);
-    // Prepares text[i_, end); false when a zero byte ended the text (endAtZero).
-    bool Prepare(std::string_view text, std::size_t end);
-    bool SearchNew();
+    void Reserve(std::size_t needed);
+    // Prepares text[at, end) of a text whose bytes before `at` were prepared, in slices;
+    // false when it stopped early (a match: verdict_ is Found; or a zero byte).
+    bool Run(std::string_view text, std::size_t& at, bool complete);
+    // Prepares text[at, end) at most; moves `at` past what was prepared; false as Run.
+    bool Prepare(std::string_view text, std::size_t& at, std::size_t end);
+    // Searches the prepared text up to `limit` that was not searched yet.
+    bool SearchNew(std::size_t limit);
+    // Searches what is final of the prepared text and lets go of what no match can need;
+    // false on a match.
+    bool Compact();
     void EndSegment();
 
     std::string pattern_; // the search text, folded
@@ -59,9 +78,11 @@ private:
     bool decode_ = true;
     bool endAtZero_ = false;
     Verdict verdict_ = Verdict::More;
-    std::size_t read_ = 0;       // bytes of the text prepared
-    std::size_t written_ = 0;    // bytes of prepared text
+    std::string carry_;          // the end of the last piece, not prepared yet
+    std::size_t given_ = 0;      // bytes of the text given to Continue
+    std::size_t written_ = 0;    // bytes of prepared text held
     std::size_t segment_ = 0;    // where the prepared text since the last tag begins
+    std::size_t folded_ = 0;     // of a segment with multibyte characters, folded up to here
     std::size_t searched_ = 0;   // prepared text already searched
     std::size_t searchStep_ = 0; // prepared text to come before the next search
     bool wide_ = false;          // the segment holds bytes of multibyte characters

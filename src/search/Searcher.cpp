@@ -25,6 +25,13 @@ namespace {
 // Results that wait for their turn while pages ahead of them are still being tested.
 constexpr std::size_t kWindow = 64;
 
+// Pages of at most this many bytes (stored and expanded) are expanded whole, the fastest
+// road; larger ones are read, expanded and tested in pieces (each thread then holds the
+// coder's buffers and the phrase test's, a few MiB, whatever the page's size).
+constexpr std::uint64_t kWholePage = std::uint64_t(4) << 20;
+// The pieces the page scan of such a page takes.
+constexpr std::size_t kScanPiece = 256 << 10;
+
 // What testing one page gave.
 struct PageResult {
     std::optional<SearchHit> hit;
@@ -98,67 +105,117 @@ private:
         // Such a page is never a hit, whatever it holds.
         if (fromCatalog && def.NoIndex) return {};
 
-        compress::SharedBytes bytes;
         bool match = false;
-        switch (request_.Scope) {
-        case SearchScope::Titles:
-            match = fromCatalog
-                        ? worker.phrase.Matches(def.Title, true)
-                        : worker.phrase.Matches(ExtractTitle(Whole(entry, worker, bytes)), true);
-            break;
-        case SearchScope::Keywords:
-            match =
-                fromCatalog
-                    ? worker.phrase.Matches(def.Keywords, false)
-                    : worker.phrase.Matches(ExtractKeywords(Whole(entry, worker, bytes)), false);
-            break;
-        case SearchScope::AllText:
-            match = MatchPageText(entry, worker, bytes);
-            break;
-        }
-        if (!match) return {};
-
         SearchHit hit;
         hit.Location.Url = entry.Name;
         if (fromCatalog) {
+            switch (request_.Scope) {
+            case SearchScope::Titles:
+                match = worker.phrase.Matches(def.Title, true);
+                break;
+            case SearchScope::Keywords:
+                match = worker.phrase.Matches(def.Keywords, false);
+                break;
+            case SearchScope::AllText:
+                match = pieces_.Wanted() ? MatchInPieces(entry, worker)
+                                         : MatchPage(entry, worker, nullptr);
+                break;
+            }
+            if (!match) return {};
             hit.Caption = HitCaption(def.Title, entry.Name);
             hit.Location.IsFrameset = def.HasFrameset;
-        } else {
-            const std::string_view page = PageText(bytes);
-            if (HasNoIndex(page)) return {};
-            hit.Caption = HitCaption(ExtractTitle(page), entry.Name);
-            hit.Location.IsFrameset = HasFrameset(page);
+            return {std::move(hit), {}};
         }
+        PageValues values;
+        match = MatchPage(entry, worker, &values);
+        if (!match || values.NoIndex) return {};
+        hit.Caption = HitCaption(values.Title, entry.Name);
+        hit.Location.IsFrameset = values.HasFrameset;
         return {std::move(hit), {}};
     }
 
-    // The whole page, kept in `bytes`.
-    std::string_view Whole(const CatalogEntry& entry, Worker& worker,
-                           compress::SharedBytes& bytes) const {
-        bytes = book_.Expand(entry, worker.compressor);
-        return PageText(bytes);
+    // The test of the request's scope on the page's text (up to its first zero byte), and
+    // its values when `values` is given. A page of at most kWholePage bytes is expanded
+    // whole; a larger one is read, expanded and tested in pieces, never held whole.
+    bool MatchPage(const CatalogEntry& entry, Worker& worker, PageValues* values) {
+        PhraseTest& phrase = worker.phrase;
+        const bool allText = request_.Scope == SearchScope::AllText;
+        if (std::optional<compress::SharedBytes> bytes =
+                book_.ExpandAtMost(entry, worker.compressor, kWholePage)) {
+            const std::string_view page = PageText(*bytes);
+            bool match = false;
+            switch (request_.Scope) {
+            case SearchScope::Titles:
+                match = phrase.Matches(ExtractTitle(page), true);
+                break;
+            case SearchScope::Keywords:
+                match = phrase.Matches(ExtractKeywords(page), false);
+                break;
+            case SearchScope::AllText:
+                phrase.Begin(true, true);
+                match = phrase.Feed(View({bytes->data(), bytes->size()}), true) ==
+                        PhraseTest::Verdict::Found;
+                break;
+            }
+            if (match && values) {
+                values->NoIndex = HasNoIndex(page);
+                values->Title = ExtractTitle(page);
+                values->HasFrameset = HasFrameset(page);
+            }
+            return match;
+        }
+        // When the page's values are wanted every byte is read (the whole page is verified,
+        // as when it is expanded whole) and the phrase test stops taking pieces once it has
+        // its answer; else the expansion ends there.
+        PageScan scan;
+        // The scan takes the coder's pieces gathered to larger ones: fewer calls.
+        std::string gathered;
+        if (allText) phrase.Begin(true, true);
+        PhraseTest::Verdict verdict = PhraseTest::Verdict::More;
+        book_.ExpandPieces(entry, worker.compressor, [&](std::span<const std::uint8_t> piece) {
+            if (allText && verdict == PhraseTest::Verdict::More)
+                verdict = phrase.Feed(View(piece), false);
+            if (!values && allText) return verdict == PhraseTest::Verdict::More;
+            if (!scan.Ended()) {
+                gathered.append(View(piece));
+                if (gathered.size() >= kScanPiece) {
+                    scan.Feed(gathered);
+                    gathered.clear();
+                }
+            }
+            return true;
+        });
+        scan.Feed(gathered);
+        bool match = false;
+        switch (request_.Scope) {
+        case SearchScope::Titles:
+            match = phrase.Matches(scan.Values().Title, true);
+            break;
+        case SearchScope::Keywords:
+            match = phrase.Matches(scan.Values().Keywords, false);
+            break;
+        case SearchScope::AllText:
+            if (verdict == PhraseTest::Verdict::More) verdict = phrase.Feed({}, true);
+            match = verdict == PhraseTest::Verdict::Found;
+            break;
+        }
+        if (match && values) *values = scan.Values();
+        return match;
     }
 
-    // The phrase test on the page text (up to its first zero byte). The page is kept in
-    // `bytes`: whole, unless the expansion stopped early (then nothing else is needed).
-    bool MatchPageText(const CatalogEntry& entry, Worker& worker, compress::SharedBytes& bytes) {
+    // The phrase test on the page text as it is expanded in pieces: the expansion ends at
+    // the first match (or at the end of the text).
+    bool MatchInPieces(const CatalogEntry& entry, Worker& worker) {
         PhraseTest& phrase = worker.phrase;
         phrase.Begin(true, true);
-        if (!pieces_.Wanted()) {
-            bytes = book_.Expand(entry, worker.compressor);
-            return phrase.Continue(View({bytes.data(), bytes.size()}), true) ==
-                   PhraseTest::Verdict::Found;
-        }
         PhraseTest::Verdict verdict = PhraseTest::Verdict::More;
         bool early = false;
-        bytes =
-            book_.ExpandUntil(entry, worker.compressor, [&](std::span<const std::uint8_t> soFar) {
-                verdict = phrase.Continue(View(soFar), false);
-                early = verdict != PhraseTest::Verdict::More;
-                return !early;
-            });
-        if (verdict == PhraseTest::Verdict::More)
-            verdict = phrase.Continue(View({bytes.data(), bytes.size()}), true);
+        book_.ExpandPieces(entry, worker.compressor, [&](std::span<const std::uint8_t> piece) {
+            verdict = phrase.Feed(View(piece), false);
+            early = verdict != PhraseTest::Verdict::More;
+            return !early;
+        });
+        if (verdict == PhraseTest::Verdict::More) verdict = phrase.Feed({}, true);
         pieces_.Record(early);
         return verdict == PhraseTest::Verdict::Found;
     }
@@ -214,6 +271,16 @@ SearchEntries NarrowedEntries(const Catalog& catalog, std::span<const TLocationO
 
 std::string HitCaption(std::string_view title, std::string_view catalogName) {
     return DisplayText(title.empty() ? catalogName : title);
+}
+
+std::string NameBelowRoot(const std::string& name, std::string root) {
+    while (!root.empty() && (root.back() == '/' || root.back() == '\\'))
+        root.pop_back();
+    if (root.empty() || name.size() <= root.size() + 1) return name;
+    const char separator = name[root.size()];
+    if (separator != '/' && separator != '\\') return name;
+    if (Catalog::LookupKey(name.substr(0, root.size())) != Catalog::LookupKey(root)) return name;
+    return name.substr(root.size() + 1);
 }
 
 void SortHits(std::vector<SearchHit>& hits) {

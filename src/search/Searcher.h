@@ -65,6 +65,11 @@ struct SearchHit {
 // character references decoded ("&lt;" and "&gt;" shown as "<" and ">").
 std::string HitCaption(std::string_view title, std::string_view catalogName);
 
+// The name of a hit as `cat` takes it and the server puts it in URLs: the catalog name
+// below the source folder `root` when it lies there (compared as catalog names are), else
+// the whole name.
+std::string NameBelowRoot(const std::string& name, std::string root);
+
 // Hits ordered by caption, letters compared without regard to case; hits with equal
 // captions keep their order.
 void SortHits(std::vector<SearchHit>& hits);

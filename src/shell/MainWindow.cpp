@@ -7,6 +7,7 @@
 #include "shell/browser/BrowserHost.h"
 #include "shell/dialogs/BrowserOptionsPart.h"
 #include "shell/dialogs/FindBar.h"
+#include "shell/dialogs/NetworkBar.h"
 #include "shell/dialogs/ReaderHelp.h"
 #include "shell/dialogs/SourceViewer.h"
 #include "shell/explorer/ExplorerBar.h"
@@ -39,6 +40,7 @@
 #include <QCloseEvent>
 #include <QSessionManager>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace fw::shell {
@@ -102,8 +104,10 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     printCommands_ = std::make_unique<PrintCommands>(this, *session_, *host_, *actions_);
     printPage_ = std::make_unique<PrintPage>(this, *session_, *host_);
     forms_ = std::make_unique<FormSubmissions>(this, *session_, *host_, *printPage_);
-    new MailCommands(this, *actions_, *coolBar_);               // a child of the window
-    new BrowserOptionsPart(this, *session_, *host_, *actions_); // a child of the window
+    new MailCommands(this, *actions_, *coolBar_); // a child of the window
+    // The question whether pages may reach the network (a child of the host panel).
+    auto* network = new NetworkBar(*session_, *host_, host_);
+    new BrowserOptionsPart(this, *session_, *host_, *actions_, *network); // a child of the window
     fontSizes_ =
         std::make_unique<FontSizes>(this, *session_, *host_, *actions_, *coolBar_, *shape_);
     sourceViewer_ = std::make_unique<SourceViewer>(this, *session_, *host_, *actions_);
@@ -115,6 +119,10 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     });
 
     connect(navigation_.get(), &NavigationController::PageLoaded, this, &MainWindow::PageLoaded);
+    connect(host_, &BrowserHost::PageDialogEnded, this, [this] {
+        if (closeAfterDialog_ && !host_->PageDialogUp())
+            QTimer::singleShot(0, this, [this] { close(); });
+    });
     connect(startup_.get(), &StartupSequence::FormShown, this, &MainWindow::FormShown);
     connect(startup_.get(), &StartupSequence::StartFailed, this, &MainWindow::StartFailed);
     // Logging off or shutting down ends the process at once; nothing is recorded.
@@ -155,6 +163,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A page's dialog is up: the page waits for it inside the engine's call, so its browser
+    // cannot go now. The dialog ends, no other is shown, and the window closes as soon as
+    // the page has its answer.
+    if (host_->PageDialogUp()) {
+        closeAfterDialog_ = true;
+        host_->EndPageDialogs();
+        event->ignore();
+        return;
+    }
     hide();
     keyboard_->Stop();
     FormClose();
@@ -185,7 +202,11 @@ void MainWindow::ExitCommand() {
 }
 
 void MainWindow::EndSession() {
-    host_->DestroyBrowsers();
+    // A page waiting for its dialog keeps its browser until the event loops have ended.
+    if (host_->PageDialogUp())
+        host_->EndPageDialogs();
+    else
+        host_->DestroyBrowsers();
     exiting_ = true;
     QCoreApplication::exit(0);
 }

@@ -14,7 +14,8 @@
 //   translation/ InterfaceTranslation (an eBook's own interface texts)
 //   navigation/  NavigationController, KeyboardPolicy, BrowserCommands, MenuStates,
 //                PageContextMenu
-//   dialogs/     FindBar, SourceViewer, BrowserOptionsPart (the browser's options)
+//   dialogs/     FindBar, SourceViewer, BrowserOptionsPart (the browser's options),
+//                NetworkBar (may the eBook's pages reach the network)
 //   printing/    PrintCommands (page setup, print), PrintPage (the receipts of form actions)
 //   forms/       FormSubmissions (the eBook's form actions), MailCommands (Mail and News)
 //
@@ -129,7 +130,8 @@ private:
     std::unique_ptr<SourceViewer> sourceViewer_;
     std::unique_ptr<PageContextMenu> contextMenu_;
     std::unique_ptr<MenuStates> menuStates_;
-    bool exiting_ = false; // the exit link or the end of the desktop session closes it
+    bool exiting_ = false;          // the exit link or the end of the desktop session closes it
+    bool closeAfterDialog_ = false; // a close waits for a page's dialog to end
 };
 
 } // namespace fw::shell

@@ -117,5 +117,60 @@ TEST_F(CarelessOutputs, CompileRefusesAnOutputThatItReads) {
     EXPECT_THAT(list.out, HasSubstr("2 stored files"));
 }
 
+// A compile replaces an earlier eBook, but a file that is no eBook (notes.txt given for
+// -o by mistake) only when told to with --force.
+TEST_F(CarelessOutputs, CompileReplacesAFileThatIsNoEBookOnlyWhenForced) {
+    const std::string page = dir / "site/index.htm";
+    WriteFile(page, "<title>t</title>");
+    WriteFile(dir / "notes.txt", "my notes");
+    WriteFile(dir / "empty", "");
+    for (const std::string& output : {dir / "notes.txt", dir / "empty"}) {
+        const RunResult r = Run({"compile", page, "-o", output});
+        EXPECT_EQ(r.status, 1) << output;
+        EXPECT_THAT(r.err, HasSubstr(output + " exists and is not an eBook; it is left as it is"));
+        EXPECT_THAT(r.err, HasSubstr("--force"));
+    }
+    EXPECT_EQ(ReadText(dir / "notes.txt"), "my notes");
+    EXPECT_EQ(ReadText(dir / "empty"), "");
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"empty", "notes.txt", "site"}));
+
+    ASSERT_EQ(Run({"compile", page, "-o", dir / "notes.txt", "--force"}).status, 0);
+    EXPECT_THAT(Run({"list", dir / "notes.txt"}).out, HasSubstr("1 stored file"));
+    // Now an eBook: replaced without being told.
+    ASSERT_EQ(Run({"compile", page, "-o", dir / "notes.txt"}).status, 0);
+    EXPECT_THAT(Run({"compile", "--help"}).out, HasSubstr("--force"));
+}
+
+// The settings store is read by every command (page setup, compile options, identifiers):
+// it is no command's output, nor is any file kept beside it, whatever the command.
+TEST_F(CarelessOutputs, TheSettingsStoreIsNoCommandsOutput) {
+    const std::string page = dir / "site/index.htm";
+    WriteFile(page, "<title>t</title><p>a page to print</p>");
+    ASSERT_EQ(Run({"compile", page, "-o", dir / "book"}).status, 0);
+    const std::string store = scratch / "registry.db";
+    ASSERT_TRUE(std::filesystem::exists(store));
+    const auto before = fw::test::ReadFile(store);
+    struct Case {
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {{"print", dir / "book", "index.htm", "-o", store}},
+        {{"print", dir / "book", "index.htm", "-o", store + "-wal"}},
+        {{"compile", page, "-o", store, "--force"}},
+        {{"compile", page, "-o", store + "-journal", "--force"}},
+        {{"pack", page, store}},
+        {{"search", dir / "book", "page", "--save", store}},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, c.args[0] == "search" ? 2 : 1) << c.args[0] << " " << r.err;
+        EXPECT_THAT(r.err, HasSubstr("the settings store")) << c.args[0];
+    }
+    EXPECT_EQ(fw::test::ReadFile(store), before);
+    EXPECT_FALSE(std::filesystem::exists(store + "-journal"));
+    Registry registry(store);
+    EXPECT_FALSE(registry.SubKeyNames("").empty()); // still a settings store
+}
+
 } // namespace
 } // namespace fw

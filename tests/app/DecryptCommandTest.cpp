@@ -92,6 +92,15 @@ TEST(DecryptCommand, AnErrorStopsAtItsFileAndNeverReplacesTheInput) {
     r = RunProgram({"decrypt", "--key", "k", dir / "plain.fwd"}, dir / "reg.db", dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(ReadText(dir / "plain.fwd"), "abc");
+
+    // Every file named is an input: one is never deciphered over another still to be read.
+    WriteFile(dir / "x.fwe", "abc");
+    WriteFile(dir / "x.fwd", "a file named too");
+    r = RunProgram({"decrypt", "--key", "k", dir / "x.fwe", dir / "x.fwd"}, dir / "reg.db",
+                   dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("one of the files being read"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadText(dir / "x.fwd"), "a file named too");
 }
 
 } // namespace

@@ -21,8 +21,8 @@ TEST(HelpAndVersion, EveryCommandHasItsHelp) {
     EXPECT_THAT(r.out, ::testing::StartsWith("folioweaver "));
     EXPECT_THAT(r.out, HasSubstr("Qt WebEngine "));
 
-    for (const char* command :
-         {"cat", "check", "compile", "decrypt", "extract", "list", "pack", "search", "unpack"}) {
+    for (const char* command : {"cat", "check", "compile", "decrypt", "extract", "list", "pack",
+                                "search", "serve", "unpack"}) {
         SCOPED_TRACE(command);
         const RunResult asked = RunProgram({"help", command}, registry, scratch.path());
         EXPECT_EQ(asked.status, 0) << asked.err;

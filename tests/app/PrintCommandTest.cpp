@@ -2,6 +2,7 @@
 #include "AppTestUtil.h"
 #include "common/PdfText.h"
 #include "common/TestEBook.h"
+#include "compress/StreamHeader.h"
 
 #include "core/Registry.h"
 #include "reader/PageSetup.h"
@@ -118,6 +119,21 @@ TEST_F(PrintCommand, PrintsOnTheSavedPaper) {
     EXPECT_NE(PdfPageText(pdf, 1).find("Content line 2 here"), std::string::npos);
 }
 
+// No one answers a page's dialogs when the command prints it: the page gets them answered
+// (alert closed, confirm and prompt cancelled) and prints.
+TEST_F(PrintCommand, APageThatAsksPrintsWithoutAsking) {
+    const std::string ebook = WriteEBook(
+        {{.name = dir_ + "/site/asks.htm",
+          .content = "<html><head><title>Asks</title></head><body><p>Before</p><script>"
+                     "alert('Printing'); document.write('<p>asked ' + confirm('Sure?') + ' ' +"
+                     " prompt('Name?', 'Ann') + '</p>');</script></body></html>"}});
+    const std::string pdf = dir_ + "/asks.pdf";
+    const RunResult run = Print({ebook, "asks.htm", "-o", pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(PdfPageText(pdf, 1).find("asked false null"), std::string::npos)
+        << PdfPageText(pdf, 1);
+}
+
 // A page that is not there, an output that cannot be written, an output that is the eBook:
 // a clear error, status 1, and no PDF (an earlier file at the target is left as it was).
 TEST_F(PrintCommand, ErrorsLeaveNoPdf) {
@@ -147,6 +163,24 @@ TEST_F(PrintCommand, ErrorsLeaveNoPdf) {
         EXPECT_EQ(left, (std::vector<std::string>{"earlier.pdf", "folder.pdf"})) << c.message;
     }
     EXPECT_EQ(Print({ebook, "index.htm"}).status, 2);
+}
+
+// A page larger than the program shows is refused with a message, before any of it is
+// expanded (its stored item claims 2,000,000,000 bytes).
+TEST_F(PrintCommand, APageLargerThanTheProgramShowsIsRefused) {
+    compress::StreamHeader header;
+    header.CompressID = {'L', 'H', '5'};
+    header.uncompressedSize = 2000000000;
+    const auto head = header.Encode();
+    TestStoredFile huge{.name = dir_ + "/site/huge.htm",
+                        .content = std::string(head.begin(), head.end()) + std::string(64, '\0')};
+    huge.storedAsGiven = true;
+    const std::string ebook = WriteEBook({huge});
+    const RunResult run = Print({ebook, "huge.htm", "-o", dir_ + "/huge.pdf"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("2000000000 bytes long, more than the program shows"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(Leftovers(dir_).empty());
 }
 
 } // namespace

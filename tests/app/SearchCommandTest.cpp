@@ -81,6 +81,21 @@ TEST_F(SearchCommand, PrintsHitsAndExitsLikeGrep) {
     EXPECT_EQ(Run({book_.path, "--", "--cat"}).status, 1);
 }
 
+// A page and a symbolic link to it in the source folder: stored once, found once.
+TEST_F(SearchCommand, APageWithALinkToItIsFoundOnce) {
+    fw::test::WriteFile(dir_ / "site/index.htm", Page("Home", "the only copy"));
+    std::filesystem::create_symlink(dir_ / "site/index.htm", dir_ / "site/again.htm");
+    std::filesystem::create_symlink("index.htm", dir_ / "site/zz-again.htm");
+    const RunResult compile =
+        fw::test::RunProgram({"compile", dir_ / "site/index.htm", "-o", dir_ / "linked.exe"},
+                             dir_ / "registry.db", dir_.path());
+    ASSERT_EQ(compile.status, 0) << compile.err;
+    EXPECT_NE(compile.out.find("1 files"), std::string::npos) << compile.out;
+    const RunResult r = Run({dir_ / "linked.exe", "only copy"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "index.htm\tHome\n");
+}
+
 TEST_F(SearchCommand, SaveAndNarrow) {
     const std::string cats = dir_ / "cats.fws";
     const RunResult saved = Run({book_.path, "cat", "--save", cats});

@@ -116,7 +116,8 @@ TEST(StopSignals, AStopRemovesTheTemporaryOutputAndEndsByTheSignal) {
         const std::string page = dir / "site/index.htm";
         WriteFile(page, "<title>t</title>");
         WriteFile(dir / "site/a.txt", std::string(100000, 'a'));
-        WriteFile(dir / "out/book", "an earlier eBook");
+        const std::string earlier("an earlier eBook\xEF\x51\x2A\x01", 20); // its trailer
+        WriteFile(dir / "out/book", earlier);
         // Coding this takes seconds: the stop comes in the middle of it.
         std::vector<std::string> args = {"compile", page, "-o", dir / "out/book"};
         WriteFile(dir / "site/big.txt", fw::test::SampleText(40 << 20));
@@ -133,7 +134,7 @@ TEST(StopSignals, AStopRemovesTheTemporaryOutputAndEndsByTheSignal) {
         EXPECT_EQ(ReadText(dir / "stderr"), "folioweaver " + std::string(c.command) +
                                                 ": stopped by " + c.name + "; " +
                                                 (dir / "out/book") + " left as it was\n");
-        EXPECT_EQ(ReadText(dir / "out/book"), "an earlier eBook");
+        EXPECT_EQ(ReadText(dir / "out/book"), earlier);
         EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{"book"});
     }
 }

@@ -129,7 +129,15 @@ TEST_F(CompileTest, LargeFilesCodedInPiecesGiveTheSameEBook) {
     const std::string page = "<html><title>Big page</title>"
                              "<style>src: url(file:///C|/fonts/a.ttf)</style>" +
                              SampleText(300000) + "</html>";
+    // A page read in more than one piece: a font reference across the first piece's end,
+    // values after it, and a zero byte that ends the text.
+    std::string large = "<html><head>" + SampleText(20000, 6);
+    large += std::string((1 << 20) - 8 - large.size(), ' ');
+    large += "src: url(file:///D|/fonts/b.ttf) <title>Large</title>"
+             "<META NAME=\"Keywords\" CONTENT=\"late, words\"><frameset>" +
+             SampleText(1200000, 7) + std::string(1, '\0') + "<meta name=\"robots\" noindex>";
     Site({{"index.htm", page},
+          {"large.htm", large},
           {"small.htm", "<title>small</title>" + SampleText(3000, 2)},
           {"text.txt", SampleText(200000, 4)},
           {"noise.bin", NoiseBytes(150000)},
@@ -148,6 +156,11 @@ TEST_F(CompileTest, LargeFilesCodedInPiecesGiveTheSameEBook) {
         }
         const EBookContents book = LoadEBook(settings.OutputFile);
         EXPECT_EQ(book.Catalog.Find(site + "/index.htm")->Title, "Big page");
+        const StoredFileEntry* largeDef = book.Catalog.Find(site + "/large.htm");
+        EXPECT_EQ(largeDef->Title, "Large");
+        EXPECT_EQ(largeDef->Keywords, "late, words");
+        EXPECT_TRUE(largeDef->HasFrameset);
+        EXPECT_FALSE(largeDef->NoIndex);
         const StoredFileEntry* noise = book.Catalog.Find(site + "/noise.bin");
         EXPECT_FALSE(noise->Uncompressed);
         EXPECT_EQ(noise->StoredSize, 150000); // the coder gave up: stored plain

@@ -12,6 +12,8 @@ namespace {
 
 using fw::test::TempDir;
 using fw::test::WriteFile;
+using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAreArray;
 
@@ -92,10 +94,62 @@ TEST(SourceWalk, LinksAreFollowedButLoopsAndRepeatsWalkedOnce) {
         std::count_if(paths.begin(), paths.end(), [](auto& p) { return p.ends_with("/a.htm"); }),
         1);
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "shared/s.css"), 1);
-    EXPECT_EQ(std::count(paths.begin(), paths.end(), "home.htm"), 1);
-    EXPECT_EQ(paths.size(), 4u);
-    ASSERT_EQ(walk.Skipped().size(), 1u);
-    EXPECT_THAT(walk.Skipped()[0], HasSubstr("dangling.htm"));
+    // home.htm is a link to index.htm: the file is stored once, under its own name.
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "index.htm"), 1);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "home.htm"), 0);
+    EXPECT_EQ(paths.size(), 3u);
+    ASSERT_EQ(walk.Skipped().size(), 2u);
+    EXPECT_THAT(walk.Skipped(), Contains(HasSubstr("dangling.htm")));
+    EXPECT_THAT(walk.Skipped(), Contains(AllOf(HasSubstr("home.htm"), HasSubstr("index.htm"))));
+}
+
+// A file met under several names is stored once, whatever order the folder lists them in:
+// under a name that is no symbolic link when there is one, else under the first met.
+TEST(SourceWalk, FileWithSeveralNamesIsStoredOnce) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> linksBefore; // made before the file, then after it
+        std::vector<std::string> linksAfter;
+        bool hardLink;      // the file also as "hard.htm"
+        bool outside;       // the file lies outside the walk: only its links are in it
+        const char* stored; // the name stored; nullptr: any one of them
+    };
+    const Case cases[] = {
+        {"link made after", {}, {"alias.htm"}, false, false, "page.htm"},
+        {"link made before", {"alias.htm"}, {}, false, false, "page.htm"},
+        {"links before and after",
+         {"a1.htm", "z1.htm"},
+         {"a2.htm", "z2.htm"},
+         false,
+         false,
+         "page.htm"},
+        {"hard link", {}, {}, true, false, nullptr},
+        {"links to a file outside", {"a1.htm"}, {"z1.htm"}, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string root = dir / "site";
+        const std::string page = c.outside ? dir / "elsewhere/page.htm" : root + "/page.htm";
+        WriteFile(root + "/index.htm", "i");
+        for (const std::string& link : c.linksBefore)
+            std::filesystem::create_symlink(page, root + "/" + link);
+        WriteFile(page, "<title>p</title>");
+        for (const std::string& link : c.linksAfter)
+            std::filesystem::create_symlink(page, root + "/" + link);
+        if (c.hardLink) std::filesystem::create_hard_link(page, root + "/hard.htm");
+        TSourceWalk walk("", {});
+        walk.CountFolder(root);
+        auto paths = Paths(walk, root);
+        std::erase(paths, "index.htm");
+        ASSERT_EQ(paths.size(), 1u) << c.what;
+        if (c.stored) {
+            EXPECT_EQ(paths[0], c.stored) << c.what;
+        }
+        const size_t names =
+            c.linksBefore.size() + c.linksAfter.size() + (c.hardLink ? 1 : 0) + (c.outside ? 0 : 1);
+        EXPECT_EQ(walk.Skipped().size(), names - 1) << c.what;
+        EXPECT_EQ(walk.TotalBytes(), 1 + std::string("<title>p</title>").size()) << c.what;
+    }
 }
 
 TEST(SourceWalk, CaseClashesAndLongPathsAreNamed) {

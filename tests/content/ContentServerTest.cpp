@@ -1,6 +1,8 @@
 #include "content/ContentServer.h"
 
 #include "TestEBook.h"
+#include "common/ScopedEnv.h"
+#include "compress/StreamHeader.h"
 #include "content/ContentUrl.h"
 #include "core/ReadAheadCache.h"
 #include "core/TempFiles.h"
@@ -9,6 +11,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace fw;
@@ -211,6 +214,84 @@ TEST_F(EBookServing, ExternalLocationsOnlyWhenAllowedAndOnlyBelowTheSourceFolder
             EXPECT_EQ(r.fileName, folder.path() + "/book/extra/notes.htm");
         }
     }
+}
+
+// Files beside the eBook are the author's media: no hidden file or folder (by its own name
+// or where a link leads), never the settings store, by whatever name.
+TEST_F(EBookServing, ExternalLocationsLendNoHiddenFileAndNeverTheSettingsStore) {
+    namespace fs = std::filesystem;
+    const std::string book = folder.path() + "/book";
+    folder.Write("book/media/a.png", "picture");
+    folder.Write("book/.ssh/id_rsa", "secret key");
+    folder.Write("book/media/.notes.txt", "hidden");
+    folder.Write("book/registry.db", "the settings store");
+    fs::create_symlink(book + "/.ssh/id_rsa", book + "/key.txt");
+    fs::create_symlink(book + "/registry.db", book + "/settings.txt");
+    fs::create_symlink(book + "/media/a.png", book + "/.alias.png");
+    const fw::test::ScopedEnv store("FOLIOWEAVER_REGISTRY", book + "/registry.db");
+    Serve(true);
+    struct Case {
+        std::string url;
+        std::string served; // empty: refused as no such file
+    } cases[] = {
+        {"fv32pp:/src/Site/media/a.png", "picture"},
+        {"fv32pp:/src/Site/.ssh/id_rsa", ""},
+        {"fv32pp:/src/Site/%2Essh/id_rsa", ""},
+        {"fv32pp:/src/Site/media/.notes.txt", ""},
+        {"fv32pp:/src/Site/key.txt", ""},
+        {"fv32pp:/src/Site/.alias.png", ""},
+        {"fv32pp:/src/Site/registry.db", ""},
+        {"fv32pp:/src/Site/settings.txt", ""},
+        {"fv32pp:/.ssh/id_rsa", ""}, // root-relative
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const ServeResult r = server.Serve(c.url);
+        EXPECT_EQ(Text(r.data), c.served);
+        EXPECT_EQ(r.status, c.served.empty() ? ServeStatus::InvalidUrl : ServeStatus::Ok);
+    }
+    // An eBook lying directly in the reader's home folder lends nothing.
+    const fw::test::ScopedEnv home("HOME", book);
+    Serve(true);
+    EXPECT_EQ(server.Serve("fv32pp:/src/Site/media/a.png").status, ServeStatus::InvalidUrl);
+}
+
+// A file larger than the program shows is refused before any of it is read or expanded,
+// whatever its stored bytes; so is one beside the eBook.
+TEST_F(EBookServing, FilesLargerThanTheProgramShowsAreRefused) {
+    auto item = [](int32_t size) {
+        compress::StreamHeader header;
+        header.CompressID = {'L', 'H', '5'};
+        header.uncompressedSize = size;
+        const auto bytes = header.Encode();
+        // The coded bytes do not matter: nothing is expanded.
+        return std::string(bytes.begin(), bytes.end()) + std::string(100, 'x');
+    };
+    fw::test::TestEBookSpec spec;
+    spec.tail.SourceRoot = "/src/Site";
+    spec.options.AllowExternal = true;
+    spec.files = {
+        {"/src/Site/huge.htm", item(int32_t(kLargestShownFile + 1)), true},
+        {"/src/Site/largest.htm", item(int32_t(kLargestShownFile)), true},
+    };
+    spec.files[0].storedAsGiven = spec.files[1].storedAsGiven = true;
+    contents = fw::test::WriteTestEBook(ebookPath, spec);
+    Serve(true);
+    const ServeResult huge = server.Serve("fv32pp:/src/Site/huge.htm");
+    EXPECT_EQ(huge.status, ServeStatus::Failed);
+    EXPECT_NE(Text(huge.errorPage).find("more than the program shows"), std::string::npos);
+    // At the limit the file is expanded (and found damaged here).
+    const ServeResult largest = server.Serve("fv32pp:/src/Site/largest.htm");
+    EXPECT_EQ(largest.status, ServeStatus::Failed);
+    EXPECT_EQ(Text(largest.errorPage).find("more than the program shows"), std::string::npos);
+
+    // Beside the eBook: a sparse file, never read.
+    const std::string big = folder.path() + "/book/big.htm";
+    { std::ofstream out(big, std::ios::binary); }
+    std::filesystem::resize_file(big, kLargestShownFile + 1);
+    const ServeResult beside = server.Serve("fv32pp:/src/Site/big.htm");
+    EXPECT_EQ(beside.status, ServeStatus::Failed);
+    EXPECT_NE(Text(beside.errorPage).find("more than the program shows"), std::string::npos);
 }
 
 TEST_F(EBookServing, DamagedStoredBytesFailTheRequest) {
@@ -429,6 +510,12 @@ TEST(AuthoringServing, APreviewedPageReadsOnlyItsFoldersAndTheHelpPages) {
     };
     for (const Case& c : whileSite)
         check(c);
+    // The settings store in a page's folder, under a name that is not hidden.
+    {
+        folder.Write("site/registry.db", "the settings store");
+        const fw::test::ScopedEnv store("FOLIOWEAVER_REGISTRY", root + "/site/registry.db");
+        check({"/site/registry.db", ""});
+    }
     // Any file of the disk by its own path, or as a root-relative link.
     EXPECT_EQ(server.Serve("fv32pp:/etc/passwd").status, ServeStatus::InvalidUrl);
     EXPECT_TRUE(server.ReadFileBytes("/etc/passwd").empty());

@@ -1,5 +1,6 @@
 #include "content/ContentUrl.h"
 
+#include "common/ScopedEnv.h"
 #include "common/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,21 @@ TEST(ContentUrl, ProgramLinksStartOnlyProgramsInsideTheEBookFolder) {
     }
     // The folder itself must be there to hold anything.
     EXPECT_FALSE(ResolveProgramLink("fv32pp:>setup.sh", top + "/missing"));
+
+    // A hidden program is no program of the author's for the reader to start: the reader
+    // browsing the folder never sees it. Neither by its name nor where a link leads.
+    fw::test::WriteFile(folder + "/.cache/run.sh", "#!/bin/sh\n");
+    fw::test::WriteFile(folder + "/bin/.tool", "#!/bin/sh\n");
+    std::filesystem::create_symlink(folder + "/.cache/run.sh", folder + "/run.sh");
+    for (const char* hidden : {"fv32pp:>.cache/run.sh", "fv32pp:>bin/.tool", "fv32pp:>run.sh",
+                               "fv32pp:>%2Ecache/run.sh"})
+        EXPECT_FALSE(ResolveProgramLink(hidden, folder)) << hidden;
+    // Nor does an eBook in a home folder start anything of that folder.
+    {
+        const fw::test::ScopedEnv home("HOME", folder);
+        EXPECT_FALSE(ResolveProgramLink("fv32pp:>bin/tool", folder));
+    }
+    EXPECT_TRUE(ResolveProgramLink("fv32pp:>bin/tool", folder));
     EXPECT_TRUE(IsProgramLink("fv32pp:%3Ex"));
     EXPECT_FALSE(IsProgramLink("fv32pp:/a>b"));
 }

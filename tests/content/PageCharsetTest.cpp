@@ -66,3 +66,15 @@ TEST(PageCharset, ATemplateInAnotherCharacterSetGetsTheAnswersInIt) {
     const std::string utf8Page = "<meta charset=utf-8><!--@PresentationFileName@-->";
     EXPECT_EQ(ApplyTemplate(utf8Page, answers), "<meta charset=utf-8>/书/x");
 }
+
+// Answers go into a GBK template escaped: the conversion keeps the escapes (and writes what
+// GBK lacks as a reference), so that no typed markup becomes markup on the way.
+TEST(PageCharset, AnswersInAnotherCharacterSetStayEscaped) {
+    const std::string gbkPage = "<meta charset=gbk><p><!--@who@--></p>"
+                                "<!--@FWREPEAT@--><i><!--@item@--></i><!--@FWREPEND@-->";
+    EXPECT_EQ(ApplyTemplate(gbkPage, {"who=<script>中</script>", "item=<img src=x onerror='f()'>",
+                                      "item=\xF0\x9F\x98\x80&"}),
+              "<meta charset=gbk><p>&lt;script&gt;" + kGbkChinese.substr(0, 2) +
+                  "&lt;/script&gt;</p><i>&lt;img src=x onerror=&#39;f()&#39;&gt;</i>"
+                  "<i>&#128512;&amp;</i>");
+}

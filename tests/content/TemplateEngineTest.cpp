@@ -49,7 +49,38 @@ TEST(TemplateEngine, TextEndsAtFirstZeroByte) {
 }
 
 TEST(TemplateEngine, ValueHoldingItsOwnMarkerIsNotReplacedAgain) {
-    EXPECT_EQ(ApplyTemplate("[<!--@x@-->]", {"x=<!--@x@-->!"}), "[<!--@x@-->!]");
+    std::string text = "[<!--@x@-->]";
+    ReplaceMarker(text, "x", "<!--@x@-->!");
+    EXPECT_EQ(text, "[<!--@x@-->!]");
+    // The whole pass puts the value in as text.
+    EXPECT_EQ(ApplyTemplate("[<!--@x@-->]", {"x=<!--@x@-->!"}), "[&lt;!--@x@--&gt;!]");
+}
+
+// Answers are text: whatever a reader (or a page's script) typed goes into the page
+// escaped, in single fields and repeat blocks alike, and runs nothing there.
+TEST(TemplateEngine, AnswersGoInAsText) {
+    struct Case {
+        const char* what;
+        std::string value, shown;
+    } cases[] = {
+        {"markup", "<u>x</u>", "&lt;u&gt;x&lt;/u&gt;"},
+        {"a picture that runs a script", "<img src=x onerror=\"alert('1')\">",
+         "&lt;img src=x onerror=&quot;alert(&#39;1&#39;)&quot;&gt;"},
+        {"a script", "</p><script>steal()</script>",
+         "&lt;/p&gt;&lt;script&gt;steal()&lt;/script&gt;"},
+        {"references stay as typed", "&lt; & &amp;", "&amp;lt; &amp; &amp;amp;"},
+        {"an attribute's quotes", "a\" b='c'", "a&quot; b=&#39;c&#39;"},
+        {"a value with \"=\"", "a=b", "a=b"},
+        {"plain text", "Ann Lee 中文", "Ann Lee 中文"},
+    };
+    const std::string page = "<p title=\"<!--@who@-->\"><!--@who@--></p>"
+                             "<!--@FWREPEAT@--><li><!--@item@--></li><!--@FWREPEND@-->";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ApplyTemplate(page, {"who=" + c.value, "item=" + c.value, "item=2"}),
+                  "<p title=\"" + c.shown + "\">" + c.shown + "</p><li>" + c.shown +
+                      "</li><li>2</li>");
+    }
 }
 
 TEST(TemplateEngine, RepeatBlocks) {
@@ -76,8 +107,12 @@ TEST(TemplateEngine, RepeatBlocks) {
 
 TEST(TemplateEngine, RepeatMarkersInsideValuesDoNotExpandForever) {
     const std::string page = "<!--@FWREPEAT@--><!--@item@--><!--@FWREPEND@-->";
-    std::string out = ApplyTemplate(page, {"item=" + page});
-    EXPECT_EQ(out, "<!--@FWREPEAT@-->" + page + "<!--@FWREPEND@-->");
+    std::string out = page;
+    ExpandRepeatBlocks(out, {"item=" + page});
+    EXPECT_EQ(out, page);
+    // The whole pass puts the value in as text: no marker of it is left to expand.
+    EXPECT_EQ(ApplyTemplate(page, {"item=" + page}),
+              "&lt;!--@FWREPEAT@--&gt;&lt;!--@item@--&gt;&lt;!--@FWREPEND@--&gt;");
 }
 
 TEST(TemplateEngine, UnbalancedMarkersFail) {

@@ -1,5 +1,7 @@
 #include "core/CaseFold.h"
 
+#include "common/AsciiFolds.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,6 +71,40 @@ TEST(CaseFold, ComparisonsAndSearch) {
     // A needle longer than the local pattern buffer.
     const std::string longNeedle(300, 'Q');
     EXPECT_EQ(fw::FindIgnoreCase("x" + std::string(300, 'q'), longNeedle), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Every ASCII letter and its neighbours through each of the folding functions: the bounds
+// of the letter range are exact in every path.
+TEST(CaseFold, AsciiLettersAndTheirNeighbours) {
+    using namespace fw::test;
+    for (const AsciiFold& f : kAsciiFolds) {
+        const std::string in(1, f.in);
+        const std::string folded(1, f.folded);
+        const std::string partner(1, CasePartner(f.in));
+        EXPECT_EQ(fw::FoldCodePoint(char32_t(f.in)), char32_t(f.folded)) << in;
+        EXPECT_EQ(fw::AsciiLower(f.in), f.folded) << in;
+        EXPECT_EQ(FoldCase(in), folded) << in;
+        // In a run of text, in UTF-8 text (the table's road), and as it comes in pieces.
+        EXPECT_EQ(FoldCase(std::string(40, f.in)), std::string(40, f.folded)) << in;
+        EXPECT_EQ(FoldCase("\xC3\x84" + in), "\xC3\xA4" + folded) << in;
+        std::string piece = in + "\xC3";
+        EXPECT_EQ(fw::FoldCaseInPlaceDecided(piece.data(), piece.size()), 1u) << in;
+        EXPECT_EQ(piece, folded + "\xC3") << in;
+        // The comparisons: a letter equals its partner in the other case, a neighbour only
+        // itself (the ASCII search skips by a table of its own).
+        EXPECT_EQ(fw::SameTextIgnoreCase(in, partner), IsAsciiLetter(f.in)) << in;
+        EXPECT_EQ(fw::FindIgnoreCase("<" + std::string(40, f.in) + ">", partner) == 1,
+                  IsAsciiLetter(f.in))
+            << in;
+        EXPECT_EQ(fw::FindIgnoreCase(std::string(40, f.in) + "\xC3\x84", partner + "\xC3\xA4") ==
+                      39,
+                  IsAsciiLetter(f.in))
+            << in;
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/OutputFile.h"
+#include "common/ScopedEnv.h"
 #include "common/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -179,6 +180,42 @@ TEST(OutputFile, AnInputIsNeverReplacedAndAHardLinkLeavesTheOtherNameAlone) {
     out.Commit();
     EXPECT_EQ(ReadText(dir / "second-name"), "replaced");
     EXPECT_EQ(ReadText(dir / "input"), "input");
+}
+
+// The settings store is read by every command: no output replaces it or takes the place of
+// one of its companions, by whatever name or link, whatever inputs the command names.
+TEST(OutputFile, TheSettingsStoreIsNeverAnOutput) {
+    TempDir dir;
+    WriteFile(dir / "store/registry.db", "the settings");
+    WriteFile(dir / "store/registry.db-wal", "its log");
+    fs::create_hard_link(dir / "store/registry.db", dir / "hard.db");
+    fs::create_directory_symlink(dir / "store", dir / "linked");
+    fs::create_symlink(dir / "store/registry.db", dir / "settings-link.db");
+    const fw::test::ScopedEnv store("FOLIOWEAVER_REGISTRY", dir / "settings-link.db");
+    for (const char* target :
+         {"store/registry.db", "store/registry.db-wal", "store/registry.db-shm",
+          "store/registry.db-journal", "linked/registry.db", "linked/registry.db-shm", "hard.db",
+          "settings-link.db-journal"}) {
+        try {
+            TOutputFile out(dir / target, {});
+            ADD_FAILURE() << target << " was accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), HasSubstr("the settings store")) << target;
+        }
+    }
+    EXPECT_EQ(ReadText(dir / "store/registry.db"), "the settings");
+    EXPECT_EQ(ReadText(dir / "store/registry.db-wal"), "its log");
+    EXPECT_FALSE(fs::exists(dir / "store/registry.db-shm"));
+    // A store put at the target while the file was written is not replaced either.
+    TOutputFile late(dir / "store/other.db", {});
+    late.Write(Bytes("output"));
+    const fw::test::ScopedEnv moved("FOLIOWEAVER_REGISTRY", dir / "store/other.db");
+    EXPECT_THROW(late.Commit(), std::runtime_error);
+    // Names beside them are outputs like any other.
+    TOutputFile out(dir / "store/registry.db.pdf", {});
+    out.Write(Bytes("pdf"));
+    out.Commit();
+    EXPECT_EQ(ReadText(dir / "store/registry.db.pdf"), "pdf");
 }
 
 TEST(OutputFile, WritesBelowAnOpenFolderAndRefusesPathsAsNames) {

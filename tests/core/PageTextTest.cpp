@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +114,98 @@ TEST(PageScan, FontUrlsAndStreams) {
     EXPECT_EQ(fw::StreamToString(bytes), "ab");
     EXPECT_EQ(fw::StreamToString({}), "");
     EXPECT_EQ(fw::StringToStream("ab\0c"s).size(), 4u);
+}
+
+// Text made of what the page values look for, so that random pages hold them often, in
+// every order and cut at every place.
+const std::vector<std::string> kValuePieces = {
+    "<title>",
+    "</title>",
+    "<TITLE>",
+    "</Title>",
+    "title",
+    "<",
+    ">",
+    "\"",
+    " ",
+    "a",
+    "B",
+    "<META NAME=\"Keywords\"",
+    "<meta name=\"keywords\"",
+    " CONTENT=\"",
+    "\">",
+    "<META name=\"ROBOTS\"",
+    " content=\"",
+    "NOINDEX",
+    "noindex",
+    "index,follow",
+    "frameset",
+    "<FrameSet",
+    "\x01frameset",
+    "\xC3\xA4",
+    "\xC3",
+    std::string(1, '\0'),
+    "src: url(file://",
+    "/C|/",
+    "/d:/",
+    "\\",
+    "src: url(",
+    "file://",
+    std::string(30, 'x'),
+};
+
+std::string RandomPage(std::mt19937& rng, std::size_t pieces) {
+    std::string page;
+    for (std::size_t k = 0; k < pieces; ++k)
+        page += kValuePieces[rng() % kValuePieces.size()];
+    return page;
+}
+
+// The values of a page that comes in pieces are those of the whole page, however it is cut.
+TEST(PageScanInPieces, AgreesWithTheWholePage) {
+    std::mt19937 rng(31);
+    std::vector<std::string> pages;
+    for (int round = 0; round < 3000; ++round)
+        pages.push_back(RandomPage(rng, 1 + rng() % (round % 10 == 0 ? 400 : 40)));
+    // Values longer than what is kept, cut inside a character.
+    const std::string longText = std::string(fw::kPageValueLimit - 1, 'x') + "\xC3\xA4 tail";
+    pages.push_back("<title>" + longText + "</title>");
+    pages.push_back("<META NAME=\"Keywords\" content=\"" + longText + "\">");
+    pages.push_back("</title><title>" + longText + "</title>");
+    std::size_t found = 0;
+    for (const std::string& page : pages) {
+        const fw::PageValues whole = fw::ReadPageValues(page);
+        found += !whole.Title.empty() + !whole.Keywords.empty() + whole.NoIndex + whole.HasFrameset;
+        for (std::size_t most : {std::size_t(1), std::size_t(7), std::size_t(100)}) {
+            fw::PageScan scan;
+            for (std::size_t at = 0; at < page.size();) {
+                const std::size_t n = std::min(page.size() - at, 1 + rng() % most);
+                scan.Feed(std::string_view(page).substr(at, n));
+                at += n;
+            }
+            ASSERT_EQ(scan.Values(), whole) << "pieces of at most " << most << ": [" << page << "]";
+        }
+    }
+    EXPECT_GT(found, pages.size() / 2); // the generator makes pages with values
+    EXPECT_EQ(fw::ReadPageValues(pages[pages.size() - 3]).Title,
+              std::string(fw::kPageValueLimit - 1, 'x'));
+}
+
+TEST(PageScanInPieces, FontUrlsRewrittenAsTheWholePage) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string page = RandomPage(rng, 1 + rng() % 60);
+        const std::string whole = fw::RewriteFontUrls(page);
+        fw::FontUrlRewriter rewriter;
+        std::string out;
+        for (std::size_t at = 0; at < page.size();) {
+            const std::size_t n = std::min(page.size() - at, 1 + rng() % 25);
+            rewriter.Feed(std::string_view(page).substr(at, n), out);
+            at += n;
+        }
+        rewriter.Finish(out);
+        ASSERT_EQ(out, whole) << page;
+    }
 }
 
 } // namespace

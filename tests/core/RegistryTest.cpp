@@ -341,6 +341,7 @@ TEST_F(RegistryTest, EBookKeysAndProfileIdentifiers) {
               "\\Software\\Corvane\\Fv98\\Presentation\\{12345678-9ABC-DEF0-0123-456789ABCDEF}\\");
     EXPECT_EQ(keys.favoritesKey, keys.eBookKey + "Favorites");
     EXPECT_EQ(keys.interfaceKey, keys.eBookKey + "Interface");
+    EXPECT_EQ(keys.networkKey, keys.eBookKey + "Network");
 
     const fw::Guid a = fw::NewGuid(), b = fw::NewGuid();
     EXPECT_NE(a, b);

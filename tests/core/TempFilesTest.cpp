@@ -297,6 +297,13 @@ TEST(ExternalOpen, PlansExtractionAndKeepsProgramsInsideTheEBookFolder) {
     // A symbolic link inside the folder that leads out of it.
     EXPECT_EQ(fw::PathBesideEBook(books, "up/secret.txt"), "");
     EXPECT_EQ(fw::PathBesideEBook(books, "up/books/tools/view"), books + "/tools/view");
+    // A document is the author's: not a hidden file, not where a link to one leads.
+    fs::create_directories(books + "/.private");
+    { std::ofstream(books + "/.private/notes.pdf") << "private"; }
+    fs::create_symlink(books + "/.private/notes.pdf", books + "/notes.pdf");
+    EXPECT_EQ(fw::PathBesideEBook(books, ".private/notes.pdf"), "");
+    EXPECT_EQ(fw::PathBesideEBook(books, "notes.pdf"), "");
+    EXPECT_FALSE(fw::PlanExternalOpen("fv32pp:>notes.pdf", inCatalog, books, read, list));
     list.DeleteAll();
     fs::remove_all(books);
 }

@@ -1,5 +1,6 @@
 #include "search/PhraseTest.h"
 
+#include "common/AsciiFolds.h"
 #include "core/Entities.h"
 #include "core/PageText.h"
 #include "search/TextBlocks.h"
@@ -206,6 +207,105 @@ TEST_P(PhraseTestOnGeneratedText, AgreesWithTheRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Instructions, PhraseTestOnGeneratedText, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Baseline" : "Widest"; });
+
+// A text of any size in pieces of any size: the same answer as the rule on the whole
+// text, holding a few MiB whatever the text's size. The cases put what matters past the
+// prepared text the test holds at a time: a match, a long run of multibyte text with no
+// tag, a character that a tag cuts, a reference, a zero byte.
+TEST(PhraseTest, LongTextsInPiecesAreTestedInBoundedMemory) {
+    std::string page;
+    for (int n = 0; page.size() < (6u << 20); ++n)
+        page += "<p class=\"para\">Paragraph " + std::to_string(n) +
+                ": the stored item &amp; its <a href=\"a.htm\">catalog</a> entry.</p>\n";
+    std::string chinese;
+    while (chinese.size() < (3u << 20))
+        chinese += "\xE4\xB8\xAD\xE6\x96\x87\xE7\x9B\xAE\xE5\xBD\x95 "; // four characters
+    struct Case {
+        const char* what;
+        std::string text, phrase;
+        bool endAtZero;
+    };
+    const Case cases[] = {
+        {"at the end", page + "<b>Needle</b> in the haystack", "needle in the HAYSTACK", false},
+        {"absent", page, "needle in the haystack", false},
+        {"across tags", page + "nee<i>dle</i>", "needle", false},
+        {"multibyte run", "<p>" + chinese + "\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x8A\xCE\x91 end",
+         "\xCF\x83\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", false},
+        {"multibyte run, absent", "<p>" + chinese + "x", "\xCE\xA3x", false},
+        {"cut by a tag", page + "x \xC3<b>\x84 y", "\xC3\xA4", false},
+        {"cut by a tag, multibyte run", "<p>" + chinese + "\xC3<b>\x84", "\xC3\xA4", false},
+        {"reference", page + "&Auml;rger", "\xC3\xA4rger", false},
+        {"after a zero byte", page + std::string(1, '\0') + "needle", "needle", true},
+        {"zero byte kept", page + std::string(1, '\0') + "needle", "needle", false},
+    };
+    std::mt19937 rng(7);
+    for (const Case& c : cases) {
+        const std::string whole = c.endAtZero ? c.text.substr(0, c.text.find('\0')) : c.text;
+        const bool expected = ByTheRule(c.phrase, whole, true);
+        for (std::size_t most : {std::size_t(1) << 20, std::size_t(70000), std::size_t(5000)}) {
+            PhraseTest test(c.phrase);
+            test.Begin(true, c.endAtZero);
+            PhraseTest::Verdict verdict = PhraseTest::Verdict::More;
+            std::size_t held = 0;
+            for (std::size_t at = 0; at < c.text.size() && verdict == PhraseTest::Verdict::More;) {
+                const std::size_t n = std::min(c.text.size() - at, 1 + rng() % most);
+                verdict = test.Feed(std::string_view(c.text).substr(at, n), false);
+                held = std::max(held, test.HeldBytes());
+                at += n;
+            }
+            if (verdict == PhraseTest::Verdict::More) verdict = test.Feed({}, true);
+            EXPECT_EQ(verdict == PhraseTest::Verdict::Found, expected) << c.what << ", " << most;
+            EXPECT_LE(held, (4u << 20) + most) << c.what << ", " << most;
+        }
+        // Whole, the same.
+        PhraseTest test(c.phrase);
+        test.Begin(true, c.endAtZero);
+        EXPECT_EQ(test.Feed(c.text, true) == PhraseTest::Verdict::Found, expected) << c.what;
+    }
+}
+
+// Every ASCII letter and its neighbours through each folding path of the test: a block taken
+// whole (gathered eight bytes at a time on the widest path), a block taken byte by byte (a
+// stray ">" first), and text with multibyte characters (folded by segment).
+class AsciiFolding : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!fw::search::blocks::UseBaselineOnly(GetParam()) && !GetParam())
+            GTEST_SKIP() << "this processor has only the baseline instructions";
+    }
+    void TearDown() override { fw::search::blocks::UseBaselineOnly(false); }
+};
+
+TEST_P(AsciiFolding, EveryLetterAndItsNeighbours) {
+    using namespace fw::test;
+    namespace blocks = fw::search::blocks;
+    for (const AsciiFold& f : kAsciiFolds) {
+        const std::string in(1, f.in);
+        // The block scan itself: a block of the byte, taken whole.
+        const std::string block(blocks::kBlock, f.in);
+        char out[blocks::kBlock + 16] = {};
+        blocks::Scan scan;
+        blocks::ScanBlock(block.data(), blocks::kBlock, true, false, out, scan);
+        ASSERT_TRUE(scan.taken) << in;
+        EXPECT_EQ(std::string(out, scan.count), std::string(blocks::kBlock, f.folded)) << in;
+        char folded[blocks::kBlock];
+        blocks::Fold(block.data(), folded);
+        EXPECT_EQ(std::string(folded, blocks::kBlock), std::string(blocks::kBlock, f.folded)) << in;
+
+        for (const std::string& text :
+             {"<b>" + std::string(70, f.in) + "</b>", "> " + std::string(70, f.in),
+              "\xC3\x84 " + std::string(70, f.in) + "<i>"}) {
+            // The folded byte is always found; the other case's byte only for a letter.
+            PhraseTest folds(std::string(1, f.folded));
+            EXPECT_TRUE(folds.Matches(text, true)) << text;
+            PhraseTest partner(std::string(1, CasePartner(f.in)));
+            EXPECT_EQ(partner.Matches(text, true), IsAsciiLetter(f.in)) << text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Instructions, AsciiFolding, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Baseline" : "Widest"; });
 
 } // namespace

@@ -333,6 +333,67 @@ TEST_F(Searcher, PagesInPiecesGiveTheHitsOfWholePages) {
     EXPECT_EQ(Urls(full), std::vector<std::string>{NameOf("d0.htm")});
 }
 
+// A page larger than a search expands whole is read, expanded and tested in pieces, never
+// held whole: its hits are those the same page gives without the bulk, in every scope,
+// with the catalog's values or the page's own (title, NOINDEX and frameset from its top,
+// its end, or cut across the pieces).
+TEST_F(Searcher, LargePagesInPiecesGiveTheHitsOfSmallOnes) {
+    std::string bulk;
+    for (int n = 0; bulk.size() < (9u << 19); ++n) // 4.5 MiB
+        bulk += "<p class=\"b\">Bulk paragraph " + std::to_string(n % 5000) +
+                " &amp; \xE4\xB8\xAD\xE6\x96\x87 text</p>\n";
+    const std::string robots = "<meta name=\"ROBOTS\" content=\"NOINDEX\">";
+    const std::string keywords = "<META NAME=\"Keywords\" CONTENT=\"alpha, Beta\">";
+    auto pages = [&](const std::string& middle) {
+        return std::vector<Page>{
+            {"top.htm", PageText("Top title", middle + "needle at the end", keywords)},
+            {"late.htm", "<html><head></head><body>" + middle +
+                             "<title>Late title</title><b>Nee</b>dle</body></html>"},
+            {"hidden.htm", PageText("Hidden", middle + "needle", robots)},
+            {"hidden-late.htm", PageText("Hidden late", middle + robots + "needle")},
+            {"frames.htm", "<title>Frames</title>" + middle + "<FRAMESET cols=2>needle"},
+            {"zero.htm", PageText("Zero", middle + std::string(1, '\0') + "needle")},
+            {"none.htm", PageText("None", middle + "hay")},
+        };
+    };
+    fw::TCompilerOptions optimise;
+    optimise.OptimiseSearching = true;
+    std::vector<Book> larges;
+    for (const fw::TCompilerOptions& options : {fw::TCompilerOptions{}, optimise}) {
+        const Book small = Write(pages(""), options);
+        const Book& large = larges.emplace_back(Write(pages(bulk), options));
+        struct Case {
+            const char* phrase;
+            SearchScope scope;
+        } cases[] = {
+            {"needle", SearchScope::AllText}, {"NEEDLE AT THE", SearchScope::AllText},
+            {"title", SearchScope::Titles},   {"hidden", SearchScope::Titles},
+            {"beta", SearchScope::Keywords},  {"bulk paragraph", SearchScope::Titles},
+        };
+        for (const Case& c : cases) {
+            const SearchResult a = Search(large, c.phrase, c.scope, 2);
+            const SearchResult b = Search(small, c.phrase, c.scope, 2);
+            EXPECT_EQ(a.Outcome, SearchOutcome::Completed) << a.Error;
+            EXPECT_EQ(a.Hits, b.Hits)
+                << c.phrase << (options.OptimiseSearching ? " (catalog)" : "");
+        }
+        // The bulk itself is found, once per page that holds it and is no NOINDEX page.
+        EXPECT_EQ(Search(large, "Bulk paragraph 4999 &", SearchScope::AllText, 2).Hits.size(), 5u);
+    }
+    const SearchResult some = Search(larges[0], "needle", SearchScope::AllText, 1);
+    EXPECT_EQ(Urls(some), (std::vector<std::string>{NameOf("top.htm"), NameOf("late.htm"),
+                                                    NameOf("frames.htm")}));
+    ASSERT_EQ(some.Hits.size(), 3u);
+    EXPECT_EQ(some.Hits[1].Caption, "Late title");
+    EXPECT_TRUE(some.Hits[2].Location.IsFrameset);
+
+    // A large page damaged at its end ends a search that reads it to its end.
+    std::vector<Page> damaged = pages(bulk);
+    damaged[6].damage = true;
+    const SearchResult failed = Search(Write(damaged), "needle", SearchScope::AllText, 1);
+    EXPECT_EQ(failed.Outcome, SearchOutcome::Failed);
+}
+
 TEST_F(Searcher, ThreadsChangeNothing) {
     std::vector<Page> pages;
     for (int i = 0; i < 60; ++i)

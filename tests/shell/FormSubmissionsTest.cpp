@@ -19,10 +19,13 @@
 #include "shell/translation/InterfaceLanguage.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -407,6 +410,30 @@ TEST_F(FormSubmissionsTest, PrintPrintsTheFilledInTemplate) {
         EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
 }
 
+// The receipt page prints by itself: its dialogs are answered (alert closed, confirm and
+// prompt cancelled) without showing, and the print goes on.
+TEST_F(FormSubmissionsTest, AReceiptThatAsksPrintsWithoutAsking) {
+    const std::string pdf = TestFolder() + "/asking-receipt.pdf";
+    TestPrompts().printAnswers = {QString::fromStdString(pdf)};
+    const std::string receipt =
+        "<html><head><meta charset=utf-8><title>Receipt</title></head><body>"
+        "<p><!--@item@--></p><script>alert('Printing');"
+        "document.write('<p>asked ' + confirm('Sure?') + ' ' + prompt('Name?', 'Ann') + "
+        "'</p>');</script></body></html>";
+    auto form =
+        OpenPages({{"/src/site/index.htm", FormPage("Order", "PRINT?receipt.htm", kOrderFields)},
+                   Template("/src/site/receipt.htm", receipt)},
+                  "Order");
+    Watch(*form);
+    ReaderSubmits(*form);
+    EXPECT_EQ(TestPrompts().printDialogs, 1);
+    EXPECT_TRUE(TestPrompts().pageDialogs.empty());
+    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
+    const std::string text = fw::test::PdfPageText(pdf, 1);
+    EXPECT_NE(text.find("Apple"), std::string::npos) << text;
+    EXPECT_NE(text.find("asked false null"), std::string::npos) << text;
+}
+
 // A page's script submits forms at load: the actions that take answers out of the window
 // do not run (whether the engine submits them itself or through the submit event); STACK
 // does, but its next page, a document for another program, is not handed out.
@@ -448,6 +475,201 @@ TEST_F(FormSubmissionsTest, AScriptsSubmissionsRunNothingThatLeavesTheWindow) {
     EXPECT_TRUE(TestDesktop().mailPrograms.isEmpty());
     EXPECT_TRUE(TestDesktop().opened.isEmpty());
     EXPECT_EQ(form->windowTitle().toStdString(), "Quiz");
+}
+
+// The next page of a form action is the page's choice, whoever submits the form: it never
+// starts a program or leaves the window, however it is spelt (an escaped ">", a stored
+// document), and neither does the page a GENERATE action shows. A forged message to the
+// bridge's relay gets no more.
+TEST_F(FormSubmissionsTest, ANextPageNeverStartsAProgramOrLeavesTheWindow) {
+    const std::string submitAtLoad =
+        "<script>onload = function () { document.getElementById('f').requestSubmit(); };"
+        "</script>";
+    const std::string forgeAtLoad =
+        "<script>onload = function () { window.postMessage({ kind: 'fw-page-bridge-call',"
+        "  name: 'formSubmitted', args: [location.href.replace(/[^/]*$/, '') +"
+        "  'STACK?forged+%3Erun%20one', 'a=1', ''] }, '*'); };</script>";
+    struct Case {
+        const char* what;
+        std::string page;
+        bool reader;
+        bool runs = true; // false: no form action of the eBook, nothing runs
+    };
+    const Case cases[] = {
+        {"a script's GENERATE whose next page is an escaped program link",
+         FormPage("Case", "GENERATE?receipt.htm+%3Erun%20one", "<input name=item value=1>") +
+             submitAtLoad,
+         false},
+        {"a forged message to the relay", "<title>Case</title>" + forgeAtLoad, false},
+        {"the reader's STACK whose next page is a program link",
+         FormPage("Case", "STACK?q+%3Erun%20one", "<input name=a value=1>"), true},
+        {"the reader's STACK whose next page is a program, in lower case",
+         FormPage("Case", "STACK?q+%3erun", "<input name=a value=1>"), true},
+        {"the reader's STACK whose next page is a stored document",
+         FormPage("Case", "STACK?q+manual.pdf", "<input name=a value=1>"), true},
+        {"the reader's GENERATE of a stored page whose name makes a program link",
+         FormPage("Case", "GENERATE?%3Eprog.htm", "<input name=a value=1>"), true},
+        {"the reader's form in a folder whose name makes a program link",
+         FormPage("Case", "%3Etools/STACK?q+next.htm", "<input name=a value=1>"), true, false},
+    };
+    auto form = OpenPages({{"/src/site/index.htm", "<title>Start</title>"},
+                           Template("/src/site/receipt.htm", kReceipt),
+                           {"/src/site/manual.pdf", "%PDF-1.4 stand-in"},
+                           {"/src/site/>prog.htm", "<title>Prog</title>"},
+                           {"/src/site/>tools/next.htm", "<title>Next</title>"},
+                           {"/src/site/case0.htm", cases[0].page},
+                           {"/src/site/case1.htm", cases[1].page},
+                           {"/src/site/case2.htm", cases[2].page},
+                           {"/src/site/case3.htm", cases[3].page},
+                           {"/src/site/case4.htm", cases[4].page},
+                           {"/src/site/case5.htm", cases[5].page},
+                           {"/src/site/case6.htm", cases[6].page}},
+                          "Start");
+    Watch(*form);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDesktop().Clear();
+        const int before = done_;
+        const QString page = QStringLiteral("case%1.htm").arg(index++);
+        Browser(*form)->NavigatePage("/src/site/" + page.toStdString());
+        if (c.reader) {
+            ASSERT_TRUE(WaitFor([&] {
+                return Browser(*form)->LocationURL().endsWith(page) && !Browser(*form)->Busy() &&
+                       form->windowTitle() == "Case";
+            }));
+            if (c.runs) {
+                ReaderSubmits(*form);
+            } else {
+                const auto at = ElementPoint(Browser(*form), "go");
+                ASSERT_TRUE(at);
+                ClickAt(Browser(*form), *at);
+            }
+        }
+        if (c.runs) {
+            EXPECT_TRUE(WaitFor([&] { return done_ > before; }));
+        }
+        WaitFor([] { return false; }, 500);
+        EXPECT_TRUE(TestDesktop().programs.isEmpty())
+            << TestDesktop().programs.join('\n').toStdString();
+        EXPECT_TRUE(TestDesktop().opened.isEmpty());
+        EXPECT_TRUE(TestDesktop().selves.isEmpty());
+        EXPECT_TRUE(form->isVisible());
+    }
+    // A next page that is a page of the window is still shown, as before.
+    Browser(*form)->NavigatePage("/src/site/index.htm");
+    ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Start"; }));
+    const int before = done_;
+    RunScript(Browser(*form),
+              QStringLiteral("window.postMessage({ kind: 'fw-page-bridge-call', name: "
+                             "'formSubmitted', args: [location.href.replace(/[^/]*$/, '') + "
+                             "'STACK?fine', 'a=1', ''] }, '*')"));
+    EXPECT_TRUE(WaitFor([&] { return done_ > before; }));
+    EXPECT_EQ(form->Forms().Stack().Entries().back().key, "fine");
+}
+
+// Answers are text: what a reader types (markup, a picture whose error runs a script, a
+// script) shows in the filled-in page as typed, in a UTF-8 and a GBK template alike, and
+// runs nothing there.
+TEST_F(FormSubmissionsTest, AnswersFillTheTemplateAsText) {
+    QStringEncoder gbk("GBK");
+    const auto inGbk = [&gbk](const std::string& utf8) {
+        const QByteArray bytes = gbk.encode(QString::fromStdString(utf8));
+        return bytes.toStdString();
+    };
+    const std::string who = "<u>x</u><img src=nothing.png onerror=\"document.title='ran'\">";
+    const std::string item = "<script>document.title='ran'</script>中";
+    const auto escaped = [](const std::string& text) {
+        return QString::fromStdString(text).toHtmlEscaped().replace('\'', "&#39;").toStdString();
+    };
+    const std::string fields = "<input name=who value=\"" + escaped(who) +
+                               "\"><input name=item value=\"" + escaped(item) + "\">";
+    for (const bool inGbkPages : {false, true}) {
+        SCOPED_TRACE(inGbkPages ? "GBK" : "UTF-8");
+        const char* charset = inGbkPages ? "gbk" : "utf-8";
+        const std::string index = std::string("<html><head><meta charset=") + charset +
+                                  "><title>Order</title></head><body><form id=f method=post "
+                                  "action='GENERATE?receipt.htm'>" +
+                                  fields +
+                                  "<button id=go type=submit>Send</button></form></body></html>";
+        const std::string receipt =
+            std::string("<html><head><meta charset=") + charset +
+            "><title>Receipt</title></head><body><ul><!--@FWREPEAT@--><li><!--@item@--></li>"
+            "<!--@FWREPEND@--></ul><p id=who title=\"<!--@who@-->\"><!--@who@--></p>"
+            "</body></html>";
+        auto form =
+            OpenPages({{"/src/site/index.htm", inGbkPages ? inGbk(index) : index},
+                       Template("/src/site/receipt.htm", inGbkPages ? inGbk(receipt) : receipt)},
+                      "Order");
+        Watch(*form);
+        ReaderSubmits(*form);
+        ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Receipt"; }));
+        EXPECT_EQ(PageText(*form, "document.getElementById('who').textContent"), who);
+        EXPECT_EQ(PageText(*form, "document.getElementById('who').title"), who);
+        EXPECT_EQ(PageText(*form, "document.querySelector('li').textContent"), item);
+        EXPECT_EQ(PageText(*form, "String(document.querySelectorAll('u, img, script').length)"),
+                  "0");
+        WaitFor([] { return false; }, 300);
+        EXPECT_EQ(form->windowTitle().toStdString(), "Receipt");
+    }
+}
+
+// Frames of another origin (a data: frame), and documents a script makes (srcdoc, blob:),
+// cannot use the page bridge: a message they forge to the relay neither ends the eBook nor
+// submits a form. A frame of the eBook's own still can.
+TEST_F(FormSubmissionsTest, OnlyTheEBooksOwnDocumentsUseTheBridge) {
+    const QString forge = QStringLiteral(
+        "var relay = 'fw-page-bridge-call', site = 'fv32pp:/src/site/';"
+        "parent.postMessage({ kind: relay, name: 'specialLink', args: ['#FWEXIT'] }, '*');"
+        "parent.postMessage({ kind: relay, name: 'formSubmitted',"
+        "  args: [site + 'STACK?forged', 'a=1', ''] }, '*');"
+        "parent.postMessage({ kind: 'posted' }, '*');");
+    auto form = OpenPages(
+        {{"/src/site/index.htm",
+          "<title>Frames</title>"
+          "<iframe id=data></iframe><iframe id=srcdoc></iframe><iframe id=blob></iframe>"
+          "<iframe id=blank></iframe>"
+          "<script>var posted = 0;"
+          "addEventListener('message', function (e) {"
+          "  if (e.data && e.data.kind === 'posted') ++posted; });"
+          "</script>"},
+         {"/src/site/own.htm",
+          "<script>parent.postMessage({ kind: 'fw-page-bridge-call', name: 'formSubmitted',"
+          "  args: ['fv32pp:/src/site/STACK?own', 'a=1', ''] }, '*');</script>"}},
+        "Frames");
+    Watch(*form);
+    QSignalSpy ended(form.get(), &MainWindow::ApplicationEnd);
+    // Each frame's script forges the calls: a data: frame, a srcdoc document, a blob:
+    // document, and the blank document of a frame running a script the page gave it.
+    RunScript(Browser(*form),
+              QStringLiteral("(function (script) {"
+                             "  var html = '<script>' + script + '</' + 'script>';"
+                             "  document.getElementById('data').src ="
+                             "      'data:text/html,' + encodeURIComponent(html);"
+                             "  document.getElementById('srcdoc').srcdoc = html;"
+                             "  document.getElementById('blob').src = URL.createObjectURL("
+                             "      new Blob([html], { type: 'text/html' }));"
+                             "  document.getElementById('blank').contentWindow.eval(script);"
+                             "})(%1)")
+                  .arg(QString::fromUtf8(QJsonDocument(QJsonArray{forge})
+                                             .toJson(QJsonDocument::Compact)
+                                             .mid(1)
+                                             .chopped(1))));
+    ASSERT_TRUE(WaitFor([&] { return RunScript(Browser(*form), "posted").toInt() == 4; }))
+        << RunScript(Browser(*form), "posted").toInt();
+    // The eBook's own frame, after them: its submission arrives.
+    const int before = done_;
+    RunScript(Browser(*form),
+              QStringLiteral("var own = document.createElement('iframe');"
+                             "own.src = 'own.htm'; document.body.appendChild(own);"));
+    ASSERT_TRUE(WaitFor([&] { return done_ > before; }));
+    WaitFor([] { return false; }, 500);
+    std::vector<std::string> keys;
+    for (const auto& entry : form->Forms().Stack().Entries())
+        keys.push_back(entry.key);
+    EXPECT_EQ(keys, std::vector<std::string>{"own"});
+    EXPECT_EQ(ended.size(), 0);
+    EXPECT_TRUE(form->isVisible());
 }
 
 // Forms in frames: the next page goes to the frame the action names, else to the form's

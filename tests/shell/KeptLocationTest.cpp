@@ -85,6 +85,11 @@ TEST(KeptLocation, AFileBesideTheEBookOpensWhereTheEBookAllowsThem) {
     EXPECT_EQ(DecideKeptLocation("/src/site/beside.htm", *session).kind, Kind::Page);
     EXPECT_EQ(DecideKeptLocation("/src/site/book.ebook/../../x.htm", *session).kind, Kind::Refused);
     EXPECT_EQ(DecideKeptLocation("/src/site/%3Ebeside.htm", *session).kind, Kind::Refused);
+    // Never a hidden file there, whatever a favorite says.
+    const std::string folder = TestFolder() + "/kept-beside";
+    std::filesystem::create_directories(folder + "/.ssh");
+    std::ofstream(folder + "/.ssh/id_rsa") << "secret key";
+    EXPECT_EQ(DecideKeptLocation("/src/site/.ssh/id_rsa", *session).kind, Kind::Refused);
 }
 
 } // namespace

@@ -143,6 +143,106 @@ TEST(NavigationRules, OnlyTheReadersNavigationsLeaveTheWindow) {
         EXPECT_FALSE(LeavesWindow(kind));
 }
 
+// A page that a page or the eBook named is decided once, on the file it names (the path
+// the content server serves), whatever escapes, steps and separators spell it; only a plain
+// page of the window passes, given to the browser so that its URL names that file.
+TEST(NavigationRules, APageANamedPageIsDecidedOnTheFileItNames) {
+    struct Case {
+        const char* path;
+        const char* target; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"/site/thanks.htm", "/site/thanks.htm"},
+        {"/site/thanks.htm?a=1#top", "/site/thanks.htm?a=1#top"},
+        {"/site/a%20b.htm", "/site/a b.htm"},
+        {"/site/%E4%B8%AD.htm", "/site/中.htm"},
+        {"/site/forms/../thanks.htm", "/site/thanks.htm"},
+        {"/site\\forms\\..\\thanks.htm", "/site/thanks.htm"},
+        {"/site/100%25.htm", "/site/100%25.htm"},   // a "%" of the name stays escaped
+        {"/site/what%3F.htm", "/site/what%3F.htm"}, // so do "?" and "#"
+        {"/site/a%3Eb.htm", "/site/a>b.htm"},       // ">" inside a name is no marker
+        // A step that starts with ">", however it is spelt, makes a program link.
+        {"/site/>run.sh", nullptr},
+        {"/site/%3Erun.sh%20args", nullptr},
+        {"/site/%3erun.sh", nullptr},
+        {"/site/forms/..%2F%3Erun.sh", nullptr},
+        {"/site/forms/..\\%3Erun.sh", nullptr},
+        {"/site/%3Etools/page.htm", nullptr},
+        {">run.sh", nullptr},
+        {"%3Erun.sh", nullptr},
+        // A name the engine would read as two ("%253E" is a name that starts with "%3E").
+        {"/site/%253Erun.htm", "/site/%253Erun.htm"},
+        // Special links, documents for another program, control characters, no path.
+        {"/site/thanks.htm#FWEXIT", nullptr},
+        {"/site/thanks.htm%23FWEXIT", "/site/thanks.htm%23FWEXIT"}, // a name, not a link
+        {"/site/manual.pdf", nullptr},
+        {"/site/MANUAL.PDF?page=2", nullptr},
+        {"/site/a%01b.htm", nullptr},
+        {"/site/a%0Ab.htm", "/site/ab.htm"}, // the server drops line ends from names
+        {"/site/a%00.htm", nullptr},
+        {"?x=1", nullptr},
+        {"", nullptr},
+    };
+    NavigationContext context;
+    // Stands in for the catalog test: stored .pdf files are not shown by the browser.
+    context.needsExternalOpen = [](std::string_view link) {
+        const std::string path(link.substr(0, link.find_first_of("?#")));
+        return path.size() >= 4 && (path.ends_with(".pdf") || path.ends_with(".PDF"));
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> target = PlainPageTarget(c.path, context);
+        if (c.target) {
+            EXPECT_EQ(target.value_or("(refused)"), c.target) << c.path;
+        } else {
+            EXPECT_FALSE(target) << c.path << " -> " << *target;
+        }
+    }
+}
+
+// The action URL of an eBook form as the engine gives it: internal, no program, its last
+// element a form action.
+TEST(NavigationRules, FormActionsOfTheEBook) {
+    struct Case {
+        const char* url;
+        const char* action; // nullptr: no form action of the eBook
+    };
+    const Case cases[] = {
+        {"fv32pp:/site/GENERATE?r.htm+t.htm", "fv32pp:/site/GENERATE?r.htm+t.htm"},
+        {"fv32pp:/site/forms/../stack?q", "fv32pp:/site/stack?q"},
+        {"fv32pp:/site/%3Ex/GENERATE?r.htm+t.htm", nullptr},
+        {"fv32pp:/site/>x/STACK?q", nullptr},
+        {"fv32pp:/site/page.htm", nullptr},
+        {"http://example.com/STACK?q", nullptr},
+        {"data:text/html,STACK?q", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> action = EBookFormActionUrl(c.url);
+        if (c.action) {
+            EXPECT_EQ(action.value_or("(none)"), c.action) << c.url;
+        } else {
+            EXPECT_FALSE(action) << c.url;
+        }
+    }
+}
+
+// The program's loads of a page that a page named are never the reader's, whatever the
+// engine calls them.
+TEST(NavigationRules, APagesNamedPageNeverLeavesTheWindow) {
+    for (EngineNavigation type : {EngineNavigation::Typed, EngineNavigation::LinkClicked,
+                                  EngineNavigation::FormSubmitted, EngineNavigation::Other}) {
+        for (bool mainFrame : {true, false}) {
+            NavigationSource source;
+            source.type = type;
+            source.mainFrame = mainFrame;
+            source.readerInput = true;
+            source.pageRequest = true;
+            EXPECT_FALSE(StartedByReader(source)) << int(type);
+            EXPECT_NE(DecideLeaving(source, "fv32pp:>run.sh"), LeavingDecision::HandOff)
+                << int(type);
+        }
+    }
+}
+
 TEST(NavigationRules, TargetNamesForTheReader) {
     EXPECT_EQ(TargetName("fv32pp:/site/docs/Manual%20One.pdf#page=2"), "Manual One.pdf");
     EXPECT_EQ(TargetName("fv32pp:/site/docs/%3Etools/run.sh%20-x"), "tools/run.sh -x");

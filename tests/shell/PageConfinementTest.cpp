@@ -7,8 +7,10 @@
 #include "shell/MainWindow.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/browser/HeldFramePages.h"
+#include "shell/browser/PageBridge.h"
 #include "shell/browser/PageConfinement.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -132,6 +134,12 @@ protected:
              "<title>Next</title><script>onload = function () {"
              "  setTimeout(function () { location.href = 'http://example.invalid/n'; }, 0);"
              "};</script>"},
+            // A page that gives itself the URL of a program link, then its title.
+            {"/src/site/renamed.htm",
+             "<script>history.replaceState(null, '', '%3Etools/run.sh%20one');"
+             "document.title = 'Renamed';</script>"},
+            {"/src/site/named-frame.htm",
+             "<title>Named</title><iframe name=main src='index.htm'></iframe>"},
         };
         spec.tail.HomePage = "index.htm";
         spec.tail.SourceRoot = "/src/site";
@@ -262,6 +270,65 @@ TEST_F(PageConfinementTest, TheReadersClicksLeaveTheWindowAsBefore) {
     EXPECT_EQ(TestDesktop().programs.size(), 1);
 }
 
+// The program's loads of a page that a page named (For::Page) take nothing out of the
+// window, in the window or in a frame, however the engine names them; the same loads for
+// the reader (a frame chosen in the program's controls) still do.
+TEST_F(PageConfinementTest, LoadsForAPageLeaveNothing) {
+    QSignalSpy refused(browser_->Page(), &BrowserPage::NavigationRefused);
+    for (const char* path : {"/src/site/%3Etools/run.sh%20one", "/src/site/>tools/run.sh",
+                             "/src/site/docs/manual.pdf"}) {
+        SCOPED_TRACE(path);
+        const int before = int(refused.size());
+        browser_->NavigatePage(path, {}, BrowserView::For::Page);
+        ASSERT_TRUE(WaitFor([&] { return refused.size() > before; }));
+    }
+    Show("named-frame.htm", "Named");
+    browser_->NavigatePage("/src/site/%3Etools/run.sh", "main", BrowserView::For::Page);
+    const QString held = QStringLiteral("(function () { var d = window.frames['main'].document;"
+                                        "  return d && d.getElementById('fw-held-open') ? "
+                                        "d.title : ''; })()");
+    EXPECT_TRUE(WaitFor([&] { return RunScript(browser_, held).toString() == "tools/run.sh"; }));
+    EXPECT_TRUE(NothingLeftTheWindow());
+    browser_->NavigatePage("/src/site/%3Etools/run.sh", "main");
+    EXPECT_TRUE(WaitFor([] { return !TestDesktop().programs.isEmpty(); }));
+}
+
+// The page history box keeps the URLs of the pages shown, which a page's script may change:
+// an entry whose URL became a program link opens nothing.
+TEST_F(PageConfinementTest, ThePageHistoryBoxOpensOnlyPages) {
+    auto* box = Control<QComboBox>(*form_, "PageHistory");
+    ASSERT_NE(box, nullptr);
+    Show("renamed.htm", "Renamed");
+    EXPECT_TRUE(browser_->LocationURL().endsWith("/src/site/%3Etools/run.sh one"))
+        << browser_->LocationURL().toStdString();
+    Show("index.htm", "Home");
+    const int renamed = box->findText(QStringLiteral("Renamed"));
+    ASSERT_GE(renamed, 0);
+    emit box->activated(renamed); // the reader's choice
+    WaitFor([] { return false; }, 500);
+    EXPECT_TRUE(NothingLeftTheWindow());
+    EXPECT_EQ(browser_->LocationName().toStdString(), "Home");
+}
+
+// The bridge serves the eBook's own documents only: while the page is one a program made
+// (not of the content scheme), a call is dropped.
+TEST_F(PageConfinementTest, TheBridgeAnswersOnlyTheEBooksDocuments) {
+    auto* bridge = browser_->findChild<PageBridge*>();
+    ASSERT_NE(bridge, nullptr);
+    QSignalSpy links(browser_, &BrowserView::SpecialLinkClicked);
+    bool loaded = false;
+    const auto done = QObject::connect(browser_->page(), &QWebEnginePage::loadFinished,
+                                       [&](bool) { loaded = true; });
+    browser_->page()->setHtml(QStringLiteral("<title>Made</title>"));
+    ASSERT_TRUE(WaitFor([&] { return loaded; }));
+    QObject::disconnect(done);
+    bridge->specialLink(QStringLiteral("#FWHISTORY"));
+    EXPECT_EQ(links.size(), 0);
+    Show("index.htm", "Home");
+    bridge->specialLink(QStringLiteral("#FWHISTORY"));
+    EXPECT_EQ(links.size(), 1);
+}
+
 // What the engine reports for each way a navigation can start, and what the page adds
 // (the reader's input): the rules above rest on it.
 TEST_F(PageConfinementTest, TheEngineNamesEachNavigationSo) {
@@ -340,21 +407,25 @@ TEST_F(PageConfinementTest, TheEngineNamesEachNavigationSo) {
     EXPECT_TRUE(clicked.readerInput);
 }
 
-TEST(PageRequests, PagesReachTheContentSchemeAndTheWebOnly) {
+TEST(PageRequests, PagesReachTheContentSchemeAndTheNetworkOnlyWithConsent) {
     struct Case {
         const char* scheme;
-        bool document, allowed;
+        bool document;
+        PageReach reach;
     };
+    constexpr PageReach kPage = PageReach::Page, kNetwork = PageReach::Network,
+                        kNever = PageReach::Never;
     const Case cases[] = {
-        {"fv32pp", true, true},  {"fv32pp", false, true}, {"data", true, true},
-        {"about", true, true},   {"blob", false, true},   {"https", false, true},
-        {"http", false, true},   {"wss", false, true},    {"http", true, false},
-        {"https", true, false},  {"file", false, false},  {"file", true, false},
-        {"qrc", false, false},   {"ftp", false, false},   {"chrome", false, false},
-        {"mailto", true, false},
+        {"fv32pp", true, kPage},   {"fv32pp", false, kPage},      {"data", true, kPage},
+        {"about", true, kPage},    {"blob", false, kPage},        {"https", false, kNetwork},
+        {"http", false, kNetwork}, {"wss", false, kNetwork},      {"ws", false, kNetwork},
+        {"http", true, kNever},    {"https", true, kNever},       {"ws", true, kNever},
+        {"file", false, kNever},   {"file", true, kNever},        {"qrc", false, kNever},
+        {"ftp", false, kNever},    {"chrome", false, kNever},     {"mailto", true, kNever},
+        {"", false, kNever},       {"filesystem", false, kNever},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PageMayRequest(c.scheme, c.document), c.allowed)
+        EXPECT_EQ(ReachOfRequest(c.scheme, c.document), c.reach)
             << c.scheme << (c.document ? " document" : " resource");
 }
 

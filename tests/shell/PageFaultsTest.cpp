@@ -97,12 +97,24 @@ TEST_F(PageFaultsTest, PagesWithoutATitleAreNamedByTheirFile) {
     }
 }
 
-// The program's switches join those of the environment, once.
+// The program's switches join those of the environment, once, and the program's value of
+// a switch stands.
 TEST(EngineSwitches, JoinTheEnvironmentsOnce) {
-    EXPECT_EQ(EngineSwitches(""), "--disable-ipc-flooding-protection");
-    EXPECT_EQ(EngineSwitches("--no-sandbox"), "--no-sandbox --disable-ipc-flooding-protection");
-    EXPECT_EQ(EngineSwitches("--disable-ipc-flooding-protection --no-sandbox"),
-              "--disable-ipc-flooding-protection --no-sandbox");
+    const std::string flooding = "--disable-ipc-flooding-protection",
+                      udp = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+    const struct {
+        std::string environment, switches;
+    } cases[] = {
+        {"", flooding + " " + udp},
+        {"--no-sandbox", "--no-sandbox " + flooding + " " + udp},
+        {flooding + " --no-sandbox", flooding + " --no-sandbox " + udp},
+        {"  --no-sandbox   " + udp + " " + flooding, "--no-sandbox " + udp + " " + flooding},
+        {"--force-webrtc-ip-handling-policy=default --no-sandbox",
+         "--no-sandbox " + flooding + " " + udp},
+        {"--force-webrtc-ip-handling-policy", flooding + " " + udp},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EngineSwitches(c.environment), c.switches) << c.environment;
 }
 
 } // namespace

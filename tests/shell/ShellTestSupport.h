@@ -34,6 +34,14 @@ public:
         messages.append(text);
         return false;
     }
+    // A page's dialog: recorded, and answered by `pageDialogAnswer` (unset: OK, with the
+    // value the page offered).
+    PageDialogAnswer PageDialog(QWidget*, const PageDialogRequest& request) override {
+        pageDialogs.push_back(request);
+        if (pageDialogAnswer) return pageDialogAnswer(request);
+        return {true, request.value, false};
+    }
+    void EndPageDialogs(QWidget*) override { ++pageDialogEnds; }
     bool WarnYesNo(QWidget*, const QString& text) override {
         messages.append(text);
         return yesNoAnswer;
@@ -82,6 +90,9 @@ public:
         printAnswers.clear();
         printDialogs = pageSetupDialogs = 0;
         pageSetupAnswer = {};
+        pageDialogs.clear();
+        pageDialogAnswer = {};
+        pageDialogEnds = 0;
     }
     QStringList messages, errors;
     // Answers of the open and save dialogs and the folder choosers, in turn ("" cancels;
@@ -97,6 +108,9 @@ public:
     QStringList printAnswers; // PDF files chosen in the print dialogs, in turn
     int printDialogs = 0, pageSetupDialogs = 0;
     std::function<void(QPrinter&)> pageSetupAnswer;
+    std::vector<PageDialogRequest> pageDialogs; // the page dialogs shown, in turn
+    std::function<PageDialogAnswer(const PageDialogRequest&)> pageDialogAnswer;
+    int pageDialogEnds = 0; // EndPageDialogs calls
 
 private:
     QString NextFileAnswer() { return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst(); }

@@ -89,5 +89,36 @@ TEST_F(StartPageWindowTest, TheArgumentBelongsToTheRunningEBookOnly) {
     EXPECT_FALSE(QFile::exists(folder + "/Folioweaver File List.txt"));
 }
 
+// The home page is the eBook's choice, like a page's link: an eBook whose home page names a
+// program beside it (however the marker is spelt) or a stored document starts or hands out
+// nothing when it opens, nor when Home or Back lead there.
+TEST(HostileHomePage, NoProgramStartsAndNothingLeavesTheWindow) {
+    for (const char* homePage : {">run", "%3Erun%20one", "%3etools%2Frun.sh", "manual.pdf"}) {
+        SCOPED_TRACE(homePage);
+        UseFreshRegistry();
+        TestPrompts().Clear();
+        TestDesktop().Clear();
+        TestEBookSpec spec;
+        spec.files = {{"/src/book/index.htm", "<title>Index</title>"},
+                      {"/src/book/manual.pdf", "%PDF-1.4 stand-in"}};
+        spec.tail.HomePage = homePage;
+        spec.tail.SourceRoot = "/src/book";
+        spec.id = NextEBookId();
+        const std::string path = TestFolder() + "/hostile-home.ebook";
+        WriteTestEBook(path, spec);
+        MainWindow form(path, {});
+        form.show();
+        ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
+        WaitFor([] { return false; }, 500);
+        for (const char* command : {"mHome", "mBack"})
+            Item(form, command)->trigger();
+        WaitFor([] { return false; }, 500);
+        EXPECT_TRUE(TestDesktop().programs.isEmpty())
+            << TestDesktop().programs.join('\n').toStdString();
+        EXPECT_TRUE(TestDesktop().opened.isEmpty());
+        EXPECT_TRUE(form.isVisible());
+    }
+}
+
 } // namespace
 } // namespace fw::shell::test

@@ -1,4 +1,4 @@
-// folioweaver compile PAGE [-o OUTPUT] [--profile FILE.fwp]
+// folioweaver compile PAGE [-o OUTPUT] [--profile FILE.fwp] [--force]
 #include "app/Commands.h"
 #include "app/TerminalProgress.h"
 #include "app/TerminalText.h"
@@ -27,17 +27,23 @@ std::string TerminalWarning(const std::string& warning) {
            warning.substr(invalidIcon.size());
 }
 
+constexpr const char* kUsage =
+    "usage: folioweaver compile PAGE [-o OUTPUT] [--profile FILE.fwp] [--force]\n";
+
 int RunCompile(const std::vector<std::string>& args) {
     using namespace fw::authoring;
     TCompileRequest request;
     std::string profilePath;
+    bool force = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if ((arg == "-o" || arg == "--output" || arg == "--profile") && i + 1 < args.size()) {
             (arg == "--profile" ? profilePath : request.OutputFile) = args[++i];
+        } else if (arg == "--force") {
+            force = true;
         } else if (!arg.empty() && arg[0] == '-') {
             std::cerr << "folioweaver compile: unknown option " << TerminalSafe(arg) << "\n"
-                      << "usage: folioweaver compile PAGE [-o OUTPUT] [--profile FILE.fwp]\n";
+                      << kUsage;
             return 2;
         } else if (request.PagePath.empty()) {
             request.PagePath = arg;
@@ -47,7 +53,7 @@ int RunCompile(const std::vector<std::string>& args) {
         }
     }
     if (request.PagePath.empty()) {
-        std::cerr << "usage: folioweaver compile PAGE [-o OUTPUT] [--profile FILE.fwp]\n";
+        std::cerr << kUsage;
         return 2;
     }
     if (!profilePath.empty()) request.Profile = ReadProfile(profilePath);
@@ -64,6 +70,8 @@ int RunCompile(const std::vector<std::string>& args) {
         return 1;
     }
     if (!profilePath.empty()) settings.OtherInputs.push_back(profilePath);
+    // A file that is not an eBook is not replaced by mistake (notes.txt named for -o).
+    settings.KeepOtherFile = !force;
 
     TCompileResult result;
     {
@@ -75,6 +83,10 @@ int RunCompile(const std::vector<std::string>& args) {
             progress.Clear();
             PrintError("compile", "cancelled; " + settings.OutputFile + " is unchanged");
             return 130;
+        } catch (const EOtherFileAtOutput& error) {
+            progress.Clear();
+            PrintError("compile", std::string(error.what()) + " (--force replaces it)");
+            return 1;
         }
     }
     for (const auto& warning : result.Warnings)
@@ -90,7 +102,7 @@ int RunCompile(const std::vector<std::string>& args) {
 
 } // namespace
 
-FW_COMMAND("compile", "compile PAGE [-o OUTPUT] [--profile FILE.fwp]",
+FW_COMMAND("compile", "compile PAGE [-o OUTPUT] [--profile FILE.fwp] [--force]",
            "compile the page's folder into an eBook", RunCompile,
            R"(Compiles PAGE's folder, and the extra folders of PAGE's stored options, into an
 eBook: a copy of this program with every file appended. The options are those the
@@ -99,9 +111,12 @@ stored with them is written.
 
 Options:
   -o, --output OUTPUT    the eBook to write (replaces an earlier eBook there; an
-                         output that is one of the compile's inputs is refused)
+                         output that is one of the compile's inputs, or the
+                         settings store, is refused)
   --profile FILE.fwp     lay an exported profile over PAGE's stored options for
                          this compile (its identifier included)
+  --force                replace OUTPUT also when it is a file that is not an
+                         eBook (without it such a file is left as it is)
 
 The eBook is written to a temporary file beside OUTPUT and renamed over it only
 when complete: a failed or stopped compile (Ctrl+C, SIGTERM, SIGHUP) leaves an

@@ -49,7 +49,8 @@ int RunDecrypt(const std::vector<std::string>& args) {
     // A key of the wrong length is refused before any file is read or written.
     feedback::CheckFeedbackKey(key.View());
     for (const std::string& file : files) {
-        const std::string written = feedback::DecipherFeedbackFile(file, key.View());
+        // Every file named is an input: none is deciphered over another still to be read.
+        const std::string written = feedback::DecipherFeedbackFile(file, key.View(), files);
         std::cout << TerminalSafe(file) << " -> " << TerminalSafe(written) << "\n";
     }
     return 0;

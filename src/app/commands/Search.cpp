@@ -91,18 +91,6 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args) {
     return parsed;
 }
 
-// The stored name as `cat` takes it: relative to the source folder when it lies below it
-// (compared as catalog names are), else whole.
-std::string NameForCat(const std::string& name, std::string root) {
-    while (!root.empty() && (root.back() == '/' || root.back() == '\\'))
-        root.pop_back();
-    if (root.empty() || name.size() <= root.size() + 1) return name;
-    const char separator = name[root.size()];
-    if (separator != '/' && separator != '\\') return name;
-    if (Catalog::LookupKey(name.substr(0, root.size())) != Catalog::LookupKey(root)) return name;
-    return name.substr(root.size() + 1);
-}
-
 int Fail(const std::string& message) {
     std::cerr << "folioweaver search: " << TerminalSafe(message) << "\n";
     return kError;
@@ -139,8 +127,8 @@ int RunSearchCommand(const std::vector<std::string>& args) {
     const search::SearchResult result = search::RunSearch(*pages, entries, request);
 
     for (const search::SearchHit& hit : result.Hits) {
-        std::cout << TerminalSafe(NameForCat(hit.Location.Url, book.Tail.SourceRoot)) << '\t'
-                  << TerminalSafe(hit.Caption) << '\n';
+        std::cout << TerminalSafe(search::NameBelowRoot(hit.Location.Url, book.Tail.SourceRoot))
+                  << '\t' << TerminalSafe(hit.Caption) << '\n';
     }
     std::cout.flush();
     if (!std::cout) return Fail("cannot write to standard output");

@@ -320,8 +320,12 @@ void OptionsDialog::Decrypt() {
     try {
         // The key is checked before any file is read.
         feedback::CheckFeedbackKey(key);
+        // Every chosen file is an input: none is deciphered over another still to be read.
+        std::vector<std::string> inputs;
         for (const QString& file : files)
-            feedback::DecipherFeedbackFile(file.toStdString(), key);
+            inputs.push_back(file.toStdString());
+        for (const std::string& file : inputs)
+            feedback::DecipherFeedbackFile(file, key, inputs);
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
         CurrentPrompts().Error(this, QString::fromUtf8(error.what()));

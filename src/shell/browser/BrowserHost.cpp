@@ -26,6 +26,7 @@ void BrowserHost::CreateView(bool noScrollBars) {
     delete view_;
     view_ = new BrowserView(*profile_, noScrollBars, this);
     view_->setObjectName(QStringLiteral("WebBrowser1"));
+    connect(view_->Page(), &BrowserPage::DialogEnded, this, &BrowserHost::PageDialogEnded);
     layout()->addWidget(view_);
     emit ViewCreated(view_);
 }
@@ -44,8 +45,20 @@ void BrowserHost::ApplyOptions(bool noScrollBars, bool noContextMenu, bool kiosk
     }
 }
 
+void BrowserHost::AddAbovePage(QWidget* bar) {
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+}
+
 void BrowserHost::KeepHidden(QObject* browser) {
     hidden_.emplace_back(browser);
+}
+
+bool BrowserHost::PageDialogUp() const {
+    return view_ && view_->Page()->DialogUp();
+}
+
+void BrowserHost::EndPageDialogs() {
+    if (view_) view_->Page()->EndDialogs();
 }
 
 void BrowserHost::DestroyBrowsers() {

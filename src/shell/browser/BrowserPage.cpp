@@ -1,13 +1,17 @@
 #include "shell/browser/BrowserPage.h"
 
+#include "content/ContentUrl.h"
 #include "shell/browser/ContentScheme.h"
 #include "shell/browser/HeldFramePages.h"
 #include "shell/platform/Prompts.h"
+#include "shell/translation/ShellText.h"
 
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineView>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace fw::shell {
 
@@ -40,6 +44,13 @@ EngineNavigation FromEngine(QWebEnginePage::NavigationType type) {
 // Frame navigations the program asked for and has not seen yet; a few are enough.
 constexpr size_t kProgramNavigationsKept = 8;
 
+// The file an internal URL names, however it is spelt; the URL itself for any other.
+std::string PageKey(const QUrl& url) {
+    const std::string text = url.toString(QUrl::FullyEncoded).toStdString();
+    const std::string path = content::RequestPath(text);
+    return path.empty() ? text : path;
+}
+
 } // namespace
 
 BrowserPage::BrowserPage(ContentProfile& profile, QObject* parent)
@@ -66,6 +77,19 @@ void BrowserPage::ExpectProgramNavigation(const QUrl& url) {
     programNavigations_.push_back(url.adjusted(QUrl::RemoveFragment));
 }
 
+void BrowserPage::ExpectPageNavigation(const QUrl& url) {
+    if (pageNavigations_.size() >= kProgramNavigationsKept)
+        pageNavigations_.erase(pageNavigations_.begin());
+    pageNavigations_.push_back(PageKey(url));
+}
+
+bool BrowserPage::TakePageNavigation(const QUrl& url) {
+    const auto found = std::find(pageNavigations_.begin(), pageNavigations_.end(), PageKey(url));
+    if (found == pageNavigations_.end()) return false;
+    pageNavigations_.erase(found);
+    return true;
+}
+
 bool BrowserPage::TakeProgramNavigation(const QUrl& url) {
     const QUrl key = url.adjusted(QUrl::RemoveFragment);
     for (auto it = programNavigations_.begin(); it != programNavigations_.end(); ++it) {
@@ -82,12 +106,17 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     source.type = FromEngine(type);
     source.mainFrame = isMainFrame;
     source.readerInput = readerInput_;
-    source.programRequest = TakeProgramNavigation(url);
+    source.pageRequest = TakePageNavigation(url);
+    source.programRequest = !source.pageRequest && TakeProgramNavigation(url);
     if (UsesReaderInput(source.type)) readerInput_ = false;
 
     const NavigationAnswer answer =
         BeforeNavigate ? BeforeNavigate(url, source) : NavigationAnswer::Accept;
-    if (answer == NavigationAnswer::Accept) return true;
+    if (answer == NavigationAnswer::Accept) {
+        // A new main page: its dialogs count from the first again.
+        if (isMainFrame) dialogs_.MainPageNavigates();
+        return true;
+    }
     if (answer == NavigationAnswer::ShowInFrame && !isMainFrame) {
         // The frame's request is turned into the program's page when the engine makes it.
         profile_.HeldPages().Hold(url);
@@ -101,19 +130,45 @@ QWebEnginePage* BrowserPage::createWindow(WebWindowType type) {
     return NewWindow ? NewWindow(type) : nullptr;
 }
 
+std::optional<PageDialogAnswer> BrowserPage::RunDialog(PageDialogRequest request) {
+    switch (dialogs_.Next()) {
+    case PageDialogs::Step::Dismiss:
+        return std::nullopt;
+    case PageDialogs::Step::ShowOfferingEnd:
+        request.endOffer = Folioweaver::tr("Do not let this page show more dialogs");
+        break;
+    case PageDialogs::Step::Show:
+        break;
+    }
+    // The page waits for the answer; the window does not delete its browsers meanwhile (a
+    // close waits for this dialog to end: EndDialogs).
+    ++dialogsUp_;
+    const PageDialogAnswer answer = CurrentPrompts().PageDialog(ViewOf(this), request);
+    --dialogsUp_;
+    if (answer.endForPage) dialogs_.EndForThisPage();
+    emit DialogEnded();
+    return answer;
+}
+
+void BrowserPage::EndDialogs() {
+    dialogs_.DismissAll();
+    if (DialogUp()) CurrentPrompts().EndPageDialogs(ViewOf(this));
+}
+
 void BrowserPage::javaScriptAlert(const QUrl&, const QString& msg) {
-    CurrentPrompts().Message(ViewOf(this), msg);
+    RunDialog({PageDialogRequest::Kind::Alert, msg, {}, {}});
 }
 
 bool BrowserPage::javaScriptConfirm(const QUrl&, const QString& msg) {
-    return CurrentPrompts().Confirm(ViewOf(this), msg);
+    const auto answer = RunDialog({PageDialogRequest::Kind::Confirm, msg, {}, {}});
+    return answer && answer->accepted;
 }
 
 bool BrowserPage::javaScriptPrompt(const QUrl&, const QString& msg, const QString& defaultValue,
                                    QString* result) {
-    QString value = defaultValue;
-    if (!CurrentPrompts().AskText(ViewOf(this), msg, value)) return false;
-    if (result) *result = value;
+    const auto answer = RunDialog({PageDialogRequest::Kind::Prompt, msg, defaultValue, {}});
+    if (!answer || !answer->accepted) return false;
+    if (result) *result = answer->value;
     return true;
 }
 

@@ -64,8 +64,11 @@ BrowserView::~BrowserView() {
     delete page_;
 }
 
-void BrowserView::NavigatePage(const std::string& path, const std::string& targetFrame) {
+void BrowserView::NavigatePage(const std::string& path, const std::string& targetFrame,
+                               For requester) {
     QUrl url(QString::fromStdString(content::MakeContentUrl(path)), QUrl::TolerantMode);
+    // A page's target is the page's navigation, in the window or in a frame.
+    if (requester == For::Page) page_->ExpectPageNavigation(url);
     if (targetFrame.empty()) {
         // A jump to an anchor of the shown document loads nothing: nothing to wait for.
         const QUrl shown = page_->url();
@@ -80,8 +83,8 @@ void BrowserView::NavigatePage(const std::string& path, const std::string& targe
         return;
     }
     // A named frame of the current document, else the whole page. The frame's navigation
-    // is the program's, whatever the engine calls it.
-    page_->ExpectProgramNavigation(url);
+    // is the program's (for the reader), whatever the engine calls it.
+    if (requester == For::Reader) page_->ExpectProgramNavigation(url);
     QJsonArray args{QString::fromStdString(targetFrame), url.toString(QUrl::FullyEncoded)};
     QString script =
         QStringLiteral("(function (a) {"

@@ -32,10 +32,16 @@ public:
     BrowserView(ContentProfile& profile, bool noScrollBars, QWidget* parent = nullptr);
     ~BrowserView() override;
 
+    // Whom the program navigates for: the reader (its own loads, which count as the
+    // reader's), or a page (a page that a page or the eBook named: see PlainPageTarget),
+    // whose navigation never takes anything out of the window.
+    enum class For { Reader, Page };
+
     // Navigates to the scheme prefix followed by `path` (UTF-8; may end in "#anchor").
     // With a target frame name, a frame of that name in the current document is navigated
     // when there is one; otherwise the whole page.
-    void NavigatePage(const std::string& path, const std::string& targetFrame = {});
+    void NavigatePage(const std::string& path, const std::string& targetFrame = {},
+                      For requester = For::Reader);
 
     BrowserPage* Page() const { return page_; }
 

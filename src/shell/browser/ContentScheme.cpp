@@ -98,7 +98,7 @@ ContentProfile::ContentProfile(content::ContentServer& server) {
     profile_ = new QWebEngineProfile(); // off the record
     profile_->installUrlSchemeHandler(SchemeName(),
                                       new ContentSchemeHandler(server, held_, profile_));
-    ConfinePages(profile_, held_);
+    requests_ = ConfinePages(profile_, held_, consent_);
     InstallFetchShim(profile_);
 }
 

@@ -5,6 +5,7 @@
 // of the window uses: its scheme handler answers every request through the content server
 // of the window's eBook session, and its pages are confined (PageConfinement).
 
+#include "reader/NetworkConsent.h"
 #include "shell/browser/HeldFramePages.h"
 
 #include <QWebEngineUrlSchemeHandler>
@@ -18,6 +19,8 @@ class ContentServer;
 }
 
 namespace fw::shell {
+
+class PageRequestInterceptor;
 
 // Registers the scheme with the engine. Must run before the QApplication is created;
 // a second call does nothing.
@@ -54,9 +57,15 @@ public:
     QWebEngineProfile* Profile() const { return profile_; }
     // Frame navigations held for the program's own page (see HeldFramePages).
     HeldFramePages& HeldPages() { return held_; }
+    // Whether the profile's pages may reach the network (refused until the window's owner
+    // says otherwise), and the interceptor that asks it (NetworkWanted).
+    reader::NetworkConsent& Consent() { return consent_; }
+    PageRequestInterceptor& Requests() const { return *requests_; }
 
 private:
     HeldFramePages held_;
+    reader::NetworkConsent consent_;
+    PageRequestInterceptor* requests_ = nullptr; // owned by the profile
     QWebEngineProfile* profile_ = nullptr;
 };
 

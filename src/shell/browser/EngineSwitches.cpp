@@ -2,32 +2,45 @@
 
 #include "shell/browser/ContentScheme.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 namespace fw::shell {
 
 namespace {
 
 constexpr const char* kSwitchesVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
-constexpr std::string_view kProgramSwitches[] = {"--disable-ipc-flooding-protection"};
+constexpr std::string_view kProgramSwitches[] = {
+    "--disable-ipc-flooding-protection",
+    "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
+};
 
-bool Names(std::string_view switches, std::string_view wanted) {
-    std::istringstream words{std::string(switches)};
-    std::string word;
-    while (words >> word)
-        if (word == wanted) return true;
-    return false;
+// The switch's name: the word up to its "=".
+std::string_view SwitchName(std::string_view word) {
+    return word.substr(0, word.find('='));
 }
 
 } // namespace
 
 std::string EngineSwitches(std::string_view environment) {
-    std::string switches(environment);
+    std::vector<std::string> words;
+    std::istringstream given{std::string(environment)};
+    for (std::string word; given >> word;)
+        words.push_back(word);
     for (std::string_view wanted : kProgramSwitches) {
-        if (Names(switches, wanted)) continue;
-        if (!switches.empty() && switches.back() != ' ') switches += ' ';
-        switches += wanted;
+        // The program's value stands: the same switch with another value goes.
+        std::erase_if(words, [&](const std::string& word) {
+            return SwitchName(word) == SwitchName(wanted) && word != wanted;
+        });
+        if (std::find(words.begin(), words.end(), wanted) == words.end())
+            words.emplace_back(wanted);
+    }
+    std::string switches;
+    for (const std::string& word : words) {
+        if (!switches.empty()) switches += ' ';
+        switches += word;
     }
     return switches;
 }

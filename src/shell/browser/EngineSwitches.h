@@ -10,6 +10,14 @@
 //   comes; the navigation is neither made nor refused, so nothing can end it. The program
 //   asks for every navigation itself (acceptNavigationRequest) and answers every request,
 //   so nothing is left unanswered with the switch on.
+// --force-webrtc-ip-handling-policy=disable_non_proxied_udp: a page's peer connection
+//   (WebRTC) sends UDP to any address it names (STUN, TURN, candidates) without a request
+//   the program's interceptor sees. With the switch WebRTC uses no UDP socket that no proxy
+//   carries, that is none at all; what it could still do over TCP is closed in the pages
+//   (PeerConnectionGuard).
+//
+// A switch of the program that the environment names with another value takes the
+// program's value.
 
 #include <string>
 #include <string_view>
@@ -21,7 +29,8 @@ namespace fw::shell {
 void PrepareBrowserEngine();
 
 // The engine switches as they will be given: `environment` (the variable's value, may be
-// empty) with the program's own switches added that it does not name yet.
+// empty; its words separated by single spaces) with the program's own switches added that
+// it does not name yet, and its other values of them removed.
 std::string EngineSwitches(std::string_view environment);
 
 } // namespace fw::shell

@@ -60,7 +60,28 @@ QString BridgeScript() {
                  args.every(function (a) { return typeof a === 'string'; }))
             toHost(function (h) { h.formSubmitted(args[0], args[1], args[2]); });
     }
+    // Only the eBook's own documents use the bridge: a document of the content scheme, not
+    // one a script made (about:blank, srcdoc, blob:) nor one of another origin (data:).
+    function ownDocument(win) {
+        try {
+            return String(win.location.href).substring(0, scheme.length).toLowerCase() === scheme;
+        } catch (e) {
+            return false;
+        }
+    }
+    // A relayed call comes from a frame of this page whose document is the eBook's own.
+    function fromOwnFrame(event) {
+        var source = event.source;
+        if (!source || event.origin !== window.location.origin) return false;
+        try {
+            if (source.top !== window) return false;
+        } catch (e) {
+            return false;
+        }
+        return ownDocument(source);
+    }
     function call(name, args) {
+        if (!ownDocument(window)) return;
         if (window === window.top) pass(name, args);
         else window.top.postMessage({ kind: relay, name: name, args: args }, '*');
     }
@@ -75,6 +96,7 @@ QString BridgeScript() {
         window.addEventListener('message', function (event) {
             var data = event.data;
             if (!data || data.kind !== relay || !Array.isArray(data.args)) return;
+            if (!ownDocument(window) || !fromOwnFrame(event)) return;
             pass(String(data.name), data.args);
         });
     }
@@ -183,6 +205,8 @@ bool NoControls(const QString& text) {
 } // namespace
 
 void PageBridge::InstallOn(QWebEnginePage* page) {
+    page_ = page;
+    installed_ = true;
     auto* channel = new QWebChannel(this);
     channel->registerObject(QStringLiteral("fwHost"), this);
     page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
@@ -204,18 +228,26 @@ void PageBridge::InstallOn(QWebEnginePage* page) {
     page->scripts().insert(links);
 }
 
+bool PageBridge::CallerIsEBookDocument() const {
+    if (!installed_) return true; // no page: nothing calls but the program itself
+    // The channel is the top document's: its document must be one of the eBook's own.
+    return page_ && page_->url().toString().startsWith(QString::fromLatin1(
+                        kContentScheme.data(), qsizetype(kContentScheme.size())));
+}
+
 void PageBridge::specialLink(const QString& name) {
+    if (!CallerIsEBookDocument()) return;
     // Only a name of the table itself; a URL that ends in one is no name.
     if (!SpecialLinkCommand(name.toStdString()).empty()) emit SpecialLinkClicked(name);
 }
 
 void PageBridge::formSubmitted(const QString& action, const QString& fields, const QString& frame) {
+    if (!CallerIsEBookDocument()) return;
     if (action.size() > kMaxActionLength || fields.size() > kMaxFieldsLength ||
         frame.size() > kMaxFrameLength || !NoControls(action) || !PrintableAscii(fields) ||
         !NoControls(frame))
         return;
-    const std::string url = DesignUrl(action.toStdString());
-    if (!url.starts_with(kContentScheme) || !feedback::IsFormActionUrl(url)) return;
+    if (!EBookFormActionUrl(action.toStdString())) return;
     emit FormSubmitted(action, fields, frame);
 }
 

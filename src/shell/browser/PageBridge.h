@@ -21,8 +21,16 @@
 // calls to the top document as window messages, and the top document's script passes on
 // the two calls above and nothing else. A page's own script can post such a message too,
 // which gets it no more than clicking a link or submitting a form of its own would.
+//
+// Only the eBook's own documents (of the content scheme) use the bridge: the top document's
+// script takes a relayed call only from a frame of its page (event.source) of its own origin
+// (event.origin) whose document has a content-scheme URL, so that neither a frame of another
+// origin (data:) nor a document a script made (about:blank, srcdoc, blob:) reaches it; and
+// C++ takes a call only while the top document (the one the channel belongs to) is the
+// eBook's.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QWebEnginePage;
@@ -53,6 +61,14 @@ signals:
     void SpecialLinkClicked(const QString& name);
     // A form of the eBook's form actions, submitted in the page (checked as above).
     void FormSubmitted(const QString& action, const QString& fields, const QString& frame);
+
+private:
+    // True when the document the channel serves is one of the eBook's own (always, for a
+    // bridge installed on no page).
+    bool CallerIsEBookDocument() const;
+
+    QPointer<QWebEnginePage> page_;
+    bool installed_ = false;
 };
 
 } // namespace fw::shell

@@ -87,6 +87,26 @@ BrowserOptionsDialog::BrowserOptionsDialog(const BrowserOptions& options, Browse
     form->addRow(Folioweaver::tr("最小字号(&Z):"), minimumSize_);
     column->addWidget(fonts);
 
+    // The eBook's own answer, not an option of the engine.
+    auto* network = new QGroupBox(Folioweaver::tr("Network"), this);
+    auto* networkForm = new QFormLayout(network);
+    network_ = new QComboBox(network);
+    network_->setObjectName(QStringLiteral("cbNetwork"));
+    // In the order of reader::NetworkAnswer.
+    network_->addItem(Folioweaver::tr("Ask first"));
+    network_->addItem(Folioweaver::tr("Allowed"));
+    network_->addItem(Folioweaver::tr("Blocked"));
+    networkLabel_ = new QLabel(network);
+    networkLabel_->setBuddy(network_);
+    networkHosts_ = new QLabel(network);
+    networkHosts_->setObjectName(QStringLiteral("lNetworkHosts"));
+    networkHosts_->setTextFormat(Qt::PlainText); // hosts a page named
+    networkHosts_->setWordWrap(true);
+    networkForm->addRow(networkLabel_, network_);
+    networkForm->addRow(networkHosts_);
+    column->addWidget(network);
+    ShowNetwork(reader::NetworkAnswer::Unasked, true, {});
+
     auto* row = new QHBoxLayout;
     auto* restore = new QPushButton(Folioweaver::tr("恢复默认值(&D)"), this);
     restore->setObjectName(QStringLiteral("bDefaults"));
@@ -121,6 +141,23 @@ void BrowserOptionsDialog::ShowOptions(const BrowserOptions& options) {
 
 void BrowserOptionsDialog::RestoreDefaults() {
     ShowOptions(defaults_);
+}
+
+void BrowserOptionsDialog::ShowNetwork(reader::NetworkAnswer answer, bool forEBook,
+                                       const std::vector<std::string>& hosts) {
+    networkLabel_->setText(forEBook ? Folioweaver::tr("This eBook's pages reach the network:")
+                                    : Folioweaver::tr("This page reaches the network:"));
+    network_->setCurrentIndex(int(answer));
+    QStringList names;
+    for (const std::string& host : hosts)
+        names.append(QString::fromStdString(host));
+    networkHosts_->setText(names.isEmpty() ? QString()
+                                           : Folioweaver::tr("Tried: %1").arg(names.join(", ")));
+    networkHosts_->setVisible(!names.isEmpty());
+}
+
+reader::NetworkAnswer BrowserOptionsDialog::Network() const {
+    return reader::NetworkAnswer(network_->currentIndex());
 }
 
 BrowserOptions BrowserOptionsDialog::Options() const {

@@ -6,6 +6,7 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/browser/ContentScheme.h"
 #include "shell/dialogs/BrowserOptionsDialog.h"
+#include "shell/dialogs/NetworkBar.h"
 #include "shell/platform/Prompts.h"
 #include "shell/session/EBookSession.h"
 
@@ -22,8 +23,8 @@ QWebEngineSettings& ProfileSettings(BrowserHost& host) {
 } // namespace
 
 BrowserOptionsPart::BrowserOptionsPart(QWidget* window, EBookSession& session, BrowserHost& host,
-                                       Actions& actions)
-    : QObject(window), window_(window), session_(session), host_(host) {
+                                       Actions& actions, NetworkBar& network)
+    : QObject(window), window_(window), session_(session), host_(host), network_(network) {
     setObjectName(QStringLiteral("BrowserOptions"));
     // The engine's own options, before the reader's are applied.
     const QWebEngineSettings& engine = ProfileSettings(host_);
@@ -61,8 +62,11 @@ void BrowserOptionsPart::LoadSaved() {
 
 void BrowserOptionsPart::Open() {
     BrowserOptionsDialog dialog(options_, defaults_, window_);
+    const reader::NetworkAnswer network = network_.Answer();
+    dialog.ShowNetwork(network, network_.ForEBook(), network_.Hosts());
     if (CurrentPrompts().RunDialog(dialog) != QDialog::Accepted) return;
     Choose(dialog.Options());
+    if (dialog.Network() != network) network_.Choose(dialog.Network());
 }
 
 void BrowserOptionsPart::Choose(const BrowserOptions& options) {

@@ -4,7 +4,9 @@
 // window's first view is made and applied to the window's profile, whose settings every
 // browser of the window (the view, and the hidden pages) takes. The command shows the
 // dialog (TfBrowserOptions); OK applies the options at once and keeps them for the next
-// start, Cancel changes nothing. A child of the window ("BrowserOptions").
+// start, Cancel changes nothing. The dialog also shows whether the eBook's pages may reach
+// the network; a changed answer goes to the network bar (NetworkBar::Choose), which keeps
+// it for the eBook. A child of the window ("BrowserOptions").
 
 #include "shell/session/BrowserOptions.h"
 
@@ -18,11 +20,13 @@ namespace fw::shell {
 class Actions;
 class BrowserHost;
 class EBookSession;
+class NetworkBar;
 
 class BrowserOptionsPart : public QObject {
     Q_OBJECT
 public:
-    BrowserOptionsPart(QWidget* window, EBookSession& session, BrowserHost& host, Actions& actions);
+    BrowserOptionsPart(QWidget* window, EBookSession& session, BrowserHost& host, Actions& actions,
+                       NetworkBar& network);
 
     // The options in force.
     const BrowserOptions& Options() const { return options_; }
@@ -43,6 +47,7 @@ private:
     QWidget* window_;
     EBookSession& session_;
     BrowserHost& host_;
+    NetworkBar& network_;
     BrowserOptions options_;
     BrowserOptions defaults_;
     bool loaded_ = false;

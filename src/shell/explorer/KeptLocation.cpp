@@ -20,14 +20,6 @@ QUrl PageUrl(const std::string& path) {
     return QUrl(QString::fromStdString(content::MakeContentUrl(path)), QUrl::TolerantMode);
 }
 
-// Whether the navigation rules let the URL through as an ordinary page: no special link,
-// no program link, no document handed to another program.
-bool IsPlainPage(const std::string& url, const EBookSession& session) {
-    const std::string design = DesignUrl(url);
-    return !content::IsProgramLink(design) &&
-           ClassifyNavigation(design, NavigationContextOf(session)).kind == NavigationKind::Proceed;
-}
-
 // Whether the window's server has the file the URL names.
 bool Served(const QUrl& url, const EBookSession& session) {
     const std::string encoded = url.toString(QUrl::FullyEncoded).toStdString();
@@ -56,16 +48,13 @@ KeptTarget DecideKeptLocation(std::string_view location, const EBookSession& ses
     case reader::Reopen::Kind::Page:
         break;
     }
-    // Both the text as kept and the URL the browser would make of it must be plain pages:
-    // the browser decodes and normalises on its way.
-    const QUrl url = PageUrl(reopen.target);
-    if (!url.isValid()) return {};
-    if (!IsPlainPage(content::MakeContentUrl(reopen.target), session) ||
-        !IsPlainPage(url.toString().toStdString(), session) ||
-        !IsPlainPage(url.toString(QUrl::FullyEncoded).toStdString(), session))
-        return {};
-    if (!Served(url, session)) return {};
-    return {KeptTarget::Kind::Page, reopen.target};
+    // A plain page of the window, decided once on the file it names.
+    const std::optional<std::string> page =
+        PlainPageTarget(reopen.target, NavigationContextOf(session));
+    if (!page) return {};
+    const QUrl url = PageUrl(*page);
+    if (!url.isValid() || !Served(url, session)) return {};
+    return {KeptTarget::Kind::Page, *page};
 }
 
 bool OpenKeptLocation(std::string_view location, const EBookSession& session, BrowserHost& host) {
@@ -73,7 +62,7 @@ bool OpenKeptLocation(std::string_view location, const EBookSession& session, Br
     switch (decision.kind) {
     case KeptTarget::Kind::Page:
         if (BrowserView* view = host.View()) {
-            view->NavigatePage(decision.target);
+            view->NavigatePage(decision.target, {}, BrowserView::For::Page);
             return true;
         }
         return false;

@@ -5,7 +5,9 @@
 // checked as untrusted input before the window goes there:
 //
 // - a page of the eBook (a stored file, or a file beside the eBook when the eBook allows
-//   them; while authoring, a file on disk) opens in the main browser, as the whole page;
+//   them; while authoring, a file on disk) that the navigation rules let through as a plain
+//   page (PlainPageTarget, on the file it names) opens in the main browser, as the whole
+//   page, and its navigation never leaves the window;
 // - a web address (http:, https:) goes to the desktop, as an outside link of the eBook;
 // - anything else is refused: a special link ("#FWEXIT" ...), a program link, a stored
 //   document that only another program opens, a file the eBook does not have, another
@@ -22,7 +24,8 @@ class EBookSession;
 struct KeptTarget {
     enum class Kind { Page, Web, Refused };
     Kind kind = Kind::Refused;
-    std::string target; // Page: the path with its query and fragment; Web: the address
+    std::string target; // Page: the path for the browser, with its query and fragment;
+                        // Web: the address
 };
 
 KeptTarget DecideKeptLocation(std::string_view location, const EBookSession& session);

@@ -6,6 +6,7 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/explorer/ResultTab.h"
 #include "shell/explorer/SearchWorker.h"
+#include "shell/navigation/SessionNavigation.h"
 #include "shell/platform/Prompts.h"
 #include "shell/session/EBookSession.h"
 #include "shell/translation/ShellText.h"
@@ -352,16 +353,24 @@ void SearchPane::OpenResult(ResultTab* tab, int index) {
     // fills the whole window.
     const std::string target =
         session_.Options() && !hit.Location.IsFrameset ? session_.Options()->TargetFrame : "";
+    // The name is the eBook's: it opens only as a plain page of the window (a stored name
+    // whose step starts with ">" would make a program link of it).
+    if (!PlainPageTarget(path, NavigationContextOf(session_))) {
+        tab->ShowNote(Folioweaver::tr("Not a page of this eBook: %1")
+                          .arg(QString::fromUtf8(hit.Location.Url)));
+        return;
+    }
     if (target.empty() || !view->HasDocument()) {
-        view->NavigatePage(path);
+        ShowNamedPage(*view, session_, path);
         return;
     }
     QPointer<BrowserView> guard(view);
+    const EBookSession& session = session_;
     view->page()->runJavaScript(
         QStringLiteral("window.frames.length"), QWebEngineScript::ApplicationWorld,
-        [guard, path, target](const QVariant& frames) {
+        [guard, &session, path, target](const QVariant& frames) {
             if (!guard) return;
-            guard->NavigatePage(path, frames.toInt() > 0 ? target : std::string());
+            ShowNamedPage(*guard, session, path, frames.toInt() > 0 ? target : std::string());
         });
 }
 

@@ -1,10 +1,10 @@
 #include "shell/forms/FormSubmissions.h"
 
-#include "core/PathOps.h"
 #include "feedback/FormAction.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/navigation/NavigationRules.h"
+#include "shell/navigation/SessionNavigation.h"
 #include "shell/session/EBookSession.h"
 
 #include <QPointer>
@@ -13,15 +13,6 @@
 namespace fw::shell {
 
 namespace {
-
-// The action URL as the navigation rules have it.
-std::string ActionUrl(const QString& engineUrl) {
-    return NormalisePath(DesignUrl(engineUrl.toStdString()));
-}
-
-bool IsEBookFormAction(const std::string& url) {
-    return url.starts_with(kContentScheme) && feedback::IsFormActionUrl(url);
-}
 
 // What a page's script may submit by itself: nothing leaves the window.
 bool ScriptMayRun(feedback::ActionKind kind) {
@@ -44,7 +35,8 @@ bool ScriptMayRun(feedback::ActionKind kind) {
 
 FormSubmissions::FormSubmissions(QWidget* window, EBookSession& session, BrowserHost& host,
                                  PrintPage& printPage)
-    : host_(host), shell_(window, session, host, printPage), actions_(shell_, session.Server()) {
+    : session_(session), host_(host), shell_(window, session, host, printPage),
+      actions_(shell_, session.Server()) {
     connect(&host_, &BrowserHost::ViewCreated, this, &FormSubmissions::Attach);
     if (host_.View()) Attach(host_.View());
 }
@@ -59,7 +51,7 @@ void FormSubmissions::Attach(BrowserView* view) {
     page->BeforeNavigate = [inner = page->BeforeNavigate](const QUrl& url,
                                                           const NavigationSource& source) {
         if (source.type == EngineNavigation::FormSubmitted &&
-            IsEBookFormAction(ActionUrl(url.toString())))
+            EBookFormActionUrl(url.toString().toStdString()))
             return NavigationAnswer::Refuse;
         return inner ? inner(url, source) : NavigationAnswer::Accept;
     };
@@ -80,9 +72,9 @@ void FormSubmissions::Attach(BrowserView* view) {
 
 void FormSubmissions::Run(const QString& action, const QString& fields, const QString& frame,
                           bool reader) {
-    const std::string url = ActionUrl(action);
+    const std::optional<std::string> url = EBookFormActionUrl(action.toStdString());
     const std::optional<feedback::FormAction> parsed =
-        IsEBookFormAction(url) ? feedback::ParseFormAction(url) : std::nullopt;
+        url ? feedback::ParseFormAction(*url) : std::nullopt;
     if (running_ || !parsed || (!reader && !ScriptMayRun(parsed->kind))) {
         emit SubmissionDone();
         return;
@@ -91,32 +83,25 @@ void FormSubmissions::Run(const QString& action, const QString& fields, const QS
     {
         // Until the action has ended, however it ends.
         struct Running {
-            FormSubmissions& forms;
-            explicit Running(FormSubmissions& f, bool reader) : forms(f) {
-                forms.running_ = true;
-                forms.shell_.SetReaderSubmission(reader);
-            }
-            ~Running() {
-                forms.shell_.SetReaderSubmission(true);
-                forms.running_ = false;
-            }
-        } running(*this, reader);
-        next = actions_.Run(url, fields.toStdString());
+            bool& running;
+            explicit Running(bool& r) : running(r) { running = true; }
+            ~Running() { running = false; }
+        } running(running_);
+        next = actions_.Run(*url, fields.toStdString());
     }
     if (next) {
         if (next->frame.empty()) next->frame = frame.toStdString();
-        ShowNextPage(*next, reader);
+        ShowNextPage(*next);
     }
     emit SubmissionDone();
 }
 
-void FormSubmissions::ShowNextPage(const feedback::PageTarget& target, bool reader) {
-    if (!reader && !shell_.StaysInWindow(target.path)) return;
+void FormSubmissions::ShowNextPage(const feedback::PageTarget& target) {
+    // The page named it, whoever submitted the form: only a page of the window is shown.
     BrowserView* view = host_.View();
     if (!view) return;
     view->WaitUntilIdle();
-    view->NavigatePage(target.path, target.frame);
-    view->WaitUntilIdle();
+    if (ShowNamedPage(*view, session_, target.path, target.frame)) view->WaitUntilIdle();
 }
 
 } // namespace fw::shell

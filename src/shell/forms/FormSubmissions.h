@@ -9,10 +9,12 @@
 // Only the reader's own submissions (a click or key of the reader before them) run the
 // actions that take the answers out of the window: PRINT, FILE, SMTP, MAPI and SMAPI. A
 // submission a page's script makes runs STACK, STACKF and GENERATE only, which keep the
-// answers or show an eBook page in the window; its next page is shown only when the
-// browser shows it itself. A form the engine submits without the page bridge (a script's
-// form.submit(), whose posted fields the engine keeps to itself) runs nothing: that
-// navigation is refused.
+// answers or show an eBook page in the window. The next page (and a GENERATE page) is the
+// page's choice, whoever submitted the form: it is shown only when it is a plain page of
+// the window (PlainPageTarget, decided on the decoded path), and its navigation is the
+// page's, which never starts a program or leaves the window. A form the engine submits
+// without the page bridge (a script's form.submit(), whose posted fields the engine keeps
+// to itself) runs nothing: that navigation is refused.
 //
 // One submission runs at a time; one that arrives meanwhile is dropped.
 
@@ -53,8 +55,9 @@ signals:
 
 private:
     void Attach(BrowserView* view);
-    void ShowNextPage(const feedback::PageTarget& target, bool reader);
+    void ShowNextPage(const feedback::PageTarget& target);
 
+    const EBookSession& session_;
     BrowserHost& host_;
     WindowFeedbackShell shell_;
     feedback::FormActions actions_;

@@ -1,13 +1,11 @@
 #include "shell/forms/WindowFeedbackShell.h"
 
 #include "authoring/OptionsModel.h"
-#include "content/ContentUrl.h"
 #include "feedback/MailProgram.h"
 #include "shell/authoring/PageSettings.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/dialogs/SendingDialog.h"
-#include "shell/navigation/NavigationRules.h"
 #include "shell/navigation/SessionNavigation.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
@@ -38,11 +36,6 @@ WindowFeedbackShell::WindowFeedbackShell(QWidget* window, EBookSession& session,
                                          shell::PrintPage& printPage)
     : window_(window), session_(session), host_(host), printPage_(printPage) {}
 
-bool WindowFeedbackShell::StaysInWindow(const std::string& path) const {
-    return ClassifyNavigation(content::MakeContentUrl(path), NavigationContextOf(session_)).kind ==
-           NavigationKind::Proceed;
-}
-
 // The form actions' messages are the plain layer's: those marked for translation are shown
 // in the interface's language (translation/PlainTexts).
 void WindowFeedbackShell::ShowMessage(const std::string& text) {
@@ -70,16 +63,15 @@ feedback::PageOutcome WindowFeedbackShell::PrintPage(const std::string& path) {
 feedback::PageOutcome WindowFeedbackShell::ShowPage(const std::string& path) {
     BrowserView* view = host_.View();
     if (!view) return feedback::PageOutcome::Failed;
-    // A page's script gets no page handed to another program this way.
-    if (!readerSubmission_ && !StaysInWindow(path)) return feedback::PageOutcome::Failed;
     view->WaitUntilIdle();
     bool ok = true;
     const auto loaded = QObject::connect(view->page(), &QWebEnginePage::loadFinished, view,
                                          [&ok](bool result) { ok = result; });
-    view->NavigatePage(path);
-    view->WaitUntilIdle();
+    // The page is the page's choice: shown only in the window, never handed out.
+    const bool shown = ShowNamedPage(*view, session_, path);
+    if (shown) view->WaitUntilIdle();
     QObject::disconnect(loaded);
-    return ok ? feedback::PageOutcome::Done : feedback::PageOutcome::Failed;
+    return shown && ok ? feedback::PageOutcome::Done : feedback::PageOutcome::Failed;
 }
 
 feedback::SmtpResult WindowFeedbackShell::SendMail(const feedback::SmtpMail& mail) {

@@ -5,8 +5,9 @@
 // reader's mail program through the Desktop, and what the window knows: the options record
 // that applies now, the eBook's SMTP server, the running file, the window caption.
 //
-// A submission the reader did not make (a page's script) may not take anything out of the
-// window: while one runs, a page the browser would hand to another program is not shown.
+// The pages a form action shows (a GENERATE page, the next page) are named by the page:
+// only a plain page of the window is shown, as the page's navigation, whoever submitted
+// the form.
 
 #include "feedback/FeedbackShell.h"
 
@@ -22,12 +23,6 @@ class WindowFeedbackShell : public feedback::FeedbackShell {
 public:
     WindowFeedbackShell(QWidget* window, EBookSession& session, BrowserHost& host,
                         shell::PrintPage& printPage);
-
-    // Whether the submission being run is the reader's own.
-    void SetReaderSubmission(bool reader) { readerSubmission_ = reader; }
-    // True when the page at `path` is shown in the browser itself, not handed to another
-    // program.
-    bool StaysInWindow(const std::string& path) const;
 
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& text) override;
@@ -47,7 +42,6 @@ private:
     EBookSession& session_;
     BrowserHost& host_;
     shell::PrintPage& printPage_;
-    bool readerSubmission_ = true;
 };
 
 } // namespace fw::shell

@@ -3,6 +3,7 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/navigation/SessionNavigation.h"
 #include "shell/session/EBookSession.h"
 
 #include <QWebEngineHistory>
@@ -27,8 +28,7 @@ void BrowserCommands::Back() {
         view->back();
         return;
     }
-    const std::string& home = session_.CurrentDocument();
-    if (!home.empty()) view->NavigatePage(home);
+    ShowHome(*view);
 }
 
 void BrowserCommands::Forward() {
@@ -37,9 +37,18 @@ void BrowserCommands::Forward() {
 }
 
 void BrowserCommands::Home() {
-    BrowserView* view = host_.View();
+    if (BrowserView* view = host_.View()) ShowHome(*view);
+}
+
+void BrowserCommands::ShowHome(BrowserView& view) {
     const std::string& home = session_.CurrentDocument();
-    if (view && !home.empty()) view->NavigatePage(home);
+    if (home.empty()) return;
+    // An eBook's home page is the eBook's choice; the page the author previews is the
+    // author's own.
+    if (session_.PresentationMode())
+        ShowNamedPage(view, session_, home);
+    else
+        view.NavigatePage(home);
 }
 
 void BrowserCommands::Stop() {

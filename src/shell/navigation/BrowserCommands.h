@@ -1,7 +1,8 @@
 #pragma once
 // The browser commands of the menus, tool bar, special links and keys: back (to the main
 // page when there is no earlier page), forward, home, stop (only while loading), refresh,
-// copy (when the eBook allows it) and select all. Each is connected to its action.
+// copy (when the eBook allows it) and select all. Each is connected to its action. An eBook's
+// main page is the eBook's choice: it is shown as a page the eBook named (ShowNamedPage).
 
 #include <QObject>
 
@@ -9,6 +10,7 @@ namespace fw::shell {
 
 class Actions;
 class BrowserHost;
+class BrowserView;
 class EBookSession;
 
 class BrowserCommands : public QObject {
@@ -25,6 +27,8 @@ public:
     void SelectAll();
 
 private:
+    void ShowHome(BrowserView& view);
+
     const EBookSession& session_;
     BrowserHost& host_;
     Actions& actions_;

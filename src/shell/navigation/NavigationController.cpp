@@ -113,8 +113,9 @@ void NavigationController::StartProgramLink(const std::string& url) {
     auto link = content::ResolveProgramLink(url, session_.RunningFolder());
     if (!link) {
         CurrentPrompts().Message(
-            window_, Folioweaver::tr("This link names a program outside the eBook's folder. "
-                                     "It was not started.\n\n%1")
+            window_, Folioweaver::tr("This link names a program the eBook may not start: one "
+                                     "outside the eBook's folder, a hidden file, or one beside "
+                                     "an eBook in a home folder. It was not started.\n\n%1")
                          .arg(QString::fromStdString(url.substr(kContentScheme.size()))));
         return;
     }
@@ -162,8 +163,11 @@ void NavigationController::RecordVisit(const QString& title) {
 }
 
 void NavigationController::PageChosen(const QString& url) {
+    // The box keeps the URLs of the pages shown, which a page's script may have changed: an
+    // entry opens only as a plain page of the window.
     BrowserView* view = host_.View();
-    if (view && url != view->LocationURL()) view->NavigatePage(StripScheme(url.toStdString()));
+    if (view && url != view->LocationURL())
+        ShowNamedPage(*view, session_, StripScheme(url.toStdString()));
 }
 
 void NavigationController::StatusTextChange(const QString& url) {

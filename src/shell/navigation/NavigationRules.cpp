@@ -3,6 +3,7 @@
 #include "content/ContentUrl.h"
 #include "core/CaseFold.h"
 #include "core/PathOps.h"
+#include "feedback/FormAction.h"
 
 namespace fw::shell {
 
@@ -11,6 +12,22 @@ namespace {
 bool IsEngineOwnUrl(std::string_view url) {
     return StartsWithIgnoreCase(url, "about:") || StartsWithIgnoreCase(url, "data:") ||
            StartsWithIgnoreCase(url, "blob:");
+}
+
+bool HasControlCharacter(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+// True when a step of the path starts with the program-link marker (">"): the engine's URL
+// of such a path is a program link, whatever folder precedes the step.
+bool HasProgramStep(std::string_view path) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const bool stepStart = i == 0 || path[i - 1] == '/' || path[i - 1] == '\\';
+        if (stepStart && path[i] == '>') return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -78,11 +95,37 @@ bool LeavesWindow(NavigationKind kind) {
            kind == NavigationKind::ProgramLink;
 }
 
+std::optional<std::string> PlainPageTarget(std::string_view path,
+                                           const NavigationContext& context) {
+    const std::string_view rest = path.substr(LinkPathLength(path));
+    if (HasControlCharacter(path)) return std::nullopt;
+    // The file the content server serves for this path: escapes decoded (once, as the
+    // server decodes them), "\" made "/", folder steps resolved.
+    const std::string decoded = content::RequestPath(content::MakeContentUrl(path));
+    if (decoded.empty() || HasControlCharacter(decoded) || HasProgramStep(decoded))
+        return std::nullopt;
+    std::string target = content::EscapeUrlPath(decoded);
+    target += rest;
+    const std::string url = content::MakeContentUrl(target);
+    if (DesignUrl(url) != url || ClassifyNavigation(url, context).kind != NavigationKind::Proceed)
+        return std::nullopt;
+    return target;
+}
+
+std::optional<std::string> EBookFormActionUrl(std::string_view engineUrl) {
+    const std::string design = DesignUrl(engineUrl);
+    if (!design.starts_with(kContentScheme) || content::IsProgramLink(design)) return std::nullopt;
+    std::string url = NormalisePath(design);
+    if (!feedback::IsFormActionUrl(url)) return std::nullopt;
+    return url;
+}
+
 bool UsesReaderInput(EngineNavigation type) {
     return type == EngineNavigation::LinkClicked || type == EngineNavigation::FormSubmitted;
 }
 
 bool StartedByReader(const NavigationSource& source) {
+    if (source.pageRequest) return false;
     if (source.type == EngineNavigation::Typed || source.programRequest) return true;
     return UsesReaderInput(source.type) && source.readerInput;
 }

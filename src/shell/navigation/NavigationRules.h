@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,24 @@ NavigationDecision ClassifyNavigation(std::string_view url, const NavigationCont
 // to the desktop, a program started.
 bool LeavesWindow(NavigationKind kind);
 
+// A page that the window shows because a page or an eBook named it, not the reader: the
+// next page of a form action and the page a GENERATE action fills in, the eBook's home page,
+// a location kept in the history, the favorites or the page history box, a search hit.
+// `path` is the path as it was named (after the scheme prefix: percent escapes, "\", "../"
+// steps, a query and a fragment). It is decided once, on the decoded form, the file the
+// content server serves for it (RequestPath): only a plain page of the window passes (no
+// program link, which a step starting with ">" makes of any URL; no special link, no
+// document for another program, no control character). The answer is the path to give the
+// browser (the decoded path with "%", "?" and "#" escaped, then the query and fragment as
+// named), or nothing.
+std::optional<std::string> PlainPageTarget(std::string_view path, const NavigationContext& context);
+
+// The action URL of a form of the eBook's form actions, as the form actions take it (folder
+// steps resolved), from the URL the engine gives; nothing when the URL is no internal URL,
+// names a program (a program link is no form of the eBook's pages), or its last element
+// starts with no action keyword.
+std::optional<std::string> EBookFormActionUrl(std::string_view engineUrl);
+
 // The engine's own account of how a navigation began (its navigation types, in its order).
 // A clicked link is link-clicked and a submitted form form-submitted, but a script that
 // sets the location or submits a form after the page has loaded gets the same types; a
@@ -92,12 +111,16 @@ struct NavigationSource {
     bool readerInput = false;
     // The program asked for exactly this navigation (a frame chosen in its own controls).
     bool programRequest = false;
+    // The program makes this navigation to a page that a page or the eBook named
+    // (PlainPageTarget): never the reader's, whatever the engine calls it.
+    bool pageRequest = false;
 };
 
 // Whether the reader started the navigation, or the program did for the reader: the
 // program's own loads (typed) and frame navigations; a link-clicked or form-submitted
 // navigation with the reader's input behind it. A redirect, a meta refresh, a frame's own
-// load, back and forward, reload, and a script acting without the reader are not.
+// load, back and forward, reload, a script acting without the reader, and the program's
+// loads of a page that a page named are not.
 bool StartedByReader(const NavigationSource& source);
 
 // True for the navigation types that answer the reader's input (link-clicked,

@@ -1,6 +1,7 @@
 #include "shell/navigation/SessionNavigation.h"
 
 #include "core/ExternalOpen.h"
+#include "shell/browser/BrowserView.h"
 #include "shell/session/EBookSession.h"
 
 namespace fw::shell {
@@ -13,6 +14,14 @@ NavigationContext NavigationContextOf(const EBookSession& session) {
         });
     };
     return context;
+}
+
+bool ShowNamedPage(BrowserView& view, const EBookSession& session, std::string_view path,
+                   const std::string& frame) {
+    const std::optional<std::string> page = PlainPageTarget(path, NavigationContextOf(session));
+    if (!page) return false;
+    view.NavigatePage(*page, frame, BrowserView::For::Page);
+    return true;
 }
 
 } // namespace fw::shell

@@ -1,13 +1,24 @@
 #include "shell/platform/Prompts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QTextDocument>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
 
 namespace fw::shell {
 
@@ -25,6 +36,13 @@ QMessageBox::StandardButton ShowBox(QWidget* parent, QMessageBox::Icon icon, con
     box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());
 }
+
+// The page dialogs up, each with the window it belongs to.
+struct ShownPageDialog {
+    QPointer<QDialog> dialog;
+    QPointer<QWidget> window;
+};
+std::vector<ShownPageDialog> gPageDialogs;
 } // namespace
 
 void Prompts::Message(QWidget* parent, const QString& text) {
@@ -49,6 +67,77 @@ bool Prompts::AskText(QWidget* parent, const QString& text, QString& value) {
     if (dialog.exec() != QDialog::Accepted) return false;
     value = dialog.textValue();
     return true;
+}
+
+PageDialogAnswer Prompts::PageDialog(QWidget* parent, const PageDialogRequest& request) {
+    using Kind = PageDialogRequest::Kind;
+    QWidget* window = parent ? parent->window() : nullptr;
+    // A window of its own, not a child of the page's window (whose controls are off
+    // meanwhile), and not modal: the page's window keeps taking the reader's close.
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("PageDialog"));
+    dialog.setWindowTitle(QApplication::applicationName());
+    auto* column = new QVBoxLayout(&dialog);
+    auto* text = new QLabel(request.text, &dialog);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(text);
+    QLineEdit* value = nullptr;
+    if (request.kind == Kind::Prompt) {
+        value = new QLineEdit(request.value, &dialog);
+        column->addWidget(value);
+    }
+    QCheckBox* end = nullptr;
+    if (!request.endOffer.isEmpty()) {
+        end = new QCheckBox(request.endOffer, &dialog);
+        end->setObjectName(QStringLiteral("PageDialogEnd"));
+        column->addWidget(end);
+    }
+    auto* buttons = new QDialogButtonBox(request.kind == Kind::Alert
+                                             ? QDialogButtonBox::Ok
+                                             : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                         &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    column->addWidget(buttons);
+
+    // The window's controls and commands wait for the answer (disabled, it still closes).
+    QPointer<QWidget> disabled(window && window->isEnabled() ? window : nullptr);
+    if (window) {
+        dialog.winId();
+        if (dialog.windowHandle() && window->windowHandle())
+            dialog.windowHandle()->setTransientParent(window->windowHandle());
+        dialog.adjustSize();
+        dialog.move(window->frameGeometry().center() - dialog.rect().center());
+    }
+    if (disabled) disabled->setEnabled(false);
+    gPageDialogs.push_back({&dialog, window});
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    dialog.activateWindow();
+    loop.exec();
+    gPageDialogs.erase(std::remove_if(gPageDialogs.begin(), gPageDialogs.end(),
+                                      [&dialog](const ShownPageDialog& shown) {
+                                          return !shown.dialog || shown.dialog == &dialog;
+                                      }),
+                       gPageDialogs.end());
+    if (disabled) disabled->setEnabled(true);
+
+    PageDialogAnswer answer;
+    answer.accepted = dialog.result() == QDialog::Accepted;
+    if (value) answer.value = value->text();
+    answer.endForPage = end && end->isChecked();
+    return answer;
+}
+
+void Prompts::EndPageDialogs(QWidget* parent) {
+    QWidget* window = parent ? parent->window() : nullptr;
+    // Copied first: an ended dialog leaves the list when its caller's wait ends.
+    const std::vector<ShownPageDialog> shown = gPageDialogs;
+    for (const ShownPageDialog& page : shown)
+        if (page.dialog && page.window == window) page.dialog->reject();
 }
 
 bool Prompts::WarnYesNo(QWidget* parent, const QString& text) {

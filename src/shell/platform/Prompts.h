@@ -14,6 +14,24 @@ class QWidget;
 
 namespace fw::shell {
 
+// A page's own dialog (alert, confirm, prompt), as the page asked for it.
+struct PageDialogRequest {
+    enum class Kind { Alert, Confirm, Prompt };
+    Kind kind = Kind::Alert;
+    QString text;  // the page's message (plain text)
+    QString value; // Prompt: the value the page offers
+    // When not empty, the dialog offers a check box with this text ("do not let this page
+    // show more dialogs").
+    QString endOffer;
+};
+
+// The reader's answer to a page's dialog.
+struct PageDialogAnswer {
+    bool accepted = false;   // OK (an alert's only button); false: Cancel, or closed
+    QString value;           // Prompt: the text the reader gave
+    bool endForPage = false; // the check box of `endOffer` was ticked
+};
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -25,6 +43,13 @@ public:
     virtual bool Confirm(QWidget* parent, const QString& text);
     // A line of text asked for; false when cancelled.
     virtual bool AskText(QWidget* parent, const QString& text, QString& value);
+    // A page's own dialog, for the page of the view `parent`. Its window waits for the answer
+    // but can still be closed: its controls and commands are off meanwhile, the dialog is a
+    // window of its own above it, and EndPageDialogs ends it.
+    virtual PageDialogAnswer PageDialog(QWidget* parent, const PageDialogRequest& request);
+    // Ends the page dialogs shown for the window of `parent` (each as closed): the window
+    // closes.
+    virtual void EndPageDialogs(QWidget* parent);
     // A warning with the buttons Yes and No; true for Yes.
     virtual bool WarnYesNo(QWidget* parent, const QString& text);
     // An open-file dialog for an existing file; empty when cancelled.

@@ -29,6 +29,8 @@ BrowserPage* PrintPage::Page() {
                                                         : NavigationAnswer::Refuse;
     };
     page->NewWindow = [](QWebEnginePage::WebWindowType) { return nullptr; };
+    // No reader looks at this page: it answers its own dialogs, as dismissed.
+    page->DismissDialogs();
     host_.KeepHidden(page);
     page_ = page;
     return page_;

@@ -4,7 +4,8 @@
 // server, and kept by the host, which destroys it with the other browsers when the window
 // closes. It loads a page by its path and prints it as the print command does (PrintJob):
 // with the print dialog, or to a PDF file the caller names. Nothing it shows leaves it: a
-// navigation to anything but the eBook's pages is refused.
+// navigation to anything but the eBook's pages is refused. No reader looks at it: the
+// page's dialogs (alert, confirm, prompt) are answered as dismissed without showing.
 
 #include "feedback/FeedbackShell.h"
 #include "shell/printing/PrintJob.h"

@@ -1,6 +1,8 @@
 #include "shell/printing/StoredPagePrint.h"
 
+#include "content/ContentServer.h"
 #include "content/ContentUrl.h"
+#include "content/StoredFiles.h"
 #include "shell/browser/BrowserPage.h"
 #include "shell/browser/ContentScheme.h"
 #include "shell/navigation/NavigationRules.h"
@@ -42,6 +44,15 @@ std::string PrintStoredPage(const std::string& ebook, const std::string& page,
     EBookSession session(ebook, {});
     if (!session.CheckForEBook(ebook)) return ebook + ": not an eBook";
     session.LoadEBook(ebook);
+    // A page larger than the program shows is refused before any of it is read.
+    if (const std::optional<size_t> index = session.Catalog().IndexOf(page)) {
+        const CatalogEntry& entry = session.Catalog()[*index];
+        const uint64_t size = content::StoredFileSize(*session.EBookFile(), entry.Def, entry.Name);
+        if (size > content::kLargestShownFile)
+            return page + ": the page is " + std::to_string(size) +
+                   " bytes long, more than the program shows (" +
+                   std::to_string(content::kLargestShownFile) + " bytes); it is not printed";
+    }
     session.ServeEBook();
     // Root-relative links resolve against the home page's folder, as in the viewer.
     session.SetCurrentDocument(session.Tail().SourceRoot + "/" + session.Tail().HomePage);
@@ -50,6 +61,8 @@ std::string PrintStoredPage(const std::string& ebook, const std::string& page,
     std::string fault;
     {
         BrowserPage view(profile);
+        // No one looks at the page: its dialogs are answered as dismissed, never shown.
+        view.DismissDialogs();
         // The page stays with the eBook's pages; nothing is handed to the desktop.
         view.BeforeNavigate = [](const QUrl& url, const NavigationSource&) {
             return ClassifyNavigation(DesignUrl(url.toString().toStdString()), {}).kind ==

@@ -1,8 +1,9 @@
 #pragma once
 // `folioweaver print`: one stored page of an eBook printed to a PDF file without a window,
 // as the viewer prints it (the page's header and footer on every page, the reader's saved
-// page setup as the paper). The application object must exist (the command makes it, with
-// the offscreen platform) and the engine be prepared (PrepareBrowserEngine).
+// page setup as the paper). No one looks at the page: its dialogs (alert, confirm, prompt)
+// are answered as dismissed, never shown. The application object must exist (the command
+// makes it, with the offscreen platform) and the engine be prepared (PrepareBrowserEngine).
 
 #include "core/OutputFile.h"
 #include "reader/PageSetup.h"

@@ -6,6 +6,7 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/navigation/SessionNavigation.h"
 #include "shell/platform/EventWait.h"
 #include "shell/platform/Prompts.h"
 #include "shell/platform/SteadyTicks.h"
@@ -133,17 +134,22 @@ void StartupSequence::OpenEBook(const std::string& path) {
     const EBookTail& tail = session_.Tail();
     const std::string home = tail.SourceRoot + "/" + tail.HomePage;
     session_.SetCurrentDocument(home);
-    std::string first = home;
+    std::string first;
     if (const std::string argument = StartArgument(); !argument.empty()) {
         const content::StartPage start =
             content::ResolveStartPage(argument, tail.SourceRoot, [this](std::string_view name) {
                 return session_.Catalog().Find(FoldCase(name)) != nullptr;
             });
-        if (!start.document.empty()) first = start.navigation;
+        first = start.document.empty() ? std::string() : start.navigation;
     }
 
+    // The page the reader's command line names; else the home page, which the eBook names:
+    // shown only as a plain page of the window.
     BrowserView* view = host_.View();
-    view->NavigatePage(first);
+    if (!first.empty())
+        view->NavigatePage(first);
+    else
+        ShowNamedPage(*view, session_, home);
     QApplication::restoreOverrideCursor();
     view->WaitUntilIdle();
 

@@ -1,0 +1,90 @@
+#include "serve/SearchResults.h"
+#include "serve/MimeTypes.h"
+#include "serve/ResponseCache.h"
+
+#include "common/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fw::serve;
+
+TEST(SearchResults, JsonOfHits) {
+    EXPECT_EQ(SearchResultsJson({}), "[]\n");
+    const std::string json = SearchResultsJson(
+        {{"sub/a b.htm", "Say \"hi\" \\ there"}, {"x.htm", std::string("tab\there\x01\x7F", 10)}});
+    EXPECT_EQ(json, "[{\"name\": \"sub/a b.htm\", \"title\": \"Say \\\"hi\\\" \\\\ there\"},\n"
+                    " {\"name\": \"x.htm\", \"title\": \"tab\\there\\u0001\\u007f\"}]\n");
+    // UTF-8 passes; bytes that are not UTF-8 become U+FFFD.
+    EXPECT_EQ(JsonString("\xC3\xA9\xFF"), "\"\xC3\xA9\xEF\xBF\xBD\"");
+}
+
+TEST(SearchResults, TheLineAroundAHit) {
+    const std::string page =
+        "<html><head><title>T</title><style>p{color:red}</style>"
+        "<script>var hidden = 'needle in script';</script></head><body>"
+        "<p>First words of the page.</p>\n<p>Some    text &amp; more before the "
+        "<b>NeEdLe</b> and after it, with &lt;brackets&gt; too.</p></body></html>";
+    EXPECT_EQ(VisibleText(page), "T First words of the page. Some text & more before the "
+                                 "NeEdLe and after it, with <brackets> too.");
+    EXPECT_EQ(HitLine(page, "needle", 20),
+              "\xE2\x80\xA6 & more before the NeEdLe and after it, with \xE2\x80\xA6");
+    // Not in the text (a hit in the keywords): the start of the text.
+    EXPECT_EQ(HitLine(page, "absent", 10), "T First words of the \xE2\x80\xA6");
+    // Letters beyond ASCII found through case folding; no character is split.
+    const std::string greek = "<p>" + std::string(30, 'x') + " \xCE\x91\xCE\x92\xCE\x93 y</p>";
+    const std::string line = HitLine(greek, "\xCE\xB1\xCE\xB2\xCE\xB3", 3);
+    EXPECT_NE(line.find("\xCE\xB1\xCE\xB2\xCE\xB3"), std::string::npos) << line;
+}
+
+TEST(ResponseCache, KeepsTheMostRecentWithinItsBudget) {
+    ResponseCache cache(1000, 400);
+    auto file = [](size_t size) {
+        auto f = std::make_shared<CachedFile>();
+        f->body = fw::compress::SharedBytes(std::vector<uint8_t>(size, 'x'));
+        return f;
+    };
+    cache.Put(1, "a", file(300));
+    cache.Put(1, "b", file(300));
+    cache.Put(1, "big", file(401)); // larger than the largest kept
+    EXPECT_FALSE(cache.Find(1, "big"));
+    EXPECT_TRUE(cache.Find(1, "a")); // now the most recent
+    cache.Put(2, "a", file(300));    // another load of the eBook: another entry
+    EXPECT_EQ(cache.BytesHeld(), 900u);
+    cache.Grow(1, "a", 200); // its gzipped body: "b" goes
+    EXPECT_FALSE(cache.Find(1, "b"));
+    EXPECT_TRUE(cache.Find(1, "a"));
+    EXPECT_EQ(cache.BytesHeld(), 800u);
+    cache.Grow(1, "gone", 5000); // nothing held for it: nothing counted
+    EXPECT_EQ(cache.BytesHeld(), 800u);
+    cache.Drop(1);
+    EXPECT_FALSE(cache.Find(1, "a"));
+    EXPECT_TRUE(cache.Find(2, "a"));
+    EXPECT_EQ(cache.BytesHeld(), 300u);
+    EXPECT_EQ(cache.Entries(), 1u);
+}
+
+TEST(MimeTypes, WebTypesFirstThenTheDesktopsDatabase) {
+    fw::test::TempDir dir;
+    fw::test::WriteFile(dir / "globs2", "# comment\n"
+                                        "80:application/x-first:*.zzq\n"
+                                        "50:application/x-second:*.zzq\n"
+                                        "50:text/x-python:*.py\n"
+                                        "50:application/x-evil:*.html\n"
+                                        "50:text/x-pattern:*.[ab]x\n"
+                                        "50:text/x-name:README\n"
+                                        "garbage\n");
+    const MimeTypes types({dir / "globs2", dir / "missing"});
+    EXPECT_EQ(types.TypeOf("library/os.html"), "text/html"); // the table wins
+    EXPECT_EQ(types.TypeOf("A.HTM"), "text/html");
+    EXPECT_EQ(types.TypeOf("x/app.js"), "text/javascript");
+    EXPECT_EQ(types.TypeOf("pic.PNG"), "image/png");
+    EXPECT_EQ(types.TypeOf("f.woff2"), "font/woff2");
+    EXPECT_EQ(types.TypeOf("a.zzq"), "application/x-first"); // highest weight first
+    EXPECT_EQ(types.TypeOf("s/x.py"), "text/x-python");
+    for (const char* none : {"a.ax", "README", "noext", "dir.d/noext", "trailing.", ".hidden"})
+        EXPECT_EQ(types.TypeOf(none), "application/octet-stream") << none;
+}
+
+} // namespace
