@@ -41,7 +41,8 @@ fuzz: deps
 	./scripts/fuzz build-fuzz $(FUZZ_SECONDS)
 
 # The tests built with the address and undefined-behaviour sanitizers (gcc), in their own
-# tree; slow, so run it before merging rather than at every change. Every report fails
+# tree (the window module linked with them as the program is); slow, so run it before
+# merging rather than at every change. Every report fails
 # its test. sanitizers/lsan.supp suppresses leaks of the browser engine's and fontconfig's
 # own memory, never ours. The engine's code also deletes objects through a pointer of
 # the wrong size, which the sanitizer cannot suppress by library: the suites that start
@@ -58,7 +59,8 @@ SANITIZER_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/sanitizers/lsan.supp:print_s
 asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFW_BENCH=OFF \
 	    -DCMAKE_CXX_FLAGS="$(SANITIZE) $(SANITIZE_WARNINGS)" \
-	    -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" $(ASAN_CMAKE_FLAGS)
+	    -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" -DCMAKE_MODULE_LINKER_FLAGS="$(SANITIZE)" \
+	    $(ASAN_CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=$(ASAN_RUN) $(SANITIZER_ENV) \
 	    ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE engine

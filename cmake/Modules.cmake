@@ -1,19 +1,39 @@
-# fw_add_module(TARGET FOLDER DEPS ...): a static library of every .cpp below src/FOLDER.
-# A folder with no sources yet becomes an INTERFACE library, so that later layers can
-# name it before it has code.
+# fw_add_module(TARGET FOLDER [ONLY FILE...] [EXCLUDE FILE...] [FROM_PROGRAM TARGET...]
+#               DEPS ...): a static library of every .cpp below src/FOLDER (ONLY: of these
+# files of the folder alone; EXCLUDE: of all but these). A folder with no sources yet
+# becomes an INTERFACE library, so that later layers can name it before it has code.
+#
+# FROM_PROGRAM names plain layers that the library uses but that an embedded module takes
+# from the executable (cmake/EmbeddedModules.cmake): they are linked like DEPS into
+# everything but an embedded module, which finds them in the program at run time. Such a
+# library is meant for a module, so it is built as position-independent code.
 set(FW_ALL_MODULES "")
 function(fw_add_module target folder)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp
-         ${PROJECT_SOURCE_DIR}/src/${folder}/*.qrc)
+    cmake_parse_arguments(ARG "" "" "ONLY;EXCLUDE;FROM_PROGRAM;DEPS" ${ARGN})
+    set(dir ${PROJECT_SOURCE_DIR}/src/${folder})
+    if(ARG_ONLY)
+        list(TRANSFORM ARG_ONLY PREPEND ${dir}/ OUTPUT_VARIABLE sources)
+    else()
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.qrc)
+        foreach(file ${ARG_EXCLUDE})
+            list(REMOVE_ITEM sources ${dir}/${file})
+        endforeach()
+    endif()
+    set(deps ${ARG_DEPS})
+    foreach(layer ${ARG_FROM_PROGRAM})
+        list(APPEND deps "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:FW_EMBEDDED_MODULE>>>:${layer}>")
+    endforeach()
     if(sources)
         add_library(${target} STATIC ${sources})
         target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-        target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+        target_link_libraries(${target} PUBLIC ${deps})
+        if(ARG_FROM_PROGRAM)
+            set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        endif()
     else()
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-        target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+        target_link_libraries(${target} INTERFACE ${deps})
     endif()
     set(FW_ALL_MODULES ${FW_ALL_MODULES} ${target} PARENT_SCOPE)
 endfunction()

@@ -44,10 +44,24 @@ decrypt) serves scripts.")
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The shared libraries the program links (Qt, SQLite, libcurl, libgcrypt ...) are found by
-# dpkg-shlibdeps; what it runs but does not link is named here: the engine's helper
-# process and its data, the desktop's openers, and the font the Chinese interface needs.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The shared libraries the program and its embedded modules link (SQLite, libgcrypt; Qt,
+# qpdf, libcurl ...) are found by dpkg-shlibdeps, run over the program and every module when
+# the package is made (cmake/PackageDepends.cmake): CPack's own run would see only the
+# program's file, which names none of the modules' libraries. What the program runs but
+# does not link is named here: the engine's helper process and its data, the desktop's
+# openers, and the font the Chinese interface needs.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, xdg-utils")
+set(fw_linked_files $<TARGET_FILE:folioweaver>)
+get_property(fw_module_names GLOBAL PROPERTY FW_EMBEDDED_MODULES)
+foreach(name ${fw_module_names})
+    list(APPEND fw_linked_files $<TARGET_FILE:folioweaver_${name}>)
+endforeach()
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake CONTENT
+     "set(FW_LINKED_FILES \"${fw_linked_files}\")
+set(FW_SHLIBDEPS_FOLDER \"${PROJECT_BINARY_DIR}/shlibdeps\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/PackageDepends.cmake\")
+")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
 include(CPack)

@@ -40,7 +40,7 @@ std::string HelpText() {
         text += "  folioweaver " + command.usage + "\n      " + command.summary + "\n";
     text += "\n"
             "  folioweaver help COMMAND        the help of one command (or COMMAND --help)\n"
-            "  folioweaver --version           the program's version\n"
+            "  folioweaver --version           the program's version and the Qt it is built with\n"
             "\n"
             "An eBook started with one argument opens that document instead of its home page.\n";
     return text;

@@ -34,7 +34,7 @@ const Command* FindCommand(const std::string& name);
 std::string HelpText();
 // The help of one command: its usage line, its summary and its details.
 std::string CommandHelpText(const Command& command);
-// "folioweaver 0.1.0" and the versions of Qt and the browser engine.
+// "folioweaver 0.1.0" and the versions of Qt and the browser engine it is built with.
 std::string VersionText();
 
 struct CommandRegistrar {

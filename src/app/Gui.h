@@ -1,7 +1,9 @@
 #pragma once
 // The windowed program: the authoring window, or the viewer of the eBook appended to
-// the running executable. Returns the application's exit status: 1 when the eBook cannot
-// be read at all (after one message saying why; no window stays open).
+// the running executable. It runs in the window module (src/app/window), which brings the
+// browser engine and the widgets; the command line never maps them. Returns the
+// application's exit status: 1 when the eBook cannot be read at all (after one message
+// saying why; no window stays open), or when the window module cannot be loaded.
 //
 // Start-up timing: with the environment variable FOLIOWEAVER_EXIT_AFTER_FIRST_PAGE set
 // (to anything but the empty string), the window writes one line on standard error when

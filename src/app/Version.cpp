@@ -1,14 +1,11 @@
-// folioweaver --version: the program's version, and the Qt and browser engine it runs on.
+// folioweaver --version: the program's version, and the Qt and browser engine it is built
+// with (from the build, so that the command loads no Qt library).
 #include "app/Commands.h"
-
-#include <QtGlobal>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 namespace fw::app {
 
 std::string VersionText() {
-    return std::string("folioweaver ") + FW_VERSION + "\nQt " + qVersion() + ", Qt WebEngine " +
-           qWebEngineVersion() + " (Chromium " + qWebEngineChromiumVersion() + ")\n";
+    return std::string("folioweaver ") + FW_VERSION + "\nbuilt with " + FW_BUILT_WITH + "\n";
 }
 
 } // namespace fw::app

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace fw::authoring {
 namespace {
 
@@ -54,6 +56,22 @@ TEST(FindIconImage, FindsTheProgramsOwnImage) {
     // The pattern's own copy lies just before it.
     EXPECT_TRUE(std::equal(IconPattern().begin(), IconPattern().end(),
                            program.begin() + std::ptrdiff_t(*at) - 16));
+}
+
+// The pattern lies in the program's file twice only, as its copy and as the image: not in
+// the window module the program carries (which takes the image from the program), so the
+// writer replaces the image the viewer draws.
+TEST(FindIconImage, TheProgramHoldsThePatternOnlyAtItsCopyAndTheImage) {
+    const std::vector<uint8_t> program = ReadFile(FW_PROGRAM);
+    const std::vector<uint8_t> pattern = Pattern();
+    std::vector<size_t> hits;
+    for (auto it = program.begin();
+         (it = std::search(it, program.end(), pattern.begin(), pattern.end())) != program.end();
+         ++it)
+        hits.push_back(size_t(it - program.begin()));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[1], hits[0] + kIconPatternSize);
+    EXPECT_EQ(FindIconImage(program), hits[1]);
 }
 
 // An icon file: 6-byte directory header, one 16-byte entry, the 744-byte image.
