@@ -66,6 +66,7 @@ BrowserView::~BrowserView() {
 
 void BrowserView::NavigatePage(const std::string& path, const std::string& targetFrame,
                                For requester) {
+    emit NavigationRequested();
     QUrl url(QString::fromStdString(content::MakeContentUrl(path)), QUrl::TolerantMode);
     // A page's target is the page's navigation, in the window or in a frame.
     if (requester == For::Page) page_->ExpectPageNavigation(url);

@@ -64,6 +64,10 @@ public:
     bool FNo3DBorder = false;
 
 signals:
+    // NavigatePage was called: emitted before anything of that navigation reaches the
+    // engine, so that what the window presents is followed before the page's first request
+    // (the engine's loadStarted comes later, from the event loop).
+    void NavigationRequested();
     // A special link's name ("#FWBACK" ...), clicked in the page.
     void SpecialLinkClicked(const QString& name);
     // A form of the eBook's form actions, submitted in the page (PageBridge).
