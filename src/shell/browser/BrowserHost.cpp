@@ -35,8 +35,8 @@ void BrowserHost::CreateView(bool noScrollBars) {
     emit ViewCreated(view_);
 }
 
-QWebEnginePage* BrowserHost::NewWindowPage() {
-    return catcher_ ? catcher_->NewPage() : nullptr;
+QWebEnginePage* BrowserHost::NewWindowPage(NavigationContext context) {
+    return catcher_ ? catcher_->NewPage(std::move(context)) : nullptr;
 }
 
 void BrowserHost::ApplyOptions(bool noScrollBars, bool noContextMenu, bool kiosk) {

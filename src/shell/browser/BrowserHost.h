@@ -6,6 +6,8 @@
 // eBook asks for none; parts that work with the view take it from here each time, and hear of a new
 // one through ViewCreated. A bar that asks about the page (the network bar) sits above the view.
 
+#include "shell/navigation/NavigationRules.h"
+
 #include <QFrame>
 
 #include <QPointer>
@@ -37,8 +39,9 @@ public:
     BrowserView* View() const { return view_; }
     // The window's profile (for browsers the window keeps hidden).
     ContentProfile& Profile() const { return *profile_; }
-    // A hidden page that takes over a new window's navigation.
-    QWebEnginePage* NewWindowPage();
+    // A hidden page that takes over a new window's navigation, decided in `context` (the
+    // navigation rules' context of the window's eBook).
+    QWebEnginePage* NewWindowPage(NavigationContext context);
 
     // The host's side of an eBook's options: a view without scroll bars, no context menu,
     // no border in kiosk mode.
