@@ -146,19 +146,24 @@ TLinkChecker::TLinkChecker(const std::vector<TSourceFile>& files, std::string ho
       homeFolder_(std::string(FolderPart(home_)) + "/"), rootSite_(FolderPart(home_).empty()),
       results_(files.size()) {
     byName_.reserve(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        byName_.emplace(files[i].Name, i);
+    auto add = [this](const std::string& path, std::size_t i) {
+        const auto [at, added] = byName_.emplace(FoldCase(path), Named{i, &path});
         // Every folder on the way to the file, as a catalog name.
-        std::string_view folder = FolderPart(files[i].Name);
+        std::string_view folder = FolderPart(at->first);
         while (!folder.empty() && folders_.emplace(folder).second)
             folder = FolderPart(folder);
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        add(files[i].Path, i);
+        // A file's other names lead to it too.
+        for (const std::string& alias : files[i].Aliases)
+            add(alias, i);
     }
 }
 
-std::optional<std::size_t> TLinkChecker::Lookup(const std::string& path) const {
+const TLinkChecker::Named* TLinkChecker::Lookup(const std::string& path) const {
     const auto at = byName_.find(FoldCase(path));
-    if (at == byName_.end()) return std::nullopt;
-    return at->second;
+    return at == byName_.end() ? nullptr : &at->second;
 }
 
 TLinkChecker::Resolved TLinkChecker::ResolvePath(const std::string& path, bool rootPath) const {
@@ -172,9 +177,9 @@ TLinkChecker::Resolved TLinkChecker::ResolvePath(const std::string& path, bool r
                       [&](const std::string& c) { return !StartsWithIgnoreCase(c, homeFolder_); });
     }
     for (const std::string& candidate : candidates) {
-        if (std::optional<std::size_t> index = Lookup(candidate)) {
-            resolved.index = index;
-            resolved.caseDiffers = candidate != files_[*index].Path;
+        if (const Named* named = Lookup(candidate)) {
+            resolved.index = named->index;
+            resolved.caseDiffers = candidate != *named->path;
             return resolved;
         }
     }
@@ -420,10 +425,9 @@ TCompileReport TLinkChecker::Finish() {
     // The pages the reader can reach from the home page.
     std::vector<bool> reached(files_.size(), false);
     std::deque<std::size_t> next;
-    const std::optional<std::size_t> home = Lookup(home_);
-    if (home) {
-        reached[*home] = true;
-        next.push_back(*home);
+    if (const Named* home = Lookup(home_)) {
+        reached[home->index] = true;
+        next.push_back(home->index);
     }
     while (!next.empty()) {
         const std::size_t at = next.front();

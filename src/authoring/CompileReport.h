@@ -119,7 +119,12 @@ private:
         }
     };
     using Cache = std::unordered_map<std::string, Outcome, PathHash, std::equal_to<>>;
-    std::optional<std::size_t> Lookup(const std::string& path) const;
+    // A catalog name's file and the path it was named by (the file's own or an alias).
+    struct Named {
+        std::size_t index;
+        const std::string* path;
+    };
+    const Named* Lookup(const std::string& path) const;
     Resolved ResolvePath(const std::string& path, bool rootPath) const;
     Outcome ResolveLink(const std::string& target, bool rootPath, const std::string& base) const;
     void Check(std::size_t index, const TFoundLink& link, std::string& base, bool& outsideBase,
@@ -132,10 +137,10 @@ private:
     const std::vector<TSourceFile>& files_;
     std::string home_;
     std::string sourceRoot_;
-    std::string homeFolder_; // the home page's folder and "/"
-    bool rootSite_;          // the home page lies in the root folder itself
-    std::unordered_map<std::string, std::size_t> byName_; // catalog name -> file
-    std::unordered_set<std::string> folders_;             // catalog names of stored folders
+    std::string homeFolder_;                        // the home page's folder and "/"
+    bool rootSite_;                                 // the home page lies in the root folder itself
+    std::unordered_map<std::string, Named> byName_; // catalog name -> file
+    std::unordered_set<std::string> folders_;       // catalog names of stored folders
     std::vector<FileResult> results_;
 };
 

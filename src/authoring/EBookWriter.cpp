@@ -7,6 +7,7 @@
 #include "authoring/SourceWalk.h"
 #include "authoring/WriterStream.h"
 #include "compress/TCompress.h"
+#include "core/CaseFold.h"
 #include "core/EBookSignature.h"
 #include "core/OutputFile.h"
 #include "core/PathOps.h"
@@ -257,7 +258,10 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
         def.HasFrameset = coded.HasFrameset;
         def.NoIndex = coded.NoIndex;
         def.Uncompressed = coded.Uncompressed;
-        catalog.Add(file.Name, std::move(def));
+        const size_t stored = catalog.Add(file.Name, std::move(def));
+        // The file's other names follow it, naming the same stored bytes.
+        for (const std::string& alias : file.Aliases)
+            catalog.Add(FoldCase(alias), StoredFileEntry(catalog[stored].Def));
         result.BytesIn += coded.SourceSize;
     }
     if (progress) report(Stage::Compiling, files.size(), {}, out.position());

@@ -5,6 +5,7 @@
 #include "core/Scramble.h"
 #include "core/StoredName.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -116,6 +117,8 @@ void TSourceWalk::Walk(const std::string& folder) {
         const auto [known, added] = listed_.try_emplace({id.Device, id.Inode}, files_.size(), link);
         if (!added) {
             // A file met again is stored once: under a name of its own rather than a link's.
+            // The other name is kept as an alias of the stored bytes when the catalog can
+            // hold it.
             auto& [index, listedAsLink] = known->second;
             TSourceFile& first = files_[index];
             std::string other = path;
@@ -126,8 +129,20 @@ void TSourceWalk::Walk(const std::string& folder) {
                 listedAsLink = false;
             }
             std::erase(tooLong_, other);
-            skipped_.push_back(other + ": the same file as " + first.Path +
-                               ", which is stored once under that name");
+            // A name the file already has (in another letter case) adds nothing.
+            const std::string folded = FoldCase(other);
+            const bool named = folded == first.Name ||
+                               std::ranges::any_of(first.Aliases, [&](const std::string& a) {
+                                   return FoldCase(a) == folded;
+                               });
+            if (!named && IsStorableAlias(other)) {
+                first.Aliases.push_back(other);
+                skipped_.push_back(other + ": the same file as " + first.Path +
+                                   ", which is stored once and found under both names");
+            } else {
+                skipped_.push_back(other + ": the same file as " + first.Path +
+                                   ", which is stored once under that name");
+            }
             continue;
         }
         TSourceFile file;
@@ -142,20 +157,34 @@ void TSourceWalk::Walk(const std::string& folder) {
     }
 }
 
+bool TSourceWalk::IsStorableAlias(const std::string& path) {
+    const std::string name = FoldCase(path);
+    return path.size() <= kMaxPathBytes && name.find(char(kScrambleByte)) == std::string::npos &&
+           IsUsableName(name);
+}
+
 void TSourceWalk::CheckNames() const {
     std::vector<std::string> clashes;
     std::vector<std::string> unstorable;
     std::vector<std::string> unusable;
     std::unordered_map<std::string_view, size_t> seen;
     seen.reserve(files_.size());
+    std::unordered_map<std::string, std::string> aliasNames; // folded alias -> its path
     for (size_t i = 0; i < files_.size(); ++i) {
         const auto& file = files_[i];
         auto [at, added] = seen.emplace(file.Name, i);
         if (!added) clashes.push_back(files_[at->second].Path + " and " + file.Path);
+        for (const std::string& alias : file.Aliases) {
+            auto [other, fresh] = aliasNames.emplace(FoldCase(alias), alias);
+            if (!fresh) clashes.push_back(other->second + " and " + alias);
+        }
         if (file.Name.find(char(kScrambleByte)) != std::string::npos)
             unstorable.push_back(file.Path);
         if (!IsUsableName(file.Name)) unusable.push_back(file.Path);
     }
+    for (const auto& [name, alias] : aliasNames)
+        if (const auto at = seen.find(name); at != seen.end())
+            clashes.push_back(files_[at->second].Path + " and " + alias);
     std::string message;
     if (!clashes.empty())
         message += "file names that differ only in letter case would share one catalog name:" +

@@ -11,13 +11,13 @@
 // another listed folder) is not walked again, so no loop is endless. A file reached a second
 // time (a symbolic link to a file of the walk, a hard link) is stored once, under one name:
 // the name that is not a symbolic link itself when there is one, else the first met; each
-// other name is noted (Skipped). The eBook's layout gives every catalog entry stored bytes
-// of its own, back to back, so a second name cannot share them; a search lists the file
-// once.
+// other name the catalog can hold becomes an alias (an entry naming the same stored bytes,
+// right after the file's own) and is noted (Skipped), as is a name it cannot hold. A
+// search reads such a file once and lists it under its first name.
 //
 // The walk collects every file first and checks the names before anything is written:
-// two files whose catalog names (the lower-cased full paths) are equal, full paths longer
-// than 255 bytes, and paths holding control bytes (which no reader could use) stop the
+// two files (or aliases) whose catalog names (the lower-cased full paths) are equal, full paths
+// longer than 255 bytes, and paths holding control bytes (which no reader could use) stop the
 // compile with an error naming them (control bytes shown escaped).
 
 #include "authoring/CompileProgress.h"
@@ -38,6 +38,9 @@ struct TSourceFile {
     std::string Name; // the catalog name: Path folded to lower case
     uint64_t Size = 0;
     FileId Id; // device and inode
+    // Other full paths of the same file (symbolic or hard links met in the walk), stored
+    // as catalog entries naming the same bytes.
+    std::vector<std::string> Aliases;
 };
 
 class TSourceWalk {
@@ -63,6 +66,8 @@ public:
 
 private:
     void Walk(const std::string& folder);
+    // Whether the catalog can hold `path` as a name (length, bytes a reader can use).
+    static bool IsStorableAlias(const std::string& path);
     void Report(const std::string& current);
 
     std::optional<FileId> earlierEBook_; // the eBook at the output path, if there is one

@@ -121,22 +121,23 @@ Located Locate(const ContentServer::State& st, const std::string& requested) {
 // The file's content: expanded unless stored unchanged; `pass` tells whether the
 // template pass applies (not to files stored unchanged). An expanded file is shared with
 // the expanded-file cache, not copied.
-[[noreturn]] void TooLargeToShow(const std::string& fileName, uint64_t size) {
+[[noreturn]] void TooLargeToShow(const std::string& fileName, uint64_t size, uint64_t largest) {
     throw EStoredFileFault(fileName + ": " + std::to_string(size) + " bytes, more than the " +
-                               std::to_string(kLargestShownFile) + " the program shows",
+                               std::to_string(largest) + " the program shows",
                            "This file is " + std::to_string(size) +
                                " bytes long, more than the program shows (" +
-                               std::to_string(kLargestShownFile) + " bytes).");
+                               std::to_string(largest) + " bytes).");
 }
 
 compress::SharedBytes Produce(const ContentServer::State& st, const Located& loc, bool& pass) {
     if (loc.where == Where::Disk) {
         pass = true;
-        std::vector<uint8_t> bytes = ReadWholeFile(loc.fileName, kLargestShownFile + 1);
-        if (bytes.size() > kLargestShownFile) {
+        const uint64_t largest = st.ebook.largestFile;
+        std::vector<uint8_t> bytes = ReadWholeFile(loc.fileName, largest + 1);
+        if (bytes.size() > largest) {
             std::error_code ec;
             const uintmax_t size = std::filesystem::file_size(loc.fileName, ec);
-            TooLargeToShow(loc.fileName, ec ? bytes.size() : size);
+            TooLargeToShow(loc.fileName, ec ? bytes.size() : size, largest);
         }
         return compress::SharedBytes(std::move(bytes));
     }
@@ -146,8 +147,8 @@ compress::SharedBytes Produce(const ContentServer::State& st, const Located& loc
     }
     // What the file would take is known before any of it is read or expanded.
     if (const uint64_t size = StoredFileSize(*st.ebook.file, *loc.def, loc.fileName);
-        size > kLargestShownFile)
-        TooLargeToShow(loc.fileName, size);
+        size > st.ebook.largestFile)
+        TooLargeToShow(loc.fileName, size, st.ebook.largestFile);
     compress::TCompress compressor; // one per request
     if (loc.def->Uncompressed)
         return ReadStoredFile(*st.ebook.file, *loc.def, loc.fileName, compressor, st.ebook.cache);

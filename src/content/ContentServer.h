@@ -85,6 +85,9 @@ struct EBookSource {
     TReadAheadCache* cache = nullptr;
     // Memory for expanded files kept for the next request of the same file (0: none).
     size_t expandedCacheBytes = 16 << 20;
+    // The largest file served (each is held whole): a larger one is refused with the error
+    // page before any of it is read or expanded.
+    uint64_t largestFile = kLargestShownFile;
 };
 
 // What a previewed page may read from disk in authoring mode: the files a compile of the

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <utility>
 
 namespace fw {
 
@@ -36,6 +38,31 @@ void CheckStoredRange(ByteReader& in, const StoredFileEntry& def, uint64_t limit
                 std::to_string(limit));
     }
 }
+
+// The order of the stored bytes: each entry's bytes follow the previous entry's, back to
+// back, or are exactly the bytes of an earlier entry (one file stored once and named
+// twice). Any other overlap or gap is damage.
+class StoredOrder {
+public:
+    // True when `def` may come next.
+    bool Accepts(const StoredFileEntry& def) const {
+        return first_ || uint64_t(def.FileOffset) == end_ ||
+               ranges_.contains({def.FileOffset, def.StoredSize});
+    }
+    void Add(const StoredFileEntry& def) {
+        if (!ranges_.insert({def.FileOffset, def.StoredSize}).second) return; // a repeat
+        if (first_ || uint64_t(def.FileOffset) == end_)
+            end_ = uint64_t(def.FileOffset) + uint64_t(def.StoredSize);
+        first_ = false;
+    }
+    // Where the last stored bytes end.
+    uint64_t End() const { return end_; }
+
+private:
+    bool first_ = true;
+    uint64_t end_ = 0;
+    std::set<std::pair<int32_t, int32_t>> ranges_;
+};
 
 } // namespace
 
@@ -104,8 +131,9 @@ EBookContents LoadEBook(ByteReader& in) {
                 std::to_string(in.remaining()) + " left");
     }
     book.Catalog.Reserve(size_t(count));
-    // The stored files lie back to back in catalog order, the last ending at the catalog.
-    uint64_t storedEnd = 0;
+    // The stored files lie back to back in catalog order, the last ending at the catalog; an
+    // entry may name exactly the bytes of an earlier one.
+    StoredOrder order;
     for (int32_t i = 0; i < count; ++i) {
         // The label is made only for a message: "catalog entry 12 (/site/a.htm)".
         const std::string* entryName = nullptr;
@@ -117,16 +145,16 @@ EBookContents LoadEBook(ByteReader& in) {
         entryName = &name;
         StoredFileEntry def = StoredFileEntry::CreateFromStream(in);
         CheckStoredRange(in, def, uint64_t(catalogOffset), "the catalog offset");
-        if (i > 0 && uint64_t(def.FileOffset) != storedEnd) {
+        if (!order.Accepts(def)) {
             in.Fail("file offset " + std::to_string(def.FileOffset) +
                     " does not follow the previous stored file, which ends at " +
-                    std::to_string(storedEnd));
+                    std::to_string(order.End()) + ", nor repeat an earlier one");
         }
-        storedEnd = uint64_t(def.FileOffset) + uint64_t(def.StoredSize);
+        order.Add(def);
         book.Catalog.Add(std::move(name), std::move(def));
     }
-    if (count > 0 && storedEnd != uint64_t(catalogOffset)) {
-        in.Fail("the stored files end at offset " + std::to_string(storedEnd) +
+    if (count > 0 && order.End() != uint64_t(catalogOffset)) {
+        in.Fail("the stored files end at offset " + std::to_string(order.End()) +
                 ", not at the catalog offset " + std::to_string(catalogOffset));
     }
 
@@ -212,27 +240,27 @@ int32_t WriteEBookCatalog(ByteWriter& out, const Catalog& catalog, const EBookTa
     ByteWriter w(bytes, out.name());
     w.WriteI32(static_cast<int32_t>(catalog.size()));
     size_t number = 0;
-    uint64_t storedEnd = 0;
+    StoredOrder order;
     for (const auto& entry : catalog) {
         ++number;
         const StoredFileEntry& def = entry.Def;
         const std::string label = EntryLabel(number);
-        const bool follows = number == 1 || uint64_t(def.FileOffset) == storedEnd;
-        if (def.FileOffset < 0 || def.StoredSize < 0 || !follows ||
+        if (def.FileOffset < 0 || def.StoredSize < 0 || !order.Accepts(def) ||
             uint64_t(def.FileOffset) + uint64_t(def.StoredSize) > uint64_t(catalogOffset)) {
             throw FormatError(
                 out.name() + ": " + label + " (" + entry.Name + "): stored bytes at offset " +
                 std::to_string(def.FileOffset) + ", size " + std::to_string(def.StoredSize) +
-                " do not follow the previous file's bytes (ending at " + std::to_string(storedEnd) +
-                ") before the catalog offset " + std::to_string(catalogOffset));
+                " do not follow the previous file's bytes (ending at " +
+                std::to_string(order.End()) + ") nor repeat an earlier file's before the " +
+                "catalog offset " + std::to_string(catalogOffset));
         }
-        storedEnd = uint64_t(def.FileOffset) + uint64_t(def.StoredSize);
+        order.Add(def);
         WriteScrambledShortString(w, entry.Name, label + " name");
         def.SaveToStream(w);
     }
-    if (!catalog.empty() && storedEnd != uint64_t(catalogOffset)) {
+    if (!catalog.empty() && order.End() != uint64_t(catalogOffset)) {
         throw FormatError(out.name() + ": the stored files end at offset " +
-                          std::to_string(storedEnd) + ", not at the catalog offset " +
+                          std::to_string(order.End()) + ", not at the catalog offset " +
                           std::to_string(catalogOffset));
     }
     WriteScrambledShortString(w, tail.HomePage, "home page");

@@ -2,7 +2,9 @@
 // The eBook appended to a copy of the program. In file order:
 //
 //    1  driver             a copy of the compiling executable
-//    2  stored files       each file's stored bytes, back to back, in catalog order
+//    2  stored files       each file's stored bytes, back to back, in catalog order (an
+//                          entry may instead name exactly an earlier entry's bytes: one
+//                          file stored once under several names)
 //    3  entry count N      i32; the offset of this field is the catalog offset
 //    4  N entries          name (scrambled StreamShortString), then the StoredFileEntry
 //    5  HomePage           scrambled StreamShortString (as are 6 to 9)
@@ -22,7 +24,8 @@
 //
 // The reader checks every count, length and offset against the bytes that lie between the
 // catalog offset and the trailer, that the catalog fills that room exactly, and that the
-// stored files lie back to back and end at the catalog offset; a damaged file ends in a
+// stored files lie back to back (or exactly repeat an earlier entry's bytes) and end at the
+// catalog offset; a damaged file ends in a
 // FormatError naming the file and the field.
 
 #include "core/ByteReader.h"
@@ -116,8 +119,8 @@ int32_t ToFileOffset(uint64_t value, std::string_view what);
 
 // Writes fields 3 to 16 at the writer's position, which becomes the catalog offset, and
 // returns that offset. The entries' stored bytes must lie back to back in catalog order
-// and end at that offset (as the reader requires). Throws FormatError
-// for what the format cannot hold (an offset past 2^31-1, a name or tail string longer
+// (or exactly repeat an earlier entry's) and end at that offset (as the reader requires). Throws
+// FormatError for what the format cannot hold (an offset past 2^31-1, a name or tail string longer
 // than 255 bytes); the message names the value.
 int32_t WriteEBookCatalog(ByteWriter& out, const Catalog& catalog, const EBookTail& tail,
                           std::span<const uint8_t> translation, const TCompilerOptions& options,

@@ -249,22 +249,46 @@ std::optional<SearchScope> ScopeFromName(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+
+// The stored bytes of the entries listed so far: an entry naming exactly the bytes of a
+// listed one (a file stored once under several names) is the same file, searched once.
+class ListedBytes {
+public:
+    // True the first time these stored bytes are met. Empty files are never the same.
+    bool First(const StoredFileEntry& def) {
+        if (def.StoredSize == 0) return true;
+        return seen_
+            .insert(std::uint64_t(std::uint32_t(def.FileOffset)) << 32 |
+                    std::uint32_t(def.StoredSize))
+            .second;
+    }
+
+private:
+    std::unordered_set<std::uint64_t> seen_;
+};
+
+} // namespace
+
 SearchEntries AllEntries(const Catalog& catalog) {
     SearchEntries entries;
     entries.reserve(catalog.size());
+    ListedBytes listed;
     // An entry no lookup reaches (a name with control bytes, the second of two equal
     // names) could not be opened from a hit: it is not searched.
     for (std::size_t i = 0; i < catalog.size(); ++i)
-        if (!catalog.Unreachable(i)) entries.push_back(&catalog[i]);
+        if (!catalog.Unreachable(i) && listed.First(catalog[i].Def)) entries.push_back(&catalog[i]);
     return entries;
 }
 
 SearchEntries NarrowedEntries(const Catalog& catalog, std::span<const TLocationObject> hits) {
     SearchEntries entries;
     std::unordered_set<std::size_t> listed;
+    ListedBytes bytes;
     for (const TLocationObject& hit : hits) {
         const std::optional<std::size_t> index = catalog.IndexOf(hit.Url);
-        if (index && listed.insert(*index).second) entries.push_back(&catalog[*index]);
+        if (index && listed.insert(*index).second && bytes.First(catalog[*index].Def))
+            entries.push_back(&catalog[*index]);
     }
     return entries;
 }

@@ -46,11 +46,13 @@ std::optional<SearchScope> ScopeFromName(std::string_view name);
 // search and stay unchanged while it runs.
 using SearchEntries = std::vector<const CatalogEntry*>;
 
-// Every entry of the catalog that a lookup by its name reaches, in stored order.
+// Every entry of the catalog that a lookup by its name reaches, in stored order; of entries
+// naming the same stored bytes (one file under several names) only the first.
 SearchEntries AllEntries(const Catalog& catalog);
 // The entries of earlier hits, in the hits' order: each location looked up in the catalog
 // (letter case and "/" or "\" ignored). A location that is not in the catalog is left out,
-// and one that names an entry already listed is not listed again. No hits give no entries.
+// and one that names an entry (or stored bytes) already listed is not listed again. No hits
+// give no entries.
 SearchEntries NarrowedEntries(const Catalog& catalog, std::span<const TLocationObject> hits);
 
 // One page found.

@@ -223,10 +223,12 @@ std::shared_ptr<const HttpResponse> BookServer::StoredFile(Exchange& x, const Lo
     if (std::shared_ptr<const CachedFile> cached = cache_.Find(book.generation, path))
         return Answer(x, book, path, *cached);
     const std::string full = book.sourceRoot + "/" + path;
-    // A large file kept unchanged in the eBook is sent from the file a piece at a time.
+    // A large file kept unchanged in the eBook is sent from the file a piece at a time (a
+    // coded one larger than the book's largest file is refused by the content server).
     if (const std::optional<size_t> index = book.catalog().IndexOf(full)) {
         const CatalogEntry& entry = book.catalog()[*index];
-        if (entry.Def.Uncompressed && size_t(entry.Def.StoredSize) > cache_.Largest())
+        const uint64_t whole = std::min<uint64_t>(cache_.Largest(), book.largestFile);
+        if (entry.Def.Uncompressed && uint64_t(entry.Def.StoredSize) > whole)
             return LargePlainFile(x, book, entry);
     }
     const content::ServeResult result =
@@ -286,7 +288,7 @@ std::shared_ptr<const HttpResponse> BookServer::Answer(Exchange& x, const Loaded
         zipped = file.gzip;
     }
     // The gzipped body made just now counts against the cache's budget.
-    if (madeBytes) cache_.Grow(book.generation, path, madeBytes);
+    if (madeBytes) cache_.Grow(book.generation, path, &file, madeBytes);
     const HttpResponse& chosen = zipped ? *zipped : *file.whole;
     std::string etag;
     for (const HttpHeader& h : chosen.headers)
@@ -427,14 +429,18 @@ std::shared_ptr<const HttpResponse> BookServer::Search(Exchange& x, const Loaded
             served.push_back(h.hit);
         return Page(200, "application/json; charset=utf-8", SearchResultsJson(served));
     }
+    // The line shown under a hit comes from its page held whole: not for a page larger
+    // than the largest file served.
     compress::TCompress compressor;
     for (size_t i = 0; i < hits.size() && i < kLinesShown; ++i) {
         const std::optional<size_t> index = book.catalog().IndexOf(result.Hits[i].Location.Url);
         if (!index) continue;
         try {
-            const compress::SharedBytes page = pages.Expand(book.catalog()[*index], compressor);
+            const std::optional<compress::SharedBytes> page =
+                pages.ExpandAtMost(book.catalog()[*index], compressor, book.largestFile);
+            if (!page) continue;
             hits[i].line = HitLine(
-                std::string_view(reinterpret_cast<const char*>(page.data()), page.size()), text);
+                std::string_view(reinterpret_cast<const char*>(page->data()), page->size()), text);
         } catch (const std::exception&) {
         }
     }

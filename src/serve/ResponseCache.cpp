@@ -2,6 +2,16 @@
 
 namespace fw::serve {
 
+std::size_t ResponseCache::EntryOverhead(const std::string& path, const CachedFile& file) {
+    // The path twice (the list and the index), the whole response's headers, and the
+    // bookkeeping of the objects and containers.
+    std::size_t bytes = 512 + 2 * path.size() + file.etag.size() + file.mimeType.size();
+    if (file.whole)
+        for (const HttpHeader& h : file.whole->headers)
+            bytes += h.name.size() + h.value.size() + sizeof(HttpHeader);
+    return bytes;
+}
+
 ResponseCache::ResponseCache(std::size_t budget, std::size_t largest)
     : budget_(budget), largest_(largest) {}
 
@@ -18,8 +28,9 @@ std::shared_ptr<const CachedFile> ResponseCache::Find(std::uint64_t generation,
 
 void ResponseCache::Put(std::uint64_t generation, const std::string& path,
                         std::shared_ptr<const CachedFile> file) {
-    const std::size_t bytes = file->body.size();
-    if (bytes > largest_ || bytes > budget_) return;
+    if (file->body.size() > largest_) return;
+    const std::size_t bytes = file->body.size() + EntryOverhead(path, *file);
+    if (bytes > budget_) return;
     std::lock_guard guard(lock_);
     auto& book = index_[generation];
     if (book.count(path)) return; // another thread made it too
@@ -29,12 +40,13 @@ void ResponseCache::Put(std::uint64_t generation, const std::string& path,
     EvictLocked();
 }
 
-void ResponseCache::Grow(std::uint64_t generation, const std::string& path, std::size_t bytes) {
+void ResponseCache::Grow(std::uint64_t generation, const std::string& path, const CachedFile* file,
+                         std::size_t bytes) {
     std::lock_guard guard(lock_);
     const auto book = index_.find(generation);
     if (book == index_.end()) return;
     const auto it = book->second.find(path);
-    if (it == book->second.end()) return;
+    if (it == book->second.end() || it->second->file.get() != file) return;
     it->second->bytes += bytes;
     held_ += bytes;
     EvictLocked();

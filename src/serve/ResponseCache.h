@@ -4,7 +4,9 @@
 // the gzipped body with its own response. Hot pages are then answered without looking
 // them up in the catalog, expanding or compressing them again. Entries belong to one load
 // of an eBook (its generation); least recently used entries go first, and the memory held
-// (bodies and gzipped bodies) stays within the budget. Safe to use from any thread.
+// (bodies, gzipped bodies, and each entry's own: its path, headers and bookkeeping, so
+// that many empty files cannot pass the budget) stays within the budget. Safe to use from
+// any thread.
 
 #include "compress/SharedBytes.h"
 #include "serve/HttpExchange.h"
@@ -41,8 +43,13 @@ public:
     // Keeps the file unless it is too large; an entry already there stays.
     void Put(std::uint64_t generation, const std::string& path,
              std::shared_ptr<const CachedFile> file);
-    // `bytes` more held by an entry (its gzipped body); nothing when it is gone.
-    void Grow(std::uint64_t generation, const std::string& path, std::size_t bytes);
+    // `bytes` more held by `file` (its gzipped body): counted when the entry kept for the
+    // path is that very file; nothing when it is gone or another file took its place.
+    void Grow(std::uint64_t generation, const std::string& path, const CachedFile* file,
+              std::size_t bytes);
+    // What an entry for `file` at `path` holds besides the body (its path, headers and
+    // bookkeeping), counted against the budget.
+    static std::size_t EntryOverhead(const std::string& path, const CachedFile& file);
     // Lets every entry of a generation go (the eBook was loaded anew).
     void Drop(std::uint64_t generation);
 
@@ -55,7 +62,7 @@ private:
         std::uint64_t generation;
         std::string path;
         std::shared_ptr<const CachedFile> file;
-        std::size_t bytes; // the body, and the gzipped body once made
+        std::size_t bytes; // the body, the gzipped body once made, and the entry itself
     };
     using Order = std::list<Entry>; // most recently used first
     void EvictLocked();

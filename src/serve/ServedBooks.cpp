@@ -35,7 +35,8 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return id;
 }
 
-std::shared_ptr<const LoadedBook> LoadBook(const std::string& path, const std::string& name) {
+std::shared_ptr<const LoadedBook> LoadBook(const std::string& path, const std::string& name,
+                                           std::uint64_t largestFile) {
     // The identity is taken before the file is opened: should another file be renamed
     // over it in between, the next request sees a new identity and loads again.
     const std::optional<FileIdentity> identity = IdentityOf(path);
@@ -69,14 +70,17 @@ std::shared_ptr<const LoadedBook> LoadBook(const std::string& path, const std::s
     // the server keeps the files it answered with (ResponseCache).
     source.cache = nullptr;
     source.expandedCacheBytes = 0;
+    book->largestFile = largestFile;
+    source.largestFile = largestFile;
     book->server = std::make_unique<content::ContentServer>();
     book->server->ServeEBook(std::move(source));
     book->server->SetCurrentDocument(book->sourceRoot + "/" + book->homePage);
     return book;
 }
 
-ServedBook::ServedBook(std::string path, std::string name)
-    : path_(std::move(path)), name_(std::move(name)), current_(LoadBook(path_, name_)) {}
+ServedBook::ServedBook(std::string path, std::string name, std::uint64_t largestFile)
+    : path_(std::move(path)), name_(std::move(name)), largestFile_(largestFile),
+      current_(LoadBook(path_, name_, largestFile_)) {}
 
 std::shared_ptr<const LoadedBook>
 ServedBook::Current(const std::function<void(const LoadedBook& old)>& replaced) {
@@ -85,7 +89,7 @@ ServedBook::Current(const std::function<void(const LoadedBook& old)>& replaced) 
     if (!now || *now == current_->identity || (failed_ && *failed_ == *now)) return current_;
     std::shared_ptr<const LoadedBook> old = current_;
     try {
-        current_ = LoadBook(path_, name_);
+        current_ = LoadBook(path_, name_, largestFile_);
         failed_.reset();
     } catch (const std::exception&) {
         failed_ = now;

@@ -24,6 +24,11 @@
 
 namespace fw::serve {
 
+// The largest file the server expands or reads whole for one request: each request in
+// work may hold one such file. A larger file stored unchanged is sent from the eBook
+// file a piece at a time; a larger coded one is refused with an error page.
+inline constexpr std::uint64_t kLargestServedFile = std::uint64_t(64) << 20;
+
 // What identifies the file at a path.
 struct FileIdentity {
     dev_t device = 0;
@@ -46,10 +51,11 @@ struct LoadedBook {
     std::string sourceRoot; // of the catalog, no final separator
     std::string homePage;   // the home page below the source folder
     FileIdentity identity;
-    std::time_t modified = 0; // the file's modification time (Last-Modified)
-    std::string idHex;        // the eBook identifier, 32 hexadecimal digits
-    std::string title;        // the home page's title, or the file name
-    int pages = 0;            // stored pages (".htm*")
+    std::time_t modified = 0;                       // the file's modification time (Last-Modified)
+    std::string idHex;                              // the eBook identifier, 32 hexadecimal digits
+    std::string title;                              // the home page's title, or the file name
+    int pages = 0;                                  // stored pages (".htm*")
+    std::uint64_t largestFile = kLargestServedFile; // see kLargestServedFile
     // The content server of this load (the viewer's road from a path to stored bytes),
     // shared by every thread: it is safe to call at once from any number of them.
     std::unique_ptr<content::ContentServer> server;
@@ -59,12 +65,13 @@ struct LoadedBook {
 
 // Loads the eBook at `path` for serving under `name`. Throws FormatError when the file is
 // no eBook or is damaged.
-std::shared_ptr<const LoadedBook> LoadBook(const std::string& path, const std::string& name);
+std::shared_ptr<const LoadedBook> LoadBook(const std::string& path, const std::string& name,
+                                           std::uint64_t largestFile = kLargestServedFile);
 
 class ServedBook {
 public:
-    // Loads the eBook (throws as LoadBook).
-    ServedBook(std::string path, std::string name);
+    // Loads the eBook (throws as LoadBook); `largestFile` as in LoadedBook.
+    ServedBook(std::string path, std::string name, std::uint64_t largestFile = kLargestServedFile);
 
     const std::string& Name() const { return name_; }
     const std::string& Path() const { return path_; }
@@ -78,6 +85,7 @@ public:
 private:
     std::string path_;
     std::string name_;
+    std::uint64_t largestFile_;
     std::mutex lock_; // guards current_ and failed_; held while a new load is made
     std::shared_ptr<const LoadedBook> current_;
     std::optional<FileIdentity> failed_; // a file that could not be loaded: not tried again

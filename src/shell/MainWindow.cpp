@@ -119,10 +119,6 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     });
 
     connect(navigation_.get(), &NavigationController::PageLoaded, this, &MainWindow::PageLoaded);
-    connect(host_, &BrowserHost::PageDialogEnded, this, [this] {
-        if (closeAfterDialog_ && !host_->PageDialogUp())
-            QTimer::singleShot(0, this, [this] { close(); });
-    });
     connect(startup_.get(), &StartupSequence::FormShown, this, &MainWindow::FormShown);
     connect(startup_.get(), &StartupSequence::StartFailed, this, &MainWindow::StartFailed);
     // Logging off or shutting down ends the process at once; nothing is recorded.
@@ -163,12 +159,21 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // A page's dialog is up: the page waits for it inside the engine's call, so its browser
-    // cannot go now. The dialog ends, no other is shown, and the window closes as soon as
-    // the page has its answer.
-    if (host_->PageDialogUp()) {
-        closeAfterDialog_ = true;
-        host_->EndPageDialogs();
+    // Something waits on the window's thread (a page's dialog inside the engine's call, a
+    // page a form action shows, a receipt printing, a print, a prompt): the code around it
+    // holds the browsers and goes on with them when it ends. The window goes out of sight
+    // now, what waits on its page ends (the page's dialogs, its load: BrowserView::Retire),
+    // and the window closes once no wait runs.
+    if (NestedWait::Running()) {
+        hide();
+        host_->RetireView();
+        if (!closeAfterWaits_) {
+            closeAfterWaits_ = true;
+            NestedWait::AfterWaits(this, [this] {
+                closeAfterWaits_ = false;
+                close();
+            });
+        }
         event->ignore();
         return;
     }
@@ -202,11 +207,8 @@ void MainWindow::ExitCommand() {
 }
 
 void MainWindow::EndSession() {
-    // A page waiting for its dialog keeps its browser until the event loops have ended.
-    if (host_->PageDialogUp())
-        host_->EndPageDialogs();
-    else
-        host_->DestroyBrowsers();
+    // Browsers that a wait still holds are kept until the process ends.
+    host_->DestroyBrowsers();
     exiting_ = true;
     QCoreApplication::exit(0);
 }

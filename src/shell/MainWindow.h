@@ -130,8 +130,8 @@ private:
     std::unique_ptr<SourceViewer> sourceViewer_;
     std::unique_ptr<PageContextMenu> contextMenu_;
     std::unique_ptr<MenuStates> menuStates_;
-    bool exiting_ = false;          // the exit link or the end of the desktop session closes it
-    bool closeAfterDialog_ = false; // a close waits for a page's dialog to end
+    bool exiting_ = false;         // the exit link or the end of the desktop session closes it
+    bool closeAfterWaits_ = false; // a close waits for the waits of the window's thread
 };
 
 } // namespace fw::shell

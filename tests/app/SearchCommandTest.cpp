@@ -1,4 +1,6 @@
 #include "AppTestUtil.h"
+#include "core/CaseFold.h"
+#include "core/EBookFile.h"
 #include "search/SavedSearch.h"
 #include "search/SearchTestBook.h"
 
@@ -81,7 +83,8 @@ TEST_F(SearchCommand, PrintsHitsAndExitsLikeGrep) {
     EXPECT_EQ(Run({book_.path, "--", "--cat"}).status, 1);
 }
 
-// A page and a symbolic link to it in the source folder: stored once, found once.
+// A page and symbolic links to it in the source folder: stored once, found once (also
+// in a search narrowed to hits naming every name), listed and extracted under every name.
 TEST_F(SearchCommand, APageWithALinkToItIsFoundOnce) {
     fw::test::WriteFile(dir_ / "site/index.htm", Page("Home", "the only copy"));
     std::filesystem::create_symlink(dir_ / "site/index.htm", dir_ / "site/again.htm");
@@ -94,6 +97,31 @@ TEST_F(SearchCommand, APageWithALinkToItIsFoundOnce) {
     const RunResult r = Run({dir_ / "linked.exe", "only copy"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "index.htm\tHome\n");
+
+    const fw::EBookContents book = fw::LoadEBook(dir_ / "linked.exe");
+    SavedSearch every;
+    every.EBookId = book.EBookId;
+    for (const char* name : {"again.htm", "index.htm", "zz-again.htm"})
+        every.Nodes.push_back({name, {fw::FoldCase(dir_ / ("site/" + std::string(name))), false}});
+    SaveSavedSearchFile(dir_ / "every.fws", every);
+    const RunResult narrowed = Run({dir_ / "linked.exe", "only copy", "--in", dir_ / "every.fws"});
+    EXPECT_EQ(narrowed.status, 0) << narrowed.err;
+    EXPECT_EQ(narrowed.out, "again.htm\tHome\n");
+
+    const RunResult list =
+        fw::test::RunProgram({"list", dir_ / "linked.exe"}, dir_ / "registry.db", dir_.path());
+    ASSERT_EQ(list.status, 0) << list.err;
+    const RunResult extract = fw::test::RunProgram({"extract", dir_ / "linked.exe", dir_ / "out"},
+                                                   dir_ / "registry.db", dir_.path());
+    EXPECT_EQ(extract.status, 0) << extract.err;
+    for (const char* name : {"index.htm", "again.htm", "zz-again.htm"}) {
+        EXPECT_NE(list.out.find(fw::FoldCase(dir_ / ("site/" + std::string(name)))),
+                  std::string::npos)
+            << list.out;
+        EXPECT_EQ(fw::test::ReadText(dir_ / ("out/" + std::string(name))),
+                  Page("Home", "the only copy"))
+            << name;
+    }
 }
 
 TEST_F(SearchCommand, SaveAndNarrow) {

@@ -16,7 +16,7 @@ std::vector<TSourceFile> MixedSite(const std::string& root) {
     std::vector<TSourceFile> files;
     auto add = [&](const std::string& name, const std::string& data) {
         WriteFile(root + "/" + name, data);
-        files.push_back({root + "/" + name, root + "/" + name, data.size(), {}});
+        files.push_back({root + "/" + name, root + "/" + name, data.size(), {}, {}});
     };
     add("big.htm", "<title>Big</title>" + SampleText(400000, 3));
     for (int i = 0; i < 40; ++i)

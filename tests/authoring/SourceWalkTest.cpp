@@ -15,6 +15,7 @@ using fw::test::WriteFile;
 using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::UnorderedElementsAreArray;
 
 std::vector<std::string> Paths(const TSourceWalk& walk, const std::string& root) {
@@ -148,6 +149,14 @@ TEST(SourceWalk, FileWithSeveralNamesIsStoredOnce) {
         const size_t names =
             c.linksBefore.size() + c.linksAfter.size() + (c.hardLink ? 1 : 0) + (c.outside ? 0 : 1);
         EXPECT_EQ(walk.Skipped().size(), names - 1) << c.what;
+        // Every other name is an alias of the stored file, and no name is both.
+        const auto stored =
+            std::find_if(walk.Files().begin(), walk.Files().end(),
+                         [](const auto& f) { return !f.Path.ends_with("/index.htm"); });
+        ASSERT_NE(stored, walk.Files().end()) << c.what;
+        EXPECT_EQ(stored->Aliases.size(), names - 1) << c.what;
+        EXPECT_THAT(stored->Aliases, Not(Contains(stored->Path))) << c.what;
+        EXPECT_NO_THROW(walk.CheckNames()) << c.what;
         EXPECT_EQ(walk.TotalBytes(), 1 + std::string("<title>p</title>").size()) << c.what;
     }
 }

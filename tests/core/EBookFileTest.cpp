@@ -292,6 +292,79 @@ TEST(EBookFile, WriterRefusesWhatTheFormatCannotHold) {
     }
 }
 
+// A file stored once may be named by several entries: an entry may repeat exactly the
+// bytes of an earlier one. Any other overlap is damage, refused by writer and reader alike.
+TEST(EBookFile, AnEntryMayRepeatExactlyTheBytesOfAnEarlierOne) {
+    const auto sample = MakeSampleEBook();
+    const Bytes head(sample.bytes.begin(), sample.bytes.begin() + sample.contents.CatalogOffset);
+    const StoredFileEntry a = sample.contents.Catalog[0].Def; // 32, 22 bytes
+    const StoredFileEntry b = sample.contents.Catalog[1].Def; // 54, 14 bytes
+    auto range = [&](int32_t offset, int32_t size) {
+        StoredFileEntry d = a;
+        d.FileOffset = offset;
+        d.StoredSize = size;
+        return d;
+    };
+    struct Case {
+        const char* what;
+        std::vector<StoredFileEntry> entries;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"the previous file again", {a, a, b}, true},
+        {"an earlier file again", {a, b, a}, true},
+        {"both again", {a, b, b, a}, true},
+        {"part of an earlier file", {a, b, range(32, 21)}, false},
+        {"inside an earlier file", {a, b, range(33, 21)}, false},
+        {"across two files", {a, range(32, 36)}, false},
+        {"empty, where no file began", {a, b, range(40, 0)}, false},
+        {"the first file's bytes skipped", {b, a}, false},
+    };
+    for (const Case& c : cases) {
+        EBookContents contents = sample.contents;
+        contents.Catalog.Clear();
+        for (size_t i = 0; i < c.entries.size(); ++i)
+            contents.Catalog.Add("/home/ann/site/n" + std::to_string(i) + ".htm", c.entries[i]);
+        // The writer, then the reader on the same catalog written for a good layout with
+        // its ranges put back.
+        Bytes written = head;
+        ByteWriter w(written, "sample.exe");
+        bool writerTook = true;
+        try {
+            WriteEBookCatalog(w, contents);
+        } catch (const FormatError&) {
+            writerTook = false;
+        }
+        EXPECT_EQ(writerTook, c.accepted) << c.what;
+
+        EBookContents good = contents;
+        good.Catalog.Clear();
+        for (size_t i = 0; i < c.entries.size(); ++i)
+            good.Catalog.Add(contents.Catalog[i].Name, i == 0 ? a : b);
+        Bytes bytes = head;
+        ByteWriter g(bytes, "sample.exe");
+        WriteEBookCatalog(g, good);
+        const auto fields = LengthFields(bytes);
+        for (size_t i = 0; i < c.entries.size(); ++i)
+            for (const auto& f : fields) {
+                const std::string e = "entry " + std::to_string(i + 1) + " ";
+                if (f.label == e + "file offset")
+                    test::PutI32(bytes, f.offset, c.entries[i].FileOffset);
+                if (f.label == e + "stored size")
+                    test::PutI32(bytes, f.offset, c.entries[i].StoredSize);
+            }
+        const std::string error = LoadError(bytes);
+        EXPECT_EQ(error.empty(), c.accepted) << c.what << ": " << error;
+        if (c.accepted) {
+            ByteReader in(bytes, "sample.exe");
+            const EBookContents loaded = LoadEBook(in);
+            ASSERT_EQ(loaded.Catalog.size(), c.entries.size()) << c.what;
+            for (size_t i = 0; i < c.entries.size(); ++i)
+                EXPECT_EQ(loaded.Catalog[i].Def.FileOffset, c.entries[i].FileOffset) << c.what;
+        }
+    }
+}
+
 TEST_F(EBookFiles, WriterRefusesOffsetsPast31Bits) {
     EXPECT_EQ(ToFileOffset(0x7FFFFFFF, "x"), 0x7FFFFFFF);
     EXPECT_THROW(ToFileOffset(0x80000000u, "x"), FormatError);

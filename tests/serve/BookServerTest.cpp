@@ -83,7 +83,7 @@ protected:
 
     void Start() {
         std::vector<std::unique_ptr<ServedBook>> books;
-        books.push_back(std::make_unique<ServedBook>(dir_ / "book.exe", "book.exe"));
+        books.push_back(std::make_unique<ServedBook>(dir_ / "book.exe", "book.exe", largest_));
         books.push_back(std::make_unique<ServedBook>(dir_ / "other/second.exe", "second.exe"));
         ServeOptions options;
         options.cacheBytes = 64 * 1024; // files above 8 KiB are not kept
@@ -118,6 +118,7 @@ protected:
     }
 
     test::TempDir dir_;
+    uint64_t largest_ = kLargestServedFile; // of book.exe
     std::unique_ptr<BookServer> server_;
 };
 
@@ -405,6 +406,29 @@ TEST_F(BookServerTest, AChangedEBookIsServedAnewWithoutARestart) {
     EXPECT_EQ(Send("/book.exe/style.css").body, "p{}");
     std::filesystem::remove(dir_ / "book.exe");
     EXPECT_EQ(Send("/book.exe/style.css").body, "p{}");
+}
+
+// A request holds no file larger than the largest served whole: a larger coded file is
+// refused with an error page before it is expanded, a larger one stored unchanged is sent
+// from the eBook file in pieces, and a search shows no line of a larger page.
+TEST_F(BookServerTest, FilesLargerThanTheServerHoldsAreSentInPiecesOrRefused) {
+    largest_ = 1000;
+    Start();
+    const Reply page = Send("/book.exe/index.htm"); // a coded page of 2 KB and more
+    EXPECT_EQ(page.status, 500);
+    EXPECT_NE(page.body.find("more than the program shows (1000 bytes)"), std::string::npos)
+        << page.body;
+    for (const tb::Page& p : servebook::Pages()) {
+        if (p.name != "pic.png" && p.name != "100%.txt") continue;
+        const Reply r = Send("/book.exe/" + EscapePath(p.name)); // 3000 and 20 bytes unchanged
+        EXPECT_EQ(r.status, 200) << p.name;
+        EXPECT_EQ(r.body, p.text) << p.name;
+    }
+    const Reply hits = Send("/book.exe/-/search?q=cat+in");
+    EXPECT_EQ(hits.status, 200);
+    EXPECT_NE(hits.body.find("<a href=\"/book.exe/sub/index.htm\">Sub home</a>"), std::string::npos)
+        << hits.body;
+    EXPECT_EQ(hits.body.find("a cat in the sub folder"), std::string::npos);
 }
 
 TEST_F(BookServerTest, ManyThreadsAtOnce) {

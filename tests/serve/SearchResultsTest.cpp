@@ -39,30 +39,47 @@ TEST(SearchResults, TheLineAroundAHit) {
 }
 
 TEST(ResponseCache, KeepsTheMostRecentWithinItsBudget) {
-    ResponseCache cache(1000, 400);
     auto file = [](size_t size) {
         auto f = std::make_shared<CachedFile>();
         f->body = fw::compress::SharedBytes(std::vector<uint8_t>(size, 'x'));
         return f;
     };
-    cache.Put(1, "a", file(300));
+    // What each entry holds besides its body counts too.
+    const size_t o = ResponseCache::EntryOverhead("a", *file(0));
+    ResponseCache cache(1000 + 3 * o, 400);
+    const auto a = file(300);
+    cache.Put(1, "a", a);
     cache.Put(1, "b", file(300));
     cache.Put(1, "big", file(401)); // larger than the largest kept
     EXPECT_FALSE(cache.Find(1, "big"));
     EXPECT_TRUE(cache.Find(1, "a")); // now the most recent
     cache.Put(2, "a", file(300));    // another load of the eBook: another entry
-    EXPECT_EQ(cache.BytesHeld(), 900u);
-    cache.Grow(1, "a", 200); // its gzipped body: "b" goes
+    EXPECT_EQ(cache.BytesHeld(), 900u + 3 * o);
+    cache.Grow(1, "a", a.get(), 200); // its gzipped body: "b" goes
     EXPECT_FALSE(cache.Find(1, "b"));
     EXPECT_TRUE(cache.Find(1, "a"));
-    EXPECT_EQ(cache.BytesHeld(), 800u);
-    cache.Grow(1, "gone", 5000); // nothing held for it: nothing counted
-    EXPECT_EQ(cache.BytesHeld(), 800u);
+    EXPECT_EQ(cache.BytesHeld(), 800u + 2 * o);
+    cache.Grow(1, "gone", a.get(), 5000); // nothing held for it: nothing counted
+    const auto other = file(300);         // a file made by another request, not kept
+    cache.Grow(1, "a", other.get(), 5000);
+    EXPECT_EQ(cache.BytesHeld(), 800u + 2 * o);
     cache.Drop(1);
     EXPECT_FALSE(cache.Find(1, "a"));
     EXPECT_TRUE(cache.Find(2, "a"));
-    EXPECT_EQ(cache.BytesHeld(), 300u);
+    EXPECT_EQ(cache.BytesHeld(), 300u + o);
     EXPECT_EQ(cache.Entries(), 1u);
+}
+
+// Empty files take memory too: however many are asked for, the budget holds.
+TEST(ResponseCache, ManyEmptyFilesStayWithinTheBudget) {
+    ResponseCache cache(64 * 1024, 8 * 1024);
+    for (int i = 0; i < 10000; ++i) {
+        auto f = std::make_shared<CachedFile>();
+        cache.Put(1, "empty" + std::to_string(i) + ".htm", f);
+    }
+    EXPECT_LE(cache.BytesHeld(), 64u * 1024);
+    EXPECT_LT(cache.Entries(), 200u);
+    EXPECT_GT(cache.Entries(), 0u);
 }
 
 TEST(MimeTypes, WebTypesFirstThenTheDesktopsDatabase) {

@@ -434,6 +434,60 @@ TEST_F(FormSubmissionsTest, AReceiptThatAsksPrintsWithoutAsking) {
     EXPECT_NE(text.find("asked false null"), std::string::npos) << text;
 }
 
+// The reader closes the window while a form action waits: while the GENERATE page asks
+// (alert) as it loads, and while the receipt's print dialog is up. The code that waits
+// goes on with the window's browsers afterwards: the window goes out of sight at once and
+// closes when the action has ended, its page taken down quietly (no fault shown) and a
+// receipt already chosen still printed.
+TEST_F(FormSubmissionsTest, TheWindowClosesWhileAnActionWaits) {
+    struct Case {
+        const char* what;
+        const char* action;
+        const char* receipt;
+        bool closeInPrintDialog;
+    };
+    const Case cases[] = {
+        {"GENERATE of a page that asks while it loads", "GENERATE?receipt.htm+thanks.htm",
+         "<html><head><meta charset=utf-8><title>Receipt</title></head><body>"
+         "<p><!--@item@--></p><script>alert('Loading');</script><p>more</p></body></html>",
+         false},
+        {"PRINT with the print dialog up", "PRINTC?receipt.htm+thanks.htm", kReceipt, true},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestPrompts().Clear();
+        const std::string pdf = TestFolder() + "/closing-" + std::to_string(++run) + ".pdf";
+        TestPrompts().printAnswers = {QString::fromStdString(pdf)};
+        auto form = OpenPages({{"/src/site/index.htm", FormPage("Order", c.action, kOrderFields)},
+                               Template("/src/site/receipt.htm", c.receipt),
+                               {"/src/site/thanks.htm", "<title>Thanks</title>"}},
+                              "Order");
+        MainWindow* window = form.get();
+        if (c.closeInPrintDialog)
+            TestPrompts().whilePrintDialog = [window] { window->close(); };
+        else
+            TestPrompts().pageDialogAnswer = [window](const PageDialogRequest& request) {
+                window->close();
+                return PageDialogAnswer{true, request.value, false};
+            };
+        Watch(*form);
+        ReaderSubmits(*form);
+        EXPECT_TRUE(WaitFor([&] { return !form->isVisible() && !Browser(*form); }));
+        WaitFor([] { return false; }, 300);
+        EXPECT_NE(form->windowTitle(), QStringLiteral("Thanks"));
+        EXPECT_TRUE(TestPrompts().errors.isEmpty())
+            << TestPrompts().errors.join('\n').toStdString();
+        if (c.closeInPrintDialog) {
+            EXPECT_EQ(TestPrompts().printDialogs, 1);
+            const std::string text = fw::test::PdfPageText(pdf, 1);
+            EXPECT_NE(text.find("Apple"), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(TestPrompts().pageDialogs.size(), 1u);
+        }
+    }
+}
+
 // A page's script submits forms at load: the actions that take answers out of the window
 // do not run (whether the engine submits them itself or through the submit event); STACK
 // does, but its next page, a document for another program, is not handed out.

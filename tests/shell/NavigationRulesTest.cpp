@@ -28,6 +28,10 @@ TEST(NavigationRules, EachNavigationIsSortedByTheFirstRuleThatApplies) {
         {"mailto:x#FWBACK", NavigationKind::OutsideUrl},        // outside URLs come first
         {"fv32pp:/site/manual.pdf", NavigationKind::OutsideDocument},
         {"fv32pp:/site/a%20b.pdf", NavigationKind::OutsideDocument},
+        // Decided on the file the server serves, however its name is spelt.
+        {"fv32pp:/site/report%2Epdf", NavigationKind::OutsideDocument},
+        {"fv32pp:/site/report%2epdf?page=2#x", NavigationKind::OutsideDocument},
+        {"fv32pp:/site/a.htm?f=x.pdf", NavigationKind::Proceed},
         {"fv32pp:/site/run.cgi", NavigationKind::Proceed},
         {"fv32pp:>setup.sh -x", NavigationKind::ProgramLink},
         {"fv32pp:%3esetup.sh", NavigationKind::ProgramLink},
@@ -54,6 +58,10 @@ TEST(NavigationRules, ScriptAndServerLinksAreTestedAfterNormalising) {
     NavigationDecision d = ClassifyNavigation("fv32pp:/site/a/../b%20c.doc", context);
     EXPECT_EQ(d.kind, NavigationKind::OutsideDocument);
     EXPECT_EQ(d.normalised, "fv32pp:/site/b c.doc");
+    // The file to open is the one the server serves: escapes decoded, no query.
+    d = ClassifyNavigation("fv32pp:/site/report%2Epdf?page=2", context);
+    EXPECT_EQ(d.kind, NavigationKind::OutsideDocument);
+    EXPECT_EQ(d.normalised, "fv32pp:/site/report.pdf");
 }
 
 TEST(NavigationRules, EngineUrlsOfProgramLinksBecomeTheirDesignForm) {
@@ -74,11 +82,45 @@ TEST(NavigationRules, SpecialLinksAtTheEndOnly) {
     EXPECT_EQ(FindSpecialLink(""), "");
 }
 
+// A new window opens a plain page of the eBook in a second copy (at the page decided on)
+// or a web address on the desktop, and nothing else: no program, no document for its
+// program, however spelt, no local file, no other scheme.
 TEST(NavigationRules, NewWindowsAndStatusText) {
-    EXPECT_EQ(ClassifyNewWindow("about:blank"), NewWindowKind::Drop);
-    EXPECT_EQ(ClassifyNewWindow("ABOUT:blank"), NewWindowKind::Drop);
-    EXPECT_EQ(ClassifyNewWindow("fv32pp:/site/b.htm"), NewWindowKind::SecondProcess);
-    EXPECT_EQ(ClassifyNewWindow("https://example.com"), NewWindowKind::Desktop);
+    struct Case {
+        const char* url;
+        NewWindowKind kind;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"about:blank", NewWindowKind::Drop, ""},
+        {"ABOUT:blank", NewWindowKind::Drop, ""},
+        {"fv32pp:/site/b.htm", NewWindowKind::SecondProcess, "fv32pp:/site/b.htm"},
+        {"fv32pp:/site/x/../b%2Ehtm?q=1#top", NewWindowKind::SecondProcess,
+         "fv32pp:/site/b.htm?q=1#top"},
+        {"fv32pp:/site/100%25.htm", NewWindowKind::SecondProcess, "fv32pp:/site/100%25.htm"},
+        {"fv32pp:>run.sh", NewWindowKind::Drop, ""},
+        {"fv32pp:>run.sh%20-x", NewWindowKind::Drop, ""},
+        {"fv32pp:/site/%3Erun.sh", NewWindowKind::Drop, ""},
+        {"fv32pp:/site/docs%2F%3Erun.sh", NewWindowKind::Drop, ""},
+        {"fv32pp:/site/manual.pdf", NewWindowKind::Drop, ""},
+        {"fv32pp:/site/manual%2Epdf", NewWindowKind::Drop, ""},
+        {"fv32pp:/site/a.htm#FWEXIT", NewWindowKind::Drop, ""},
+        {"https://example.com", NewWindowKind::Desktop, "https://example.com"},
+        {"HTTP://example.com/a", NewWindowKind::Desktop, "HTTP://example.com/a"},
+        {"file:///home/ann/.ssh/id_rsa", NewWindowKind::Drop, ""},
+        {"mailto:ann@example.com", NewWindowKind::Drop, ""},
+        {"smb://server/share/run.exe", NewWindowKind::Drop, ""},
+        {"javascript:void(0)", NewWindowKind::Drop, ""},
+    };
+    NavigationContext context;
+    context.needsExternalOpen = [](std::string_view link) {
+        return link.find(".pdf") != std::string_view::npos;
+    };
+    for (const Case& c : cases) {
+        const NewWindowDecision d = ClassifyNewWindow(c.url, context);
+        EXPECT_EQ(d.kind, c.kind) << c.url;
+        EXPECT_EQ(d.url, c.target) << c.url;
+    }
 
     EXPECT_EQ(StatusTextFor("fv32pp:/site/b.htm", true), "Internal:/site/b.htm");
     EXPECT_EQ(StatusTextFor("fv32pp:/site/%3Erun.sh", true), "External:>run.sh");

@@ -7,6 +7,8 @@
 #include "common/TempDir.h"
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/browser/ContentScheme.h"
 #include "shell/dialogs/NetworkBar.h"
 #include "shell/printing/StoredPagePrint.h"
 
@@ -376,43 +378,51 @@ TEST_F(NetworkConsentTest, TheAnswerIsKeptPerEBookAndTheOptionsChangeIt) {
 }
 
 // The authoring window's preview asks the same way, about "this page", and keeps the answer
-// per source page: another page opened for preview is asked about on its own.
+// per source page: another page opened for preview is asked about on its own. Each page
+// reaches paths of its own and names itself in its title, so that what arrives and what is
+// shown is known to be the page's. The answer in force changes before the next page's
+// first request can come: the engine asks about a page's requests before the window hears
+// that its load started.
 TEST_F(NetworkConsentTest, ThePreviewAsksPerSourcePage) {
     const std::string root = TestFolder() + "/preview-network";
     const std::string o = server.Origin().toStdString();
     const std::string first = root + "/site/first.htm", second = root + "/site/second.htm";
     fw::test::WriteFile(root + "/program/folioweaver", "driver stand-in\n");
-    for (const std::string& page : {first, second})
-        fw::test::WriteFile(page, "<title>page</title><img src='" + o +
-                                      "/picture'><script>"
-                                      "fetch('" +
-                                      o +
-                                      "/fetched').then(function () {"
-                                      " document.title = 'fetched' }, function () {"
-                                      " document.title = 'refused' })</script>");
+    for (const char* name : {"first", "second"})
+        fw::test::WriteFile(root + "/site/" + name + ".htm",
+                            std::string("<title>page</title><img src='") + o + "/" + name +
+                                "/picture'><script>fetch('" + o + "/" + name +
+                                "/fetched').then(function () { document.title = '" + name +
+                                " fetched' }, function () { document.title = '" + name +
+                                " refused' })</script>");
     auto form = std::make_unique<MainWindow>(root + "/program/folioweaver",
                                              QStringList{QString::fromStdString(first)});
     form->show();
     ASSERT_TRUE(WaitFor([&] { return form->Shown(); }, 60000));
+    reader::NetworkConsent& consent = Control<BrowserHost>(*form, "HostPanel")->Profile().Consent();
     QSignalSpy asked(&Bar(*form), &NetworkBar::Asked);
-    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "refused"; }));
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "first refused"; }));
     ASSERT_TRUE(WaitFor([&] { return asked.size() == 1; }));
     EXPECT_EQ(Control<QLabel>(*form, "lNetworkQuestion")->text(),
               QStringLiteral("This page wants to reach 127.0.0.1"));
     EXPECT_TRUE(server.Untouched());
     Control<QPushButton>(*form, "bNetworkAllow")->click();
-    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "fetched"; }));
-    EXPECT_TRUE(WaitFor([&] { return server.Saw("GET /picture"); }));
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "first fetched"; }));
+    EXPECT_TRUE(WaitFor([&] { return server.Saw("GET /first/picture"); }));
     EXPECT_EQ(reader::LoadNetworkAnswer(Registry(), kPreviewNetworkKey, first),
               NetworkAnswer::Allowed);
 
-    // Another page: its own question.
+    // Another page: its own question. The first page's answer is out of force as soon as
+    // the second is asked for, before the event loop runs again.
     server.Clear();
     TestPrompts().fileAnswers = {QString::fromStdString(second)};
     Item(*form, "mOpen")->trigger();
-    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "refused"; }));
+    EXPECT_EQ(consent.Answer(), NetworkAnswer::Unasked);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "second refused"; }))
+        << form->windowTitle().toStdString() << "\n"
+        << server.requests.join('\n').toStdString();
     EXPECT_TRUE(WaitFor([&] { return asked.size() == 2; }));
-    EXPECT_TRUE(server.Untouched());
+    EXPECT_TRUE(server.Untouched()) << server.requests.join('\n').toStdString();
     Control<QPushButton>(*form, "bNetworkBlock")->click();
     EXPECT_EQ(reader::LoadNetworkAnswer(Registry(), kPreviewNetworkKey, second),
               NetworkAnswer::Blocked);
@@ -420,7 +430,10 @@ TEST_F(NetworkConsentTest, ThePreviewAsksPerSourcePage) {
     // And the first page again: allowed, not asked.
     TestPrompts().fileAnswers = {QString::fromStdString(first)};
     Item(*form, "mOpen")->trigger();
-    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "fetched"; }));
+    EXPECT_EQ(consent.Answer(), NetworkAnswer::Allowed);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "first fetched"; }));
+    EXPECT_TRUE(WaitFor([&] { return server.Saw("GET /first/fetched"); }));
+    EXPECT_FALSE(server.Saw("/second/"));
     EXPECT_EQ(asked.size(), 2);
 }
 

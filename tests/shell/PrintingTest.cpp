@@ -114,6 +114,20 @@ TEST_F(PrintingTest, TheHiddenPagePrintsReceipts) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Home"));
 }
 
+// The reader's print goes on when the window is closed while the print dialog is up (the
+// print holds the page it prints): the PDF is written, then the window closes.
+TEST_F(PrintingTest, AWindowClosedWhileItPrintsClosesAfterThePrint) {
+    auto form = OpenPages({{"/src/site/index.htm", ReceiptPage("Closing")}}, "Closing");
+    const std::string pdf = Pdf("closing.pdf");
+    TestPrompts().printAnswers = {QString::fromStdString(pdf)};
+    MainWindow* window = form.get();
+    TestPrompts().whilePrintDialog = [window] { window->close(); };
+    EXPECT_EQ(PrintFromMenu(*form), PageOutcome::Done);
+    EXPECT_TRUE(WaitFor([&] { return !form->isVisible() && !Browser(*form); }));
+    EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
+    ExpectTextsOnEveryPage(pdf);
+}
+
 // The page setup dialog's choices are kept in the Registry and are the paper of the next
 // print.
 TEST_F(PrintingTest, PageSetupIsKeptAndPrintedOn) {

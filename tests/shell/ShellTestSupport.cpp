@@ -5,6 +5,7 @@
 #include "core/ByteWriter.h"
 #include "core/Catalog.h"
 #include "shell/browser/EngineSwitches.h"
+#include "shell/platform/EventWait.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -59,7 +60,9 @@ private:
 } // namespace
 
 bool RecordingPrompts::PrintDialog(QWidget*, QPrinter& printer) {
+    const NestedWait up;
     ++printDialogs;
+    if (whilePrintDialog) whilePrintDialog();
     if (printAnswers.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printAnswers.takeFirst());

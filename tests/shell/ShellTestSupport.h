@@ -75,7 +75,8 @@ public:
         return NextFileAnswer();
     }
     // The print dialog: the next answer of `printAnswers` is the PDF file the reader picks
-    // (none left: cancelled).
+    // (none left: cancelled). While it is up (a wait of the window's thread, as the real
+    // modal dialog is), `whilePrintDialog` runs when set.
     bool PrintDialog(QWidget*, QPrinter& printer) override;
     // The page setup dialog: `pageSetupAnswer` is what the reader picks (unset: cancelled).
     bool PageSetupDialog(QWidget*, QPrinter& printer) override;
@@ -89,6 +90,7 @@ public:
         confirmAnswer = true;
         printAnswers.clear();
         printDialogs = pageSetupDialogs = 0;
+        whilePrintDialog = {};
         pageSetupAnswer = {};
         pageDialogs.clear();
         pageDialogAnswer = {};
@@ -107,6 +109,7 @@ public:
     std::vector<std::function<int(QDialog&)>> dialogAnswers;
     QStringList printAnswers; // PDF files chosen in the print dialogs, in turn
     int printDialogs = 0, pageSetupDialogs = 0;
+    std::function<void()> whilePrintDialog;
     std::function<void(QPrinter&)> pageSetupAnswer;
     std::vector<PageDialogRequest> pageDialogs; // the page dialogs shown, in turn
     std::function<PageDialogAnswer(const PageDialogRequest&)> pageDialogAnswer;

@@ -3,8 +3,11 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/browser/ContentScheme.h"
 #include "shell/browser/NewWindowCatcher.h"
+#include "shell/platform/EventWait.h"
 
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace fw::shell {
 
@@ -18,21 +21,22 @@ BrowserHost::BrowserHost(content::ContentServer& server, QWidget* parent)
 }
 
 BrowserHost::~BrowserHost() {
-    // Every page goes before the profile it was made on.
+    // Every page goes before the profile it was made on, now.
+    destroying_ = true;
     DestroyBrowsers();
+    DeleteRetired();
 }
 
 void BrowserHost::CreateView(bool noScrollBars) {
-    delete view_;
+    Discard(std::exchange(view_, nullptr));
     view_ = new BrowserView(*profile_, noScrollBars, this);
     view_->setObjectName(QStringLiteral("WebBrowser1"));
-    connect(view_->Page(), &BrowserPage::DialogEnded, this, &BrowserHost::PageDialogEnded);
     layout()->addWidget(view_);
     emit ViewCreated(view_);
 }
 
-QWebEnginePage* BrowserHost::NewWindowPage() {
-    return catcher_ ? catcher_->NewPage() : nullptr;
+QWebEnginePage* BrowserHost::NewWindowPage(NavigationContext context) {
+    return catcher_ ? catcher_->NewPage(std::move(context)) : nullptr;
 }
 
 void BrowserHost::ApplyOptions(bool noScrollBars, bool noContextMenu, bool kiosk) {
@@ -53,22 +57,35 @@ void BrowserHost::KeepHidden(QObject* browser) {
     hidden_.emplace_back(browser);
 }
 
-bool BrowserHost::PageDialogUp() const {
-    return view_ && view_->Page()->DialogUp();
-}
-
-void BrowserHost::EndPageDialogs() {
-    if (view_) view_->Page()->EndDialogs();
+void BrowserHost::RetireView() {
+    if (view_) view_->Retire();
 }
 
 void BrowserHost::DestroyBrowsers() {
-    delete view_;
-    view_ = nullptr;
-    delete catcher_;
-    catcher_ = nullptr;
-    for (QPointer<QObject>& browser : hidden_)
+    Discard(std::exchange(view_, nullptr));
+    Discard(std::exchange(catcher_, nullptr));
+    for (QPointer<QObject>& browser : std::exchange(hidden_, {}))
+        Discard(browser.data());
+}
+
+void BrowserHost::Discard(QObject* browser) {
+    if (!browser) return;
+    if (destroying_ || !NestedWait::Running()) {
+        delete browser;
+        return;
+    }
+    if (auto* view = qobject_cast<BrowserView*>(browser)) {
+        view->Retire();
+        view->hide();
+        layout()->removeWidget(view);
+    }
+    retired_.emplace_back(browser);
+    NestedWait::AfterWaits(this, [this] { DeleteRetired(); });
+}
+
+void BrowserHost::DeleteRetired() {
+    for (QPointer<QObject>& browser : std::exchange(retired_, {}))
         delete browser.data();
-    hidden_.clear();
 }
 
 } // namespace fw::shell

@@ -6,6 +6,8 @@
 // eBook asks for none; parts that work with the view take it from here each time, and hear of a new
 // one through ViewCreated. A bar that asks about the page (the network bar) sits above the view.
 
+#include "shell/navigation/NavigationRules.h"
+
 #include <QFrame>
 
 #include <QPointer>
@@ -37,8 +39,9 @@ public:
     BrowserView* View() const { return view_; }
     // The window's profile (for browsers the window keeps hidden).
     ContentProfile& Profile() const { return *profile_; }
-    // A hidden page that takes over a new window's navigation.
-    QWebEnginePage* NewWindowPage();
+    // A hidden page that takes over a new window's navigation, decided in `context` (the
+    // navigation rules' context of the window's eBook).
+    QWebEnginePage* NewWindowPage(NavigationContext context);
 
     // The host's side of an eBook's options: a view without scroll bars, no context menu,
     // no border in kiosk mode.
@@ -51,26 +54,31 @@ public:
     // the host deletes it with the other browsers (not owned before).
     void KeepHidden(QObject* browser);
 
-    // The view goes, then the hidden browsers. Not while a page's dialog is up
-    // (PageDialogUp): the window ends the dialog first (EndPageDialogs) and waits for
-    // PageDialogEnded.
+    // The view goes, then the hidden browsers. While a wait runs on the window's thread
+    // (NestedWait: a page's dialog, a page waited for, a print, a modal prompt) the code
+    // around it still holds them: they are retired instead (hidden, the view's page
+    // stopped, see BrowserView::Retire) and deleted from the event loop once no wait runs.
+    // The same holds for a view that CreateView replaces.
     void DestroyBrowsers();
-
-    // A dialog of the view's page is up: the page waits inside the engine's call for it.
-    bool PageDialogUp() const;
-    // The window closes: the view's page dialog that is up ends, and no more are shown.
-    void EndPageDialogs();
+    // The window is to close once its waits have ended: the view is retired now, so that
+    // what waits on its page ends at once.
+    void RetireView();
 
 signals:
     void ViewCreated(BrowserView* view);
-    // A dialog of the view's page has been answered.
-    void PageDialogEnded();
 
 private:
+    // Deletes `browser` now, or once no wait runs.
+    void Discard(QObject* browser);
+    void DeleteRetired();
+
     std::unique_ptr<ContentProfile> profile_;
     BrowserView* view_ = nullptr;
     NewWindowCatcher* catcher_ = nullptr;
     std::vector<QPointer<QObject>> hidden_;
+    // Browsers that went while a wait ran, deleted once none runs.
+    std::vector<QPointer<QObject>> retired_;
+    bool destroying_ = false;
 };
 
 } // namespace fw::shell

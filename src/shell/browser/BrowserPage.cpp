@@ -3,6 +3,7 @@
 #include "content/ContentUrl.h"
 #include "shell/browser/ContentScheme.h"
 #include "shell/browser/HeldFramePages.h"
+#include "shell/platform/EventWait.h"
 #include "shell/platform/Prompts.h"
 #include "shell/translation/ShellText.h"
 
@@ -140,10 +141,13 @@ std::optional<PageDialogAnswer> BrowserPage::RunDialog(PageDialogRequest request
     case PageDialogs::Step::Show:
         break;
     }
-    // The page waits for the answer; the window does not delete its browsers meanwhile (a
-    // close waits for this dialog to end: EndDialogs).
+    // The page waits for the answer inside the engine's call: the window deletes none of
+    // its browsers meanwhile (a close ends this dialog, EndDialogs, and waits for it).
     ++dialogsUp_;
-    const PageDialogAnswer answer = CurrentPrompts().PageDialog(ViewOf(this), request);
+    const PageDialogAnswer answer = [&] {
+        const NestedWait waiting;
+        return CurrentPrompts().PageDialog(ViewOf(this), request);
+    }();
     --dialogsUp_;
     if (answer.endForPage) dialogs_.EndForThisPage();
     emit DialogEnded();

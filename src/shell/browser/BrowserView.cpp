@@ -2,6 +2,7 @@
 
 #include "content/ContentUrl.h"
 #include "shell/platform/EventTargets.h"
+#include "shell/platform/EventWait.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -58,6 +59,7 @@ BrowserView::BrowserView(ContentProfile& profile, bool noScrollBars, QWidget* pa
 }
 
 BrowserView::~BrowserView() {
+    retired_ = true;
     qApp->removeEventFilter(this);
     // The page goes before the view, as the engine wants.
     setPage(nullptr);
@@ -66,6 +68,8 @@ BrowserView::~BrowserView() {
 
 void BrowserView::NavigatePage(const std::string& path, const std::string& targetFrame,
                                For requester) {
+    if (retired_) return;
+    emit NavigationRequested();
     QUrl url(QString::fromStdString(content::MakeContentUrl(path)), QUrl::TolerantMode);
     // A page's target is the page's navigation, in the window or in a frame.
     if (requester == For::Page) page_->ExpectPageNavigation(url);
@@ -97,12 +101,15 @@ void BrowserView::NavigatePage(const std::string& path, const std::string& targe
             .arg(QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact)));
     page_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                          [this, url](const QVariant& done) {
-                             if (!done.toBool()) page_->load(url);
+                             // Not for a view retired meanwhile (or going: the engine calls
+                             // what is pending when the page goes, with no result).
+                             if (!done.toBool() && !retired_) page_->load(url);
                          });
 }
 
 bool BrowserView::WaitUntilIdle(int timeoutMs) {
     if (!Busy()) return true;
+    const NestedWait waiting;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -113,6 +120,7 @@ bool BrowserView::WaitUntilIdle(int timeoutMs) {
     auto done = connect(page_, &QWebEnginePage::loadFinished, &loop, quitWhenIdle);
     auto refused = connect(page_, &BrowserPage::NavigationRefused, &loop, quitWhenIdle);
     auto dropped = connect(requestTimer_, &QTimer::timeout, &loop, quitWhenIdle);
+    auto retired = connect(this, &BrowserView::RetiredNow, &loop, &QEventLoop::quit);
     QElapsedTimer elapsed;
     elapsed.start();
     while (Busy() && elapsed.elapsed() < timeoutMs) {
@@ -122,7 +130,17 @@ bool BrowserView::WaitUntilIdle(int timeoutMs) {
     disconnect(done);
     disconnect(refused);
     disconnect(dropped);
+    disconnect(retired);
     return !Busy();
+}
+
+void BrowserView::Retire() {
+    if (retired_) return;
+    retired_ = true;
+    requestTimer_->stop();
+    page_->EndDialogs();
+    page_->triggerAction(QWebEnginePage::Stop);
+    emit RetiredNow();
 }
 
 void BrowserView::StopLoading() {

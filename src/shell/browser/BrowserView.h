@@ -46,11 +46,17 @@ public:
     BrowserPage* Page() const { return page_; }
 
     // True from a navigation's request, or the start of a page load, until the page has
-    // finished loading or the navigation was refused.
-    bool Busy() const { return busy_ || requested_; }
+    // finished loading or the navigation was refused; never once the view is retired.
+    bool Busy() const { return !retired_ && (busy_ || requested_); }
     // Processes events until the browser is no longer busy or the time has run out;
-    // true when it is idle.
+    // true when it is idle. A NestedWait while it runs; it ends when the view is retired.
     bool WaitUntilIdle(int timeoutMs = 30000);
+
+    // The window is done with the view (it closes, or another view replaces this one): the
+    // page's dialogs end and no more are shown, its load stops, the program navigates it no
+    // more, and waits on it end at once. The view itself goes only once no wait runs.
+    void Retire();
+    bool Retired() const { return retired_; }
     // Stop only while busy, as the browser's Stop is meant.
     void StopLoading();
 
@@ -64,6 +70,12 @@ public:
     bool FNo3DBorder = false;
 
 signals:
+    // NavigatePage was called: emitted before anything of that navigation reaches the
+    // engine, so that what the window presents is followed before the page's first request
+    // (the engine's loadStarted comes later, from the event loop).
+    void NavigationRequested();
+    // The view has been retired.
+    void RetiredNow();
     // A special link's name ("#FWBACK" ...), clicked in the page.
     void SpecialLinkClicked(const QString& name);
     // A form of the eBook's form actions, submitted in the page (PageBridge).
@@ -82,6 +94,7 @@ private:
     BrowserPage* page_ = nullptr;
     PageBridge* bridge_ = nullptr;
     bool busy_ = false;
+    bool retired_ = false;
     // A navigation asked for by NavigatePage whose load has not started yet. The engine
     // may drop a requested load without a word when another navigation overtakes it, so
     // the request counts only for a short while.

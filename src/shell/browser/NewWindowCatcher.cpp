@@ -1,17 +1,18 @@
 #include "shell/browser/NewWindowCatcher.h"
 
 #include "shell/browser/BrowserPage.h"
-#include "shell/navigation/NavigationRules.h"
 #include "shell/platform/Desktop.h"
 
 namespace fw::shell {
 
-QWebEnginePage* NewWindowCatcher::NewPage() {
+QWebEnginePage* NewWindowCatcher::NewPage(NavigationContext context) {
     auto* page = new BrowserPage(profile_, this);
-    // The engine opens a window only for the reader's click (pages may not open windows
-    // from script), so its first navigation is the reader's.
-    page->BeforeNavigate = [page](const QUrl& url, const NavigationSource&) {
-        HandOn(QString::fromStdString(DesignUrl(url.toString().toStdString())));
+    // The engine opens a window only while a click or key of the reader is handled, but a
+    // page's script may use any click (on plain text too) for one: what the window opens
+    // is the page's choice, and never leaves as the reader's own.
+    page->BeforeNavigate = [page, context = std::move(context)](const QUrl& url,
+                                                                const NavigationSource&) {
+        HandOn(QString::fromStdString(DesignUrl(url.toString().toStdString())), context);
         page->deleteLater();
         return NavigationAnswer::Refuse;
     };
@@ -19,15 +20,17 @@ QWebEnginePage* NewWindowCatcher::NewPage() {
     return page;
 }
 
-void NewWindowCatcher::HandOn(const QString& url) {
-    switch (ClassifyNewWindow(url.toStdString())) {
+void NewWindowCatcher::HandOn(const QString& url, const NavigationContext& context) {
+    const NewWindowDecision decision = ClassifyNewWindow(url.toStdString(), context);
+    const QString target = QString::fromStdString(decision.url);
+    switch (decision.kind) {
     case NewWindowKind::Drop:
         break;
     case NewWindowKind::SecondProcess:
-        CurrentDesktop().StartSelf({url});
+        CurrentDesktop().StartSelf({target});
         break;
     case NewWindowKind::Desktop:
-        CurrentDesktop().OpenUrl(QUrl(url));
+        CurrentDesktop().OpenUrl(QUrl(target));
         break;
     }
 }

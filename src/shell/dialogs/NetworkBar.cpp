@@ -61,7 +61,12 @@ NetworkBar::NetworkBar(EBookSession& session, BrowserHost& host, QWidget* parent
     connect(
         &host_.Profile().Requests(), &PageRequestInterceptor::NetworkWanted, this,
         [this] { Ask(); }, Qt::QueuedConnection);
+    // What the window presents is followed before the program's navigation starts: the
+    // engine asks about the new page's requests before its loadStarted reaches the window,
+    // and they are the new page's to answer. A navigation of the page's own never changes
+    // what the window presents; loadStarted still follows it.
     const auto attach = [this](BrowserView* view) {
+        connect(view, &BrowserView::NavigationRequested, this, [this] { FollowPresented(); });
         connect(view->page(), &QWebEnginePage::loadStarted, this, [this] { FollowPresented(); });
     };
     connect(&host_, &BrowserHost::ViewCreated, this, attach);

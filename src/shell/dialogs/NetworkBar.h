@@ -9,8 +9,10 @@
 //
 // The answer is the eBook's, kept in the Registry under its network key; in the authoring
 // window, the previewed source page's (kPreviewNetworkKey), and the bar says "This page
-// wants to reach ...". What the window presents is followed at each page load: another
-// eBook opened in the window, or another page opened for preview, brings its own answer.
+// wants to reach ...". What the window presents is followed whenever the program navigates
+// (before the navigation reaches the engine, so that no request of the new page is judged
+// by the answer of the page before) and at each page load: another eBook opened in the
+// window, or another page opened for preview, brings its own answer.
 // View > Options changes the answer too (BrowserOptionsPart, through Choose). An answer
 // that lets the page reach more (or less) than before reloads the page.
 

@@ -64,6 +64,8 @@ feedback::PageOutcome WindowFeedbackShell::ShowPage(const std::string& path) {
     BrowserView* view = host_.View();
     if (!view) return feedback::PageOutcome::Failed;
     view->WaitUntilIdle();
+    // The window closed meanwhile: nothing more is shown, and that is no fault.
+    if (view->Retired()) return feedback::PageOutcome::Cancelled;
     bool ok = true;
     const auto loaded = QObject::connect(view->page(), &QWebEnginePage::loadFinished, view,
                                          [&ok](bool result) { ok = result; });
@@ -71,6 +73,7 @@ feedback::PageOutcome WindowFeedbackShell::ShowPage(const std::string& path) {
     const bool shown = ShowNamedPage(*view, session_, path);
     if (shown) view->WaitUntilIdle();
     QObject::disconnect(loaded);
+    if (view->Retired()) return feedback::PageOutcome::Cancelled;
     return shown && ok ? feedback::PageOutcome::Done : feedback::PageOutcome::Failed;
 }
 

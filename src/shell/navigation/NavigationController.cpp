@@ -125,7 +125,7 @@ void NavigationController::StartProgramLink(const std::string& url) {
 }
 
 QWebEnginePage* NavigationController::NewWindow() {
-    if (session_.PresentationMode()) return host_.NewWindowPage();
+    if (session_.PresentationMode()) return host_.NewWindowPage(NavigationContextOf(session_));
     // Not from inside the engine's call: the message box runs its own event loop.
     QTimer::singleShot(0, this, [this] {
         CurrentPrompts().Message(window_,

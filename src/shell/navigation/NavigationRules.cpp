@@ -72,8 +72,16 @@ NavigationDecision ClassifyNavigation(std::string_view url, const NavigationCont
         decision.kind = NavigationKind::ProgramLink;
         return decision;
     }
-    if (context.needsExternalOpen && context.needsExternalOpen(decision.normalised))
-        decision.kind = NavigationKind::OutsideDocument;
+    // Decided on the file the content server would serve: escapes decoded, so that a
+    // document for its program is one however its name is spelt.
+    if (context.needsExternalOpen) {
+        const std::string file = content::RequestPath(url);
+        const std::string fileUrl = std::string(kContentScheme) + file;
+        if (!file.empty() && context.needsExternalOpen(fileUrl)) {
+            decision.kind = NavigationKind::OutsideDocument;
+            decision.normalised = fileUrl;
+        }
+    }
     return decision;
 }
 
@@ -135,10 +143,18 @@ std::string TargetName(std::string_view url) {
     return std::string(FileNamePart(path));
 }
 
-NewWindowKind ClassifyNewWindow(std::string_view url) {
-    if (StartsWithIgnoreCase(url, "about:")) return NewWindowKind::Drop;
-    if (url.starts_with(kContentScheme)) return NewWindowKind::SecondProcess;
-    return NewWindowKind::Desktop;
+NewWindowDecision ClassifyNewWindow(std::string_view url, const NavigationContext& context) {
+    NewWindowDecision decision;
+    if (url.starts_with(kContentScheme)) {
+        if (const auto page = PlainPageTarget(url.substr(kContentScheme.size()), context)) {
+            decision.kind = NewWindowKind::SecondProcess;
+            decision.url = content::MakeContentUrl(*page);
+        }
+    } else if (StartsWithIgnoreCase(url, "http:") || StartsWithIgnoreCase(url, "https:")) {
+        decision.kind = NewWindowKind::Desktop;
+        decision.url = std::string(url);
+    }
+    return decision;
 }
 
 std::string StatusTextFor(std::string_view url, bool presentationMode) {

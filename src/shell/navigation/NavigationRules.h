@@ -37,12 +37,16 @@ enum class NavigationKind {
 
 struct NavigationDecision {
     NavigationKind kind = NavigationKind::Proceed;
-    std::string special;    // SpecialLink: the link name
-    std::string normalised; // the URL after NormalisePath (from rule 4 on)
+    std::string special; // SpecialLink: the link name
+    // The URL after NormalisePath (from rule 4 on); for OutsideDocument the internal URL of
+    // the file the content server serves for it (escapes decoded, no query or fragment).
+    std::string normalised;
 };
 
 struct NavigationContext {
-    // A stored file that the browser cannot show itself (false in authoring mode).
+    // A stored file that the browser cannot show itself (false in authoring mode), asked
+    // with the internal URL of the file the content server serves for the link (its escapes
+    // decoded: "report%2Epdf" is report.pdf).
     std::function<bool(std::string_view normalisedUrl)> needsExternalOpen;
 };
 
@@ -129,10 +133,20 @@ LeavingDecision DecideLeaving(const NavigationSource& source, std::string_view u
 // engine's form (percent escapes are decoded for the name).
 std::string TargetName(std::string_view url);
 
-// A navigation taken over from a new window: dropped (about: pages), a second copy of
-// the program at that page (internal URLs), or the desktop (anything else).
+// A navigation taken over from a new window (`url` in its design form). A page's script
+// may open one with any click of the reader, on plain text too, so a new window never
+// starts a program and never opens a document for another program: only a plain page of
+// the eBook (PlainPageTarget, decided on the file it names) opens a second copy of the
+// program at that page, and only a web address (http, https) goes to the desktop's
+// browser. Anything else is dropped: about: pages, program links, stored documents for
+// their program, special links, local files, other schemes.
 enum class NewWindowKind { Drop, SecondProcess, Desktop };
-NewWindowKind ClassifyNewWindow(std::string_view url);
+struct NewWindowDecision {
+    NewWindowKind kind = NewWindowKind::Drop;
+    // SecondProcess: the internal URL of the page decided on; Desktop: the web address.
+    std::string url;
+};
+NewWindowDecision ClassifyNewWindow(std::string_view url, const NavigationContext& context);
 
 // Status panel text for a link the mouse is over: an internal URL without its prefix,
 // in an eBook preceded by "External:" for a program link and "Internal:" otherwise; any

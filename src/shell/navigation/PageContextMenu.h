@@ -9,8 +9,8 @@
 // The menu ("PageContextMenu") holds the window's actions of those commands, and its own
 // "CopyLinkCommand".
 
-#include <QObject>
 #include <QMenu>
+#include <QObject>
 #include <QPointer>
 
 class QPoint;

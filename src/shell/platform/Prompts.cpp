@@ -1,5 +1,7 @@
 #include "shell/platform/Prompts.h"
 
+#include "shell/platform/EventWait.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -31,6 +33,7 @@ Prompts* gCurrent = nullptr;
 QMessageBox::StandardButton ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                     QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton) {
+    const NestedWait waiting;
     QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
@@ -59,6 +62,7 @@ bool Prompts::Confirm(QWidget* parent, const QString& text) {
 }
 
 bool Prompts::AskText(QWidget* parent, const QString& text, QString& value) {
+    const NestedWait waiting;
     QInputDialog dialog(parent);
     dialog.setWindowTitle(QApplication::applicationName());
     // The label shows rich text only: the text goes in escaped.
@@ -70,6 +74,7 @@ bool Prompts::AskText(QWidget* parent, const QString& text, QString& value) {
 }
 
 PageDialogAnswer Prompts::PageDialog(QWidget* parent, const PageDialogRequest& request) {
+    const NestedWait waiting;
     using Kind = PageDialogRequest::Kind;
     QWidget* window = parent ? parent->window() : nullptr;
     // A window of its own, not a child of the page's window (whose controls are off
@@ -147,18 +152,21 @@ bool Prompts::WarnYesNo(QWidget* parent, const QString& text) {
 
 QString Prompts::OpenFileName(QWidget* parent, const QString& title, const QString& filter,
                               const QString& folder) {
+    const NestedWait waiting;
     return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr,
                                         QFileDialog::ReadOnly);
 }
 
 QStringList Prompts::OpenFileNames(QWidget* parent, const QString& title, const QString& filter,
                                    const QString& folder) {
+    const NestedWait waiting;
     return QFileDialog::getOpenFileNames(parent, title, folder, filter, nullptr,
                                          QFileDialog::ReadOnly);
 }
 
 QString Prompts::SaveFileName(QWidget* parent, const QString& title, const QString& filter,
                               const QString& suffix, const QString& folder, bool confirmOverwrite) {
+    const NestedWait waiting;
     QFileDialog dialog(parent, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -169,19 +177,23 @@ QString Prompts::SaveFileName(QWidget* parent, const QString& title, const QStri
 }
 
 QString Prompts::FolderName(QWidget* parent, const QString& title, const QString& folder) {
+    const NestedWait waiting;
     return QFileDialog::getExistingDirectory(parent, title, folder, QFileDialog::ShowDirsOnly);
 }
 
 int Prompts::RunDialog(QDialog& dialog) {
+    const NestedWait waiting;
     return dialog.exec();
 }
 
 bool Prompts::PrintDialog(QWidget* parent, QPrinter& printer) {
+    const NestedWait waiting;
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
 bool Prompts::PageSetupDialog(QWidget* parent, QPrinter& printer) {
+    const NestedWait waiting;
     QPageSetupDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }

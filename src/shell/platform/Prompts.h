@@ -3,7 +3,8 @@
 // file and folder choosers, the program's own modal dialogs) goes through one Prompts
 // object, so that tests can answer them without a person at the screen. The default
 // object shows the toolkit's dialogs; their texts (which may come from a page or name a
-// file) are shown as plain text, never as markup.
+// file) are shown as plain text, never as markup. Each dialog up is a NestedWait
+// (platform/EventWait): the window's browsers stay, and its close waits, until it ends.
 
 #include <QString>
 #include <QStringList>

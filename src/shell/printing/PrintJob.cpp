@@ -42,6 +42,7 @@ void PrintJob::Start(QWebEnginePage* page, const QString& pdfFile, Done done) {
         return;
     }
     running_ = true;
+    printing_.emplace();
     done_ = std::move(done);
     PagePrinter::ReadTexts(
         page, this,
@@ -101,6 +102,7 @@ void PrintJob::End(feedback::PageOutcome outcome, const QString& fault) {
     if (header_) session_.UseSettings(false, [this](Registry&) { header_->Restore(); });
     header_.reset();
     running_ = false;
+    printing_.reset();
     if (auto done = std::exchange(done_, nullptr)) done(outcome, fault);
 }
 

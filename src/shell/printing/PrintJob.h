@@ -8,6 +8,7 @@
 
 #include "feedback/FeedbackShell.h"
 #include "reader/PageSetup.h"
+#include "shell/platform/EventWait.h"
 #include "shell/printing/PagePrinter.h"
 
 #include <QObject>
@@ -53,6 +54,9 @@ private:
     PagePrinter printer_;
     std::optional<reader::PrintHeaderSession> header_;
     bool running_ = false;
+    // A print in progress holds the page it prints: the window's browsers stay, and the
+    // window closes, only once it has ended.
+    std::optional<NestedWait> printing_;
     Done done_;
 };
 

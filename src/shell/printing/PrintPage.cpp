@@ -5,6 +5,7 @@
 #include "shell/browser/BrowserPage.h"
 #include "shell/browser/ContentScheme.h"
 #include "shell/navigation/NavigationRules.h"
+#include "shell/platform/EventWait.h"
 #include "shell/session/EBookSession.h"
 #include "shell/translation/ShellText.h"
 
@@ -66,6 +67,7 @@ void PrintPage::Print(const std::string& path, const QString& pdfFile, Done done
 }
 
 feedback::PageOutcome PrintPage::PrintAndWait(const std::string& path, const QString& pdfFile) {
+    const NestedWait waiting;
     std::optional<feedback::PageOutcome> outcome;
     QEventLoop loop;
     Print(path, pdfFile, [&](feedback::PageOutcome result, const QString& fault) {
@@ -74,6 +76,11 @@ feedback::PageOutcome PrintPage::PrintAndWait(const std::string& path, const QSt
         loop.quit();
     });
     if (!outcome) loop.exec();
+    // The loop ends without an outcome only when the application's loops are told to end.
+    if (!outcome) {
+        lastFault_ = Folioweaver::tr("the window has closed");
+        return feedback::PageOutcome::Failed;
+    }
     return *outcome;
 }
 

@@ -158,12 +158,12 @@ void StartupSequence::OpenEBook(const std::string& path) {
         first = start.document.empty() ? std::string() : start.navigation;
     }
 
-    // The page the reader's command line names; else the home page, which the eBook names:
-    // shown only as a plain page of the window.
+    // The page the command line names (the reader's, or the page a new window of another
+    // copy opened at), else the home page, which the eBook names: each shown only as a
+    // plain page of the window. A program link or a document for another program named
+    // there starts or opens nothing; the home page is shown instead.
     BrowserView* view = host_.View();
-    if (!first.empty())
-        view->NavigatePage(first);
-    else
+    if (first.empty() || !ShowNamedPage(*view, session_, first))
         ShowNamedPage(*view, session_, home);
     QApplication::restoreOverrideCursor();
     view->WaitUntilIdle();
