@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """`folioweaver search` against `grep -ril`, whole processes side by side in one run.
 
-  search_grep.py [--program PROGRAM] [--rounds N] [--optimised yes|no|both] [CORPUS ...]
+  search_grep.py [--program PROGRAM] [--before OTHER] [--rounds N] [--optimised yes|no|both]
+                 [CORPUS ...]
 
 For every corpus (a folder of HTML pages; by default the Python documentation of
 python3.11-doc and the Node.js API documentation of nodejs-doc, where present) the
@@ -17,7 +18,8 @@ every round) between
 each run once before the rounds, so both read from a warm page cache. Wall time is taken
 around the process (spawn to exit); peak resident memory is the median of five runs
 under /usr/bin/time.
-`PROGRAM list EBOOK` is measured the same way for the memory comparison.
+`PROGRAM list EBOOK` is measured the same way for the memory comparison. With --before,
+another build's `search` of the same eBook joins the rounds (its own columns).
 
 Phrases: FW_SEARCH_PHRASES="a|b|c" sets them for every corpus; otherwise they are
 chosen from the corpus itself, the same way for any corpus: a rare word (a word of at
@@ -103,8 +105,9 @@ def profile(path):
 
 
 TAG = re.compile(rb"<[^>]*>")
-# Words as they stand in the text (tags removed, letter case kept): lower-case letters
-# between characters that are no letters or digits.
+# Words as they stand in the text between two tags (letter case kept): lower-case letters
+# between characters that are no letters or digits; and two such words with one space
+# between them. Taken between tags, so that grep finds them in the files as they are.
 WORD = re.compile(rb"(?<![A-Za-z0-9])[a-z]{8,}(?![A-Za-z0-9])")
 PAIR = re.compile(rb"(?<![A-Za-z0-9])(?=([a-z]{4,} [a-z]{4,})(?![A-Za-z0-9]))")
 
@@ -115,9 +118,9 @@ def choose_phrases(pages):
     pairs = collections.Counter()
     for path in pages:
         with open(path, "rb") as f:
-            text = TAG.sub(b"", f.read())
-        words.update(set(WORD.findall(text)))
-        pairs.update(set(PAIR.findall(text)))
+            segments = TAG.split(f.read())
+        words.update(set(w for t in segments for w in WORD.findall(t)))
+        pairs.update(set(p for t in segments for p in PAIR.findall(t)))
     n = len(pages)
 
     def pick(counter, low, high):
@@ -158,11 +161,13 @@ def loadavg():
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--program", default="build/folioweaver")
+    ap.add_argument("--before", help="another build, measured in the same rounds")
     ap.add_argument("--rounds", type=int, default=int(os.environ.get("FW_SEARCH_ROUNDS", 11)))
     ap.add_argument("--optimised", choices=["yes", "no", "both"], default="both")
     ap.add_argument("corpora", nargs="*")
     args = ap.parse_args()
     program = os.path.realpath(args.program)
+    before_program = os.path.realpath(args.before) if args.before else None
     corpora = args.corpora or [c for c in DEFAULT_CORPORA if os.path.isdir(c)]
     if not corpora:
         raise SystemExit("no corpus (install python3.11-doc or nodejs-doc, or name a folder)")
@@ -207,6 +212,8 @@ def main():
                 for phrase in phrases:
                     commands = {"search": [program, "search", book, phrase],
                                 "grep": ["grep", "-ril", phrase, pages_dir]}
+                    if before_program:
+                        commands["before"] = [before_program, "search", book, phrase]
                     walls, cpus, peaks = measure(commands, args.rounds, scratch)
                     hits = count_lines([program, "search", book, phrase])
                     files = count_lines(["grep", "-ril", phrase, pages_dir])
@@ -215,16 +222,22 @@ def main():
                 print(f"\noptimised searching {'on' if optimised else 'off'}; "
                       f"load average {before} before, {after} after; "
                       f"`list` peak {list_peak / 1024:.1f} MiB")
+                extra = " before: ms, ratio, processor ms, MiB |" if before_program else ""
                 print("\n| Phrase | hits / grep files | search ms | grep ms | ratio "
-                      "| processor ms: search, grep | search MiB | grep MiB | search - list MiB |")
-                print("|---|---|---|---|---|---|---|---|---|")
+                      "| processor ms: search, grep | search MiB | grep MiB | search - list MiB |"
+                      + extra)
+                print("|---|---|---|---|---|---|---|---|---|" + ("---|" if extra else ""))
                 for phrase, hits, files, walls, cpus, peaks in rows:
                     ratio = walls["search"] / walls["grep"]
                     print(f"| \"{phrase}\" | {hits} / {files} | {walls['search']:.1f} "
                           f"| {walls['grep']:.1f} | **{ratio:.2f}** "
                           f"| {cpus['search']:.0f}, {cpus['grep']:.0f} "
                           f"| {peaks['search'] / 1024:.1f} | {peaks['grep'] / 1024:.1f} "
-                          f"| {(peaks['search'] - list_peak) / 1024:.1f} |")
+                          f"| {(peaks['search'] - list_peak) / 1024:.1f} |", end="")
+                    if before_program:
+                        print(f" {walls['before']:.1f}, {walls['before'] / walls['grep']:.2f}, "
+                              f"{cpus['before']:.0f}, {peaks['before'] / 1024:.1f} |", end="")
+                    print()
                 sys.stdout.flush()
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
