@@ -14,9 +14,12 @@ namespace fw::search {
 
 namespace {
 
-// The pieces of a file expanded from memory: the first, then each twice the last up to
-// the largest.
+// The pieces of a file expanded for a reader that may stop early: a small first one, then
+// small ones up to where the text of most pages has begun (a match there needs little
+// decoded past it), then the largest the coder gives.
 constexpr std::size_t kFirstPiece = 1024;
+constexpr std::size_t kSmallPiece = 2048;
+constexpr std::uint64_t kSmallPieces = 16384;
 constexpr std::size_t kLargestPiece = 8192;
 
 // Thrown by PieceSink to end an expansion that is no longer wanted.
@@ -96,9 +99,14 @@ void EBookPages::ExpandPieces(const CatalogEntry& entry, compress::TCompress& co
             content::StoredRangeSource source(*ebook_, entry.Def, entry.Name);
             compress::ItemPieces pieces(source, source.size());
             if (pieces.Taken()) {
-                for (std::size_t want = kFirstPiece;; want = std::min(want * 2, kLargestPiece)) {
+                std::uint64_t given = 0;
+                for (;;) {
+                    const std::size_t want = given == 0             ? kFirstPiece
+                                             : given < kSmallPieces ? kSmallPiece
+                                                                    : kLargestPiece;
                     const std::span<const std::uint8_t> next = pieces.Next(want);
                     if (next.empty() || !piece(next)) return;
+                    given += next.size();
                 }
             }
         }
