@@ -5,7 +5,8 @@
                  [CORPUS ...]
 
 For every corpus (a folder of HTML pages; by default the Python documentation of
-python3.11-doc and the Node.js API documentation of nodejs-doc, where present) the
+python3.11-doc and the Node.js API documentation that Debian's nodejs package carries,
+where present) the
 program compiles the corpus into an eBook (its index.html, or the first page found, as
 the home page; once with the eBook's "optimise searching" option and once without, as
 --optimised asks) and extracts it; the pages the search tests (names ending in .htm*)
