@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "compress/CompressErrors.h"
 #include "compress/Lh5.h"
@@ -95,6 +96,9 @@ public:
 
     void Run(ByteSink& out, uint32_t size);
     void RunInto(uint8_t* out, uint32_t size);
+    // A piece at a time: Start, then Piece until it gives nothing.
+    void Start(uint32_t size);
+    std::span<const uint8_t> Piece(size_t want);
 
 private:
     void ReadBlockHeader();
@@ -145,6 +149,9 @@ private:
     // one symbol of a code that has no bits.
     LiteralLengths literalLengths_;
     unsigned literalOnly_ = kNumC;
+    // Of the expansion a piece at a time: where the next byte goes, and how many are left.
+    int piecePos_ = kHistory;
+    uint64_t pieceLeft_ = 0;
     alignas(16) uint8_t window_[kWindowSize];
 };
 
@@ -393,6 +400,30 @@ void Expander::Run(ByteSink& out, uint32_t size) {
     }
 }
 
+void Expander::Start(uint32_t size) {
+    std::memset(window_, ' ', kHistory);
+    piecePos_ = kHistory;
+    pieceLeft_ = size;
+}
+
+// As Run, with the window moved on before a piece instead of after the bytes are handed
+// on. A match may run past the piece's end: its bytes come with the piece.
+std::span<const uint8_t> Expander::Piece(size_t want) {
+    if (pieceLeft_ == 0 || want == 0) return {};
+    if (piecePos_ >= kFlushAt) {
+        std::memmove(window_, window_ + piecePos_ - kHistory, kHistory);
+        piecePos_ = kHistory;
+    }
+    const int start = piecePos_;
+    const int stop =
+        start +
+        static_cast<int>(std::min<uint64_t>({pieceLeft_, want, uint64_t(kFlushAt - start)}));
+    piecePos_ = Decode<true>(window_, start, stop);
+    const auto n = static_cast<size_t>(std::min<uint64_t>(piecePos_ - start, pieceLeft_));
+    pieceLeft_ -= n;
+    return {window_ + start, n};
+}
+
 // The first 8192 bytes and the last few hundred are decoded in the window (the first
 // need the history of spaces, the last the room a match may run over); everything
 // between goes straight to `out`, whose own bytes are the history. Positions in `out` are
@@ -430,6 +461,21 @@ void Lh5Expand(ByteSource& in, ByteSink& out, uint32_t originalSize) {
 bool Lh5UseBaselineDecoder(bool only) {
     baselineOnly = only;
     return Bmi2Present();
+}
+
+struct Lh5Pieces::State {
+    Expander expander;
+    explicit State(ByteSource& in) : expander(in) {}
+};
+
+Lh5Pieces::Lh5Pieces(ByteSource& in, uint32_t originalSize) : state_(std::make_unique<State>(in)) {
+    state_->expander.Start(originalSize);
+}
+
+Lh5Pieces::~Lh5Pieces() = default;
+
+std::span<const uint8_t> Lh5Pieces::Next(size_t want) {
+    return state_->expander.Piece(want);
 }
 
 void Lh5ExpandInto(std::span<const uint8_t> in, uint8_t* out, uint32_t originalSize) {

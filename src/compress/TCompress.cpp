@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -18,6 +19,8 @@ namespace fw::compress {
 namespace {
 
 constexpr int64_t kMaxItemSize = int64_t(kMaxFieldValue);
+// The most bytes ItemPieces gives at once.
+constexpr size_t kBufferSize = 8192;
 
 // Most bytes a method's coded byte can stand for, to size an in-memory destination
 // without trusting the header's claim; the destination still grows past it if needed.
@@ -297,6 +300,59 @@ std::vector<uint8_t> TCompress::ExpandBytes(std::span<const uint8_t> item) {
     VectorStream dest(result);
     ExpandStream(dest, source);
     return result;
+}
+
+ItemPieces::ItemPieces(ByteSource& source, uint64_t itemSize) : source_(source) {
+    static_assert(sizeof head_ == kHeaderSize);
+    left_ = itemSize;
+    taken_ = true;
+    if (itemSize <= kHeaderSize) return; // too short to hold a header: the bytes themselves
+    ReadFully(source, head_, kHeaderSize);
+    const std::optional<StreamHeader> header = StreamHeader::Decode(head_);
+    if (!header) { // the whole item is the bytes themselves
+        headLeft_ = kHeaderSize;
+        return;
+    }
+    // The checks of PlanInMemory, in its order.
+    if (header->archiveType != 0) throw EInvalidHeaderArchiveType();
+    taken_ = false;
+    if (MethodFromTag(header->Tag()) != kMethodLh5) return;
+    if (header->lock > 0) throw ELockedItem();
+    const int64_t size = header->uncompressedSize;
+    if (size < 0) throw EBadChecksum();
+    const uint64_t coded = itemSize - kHeaderSize;
+    if (uint64_t(size) > coded * uint64_t(ReserveRatio(kMethodLh5))) return;
+    taken_ = true;
+    left_ = uint64_t(size);
+    checksum_ = static_cast<uint32_t>(header->checksum);
+    if (!left_ && checksum_) throw EBadChecksum();
+    if (left_) lh5_ = std::make_unique<Lh5Pieces>(source, static_cast<uint32_t>(size));
+}
+
+ItemPieces::~ItemPieces() = default;
+
+std::span<const uint8_t> ItemPieces::Next(std::size_t want) {
+    if (!taken_ || left_ == 0) return {};
+    want = std::clamp<std::size_t>(want, 1, kBufferSize);
+    if (lh5_) {
+        const std::span<const uint8_t> piece = lh5_->Next(want);
+        left_ -= std::min<uint64_t>(left_, piece.size());
+        sum_ = AddByteSumFast(sum_, piece.data(), piece.size());
+        if (left_ == 0 && sum_ != checksum_) throw EBadChecksum();
+        return piece;
+    }
+    if (headLeft_) {
+        const std::size_t n = std::min(want, headLeft_);
+        const std::span<const uint8_t> piece(head_ + kHeaderSize - headLeft_, n);
+        headLeft_ -= n;
+        left_ -= n;
+        return piece;
+    }
+    if (!plain_) plain_ = std::make_unique_for_overwrite<uint8_t[]>(kBufferSize);
+    const auto n = static_cast<std::size_t>(std::min<uint64_t>(want, left_));
+    ReadFully(source_, plain_.get(), n);
+    left_ -= n;
+    return {plain_.get(), n};
 }
 
 SharedBytes TCompress::ExpandShared(std::span<const uint8_t> item) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,6 +37,40 @@ using TShowProgressEvent = ProgressHook;
 // exactly). An item that does not expand (an unknown method, a locked item) still gets an
 // answer; expanding it fails.
 uint64_t ExpandedItemSize(std::span<const uint8_t> head, uint64_t itemSize);
+
+class Lh5Pieces;
+
+// A stored item expanded a piece at a time, for a reader that may stop at any point:
+// nothing after the last piece taken is decoded, and the item's bytes are read from
+// `source` only as far as that needs. It takes plain items and lh5 items whose size the
+// coded bytes can stand for (the items ExpandShared expands in memory); any other must be
+// expanded with TCompress::ExpandItem from a new source. `source` gives the item's
+// `itemSize` bytes and must outlive the object.
+class ItemPieces {
+public:
+    // Reads the item's header. Throws as ExpandStream for a header that cannot be
+    // expanded at all, and the source's errors.
+    ItemPieces(ByteSource& source, uint64_t itemSize);
+    ~ItemPieces();
+
+    // Whether this road takes the item.
+    bool Taken() const { return taken_; }
+    // The next bytes, about `want` of them (at least one, at most 8 KB and a match more);
+    // none once all are out. The checksum is known once the last bytes are decoded:
+    // EBadChecksum comes then, instead of them. Decoding errors as ExpandStream.
+    std::span<const uint8_t> Next(std::size_t want);
+
+private:
+    ByteSource& source_;
+    bool taken_ = false;
+    uint64_t left_ = 0; // bytes not yet given
+    // A plain item: its first bytes, read with the header, then the rest from the source.
+    uint8_t head_[21];
+    std::size_t headLeft_ = 0;
+    std::unique_ptr<uint8_t[]> plain_;
+    std::unique_ptr<Lh5Pieces> lh5_;
+    uint32_t sum_ = 0, checksum_ = 0;
+};
 
 class TCompress {
 public:

@@ -25,6 +25,30 @@ constexpr size_t kPiece = 64 * 1024;
 
 } // namespace
 
+StoredRangeSource::StoredRangeSource(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
+                                     std::string_view name)
+    : ebook_(ebook), entry_(entry), name_(name) {
+    if (entry.FileOffset < 0 || entry.StoredSize < 0)
+        throw EStoredFileFault(ebook.Path() + ": " + std::string(name) +
+                                   ": negative offset or size",
+                               "Its catalog entry gives a negative offset or size.");
+    size_ = left_ = uint64_t(entry.StoredSize);
+    offset_ = uint64_t(entry.FileOffset);
+}
+
+size_t StoredRangeSource::Read(uint8_t* dst, size_t max) {
+    const auto n = static_cast<size_t>(std::min<uint64_t>(max, left_));
+    if (!n) return 0;
+    if (ebook_.ReadAt(offset_, dst, n) != n)
+        throw EStoredFileFault(ebook_.Path() + ": " + std::string(name_) + ": stored size " +
+                                   std::to_string(entry_.StoredSize) +
+                                   " runs past the end of the file",
+                               "Its stored bytes run past the end of the eBook file.");
+    offset_ += n;
+    left_ -= n;
+    return n;
+}
+
 TStoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
                               std::string_view name, TReadAheadCache* cache) {
     const std::string where = ebook.Path() + ": " + std::string(name) + ": ";

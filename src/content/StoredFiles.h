@@ -42,6 +42,26 @@ private:
 TStoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
                               std::string_view name, TReadAheadCache* cache = nullptr);
 
+// The stored bytes of `entry` as a coder's input, read from the file as they are asked for
+// (nothing ahead, nothing held): a reader that stops early reads no more than it used.
+// Throws EStoredFileFault as FetchStoredBytes does: at once for a negative offset or
+// size, and when a read finds the file ending before the stored bytes do.
+class StoredRangeSource final : public compress::ByteSource {
+public:
+    StoredRangeSource(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
+                      std::string_view name);
+    size_t Read(uint8_t* dst, size_t max) override;
+    uint64_t size() const { return size_; }
+
+private:
+    const ReadOnlyFile& ebook_;
+    const StoredFileEntry& entry_;
+    std::string_view name_;
+    uint64_t size_ = 0;
+    uint64_t offset_ = 0; // the next byte's
+    uint64_t left_ = 0;
+};
+
 // The number of bytes the stored file gives: its stored size when it is stored unchanged,
 // else what its stored item expands to (compress::ExpandedItemSize, from the item's first
 // bytes; nothing else is read). Throws EStoredFileFault when the stored bytes do not lie

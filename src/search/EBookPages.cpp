@@ -14,6 +14,14 @@ namespace fw::search {
 
 namespace {
 
+// The pieces of a file expanded for a reader that may stop early: a small first one, then
+// small ones up to where the text of most pages has begun (a match there needs little
+// decoded past it), then the largest the coder gives.
+constexpr std::size_t kFirstPiece = 1024;
+constexpr std::size_t kSmallPiece = 2048;
+constexpr std::uint64_t kSmallPieces = 16384;
+constexpr std::size_t kLargestPiece = 8192;
+
 // Thrown by PieceSink to end an expansion that is no longer wanted.
 struct StopExpanding {};
 
@@ -85,6 +93,23 @@ void EBookPages::ExpandPieces(const CatalogEntry& entry, compress::TCompress& co
                               const PieceFn& piece) const {
     PieceSink sink(piece);
     try {
+        if (!entry.Def.Uncompressed) {
+            // Read and decoded as far as the reader wants: a small first piece (a word
+            // found near the top of a page needs no more), then larger ones.
+            content::StoredRangeSource source(*ebook_, entry.Def, entry.Name);
+            compress::ItemPieces pieces(source, source.size());
+            if (pieces.Taken()) {
+                std::uint64_t given = 0;
+                for (;;) {
+                    const std::size_t want = given == 0             ? kFirstPiece
+                                             : given < kSmallPieces ? kSmallPiece
+                                                                    : kLargestPiece;
+                    const std::span<const std::uint8_t> next = pieces.Next(want);
+                    if (next.empty() || !piece(next)) return;
+                    given += next.size();
+                }
+            }
+        }
         if (entry.Def.StoredSize >= 0 && std::uint64_t(entry.Def.StoredSize) <= kStoredAtOnce) {
             // A few stored bytes are read at once (one read instead of one per piece).
             const TStoredBytes stored = content::FetchStoredBytes(*ebook_, entry.Def, entry.Name);

@@ -137,7 +137,12 @@ PhraseTest::Verdict PhraseTest::Feed(std::string_view piece, bool complete) {
     }
     if (verdict_ == Verdict::Found) return verdict_;
     if (!going) complete = true; // a zero byte ended the text
-    if (!complete) return Verdict::More;
+    if (!complete) {
+        // What the piece gave is searched now, so that a reader who stops at the first
+        // match expands no more than it needs (and what no match can need is let go of).
+        if (!Compact()) return verdict_;
+        return Verdict::More;
+    }
     carry_.clear();
     EndSegment();
     verdict_ = SearchNew(written_) ? Verdict::Found : Verdict::Absent;

@@ -213,6 +213,27 @@ INSTANTIATE_TEST_SUITE_P(Instructions, PhraseTestOnGeneratedText, ::testing::Val
 // text, holding a few MiB whatever the text's size. The cases put what matters past the
 // prepared text the test holds at a time: a match, a long run of multibyte text with no
 // tag, a character that a tag cuts, a reference, a zero byte.
+// A match is told with the piece that completes it (once the bytes a reference could still
+// need have come), not some pieces later: a reader stops expanding there.
+TEST(PhraseTest, AMatchIsFoundWithThePieceThatHoldsIt) {
+    const std::string filler(200, ' ');
+    struct Case {
+        const char* what;
+        std::string first, second;
+    } cases[] = {
+        {"in the first piece", "<p>The word" + filler, "more text"},
+        {"across the pieces", "<p>Th", "e word" + filler},
+        {"after a tag", "<p>x</p><b>the</b>" + filler, "more"},
+    };
+    for (const Case& c : cases) {
+        PhraseTest test("the");
+        test.Begin(true, true);
+        PhraseTest::Verdict verdict = test.Feed(c.first, false);
+        if (verdict == PhraseTest::Verdict::More) verdict = test.Feed(c.second, false);
+        EXPECT_EQ(verdict, PhraseTest::Verdict::Found) << c.what;
+    }
+}
+
 TEST(PhraseTest, LongTextsInPiecesAreTestedInBoundedMemory) {
     std::string page;
     for (int n = 0; page.size() < (6u << 20); ++n)

@@ -497,6 +497,15 @@ TEST_F(Searcher, StoredBytesOutsideTheFile) {
         EXPECT_NE(std::string(e.what()).find("runs past the end of the file"), std::string::npos)
             << e.what();
     }
+    // Read in pieces, the stored bytes are read as far as the expansion needs: the fault
+    // shows when the read meets the end of the file.
+    try {
+        pages.ExpandPieces(entry, compressor, [](std::span<const std::uint8_t>) { return true; });
+        FAIL() << "no error";
+    } catch (const fw::FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("runs past the end of the file"), std::string::npos)
+            << e.what();
+    }
 }
 
 // Entries no lookup reaches could not be opened from a hit: they are not searched.
