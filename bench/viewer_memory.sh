@@ -113,11 +113,16 @@ while :; do
                     "$(awk '$1 ~ /^(Rss|Pss|Pss_Anon|Pss_File|Pss_Shmem|Anonymous):$/ {printf "%s %d  ", $1, $2 / 1024}' /proc/"$pid"/smaps_rollup)"
             done
         fi
-        [ -n "$first_pss" ] || { first_pss=$pss; first_anon=$anon; }
+        [ -n "$first_pss" ] || { first_pss=$pss; first_rss=$rss; first_anon=$anon; }
         last_pss=$pss
+        last_rss=$rss
         last_anon=$anon
     fi
     sleep 0.5
 done
-echo "growth from the end of lap 1 to the end of lap $laps: PSS $(awk "BEGIN {print ($last_pss - $first_pss) / 1024}") MiB," \
-    "anonymous and shared-memory PSS $(awk "BEGIN {print ($last_anon - $first_anon) / 1024}") MiB"
+# PSS of a library's pages is shared with every other process on the machine that maps
+# the library (other programs on the engine, a test suite), so it moves with them; RSS and
+# the anonymous and shared-memory PSS depend on the viewer alone.
+growth() { awk "BEGIN {printf \"%.1f\", ($2 - $1) / 1024}"; }
+echo "growth from the end of lap 1 to the end of lap $laps (MiB): PSS $(growth "$first_pss" "$last_pss")," \
+    "RSS $(growth "$first_rss" "$last_rss"), anonymous and shared-memory PSS $(growth "$first_anon" "$last_anon")"
