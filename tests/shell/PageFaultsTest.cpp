@@ -98,20 +98,24 @@ TEST_F(PageFaultsTest, PagesWithoutATitleAreNamedByTheirFile) {
 }
 
 // The program's switches join those of the environment, once, and the program's value of
-// a switch stands.
+// a switch stands; the environment's script engine flags stand instead of the program's.
 TEST(EngineSwitches, JoinTheEnvironmentsOnce) {
     const std::string flooding = "--disable-ipc-flooding-protection",
-                      udp = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+                      udp = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
+                      js = "--js-flags=--optimize-for-size";
     const struct {
         std::string environment, switches;
     } cases[] = {
-        {"", flooding + " " + udp},
-        {"--no-sandbox", "--no-sandbox " + flooding + " " + udp},
-        {flooding + " --no-sandbox", flooding + " --no-sandbox " + udp},
-        {"  --no-sandbox   " + udp + " " + flooding, "--no-sandbox " + udp + " " + flooding},
+        {"", flooding + " " + udp + " " + js},
+        {"--no-sandbox", "--no-sandbox " + flooding + " " + udp + " " + js},
+        {flooding + " --no-sandbox", flooding + " --no-sandbox " + udp + " " + js},
+        {"  --no-sandbox   " + udp + " " + flooding,
+         "--no-sandbox " + udp + " " + flooding + " " + js},
         {"--force-webrtc-ip-handling-policy=default --no-sandbox",
-         "--no-sandbox " + flooding + " " + udp},
-        {"--force-webrtc-ip-handling-policy", flooding + " " + udp},
+         "--no-sandbox " + flooding + " " + udp + " " + js},
+        {"--force-webrtc-ip-handling-policy", flooding + " " + udp + " " + js},
+        {js + " --no-sandbox", js + " --no-sandbox " + flooding + " " + udp},
+        {"--js-flags=--expose-gc", "--js-flags=--expose-gc " + flooding + " " + udp},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EngineSwitches(c.environment), c.switches) << c.environment;

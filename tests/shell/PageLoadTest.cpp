@@ -9,6 +9,7 @@
 #include "core/TempFiles.h"
 #include "shell/MainWindow.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/browser/ContentScheme.h"
 #include "shell/navigation/NavigationController.h"
 #include "shell/session/EBookSession.h"
 
@@ -385,6 +386,34 @@ TEST_F(PageLoadTest, FailedRequestsShowTheProgramsOwnPage) {
             << form.windowTitle().toStdString();
         EXPECT_TRUE(RunScript(browser, "document.body.innerText").toString().contains(c.fault));
     }
+}
+
+// Every reply of the scheme handler (a file's bytes, the error page of a missing picture) is
+// released once its load is done: a walk through pages in a frame keeps none of them.
+TEST_F(PageLoadTest, RepliesAreReleasedAfterTheirLoads) {
+    std::vector<StoredFile> files = {
+        {"/src/site/index.htm",
+         "<title>Walk</title><script>"
+         "var pages = ['a.htm', 'b.htm', 'c.htm', 'a.htm', 'b.htm'], next = 0;"
+         "function step() {"
+         "  if (next < pages.length) document.getElementById('f').src = pages[next++];"
+         "  else document.title = 'walked';"
+         "}</script>"
+         "<frameset rows='*' onload=\"document.getElementById('f').onload = step; step()\">"
+         "<frame id=f></frameset>"},
+        {"/src/site/s.css", "body { color: rgb(1, 2, 3); }"},
+        {"/src/site/dot.png", EncodedImage(1, 1, "PNG")},
+    };
+    for (const char* name : {"a", "b", "c"}) {
+        files.push_back({std::string("/src/site/") + name + ".htm",
+                         std::string("<title>") + name +
+                             "</title><link rel=stylesheet href='s.css'><img src='dot.png'>"
+                             "<img src='gone.png'><p>" +
+                             std::string(20000, 'x') + "</p>"});
+    }
+    auto form = OpenPages(std::move(files), "walked");
+    ASSERT_TRUE(Browser(*form)->WaitUntilIdle(60000));
+    EXPECT_TRUE(WaitFor([] { return LiveSchemeReplies() == 0; }, 30000)) << LiveSchemeReplies();
 }
 
 TEST_F(PageLoadTest, WaitingAfterNavigatingWaitsForThatPage) {

@@ -13,6 +13,7 @@
 #include <QWebEngineUrlScheme>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace fw::shell {
@@ -22,9 +23,20 @@ QByteArray SchemeName() {
     return QByteArray(content::kSchemeName.data(), qsizetype(content::kSchemeName.size()));
 }
 
+// Replies that exist: each holds its file's bytes until the engine is done with the request.
+std::atomic<size_t> liveReplies{0};
+
+// Counts itself among the live replies while it exists.
+struct CountedReply {
+    CountedReply() { ++liveReplies; }
+    ~CountedReply() { --liveReplies; }
+    CountedReply(const CountedReply&) = delete;
+    CountedReply& operator=(const CountedReply&) = delete;
+};
+
 // The browser reads a served file from this device, which keeps the server's buffer alive
 // and reads it in place: no copy of the page on its way to the browser.
-class SharedBytesDevice : public QBuffer {
+class SharedBytesDevice : public QBuffer, CountedReply {
 public:
     SharedBytesDevice(compress::SharedBytes bytes, QObject* parent)
         : QBuffer(parent), bytes_(std::move(bytes)) {
@@ -41,7 +53,7 @@ private:
 // then a read error. It shows the page in the frame (titled, naming the file and the
 // fault) and still counts the load as failed, so the window's load report, scripts,
 // pictures and frames all see the failure instead of a page that loaded.
-class FailedRequestDevice : public QIODevice {
+class FailedRequestDevice : public QIODevice, CountedReply {
 public:
     FailedRequestDevice(compress::SharedBytes page, QObject* parent)
         : QIODevice(parent), page_(std::move(page)) {
@@ -84,6 +96,10 @@ void RegisterContentScheme() {
 #endif
     scheme.setFlags(flags);
     QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+size_t LiveSchemeReplies() {
+    return liveReplies.load();
 }
 
 std::string MimeTypeForFileName(const std::string& fileName) {

@@ -26,6 +26,10 @@ class PageRequestInterceptor;
 // a second call does nothing.
 void RegisterContentScheme();
 
+// How many replies of the scheme handlers exist: each holds its file's bytes, and the
+// engine deletes it with its request once the load is done.
+size_t LiveSchemeReplies();
+
 // The MIME type of a file name from the desktop's database; empty when the name's
 // extension is not known.
 std::string MimeTypeForFileName(const std::string& fileName);

@@ -16,6 +16,10 @@ constexpr std::string_view kProgramSwitches[] = {
     "--disable-ipc-flooding-protection",
     "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
 };
+// Added only when the environment does not name the switch: its own value stands.
+constexpr std::string_view kDefaultSwitches[] = {
+    "--js-flags=--optimize-for-size",
+};
 
 // The switch's name: the word up to its "=".
 std::string_view SwitchName(std::string_view word) {
@@ -35,6 +39,12 @@ std::string EngineSwitches(std::string_view environment) {
             return SwitchName(word) == SwitchName(wanted) && word != wanted;
         });
         if (std::find(words.begin(), words.end(), wanted) == words.end())
+            words.emplace_back(wanted);
+    }
+    for (std::string_view wanted : kDefaultSwitches) {
+        if (std::none_of(words.begin(), words.end(), [&](const std::string& word) {
+                return SwitchName(word) == SwitchName(wanted);
+            }))
             words.emplace_back(wanted);
     }
     std::string switches;

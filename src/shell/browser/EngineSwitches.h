@@ -16,8 +16,14 @@
 //   carries, that is none at all; what it could still do over TCP is closed in the pages
 //   (PeerConnectionGuard).
 //
+// --js-flags=--optimize-for-size: the page process's script engine collects the garbage of
+//   left documents sooner (its heap grows by smaller steps). A page that walks pages in a
+//   frame otherwise leaves documents uncollected for a long while, and the page process
+//   swelled by hundreds of megabytes from lap to lap of such a walk; with it the whole
+//   viewer grows by about ten megabytes over four laps (bench/viewer_memory.sh).
+//
 // A switch of the program that the environment names with another value takes the
-// program's value.
+// program's value, except --js-flags: the environment's script engine flags stand.
 
 #include <string>
 #include <string_view>
