@@ -25,9 +25,20 @@ TCompileSettings SettingsFromDialog(const TOptionsModel& model, const std::strin
     return s;
 }
 
+namespace {
+
+std::string NormalPagePath(const std::string& page) {
+    return std::filesystem::absolute(page).lexically_normal().string();
+}
+
+} // namespace
+
+std::string PageProfileKey(const std::string& page) {
+    return ProfileKey(NormalPagePath(page));
+}
+
 TCompileSettings PrepareCompile(Registry& registry, const TCompileRequest& request) {
-    const std::string page =
-        std::filesystem::absolute(request.PagePath).lexically_normal().string();
+    const std::string page = NormalPagePath(request.PagePath);
     // The page names the eBook's folder and its home page: it must be a file there.
     std::error_code error;
     const auto status = std::filesystem::status(page, error);
@@ -37,9 +48,8 @@ TCompileSettings PrepareCompile(Registry& registry, const TCompileRequest& reque
         throw ECompileError(page + ": not a page but a " +
                             (std::filesystem::is_directory(status) ? "folder" : "special file") +
                             "; name the home page of the folder to compile (a file in it)");
-    const std::string key = ProfileKey(page);
     TOptionsModel model;
-    model.LoadDialog(registry, key);
+    model.LoadDialog(registry, PageProfileKey(page));
     if (request.Profile) ApplyProfile(model, *request.Profile);
 
     TCompileSettings settings = SettingsFromDialog(model, page);

@@ -21,6 +21,11 @@ namespace fw::authoring {
 // options record.
 TCompileSettings SettingsFromDialog(const TOptionsModel& model, const std::string& pagePath);
 
+// The key of the page's settings in the Registry: ProfileKey of its absolute, normalised
+// path. The options dialog, profiles and every compile of the page name it so, however
+// the page is spelled.
+std::string PageProfileKey(const std::string& page);
+
 struct TCompileRequest {
     std::string PagePath;            // the page to compile
     std::string OutputFile;          // overrides the stored ebOutputFile when not empty

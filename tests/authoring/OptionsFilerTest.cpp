@@ -201,6 +201,24 @@ TEST_F(OptionsFilerTest, CompileSettingsComeFromTheStoredDialog) {
     EXPECT_EQ(PrepareCompile(registry, request).OutputFile, dir / "other");
 }
 
+TEST_F(OptionsFilerTest, APageIsKeyedByItsAbsoluteNormalPathHoweverItIsSpelled) {
+    const std::string page = dir / "site/index.htm";
+    fw::test::WriteFile(page, "<title>t</title>");
+    const std::string key = ProfileKey(page);
+    for (const std::string& spelling :
+         {page, dir / "site/./index.htm", dir / "site/../site/index.htm",
+          std::filesystem::relative(page).string()}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(PageProfileKey(spelling), key);
+        TCompileRequest request;
+        request.PagePath = spelling;
+        request.OutputFile = dir / "book";
+        const TCompileSettings s = PrepareCompile(registry, request);
+        EXPECT_EQ(registry.ReadBinary(key + "\\Guid", "Code"),
+                  std::vector<uint8_t>(s.EBookId.begin(), s.EBookId.end()));
+    }
+}
+
 TEST_F(OptionsFilerTest, APageCompiledWithoutSettingsGetsAnIdentifier) {
     const std::string page = dir / "fresh/index.htm";
     fw::test::WriteFile(page, "<title>t</title>");
