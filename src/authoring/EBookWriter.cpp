@@ -149,12 +149,6 @@ std::vector<uint8_t> WriteTranslation(const std::string& translationFile) {
     return block;
 }
 
-void WriteCatalog(ByteWriter& out, const Catalog& catalog, const EBookTail& tail,
-                  std::span<const uint8_t> translation, const TCompilerOptions& options,
-                  const EBookIdBytes& id) {
-    WriteEBookCatalog(out, catalog, tail, translation, options, id);
-}
-
 TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn& progress) {
     using Stage = TCompileStage;
     const auto started = std::chrono::steady_clock::now();
@@ -262,7 +256,7 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     }
     if (progress) report(Stage::Compiling, files.size(), {}, out.position());
 
-    WriteCatalog(out, catalog, tail, translation, settings.Options, settings.EBookId);
+    WriteEBookCatalog(out, catalog, tail, translation, settings.Options, settings.EBookId);
     if (out.position() > limit) throw ECompileError(TooLarge(limit) + " with its catalog");
     result.BytesOut = out.position();
     if (settings.SignWith) result.Signer = SignOutput(output, blockOffset, *settings.SignWith);

@@ -92,11 +92,6 @@ int32_t SplashMilliseconds(std::string_view seconds);
 // The translation block: 0 bytes for no file, else the file as one LH5 stored item.
 std::vector<uint8_t> WriteTranslation(const std::string& translationFile);
 
-// Fields 3 to 16 at the writer's position (the catalog offset).
-void WriteCatalog(ByteWriter& out, const Catalog& catalog, const EBookTail& tail,
-                  std::span<const uint8_t> translation, const TCompilerOptions& options,
-                  const EBookIdBytes& id);
-
 // Compiles. Throws ECompileError for settings the eBook cannot hold, ECompileCancelled
 // when `progress` cancels, and std::runtime_error / FormatError naming the file for a file
 // that cannot be read or written, or an output that may not be replaced (one of the

@@ -136,7 +136,6 @@ void TSourceWalk::Walk(const std::string& folder) {
         file.Size = uint64_t(entry.st_size);
         file.Id = id;
         if (path.size() > kMaxPathBytes) tooLong_.push_back(path);
-        totalBytes_ += file.Size;
         files_.push_back(std::move(file));
         Report(path);
     }

@@ -57,7 +57,6 @@ public:
     void CheckNames() const;
 
     const std::vector<TSourceFile>& Files() const { return files_; }
-    uint64_t TotalBytes() const { return totalBytes_; }
     // Links that lead nowhere, and other names of a file stored once, skipped with a note.
     const std::vector<std::string>& Skipped() const { return skipped_; }
 
@@ -74,7 +73,6 @@ private:
     std::map<std::pair<uint64_t, uint64_t>, std::pair<size_t, bool>> listed_;
     std::vector<std::string> tooLong_; // folders and files whose paths pass 255 bytes
     std::vector<std::string> skipped_;
-    uint64_t totalBytes_ = 0;
 };
 
 // The longest full path (in bytes) a catalog name may have.

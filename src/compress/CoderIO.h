@@ -1,7 +1,7 @@
 #pragma once
 // The byte input and output that a coder works with. The engine wraps the caller's
-// streams in these: it keeps the running sums, the 8 KB refills, the progress hook and
-// the output budget, so coders only move bytes. Coders may read and write in blocks.
+// streams in these: it keeps the running sums, the 8 KB refills and the output budget, so
+// coders only move bytes. Coders may read and write in blocks.
 
 #include <cstddef>
 #include <cstdint>

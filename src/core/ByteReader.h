@@ -99,7 +99,6 @@ public:
         // long list).
         Scope(ByteReader& reader, std::function<std::string()> label);
         ~Scope();
-        void Relabel(std::string label);
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 

@@ -148,7 +148,6 @@ TEST(SourceWalk, FileWithSeveralNamesIsStoredOnce) {
         const size_t names =
             c.linksBefore.size() + c.linksAfter.size() + (c.hardLink ? 1 : 0) + (c.outside ? 0 : 1);
         EXPECT_EQ(walk.Skipped().size(), names - 1) << c.what;
-        EXPECT_EQ(walk.TotalBytes(), 1 + std::string("<title>p</title>").size()) << c.what;
     }
 }
 

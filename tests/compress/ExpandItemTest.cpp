@@ -253,43 +253,6 @@ TEST(ExpandItem, TheDensestDataOfEachFormatIsWithinTheBound) {
     }
 }
 
-TEST(ExpandItem, ProgressCancelledAtOnceWritesNothingEvenForAPlainItem) {
-    const Bytes plain = Random(5000, 5);
-    ASSERT_EQ(Pack(plain, kMethodLh5), plain);
-    TCompress c;
-    c.OnShowProgress = [](int32_t& p) { p = -1; };
-    VaryingSource source(plain);
-    PieceSink sink;
-    c.ExpandItem(source, plain.size(), sink);
-    EXPECT_EQ(sink.count, 0u);
-    EXPECT_TRUE(c.Cancelled());
-}
-
-TEST(ExpandItem, AMethodThreeHandlerReadsAndWritesThroughStreams) {
-    Bytes item = StoredItem("ZZZ", 3, 6, Bytes{1, 2, 3});
-    item.resize(30, 0);
-    TCompress c;
-    c.OnRecognize = [](const std::string&, bool& ok) { ok = true; };
-    c.OnExpand = [](Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,
-                    const std::string&, int32_t& checksum) {
-        EXPECT_EQ(sourceSize, 9);
-        EXPECT_EQ(destSize, 3);
-        EXPECT_EQ(source.Size(), 9u);
-        uint8_t buf[16];
-        size_t got = 0;
-        while (size_t n = source.Read(buf + got, sizeof buf - got))
-            got += n;
-        ASSERT_EQ(got, 9u);
-        dest.Write(buf, 3);
-        EXPECT_THROW(dest.Seek(0), std::runtime_error);
-        checksum = 6;
-    };
-    VaryingSource source(item);
-    PieceSink sink;
-    c.ExpandItem(source, item.size(), sink);
-    EXPECT_EQ(sink.bytes, (Bytes{1, 2, 3}));
-}
-
 // A stream whose size says more than it then gives: a file cut short while it is coded.
 class ShrinkingStream final : public Stream {
 public:

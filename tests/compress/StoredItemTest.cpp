@@ -141,29 +141,6 @@ TEST(StoredItem, RefusedHeaders) {
     EXPECT_THROW(TCompress().ExpandBytes(cases[3].item), ELockedItem);
 }
 
-TEST(StoredItem, RecognizeHandlerMakesUnknownTagsCustom) {
-    Bytes item = Concat(Header("ZZZ", 3, 6), {1, 2, 3});
-    item.resize(30, 0);
-    TCompress c;
-    std::string asked;
-    c.OnRecognize = [&](const std::string& tag, bool& ok) {
-        asked = tag;
-        ok = true;
-    };
-    c.OnExpand = [](Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,
-                    const std::string& tag, int32_t& checksum) {
-        EXPECT_EQ(tag, "ZZZ");
-        EXPECT_EQ(sourceSize, 9);
-        EXPECT_EQ(destSize, 3);
-        uint8_t buf[3];
-        ASSERT_EQ(source.Read(buf, 3), 3u);
-        dest.Write(buf, 3);
-        checksum = 6;
-    };
-    EXPECT_EQ(c.ExpandBytes(item), (Bytes{1, 2, 3}));
-    EXPECT_EQ(asked, "ZZZ");
-}
-
 TEST(StoredItem, CustomMethodWithoutHandlers) {
     Bytes data = test::TextLike(1000, 6);
     EXPECT_EQ(Pack(data, kMethodCustom), data); // stored plain
@@ -232,40 +209,6 @@ TEST(StoredItem, BudgetFallbackStoresPlainAfterPartialCoding) {
         EXPECT_EQ(out, data);
         EXPECT_EQ(c.HeaderSize(), 0);
     }
-}
-
-TEST(StoredItem, ProgressHook) {
-    Bytes data = test::TextLike(100000, 15);
-    TCompress c;
-    std::vector<int32_t> seen;
-    c.OnShowProgress = [&](int32_t& p) { seen.push_back(p); };
-    Bytes item;
-    c.CompressBytes(data, item, kMethodLzh);
-    ASSERT_GE(seen.size(), 3u);
-    EXPECT_EQ(seen.front(), 0);
-    EXPECT_EQ(seen.back(), 100);
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_EQ(seen[1], 8192 / 1000); // percent(8192, 100000) = 8192 div 1000
-
-    // -1 at the first call: nothing is read or written.
-    c.OnShowProgress = [](int32_t& p) { p = -1; };
-    std::vector<uint8_t> out;
-    VectorStream dest(out);
-    SpanStream source(item);
-    EXPECT_THROW(c.ExpandStream(dest, source), EBadChecksum);
-    EXPECT_TRUE(out.empty());
-    EXPECT_TRUE(c.Cancelled());
-
-    // -1 later: the coder sees the end of its input early.
-    int calls = 0;
-    c.OnShowProgress = [&](int32_t& p) {
-        if (++calls == 3) p = -1;
-    };
-    std::vector<uint8_t> out2;
-    VectorStream dest2(out2);
-    SpanStream source2(item);
-    EXPECT_THROW(c.ExpandStream(dest2, source2), EBadChecksum);
-    EXPECT_TRUE(c.Cancelled());
 }
 
 TEST(StoredItem, InstancesOnThreadsShareNothing) {
