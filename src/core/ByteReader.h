@@ -8,7 +8,7 @@
 // Positions are absolute (counted from the first byte of the file or buffer). The
 // readable region is the whole input unless Restrict() narrows it.
 
-#include "core/FormatError.h"
+#include "core/Error.h"
 #include "core/ReadOnlyFile.h"
 
 #include <cstddef>

@@ -43,8 +43,8 @@ PrivateFolder* CreateFolder() {
         base.pop_back();
     std::string templ = base + "/folioweaver-XXXXXX";
     if (!mkdtemp(templ.data())) // mode 0700, a fresh random name
-        throw std::runtime_error("Cannot create the temporary folder in " + base + ": " +
-                                 std::strerror(errno));
+        throw FileError("Cannot create the temporary folder in " + base + ": " +
+                        std::strerror(errno));
     auto* folder = new PrivateFolder{templ, getpid()};
     std::atexit(RemoveFolderAtExit);
     RemoveFolderOnTerminationSignals(templ);
@@ -158,7 +158,7 @@ std::string ExtractToTemp(std::string_view path, std::span<const std::uint8_t> b
     const std::string target = TempFolder() + "/" + name;
     const int fd =
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) throw std::runtime_error("Cannot create file " + target);
+    if (fd < 0) throw FileError("Cannot create file " + target);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -166,13 +166,13 @@ std::string ExtractToTemp(std::string_view path, std::span<const std::uint8_t> b
         if (n <= 0) {
             ::close(fd);
             ::unlink(target.c_str());
-            throw std::runtime_error("Cannot write file " + target);
+            throw FileError("Cannot write file " + target);
         }
         done += static_cast<std::size_t>(n);
     }
     if (::close(fd) != 0) {
         ::unlink(target.c_str());
-        throw std::runtime_error("Cannot write file " + target);
+        throw FileError("Cannot write file " + target);
     }
     list.Add(target);
     return target;

@@ -3,7 +3,7 @@
 #include "compress/CoderIO.h"
 #include "content/StoredFiles.h"
 #include "core/ByteReader.h"
-#include "core/FormatError.h"
+#include "core/Error.h"
 
 #include <algorithm>
 #include <cstring>

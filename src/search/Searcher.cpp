@@ -3,7 +3,7 @@
 #include "compress/TCompress.h"
 #include "core/CaseFold.h"
 #include "core/Entities.h"
-#include "core/FormatError.h"
+#include "core/Error.h"
 #include "core/PageText.h"
 #include "core/PathOps.h"
 #include "search/EBookPages.h"

@@ -129,13 +129,13 @@ TEST_F(OptionsFilerTest, AStoreThatCannotBeReadLeavesTheModelAsItWas) {
     try {
         model.LoadDialog(broken, pageA);
         ADD_FAILURE() << "no error";
-    } catch (const ERegistryError& e) {
-        EXPECT_EQ(e.fault(), ERegistryError::Fault::Damaged);
+    } catch (const RegistryError& e) {
+        EXPECT_EQ(e.fault(), RegistryError::Fault::Damaged);
         EXPECT_EQ(e.file(), junk);
     }
     EXPECT_EQ(model.States(), before);
     EXPECT_EQ(model.DirList(), std::vector<std::string>{"/srv/extra"});
-    EXPECT_THROW(model.Confirm(broken, pageA), ERegistryError);
+    EXPECT_THROW(model.Confirm(broken, pageA), RegistryError);
 }
 
 TEST_F(OptionsFilerTest, FolderListTravelsThroughTheHiddenEdit) {

@@ -2,7 +2,7 @@
 #include "AuthoringTestUtil.h"
 #include "authoring/OptionsModel.h"
 #include "core/ByteWriter.h"
-#include "core/FormatError.h"
+#include "core/Error.h"
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
 

@@ -1,5 +1,5 @@
 #include "core/ReadAheadCache.h"
-#include "core/FormatError.h"
+#include "core/Error.h"
 
 #include <gtest/gtest.h>
 
