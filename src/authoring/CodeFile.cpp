@@ -1,7 +1,8 @@
 #include "authoring/CodeFile.h"
+#include "authoring/Error.h"
 #include "core/FormatLimits.h"
 
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/TCompress.h"
 #include "core/PageText.h"
 #include "core/PathOps.h"
@@ -19,9 +20,9 @@ namespace fw::authoring {
 namespace {
 
 [[noreturn]] void TooLarge(const std::string& path) {
-    throw std::runtime_error(path + ": larger than " + std::to_string(kMaxFieldValue) +
-                             " bytes, more than an eBook "
-                             "can store in one file");
+    throw Error(path + ": larger than " + std::to_string(kMaxFieldValue) +
+                " bytes, more than an eBook "
+                "can store in one file");
 }
 
 std::vector<uint8_t> ReadSource(const std::string& path) {
@@ -187,8 +188,8 @@ TCodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress
         } else {
             compress::TCompress().CompressStream(out, *in, kMethodLH5);
         }
-    } catch (const compress::ESourceEnded& e) {
-        throw std::runtime_error(path + ": " + e.what());
+    } catch (const compress::SourceEndedError& e) {
+        throw Error(path + ": " + e.what());
     }
     return coded;
 }

@@ -44,7 +44,7 @@ std::vector<uint8_t> EmbedFonts(std::span<const uint8_t> page);
 // reads them there.
 using TStoredBytesFn = std::function<void(std::span<const uint8_t>)>;
 
-// Reads and codes the file at `path` in memory. Throws std::runtime_error naming the file
+// Reads and codes the file at `path` in memory. Throws an fw::Error naming the file
 // when it cannot be read or is larger than a stored item can say (2^31 - 1 bytes).
 TCodedFile CodeSourceFile(const std::string& path, bool embedFonts,
                           const TStoredBytesFn& inspect = {});

@@ -43,18 +43,18 @@ TCompileSettings PrepareCompile(Registry& registry, const TCompileRequest& reque
     std::error_code error;
     const auto status = std::filesystem::status(page, error);
     if (!std::filesystem::exists(status))
-        throw ECompileError(page + ": no such page; name the home page of the folder to compile");
+        throw CompileError(page + ": no such page; name the home page of the folder to compile");
     if (!std::filesystem::is_regular_file(status))
-        throw ECompileError(page + ": not a page but a " +
-                            (std::filesystem::is_directory(status) ? "folder" : "special file") +
-                            "; name the home page of the folder to compile (a file in it)");
+        throw CompileError(page + ": not a page but a " +
+                           (std::filesystem::is_directory(status) ? "folder" : "special file") +
+                           "; name the home page of the folder to compile (a file in it)");
     TOptionsModel model;
     model.LoadDialog(registry, PageProfileKey(page));
     if (request.Profile) ApplyProfile(model, *request.Profile);
 
     TCompileSettings settings = SettingsFromDialog(model, page);
     if (!request.OutputFile.empty()) settings.OutputFile = request.OutputFile;
-    if (Trim(settings.OutputFile).empty()) throw ECompileError(kNoOutputFileMessage);
+    if (Trim(settings.OutputFile).empty()) throw CompileError(kNoOutputFileMessage);
     // The identifier routine runs before the catalog is written: a page compiled before it
     // has an identifier gets one, so no two eBooks share the all-zero identifier.
     if (request.Profile) {

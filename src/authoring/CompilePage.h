@@ -36,7 +36,7 @@ struct TCompileRequest {
 
 // Loads the page's stored settings (LoadDialog), lays the profile over them, gives the page
 // an identifier when it has none (so no two eBooks share the all-zero identifier), and
-// returns what CompileEBook needs. Throws ECompileError kNoOutputFileMessage when neither
+// returns what CompileEBook needs. Throws CompileError kNoOutputFileMessage when neither
 // the request nor the stored settings name an output file, and RegistryError when the
 // settings store cannot be read or cannot keep the page's new identifier: a compile never
 // goes on with default settings or an identifier its page does not keep.

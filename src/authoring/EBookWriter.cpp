@@ -48,14 +48,14 @@ void CheckTail(const EBookTail& tail) {
     };
     for (const auto& [what, value] : fields) {
         if (value->size() > kMaxPathBytes)
-            throw ECompileError(std::string(what) + " longer than 255 bytes cannot be stored: " +
-                                EscapeControls(*value));
+            throw CompileError(std::string(what) + " longer than 255 bytes cannot be stored: " +
+                               EscapeControls(*value));
         if (value->find(char(kScrambleByte)) != std::string::npos)
-            throw ECompileError(std::string(what) + " holding the byte 0xFF cannot be stored: " +
-                                EscapeControls(*value));
+            throw CompileError(std::string(what) + " holding the byte 0xFF cannot be stored: " +
+                               EscapeControls(*value));
         if (!value->empty() && !IsUsableName(*value))
-            throw ECompileError(std::string(what) + " holding control bytes cannot be stored: " +
-                                EscapeControls(*value));
+            throw CompileError(std::string(what) + " holding control bytes cannot be stored: " +
+                               EscapeControls(*value));
     }
 }
 
@@ -121,7 +121,7 @@ public:
         p.Percent = total_ == 0 ? 100 : int(std::min<uint64_t>(100, uint64_t(met) * 100 / total_));
         p.CurrentFile = current;
         p.OutputSize = outputSize;
-        if (!progress_(p) && stage != TCompileStage::Done) throw ECompileCancelled();
+        if (!progress_(p) && stage != TCompileStage::Done) throw CompileCancelled();
     }
 
 private:
@@ -142,8 +142,8 @@ std::vector<uint8_t> WriteTranslation(const std::string& translationFile) {
     if (translationFile.empty()) return block;
     const std::vector<uint8_t> text = ReadWholeFile(translationFile, kMaxFieldValue + 1);
     if (text.size() > kMaxFieldValue)
-        throw ECompileError(translationFile + ": translation file larger than " +
-                            std::to_string(kMaxFieldValue) + " bytes");
+        throw CompileError(translationFile + ": translation file larger than " +
+                           std::to_string(kMaxFieldValue) + " bytes");
     compress::TCompress compressor;
     compressor.CompressBytes(text, block, kMethodLH5);
     return block;
@@ -152,15 +152,15 @@ std::vector<uint8_t> WriteTranslation(const std::string& translationFile) {
 TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn& progress) {
     using Stage = TCompileStage;
     const auto started = std::chrono::steady_clock::now();
-    if (Trim(settings.OutputFile).empty()) throw ECompileError(kNoOutputFileMessage);
+    if (Trim(settings.OutputFile).empty()) throw CompileError(kNoOutputFileMessage);
 
     TCompileResult result;
     result.OutputFile = AbsolutePath(settings.OutputFile);
     const std::string page = AbsolutePath(settings.PagePath);
     struct stat pageStat {};
     if (::stat(page.c_str(), &pageStat) != 0)
-        throw ECompileError("cannot compile " + page + ": " + std::strerror(errno));
-    if (!S_ISREG(pageStat.st_mode)) throw ECompileError("cannot compile " + page + ": not a file");
+        throw CompileError("cannot compile " + page + ": " + std::strerror(errno));
+    if (!S_ISREG(pageStat.st_mode)) throw CompileError("cannot compile " + page + ": not a file");
 
     EBookTail tail;
     tail.HomePage = std::string(FileNamePart(page));
@@ -210,11 +210,11 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     struct stat existing {};
     if (settings.KeepOtherFile && ::stat(result.OutputFile.c_str(), &existing) == 0 &&
         S_ISREG(existing.st_mode) && !CheckForEBook(result.OutputFile))
-        throw EOtherFileAtOutput(result.OutputFile);
+        throw OtherFileAtOutputError(result.OutputFile);
     ByteWriter& out = output.Writer();
     const uint64_t limit = std::min(settings.SizeLimit, kMaxFieldValue);
     const TDriverResult driver = WriteDriver(out, driverPath, settings.IconFile);
-    if (out.position() > limit) throw ECompileError(TooLarge(limit) + " with the program alone");
+    if (out.position() > limit) throw CompileError(TooLarge(limit) + " with the program alone");
     result.DriverSize = driver.Size;
     result.IconReplaced = driver.IconReplaced;
     if (!driver.Warning.empty()) result.Warnings.push_back(driver.Warning);
@@ -235,13 +235,13 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
         if (inMemory) {
             coded = std::move(*inMemory);
             if (offset + coded.Stored.size() > limit)
-                throw ECompileError(TooLarge(limit) + " at " + file.Path);
+                throw CompileError(TooLarge(limit) + " at " + file.Path);
             out.WriteBytes(coded.Stored);
         } else {
             TWriterStream stream(out);
             // Read in pieces, never whole: the compile report does not read its links.
             coded = CodeSourceFileInto(file.Path, settings.EmbedFonts, stream);
-            if (out.position() > limit) throw ECompileError(TooLarge(limit) + " at " + file.Path);
+            if (out.position() > limit) throw CompileError(TooLarge(limit) + " at " + file.Path);
         }
         StoredFileEntry def;
         def.FileOffset = int32_t(offset);
@@ -257,7 +257,7 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     if (progress) report(Stage::Compiling, files.size(), {}, out.position());
 
     WriteEBookCatalog(out, catalog, tail, translation, settings.Options, settings.EBookId);
-    if (out.position() > limit) throw ECompileError(TooLarge(limit) + " with its catalog");
+    if (out.position() > limit) throw CompileError(TooLarge(limit) + " with its catalog");
     result.BytesOut = out.position();
     if (settings.SignWith) result.Signer = SignOutput(output, blockOffset, *settings.SignWith);
     output.Commit();

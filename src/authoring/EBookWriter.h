@@ -60,7 +60,7 @@ struct TCompileSettings {
     // replace them, nor any other file the compile reads.
     std::vector<std::string> OtherInputs;
     // An existing output that is not an eBook (no eBook trailer) is left as it is and the
-    // compile refused (EOtherFileAtOutput): the command line, unless told to replace it.
+    // compile refused (OtherFileAtOutputError): the command line, unless told to replace it.
     // The window asks the author before it compiles instead.
     bool KeepOtherFile = false;
     unsigned Threads = 0; // coding threads; 0: one per core
@@ -92,7 +92,7 @@ int32_t SplashMilliseconds(std::string_view seconds);
 // The translation block: 0 bytes for no file, else the file as one LH5 stored item.
 std::vector<uint8_t> WriteTranslation(const std::string& translationFile);
 
-// Compiles. Throws ECompileError for settings the eBook cannot hold, ECompileCancelled
+// Compiles. Throws CompileError for settings the eBook cannot hold, CompileCancelled
 // when `progress` cancels, and std::runtime_error / FormatError naming the file for a file
 // that cannot be read or written, or an output that may not be replaced (one of the
 // compile's inputs, or something other than a regular file); in every such case the output

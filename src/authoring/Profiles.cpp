@@ -1,13 +1,14 @@
 #include "authoring/Profiles.h"
+#include "authoring/Error.h"
 
 #include "authoring/OptionsModel.h"
-#include "core/WholeFile.h"
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
 #include "core/Guid.h"
 #include "core/OutputFile.h"
 #include "core/Registry.h"
 #include "core/StreamStrings.h"
+#include "core/WholeFile.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -70,7 +71,7 @@ std::optional<EBookIdBytes> ReadProfileId(Registry& registry, const std::string&
 TProfile ProfileFromRegistry(Registry& registry, const std::string& profileKey) {
     TProfile profile;
     const auto id = ReadProfileId(registry, profileKey);
-    if (!id) throw std::runtime_error(kCannotAccessProfileMessage);
+    if (!id) throw ProfileError(kCannotAccessProfileMessage);
     profile.Id = *id;
     const std::string key = OptionsKey(profileKey);
     for (const auto& name : registry.ValueNames(key))
@@ -91,12 +92,11 @@ void ExportProfile(Registry& registry, const std::string& profileKey, const std:
 void ImportProfile(Registry& registry, const std::string& profileKey, const std::string& path) {
     const TProfile profile = ReadProfile(path);
     if (!registry.WriteBinary(IdKey(profileKey), kProfileIdValue, profile.Id))
-        throw std::runtime_error("cannot write the profile's identifier to the registry");
+        throw ProfileError("cannot write the profile's identifier to the registry");
     const std::string key = OptionsKey(profileKey);
     for (const auto& [name, text] : profile.Values)
         if (!registry.WriteString(key, name, text))
-            throw std::runtime_error("cannot write the profile's value \"" + name +
-                                     "\" to the registry");
+            throw ProfileError("cannot write the profile's value \"" + name + "\" to the registry");
 }
 
 EBookIdBytes EnsurePageId(Registry& registry, const std::string& profileKey) {

@@ -43,7 +43,7 @@ std::vector<uint8_t> ProfileBytes(const TProfile& profile);
 // and the field.
 TProfile ReadProfile(const std::string& path);
 
-// The profile of the page whose options key is `profileKey`. Throws std::runtime_error
+// The profile of the page whose options key is `profileKey`. Throws ProfileError
 // kCannotAccessProfileMessage when the page has no 16-byte identifier.
 TProfile ProfileFromRegistry(Registry& registry, const std::string& profileKey);
 

@@ -1,4 +1,5 @@
 #include "authoring/SourceWalk.h"
+#include "authoring/Error.h"
 
 #include "core/CaseFold.h"
 #include "core/EBookFile.h"
@@ -39,7 +40,7 @@ public:
 
 private:
     [[noreturn]] void Fail() const {
-        throw std::runtime_error("cannot list folder " + path_ + ": " + std::strerror(errno));
+        throw FileError("cannot list folder " + path_ + ": " + std::strerror(errno));
     }
     std::string path_;
     DIR* dir_;
@@ -78,15 +79,14 @@ void TSourceWalk::Report(const std::string& current) {
     p.Stage = TCompileStage::Preparing;
     p.FilesMet = files_.size();
     p.CurrentFile = current;
-    if (!progress_(p)) throw ECompileCancelled();
+    if (!progress_(p)) throw CompileCancelled();
 }
 
 void TSourceWalk::Walk(const std::string& folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0)
-        throw std::runtime_error("cannot list folder " + folder + ": " + std::strerror(errno));
-    if (!S_ISDIR(st.st_mode))
-        throw std::runtime_error("cannot list folder " + folder + ": not a folder");
+        throw FileError("cannot list folder " + folder + ": " + std::strerror(errno));
+    if (!S_ISDIR(st.st_mode)) throw FileError("cannot list folder " + folder + ": not a folder");
     if (!visited_.insert({uint64_t(st.st_dev), uint64_t(st.st_ino)}).second) return;
 
     Dir dir(folder);
@@ -101,7 +101,7 @@ void TSourceWalk::Walk(const std::string& folder) {
                 skipped_.push_back(path + ": link leads nowhere");
                 continue;
             }
-            throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+            throw FileError("cannot read " + path + ": " + std::strerror(errno));
         }
         if (S_ISDIR(entry.st_mode)) {
             Walk(path);
@@ -173,7 +173,7 @@ void TSourceWalk::CheckNames() const {
         message += "paths holding control bytes cannot be stored (no reader could use them):" +
                    ListNames(unusable);
     }
-    if (!message.empty()) throw ECompileError(message);
+    if (!message.empty()) throw CompileError(message);
 }
 
 } // namespace fw::authoring

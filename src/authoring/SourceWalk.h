@@ -48,11 +48,11 @@ public:
     TSourceWalk(std::string outputPath, TProgressFn progress);
 
     // The counting pass over one folder and its subfolders (called for the source folder,
-    // then for each extra folder in list order). Throws ECompileCancelled when cancelled
-    // and std::runtime_error when a folder cannot be listed.
+    // then for each extra folder in list order). Throws CompileCancelled when cancelled
+    // and FileError when a folder cannot be listed.
     void CountFolder(const std::string& folder);
 
-    // Throws ECompileError naming every case clash, every path longer than 255 bytes and
+    // Throws CompileError naming every case clash, every path longer than 255 bytes and
     // every name that the catalog cannot hold or no reader could use.
     void CheckNames() const;
 

@@ -22,7 +22,7 @@ public:
 class ByteSink {
 public:
     virtual ~ByteSink() = default;
-    // Appends `n` bytes. Throws EUnableToCompress when they do not fit in the output
+    // Appends `n` bytes. Throws UnableToCompressError when they do not fit in the output
     // budget (a compressor's output must stay below the size of what it codes).
     virtual void Write(const uint8_t* src, size_t n) = 0;
     // A hint that about `n` more bytes will follow: sinks in memory reserve room.

@@ -1,7 +1,7 @@
 #include "compress/Engine.h"
 
 #include "compress/Checksum.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/Lh5.h"
 #include "compress/Lzh.h"
 #include "compress/Rle.h"
@@ -91,7 +91,7 @@ public:
     }
 
     void Write(const uint8_t* src, size_t n) override {
-        if (static_cast<int64_t>(n) > budget_) throw EUnableToCompress();
+        if (static_cast<int64_t>(n) > budget_) throw UnableToCompressError();
         if (limit_ >= 0) CheckLimit(src, n);
         budget_ -= static_cast<int64_t>(n);
         Put(src, n);
@@ -132,7 +132,7 @@ private:
         }
         if (static_cast<int64_t>(n) <= allowed) return;
         Put(src, static_cast<size_t>(std::max<int64_t>(allowed, 0)));
-        throw EBadChecksum();
+        throw ChecksumError();
     }
 
     ByteSink& dest_;

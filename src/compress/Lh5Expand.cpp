@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/Lh5.h"
 #include "compress/Lh5BitReader.h"
 #include "compress/Lh5DecodeTable.h"
@@ -38,7 +38,7 @@ bool Bmi2Decoder() {
 }
 
 [[noreturn]] void Bad(DecodeFault fault) {
-    throw ELZHBadDecodeTable(fault);
+    throw DecodeError(fault);
 }
 
 // The faults of a table of up to 19 code lengths sent in 3-bit fields.

@@ -2,7 +2,7 @@
 #include "core/FormatLimits.h"
 
 #include "compress/Checksum.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/ExpansionBound.h"
 #include "compress/Lh5ExpandMemory.h"
 #include "compress/StreamHeader.h"
@@ -38,7 +38,7 @@ void ReadFully(ByteSource& source, uint8_t* dst, size_t n) {
     size_t got = 0;
     while (got < n) {
         size_t k = source.Read(dst + got, n - got);
-        if (!k) throw std::runtime_error("stored item ends inside its header");
+        if (!k) throw StreamError("stored item ends inside its header");
         got += k;
     }
 }
@@ -83,12 +83,12 @@ InMemory PlanInMemory(std::span<const uint8_t> item) {
     if (item.size() <= kHeaderSize) return plain;
     const std::optional<StreamHeader> header = StreamHeader::Decode(item);
     if (!header) return plain;
-    if (header->archiveType != 0) throw EInvalidHeaderArchiveType();
+    if (header->archiveType != 0) throw ArchiveTypeError();
     if (MethodFromTag(header->Tag()) != kMethodLh5) return {};
-    if (header->lock > 0) throw ELockedItem();
+    if (header->lock > 0) throw LockedItemError();
     const std::span<const uint8_t> coded = item.subspan(kHeaderSize);
     const int64_t size = header->uncompressedSize;
-    if (size < 0) throw EBadChecksum();
+    if (size < 0) throw ChecksumError();
     if (size > static_cast<int64_t>(coded.size()) * ReserveRatio(kMethodLh5)) return {};
     return {InMemory::Lh5, coded, static_cast<uint32_t>(size),
             static_cast<uint32_t>(header->checksum)};
@@ -97,7 +97,7 @@ InMemory PlanInMemory(std::span<const uint8_t> item) {
 // Decodes a planned lh5 item into `out` (room for plan.size bytes) and checks its sum.
 void ExpandLh5(const InMemory& plan, uint8_t* out) {
     Lh5ExpandInto(plan.coded, out, plan.size);
-    if (AddByteSumFast(0, out, plan.size) != plan.checksum) throw EBadChecksum();
+    if (AddByteSumFast(0, out, plan.size) != plan.checksum) throw ChecksumError();
 }
 
 struct HeaderSizeReset {
@@ -139,7 +139,7 @@ void TCompress::CompressStream(Stream& dest, Stream& source, int method) {
     // A source that ends before its size (a file cut short meanwhile) would give an item
     // that cannot be read back.
     auto checkWhole = [size](const EngineResult& result) {
-        if (result.inputCount != size) throw ESourceEnded(result.inputCount, size);
+        if (result.inputCount != size) throw SourceEndedError(result.inputCount, size);
     };
     int32_t checksum = 0;
     try {
@@ -150,7 +150,7 @@ void TCompress::CompressStream(Stream& dest, Stream& source, int method) {
         const EngineResult result = RunMethod(run, out, in);
         checkWhole(result);
         checksum = static_cast<int32_t>(result.checksum);
-    } catch (const EUnableToCompress&) {
+    } catch (const UnableToCompressError&) {
         // Coding would not pay for the header: store the bytes plain instead.
         headerSize_ = 0;
         source.Seek(0);
@@ -206,20 +206,20 @@ void TCompress::ExpandItem(ByteSource& source, uint64_t itemSize, ByteSink& sink
         RunMethod(copy, sink, whole);
         return;
     }
-    if (header->archiveType != 0) throw EInvalidHeaderArchiveType();
+    if (header->archiveType != 0) throw ArchiveTypeError();
     const std::string tag = header->Tag();
     const std::optional<int> known = MethodFromTag(tag);
-    if (!known) throw EUnrecognizedCompressionMethod(tag);
+    if (!known) throw UnknownMethodError(tag);
     const int method = *known;
     n -= static_cast<int64_t>(kHeaderSize);
-    if (header->lock > 0) throw ELockedItem();
+    if (header->lock > 0) throw LockedItemError();
     const int64_t size = header->uncompressedSize;
     if (size > 0 && static_cast<uint64_t>(size) > MostExpandedSize(method, uint64_t(n)))
-        throw ESizeBeyondData(size, uint64_t(n));
+        throw SizeBeyondDataError(size, uint64_t(n));
 
     if (method == kMethodCustom) {
         // No coder of its own: the item expands to nothing, its byte sum is 0.
-        if (header->checksum != 0) throw EBadChecksum();
+        if (header->checksum != 0) throw ChecksumError();
         return;
     }
     const int64_t bound = method == kMethodNone ? n : std::max<int64_t>(size, 0);
@@ -238,7 +238,7 @@ void TCompress::ExpandItem(ByteSource& source, uint64_t itemSize, ByteSink& sink
     const int64_t count = method == kMethodNone ? size : result.outputCount;
     const bool sumOk = produced == static_cast<uint32_t>(header->checksum) ||
                        (header->checksum == 0 && method == kMethodNone);
-    if (!sumOk || count != size) throw EBadChecksum();
+    if (!sumOk || count != size) throw ChecksumError();
 }
 
 std::vector<uint8_t> TCompress::ExpandBytes(std::span<const uint8_t> item) {

@@ -35,9 +35,9 @@ public:
     // Throws std::invalid_argument for another method number.
     void CompressStream(Stream& dest, Stream& source, int method);
     // Expands the stored item from `source`'s position to its end into `dest` at its
-    // position. Throws EInvalidHeaderArchiveType, EUnrecognizedCompressionMethod,
-    // ELockedItem, EBadChecksum (ESizeBeyondData for a size the coded bytes cannot hold),
-    // ELZHBadDecodeTable or the streams' own errors. A method-3 ("CUS") item expands to
+    // position. Throws ArchiveTypeError, UnknownMethodError,
+    // LockedItemError, ChecksumError (SizeBeyondDataError for a size the coded bytes cannot hold),
+    // DecodeError or the streams' own errors. A method-3 ("CUS") item expands to
     // nothing, and only with a checksum of 0.
     void ExpandStream(Stream& dest, Stream& source);
     // The same for an item of `itemSize` bytes that `source` hands out in pieces, expanded

@@ -29,15 +29,15 @@ TStoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& 
                               std::string_view name, TReadAheadCache* cache) {
     const std::string where = ebook.Path() + ": " + std::string(name) + ": ";
     if (entry.FileOffset < 0 || entry.StoredSize < 0)
-        throw EStoredFileFault(where + "negative offset or size",
-                               "Its catalog entry gives a negative offset or size.");
+        throw StoredFileError(where + "negative offset or size",
+                              "Its catalog entry gives a negative offset or size.");
     const TStoredBytes stored = cache ? cache->Fetch(ebook, entry.FileOffset, entry.StoredSize)
                                       : ReadStoredRange(ebook, entry.FileOffset, entry.StoredSize);
     // The file hands out what it holds; a catalog entry that claims more is damage.
     if (stored.size != static_cast<size_t>(entry.StoredSize))
-        throw EStoredFileFault(where + "stored size " + std::to_string(entry.StoredSize) +
-                                   " runs past the end of the file",
-                               "Its stored bytes run past the end of the eBook file.");
+        throw StoredFileError(where + "stored size " + std::to_string(entry.StoredSize) +
+                                  " runs past the end of the file",
+                              "Its stored bytes run past the end of the eBook file.");
     return stored;
 }
 
@@ -45,16 +45,16 @@ uint64_t StoredFileSize(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
                         std::string_view name) {
     const std::string where = ebook.Path() + ": " + std::string(name) + ": ";
     if (entry.FileOffset < 0 || entry.StoredSize < 0)
-        throw EStoredFileFault(where + "negative offset or size",
-                               "Its catalog entry gives a negative offset or size.");
+        throw StoredFileError(where + "negative offset or size",
+                              "Its catalog entry gives a negative offset or size.");
     const uint64_t stored = uint64_t(entry.StoredSize);
     if (entry.Uncompressed) return stored;
     uint8_t head[compress::kHeaderSize];
     const size_t wanted = size_t(std::min<uint64_t>(stored, sizeof head));
     if (ebook.ReadAt(uint64_t(entry.FileOffset), head, wanted) != wanted)
-        throw EStoredFileFault(where + "stored size " + std::to_string(entry.StoredSize) +
-                                   " runs past the end of the file",
-                               "Its stored bytes run past the end of the eBook file.");
+        throw StoredFileError(where + "stored size " + std::to_string(entry.StoredSize) +
+                                  " runs past the end of the file",
+                              "Its stored bytes run past the end of the eBook file.");
     return compress::ExpandedItemSize({head, wanted}, stored);
 }
 

@@ -14,12 +14,12 @@ void InitialiseLibrary() {
     try {
         InitialiseGcrypt();
     } catch (const std::runtime_error& e) {
-        throw ECipherError(e.what());
+        throw CipherError(e.what());
     }
 }
 
 [[noreturn]] void Fail(const char* what, gcry_error_t error) {
-    throw ECipherError(std::string("Blowfish: ") + what + ": " + gcry_strerror(error));
+    throw CipherError(std::string("Blowfish: ") + what + ": " + gcry_strerror(error));
 }
 
 gcry_cipher_hd_t Handle(void* h) {
@@ -30,7 +30,7 @@ gcry_cipher_hd_t Handle(void* h) {
 
 TBlowfishCfb8::TBlowfishCfb8(std::span<const std::uint8_t> key, const BlowfishVector& vector)
     : vector_(vector) {
-    if (key.size() < kBlowfishMinKey || key.size() > kBlowfishMaxKey) throw EBlowfishKey();
+    if (key.size() < kBlowfishMinKey || key.size() > kBlowfishMaxKey) throw CipherKeyError();
     InitialiseLibrary();
     gcry_cipher_hd_t h = nullptr;
     if (gcry_error_t e = gcry_cipher_open(&h, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_CFB8, 0))

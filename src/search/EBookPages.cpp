@@ -52,7 +52,7 @@ compress::SharedBytes EBookPages::Expand(const CatalogEntry& entry,
                                          compress::TCompress& compressor) const {
     try {
         return content::ReadStoredFile(*ebook_, entry.Def, entry.Name, compressor);
-    } catch (const content::EStoredFileFault& e) { // names the eBook and the file already
+    } catch (const content::StoredFileError& e) { // names the eBook and the file already
         throw FormatError(e.what());
     } catch (const std::exception& e) { // the coder's errors, and streams that end early
         Fail(entry, e.what());
@@ -74,7 +74,7 @@ std::optional<compress::SharedBytes> EBookPages::ExpandAtMost(const CatalogEntry
             return compress::SharedBytes(std::move(stored.owner), stored.data, stored.size);
         if (compress::ExpandedItemSize(stored.Span(), stored.size) > limit) return std::nullopt;
         return compressor.ExpandShared(stored.Span());
-    } catch (const content::EStoredFileFault& e) { // names the eBook and the file already
+    } catch (const content::StoredFileError& e) { // names the eBook and the file already
         throw FormatError(e.what());
     } catch (const std::exception& e) { // the coder's errors
         Fail(entry, e.what());
@@ -99,7 +99,7 @@ void EBookPages::ExpandPieces(const CatalogEntry& entry, compress::TCompress& co
         ByteReader in(ebook_);
         content::ExpandStoredFile(in, entry.Def, entry.Name, sink);
     } catch (const StopExpanding&) {
-    } catch (const content::EStoredFileFault& e) { // names the eBook and the file already
+    } catch (const content::StoredFileError& e) { // names the eBook and the file already
         throw FormatError(e.what());
     } catch (const FormatError&) { // names the eBook and the file already
         throw;

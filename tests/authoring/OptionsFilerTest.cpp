@@ -169,7 +169,7 @@ TEST(DataFiler, RegisteringAClassTwiceNamesBoth) {
     try {
         RegisterDataProperty("TCHECKBOX", "Caption");
         FAIL() << "no error";
-    } catch (const EDataProp& e) {
+    } catch (const DataPropertyError& e) {
         EXPECT_STREQ(e.what(),
                      "Can't register TCHECKBOX.Caption - TCHECKBOX.State is already registered");
     }
@@ -224,7 +224,7 @@ TEST_F(OptionsFilerTest, APageCompiledWithoutSettingsGetsAnIdentifier) {
     fw::test::WriteFile(page, "<title>t</title>");
     TCompileRequest request;
     request.PagePath = page;
-    EXPECT_THROW(PrepareCompile(registry, request), ECompileError);
+    EXPECT_THROW(PrepareCompile(registry, request), CompileError);
     request.OutputFile = dir / "book";
     const TCompileSettings s = PrepareCompile(registry, request);
     EXPECT_NE(s.EBookId, EBookIdBytes{});

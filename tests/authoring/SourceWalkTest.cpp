@@ -165,7 +165,7 @@ TEST(SourceWalk, CaseClashesAndLongPathsAreNamed) {
     try {
         walk.CheckNames();
         FAIL() << "no error";
-    } catch (const ECompileError& e) {
+    } catch (const CompileError& e) {
         const std::string message = e.what();
         EXPECT_THAT(message, HasSubstr("differ only in letter case"));
         EXPECT_THAT(message, HasSubstr("Index.htm"));
@@ -197,7 +197,7 @@ TEST(SourceWalk, ProgressCanCancelTheCount) {
         EXPECT_EQ(p.Stage, TCompileStage::Preparing);
         return ++calls < 3;
     });
-    EXPECT_THROW(walk.CountFolder(dir.path()), ECompileCancelled);
+    EXPECT_THROW(walk.CountFolder(dir.path()), CompileCancelled);
     EXPECT_EQ(calls, 3u);
 }
 

@@ -5,7 +5,7 @@
 #include "Lh5TestSupport.h"
 #include "TestData.h"
 #include "compress/Checksum.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/ExpansionBound.h"
 #include "compress/Methods.h"
 #include "compress/StreamHeader.h"
@@ -72,7 +72,7 @@ std::pair<std::string, PieceSink> ExpandPieces(const Bytes& item, bool keep = tr
     try {
         TCompress().ExpandItem(source, item.size(), sink);
         return {"ok", sink};
-    } catch (const ECompressError& e) {
+    } catch (const fw::compress::Error& e) {
         return {e.what(), sink};
     }
 }
@@ -82,7 +82,7 @@ std::string ExpandWhole(const Bytes& item, Bytes* out = nullptr) {
         Bytes bytes = TCompress().ExpandBytes(item);
         if (out) *out = bytes;
         return "ok";
-    } catch (const ECompressError& e) {
+    } catch (const fw::compress::Error& e) {
         return e.what();
     }
 }
@@ -143,7 +143,7 @@ TEST(ExpandItem, AnItemOfFewCodedBytesForHundredsOfMegabytesReadsBack) {
     const Bytes cut(item.begin(), item.end() - 20);
     KeepAsFuzzSeed("lh5 spaces beyond 256 MiB cut short", cut);
     const auto [cutResult, cutSink] = ExpandPieces(cut, false);
-    EXPECT_EQ(cutResult, ELZHBadDecodeTable().what());
+    EXPECT_EQ(cutResult, DecodeError().what());
     EXPECT_LT(cutSink.count, size);
 }
 
@@ -176,15 +176,15 @@ TEST(ExpandItem, ClaimsBeyondWhatTheCodedBytesCanHoldAreRefusedAtOnce) {
             over[8 + i] = static_cast<uint8_t>(uint32_t(claim) >> (8 * i));
         KeepAsFuzzSeed("claim beyond the coded bytes " + std::string(MethodTag(methods[k])), over);
         const auto [result, sink] = ExpandPieces(over, false);
-        EXPECT_EQ(result, ESizeBeyondData(claim, coded).what());
+        EXPECT_EQ(result, SizeBeyondDataError(claim, coded).what());
         EXPECT_EQ(sink.count, 0u);
-        EXPECT_THROW(TCompress().ExpandBytes(over), ESizeBeyondData);
+        EXPECT_THROW(TCompress().ExpandBytes(over), SizeBeyondDataError);
     }
     // A small item claiming the most a header can say.
     Bytes big = Pack(Bytes(1000, 'a'), kMethodLh5);
     ASSERT_LT(big.size(), 60u);
     big[8] = big[9] = big[10] = 0xFF, big[11] = 0x7F;
-    EXPECT_THROW(TCompress().ExpandBytes(big), ESizeBeyondData);
+    EXPECT_THROW(TCompress().ExpandBytes(big), SizeBeyondDataError);
 }
 
 // Sets the size an item's header claims.
@@ -203,7 +203,7 @@ TEST(ExpandItem, OutputPastTheClaimOrLongPastTheDataIsRefused) {
         const Bytes item = Claiming(rle, claim);
         KeepAsFuzzSeed("rle zeros claimed as " + std::to_string(claim), item);
         const auto [result, sink] = ExpandPieces(item, false);
-        EXPECT_EQ(result, EBadChecksum().what()) << claim;
+        EXPECT_EQ(result, ChecksumError().what()) << claim;
         EXPECT_EQ(sink.count, uint64_t(count)) << claim;
     }
     const Bytes text = TextLike(60000, 8);
@@ -213,7 +213,7 @@ TEST(ExpandItem, OutputPastTheClaimOrLongPastTheDataIsRefused) {
     const Bytes item = Claiming(lzh, claim);
     KeepAsFuzzSeed("lzh text claimed as 10 times its size", item);
     const auto [result, sink] = ExpandPieces(item, false);
-    EXPECT_EQ(result, EBadChecksum().what());
+    EXPECT_EQ(result, ChecksumError().what());
     EXPECT_LT(sink.count, text.size() + 330000);
 }
 
