@@ -27,11 +27,11 @@ TCompileSettings SettingsFromDialog(const TOptionsModel& model, const std::strin
 std::string PageProfileKey(const std::string& page);
 
 struct TCompileRequest {
-    std::string PagePath;            // the page to compile
-    std::string OutputFile;          // overrides the stored ebOutputFile when not empty
-    std::optional<TProfile> Profile; // laid over the stored settings (registry untouched)
-    std::string DriverPath;          // empty: the running executable
-    unsigned Threads = 0;            // 0: one per core
+    std::string PagePath;                      // the page to compile
+    std::string OutputFile;                    // overrides the stored ebOutputFile when not empty
+    std::optional<authoring::Profile> Profile; // laid over the stored settings (registry untouched)
+    std::string DriverPath;                    // empty: the running executable
+    unsigned Threads = 0;                      // 0: one per core
 };
 
 // Loads the page's stored settings (LoadDialog), lays the profile over them, gives the page

@@ -30,6 +30,6 @@ struct TCompileProgress {
 
 // Returns false to cancel. Called on the thread that runs the compile (never on the coding
 // threads), once per file met, so a window can process its pending events there.
-using TProgressFn = std::function<bool(const TCompileProgress&)>;
+using CompileProgressFn = std::function<bool(const TCompileProgress&)>;
 
 } // namespace fw::authoring

@@ -70,7 +70,7 @@ void CheckOptions(const TCompilerOptions& options) {
 // Everything the compile reads, which the output may not replace.
 std::vector<FileId> CompileInputs(const TCompileSettings& settings, const std::string& page,
                                   const std::string& driverPath,
-                                  const std::vector<TSourceFile>& files) {
+                                  const std::vector<SourceFile>& files) {
     std::vector<FileId> inputs;
     inputs.reserve(files.size() + 4 + settings.OtherInputs.size());
     for (const auto& file : files)
@@ -110,7 +110,8 @@ std::string SignOutput(TOutputFile& output, uint64_t blockOffset, const SigningK
 
 class Reporter {
 public:
-    Reporter(const TProgressFn& progress, size_t total) : progress_(progress), total_(total) {}
+    Reporter(const CompileProgressFn& progress, size_t total)
+        : progress_(progress), total_(total) {}
     void operator()(TCompileStage stage, size_t met, const std::string& current,
                     uint64_t outputSize) const {
         if (!progress_) return;
@@ -125,7 +126,7 @@ public:
     }
 
 private:
-    const TProgressFn& progress_;
+    const CompileProgressFn& progress_;
     size_t total_;
 };
 
@@ -149,7 +150,7 @@ std::vector<uint8_t> WriteTranslation(const std::string& translationFile) {
     return block;
 }
 
-TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn& progress) {
+TCompileResult CompileEBook(const TCompileSettings& settings, const CompileProgressFn& progress) {
     using Stage = TCompileStage;
     const auto started = std::chrono::steady_clock::now();
     if (Trim(settings.OutputFile).empty()) throw CompileError(kNoOutputFileMessage);
@@ -173,7 +174,7 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     CheckOptions(settings.Options);
 
     // Counting pass: every file of the source folder, then of each extra folder.
-    TSourceWalk walk(result.OutputFile, progress);
+    SourceWalk walk(result.OutputFile, progress);
     walk.CountFolder(tail.SourceRoot.empty() ? "/" : tail.SourceRoot);
     for (const auto& folder : settings.ExtraFolders)
         if (!Trim(folder).empty()) walk.CountFolder(FolderPath(folder));
@@ -184,17 +185,16 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
 
     // The workers start coding the files now, while the translation is coded and the
     // driver is copied; the collecting pass below takes them in walk order.
-    const unsigned threads =
-        settings.Threads ? settings.Threads : TCodingPipeline::DefaultThreads();
+    const unsigned threads = settings.Threads ? settings.Threads : CodingPipeline::DefaultThreads();
     // Every page and style sheet is read for the report while it is coded.
     TLinkChecker checker(files, page, tail.SourceRoot);
-    TCodingPipeline::TInspectFn inspect;
+    CodingPipeline::TInspectFn inspect;
     if (settings.Report)
         inspect = [&checker](size_t index, std::span<const uint8_t> bytes) {
             checker.Inspect(index, bytes);
         };
-    TCodingPipeline pipeline(files, settings.EmbedFonts, threads, settings.InMemoryLimit,
-                             std::move(inspect));
+    CodingPipeline pipeline(files, settings.EmbedFonts, threads, settings.InMemoryLimit,
+                            std::move(inspect));
 
     const std::vector<uint8_t> translation = WriteTranslation(settings.TranslationFile);
 
@@ -213,7 +213,7 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
         throw OtherFileAtOutputError(result.OutputFile);
     ByteWriter& out = output.Writer();
     const uint64_t limit = std::min(settings.SizeLimit, kMaxFieldValue);
-    const TDriverResult driver = WriteDriver(out, driverPath, settings.IconFile);
+    const WrittenDriver driver = WriteDriver(out, driverPath, settings.IconFile);
     if (out.position() > limit) throw CompileError(TooLarge(limit) + " with the program alone");
     result.DriverSize = driver.Size;
     result.IconReplaced = driver.IconReplaced;
@@ -227,18 +227,18 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     Catalog catalog;
     catalog.Reserve(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
-        const TSourceFile& file = files[i];
+        const SourceFile& file = files[i];
         report(Stage::Compiling, i + 1, file.Path, out.position());
-        std::optional<TCodedFile> inMemory = pipeline.Take(i);
+        std::optional<CodedFile> inMemory = pipeline.Take(i);
         const uint64_t offset = out.position();
-        TCodedFile coded;
+        CodedFile coded;
         if (inMemory) {
             coded = std::move(*inMemory);
             if (offset + coded.Stored.size() > limit)
                 throw CompileError(TooLarge(limit) + " at " + file.Path);
             out.WriteBytes(coded.Stored);
         } else {
-            TWriterStream stream(out);
+            WriterStream stream(out);
             // Read in pieces, never whole: the compile report does not read its links.
             coded = CodeSourceFileInto(file.Path, settings.EmbedFonts, stream);
             if (out.position() > limit) throw CompileError(TooLarge(limit) + " at " + file.Path);

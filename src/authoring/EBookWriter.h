@@ -97,6 +97,7 @@ std::vector<uint8_t> WriteTranslation(const std::string& translationFile);
 // that cannot be read or written, or an output that may not be replaced (one of the
 // compile's inputs, or something other than a regular file); in every such case the output
 // is left as it was.
-TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn& progress = {});
+TCompileResult CompileEBook(const TCompileSettings& settings,
+                            const CompileProgressFn& progress = {});
 
 } // namespace fw::authoring

@@ -59,7 +59,7 @@ std::string ListNames(const std::vector<std::string>& names) {
 
 } // namespace
 
-TSourceWalk::TSourceWalk(std::string outputPath, TProgressFn progress)
+SourceWalk::SourceWalk(std::string outputPath, CompileProgressFn progress)
     : progress_(std::move(progress)) {
     // Only a regular file is opened to look for the eBook trailer (opening a FIFO would
     // wait for a writer).
@@ -69,11 +69,11 @@ TSourceWalk::TSourceWalk(std::string outputPath, TProgressFn progress)
         earlierEBook_ = FileId{uint64_t(st.st_dev), uint64_t(st.st_ino)};
 }
 
-void TSourceWalk::CountFolder(const std::string& folder) {
+void SourceWalk::CountFolder(const std::string& folder) {
     Walk(folder);
 }
 
-void TSourceWalk::Report(const std::string& current) {
+void SourceWalk::Report(const std::string& current) {
     if (!progress_) return;
     TCompileProgress p;
     p.Stage = TCompileStage::Preparing;
@@ -82,7 +82,7 @@ void TSourceWalk::Report(const std::string& current) {
     if (!progress_(p)) throw CompileCancelled();
 }
 
-void TSourceWalk::Walk(const std::string& folder) {
+void SourceWalk::Walk(const std::string& folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0)
         throw FileError("cannot list folder " + folder + ": " + std::strerror(errno));
@@ -117,7 +117,7 @@ void TSourceWalk::Walk(const std::string& folder) {
         if (!added) {
             // A file met again is stored once: under a name of its own rather than a link's.
             auto& [index, listedAsLink] = known->second;
-            TSourceFile& first = files_[index];
+            SourceFile& first = files_[index];
             std::string other = path;
             if (listedAsLink && !link) {
                 std::swap(first.Path, other);
@@ -130,7 +130,7 @@ void TSourceWalk::Walk(const std::string& folder) {
                                ", which is stored once under that name");
             continue;
         }
-        TSourceFile file;
+        SourceFile file;
         file.Path = path;
         file.Name = FoldCase(path);
         file.Size = uint64_t(entry.st_size);
@@ -141,7 +141,7 @@ void TSourceWalk::Walk(const std::string& folder) {
     }
 }
 
-void TSourceWalk::CheckNames() const {
+void SourceWalk::CheckNames() const {
     std::vector<std::string> clashes;
     std::vector<std::string> unstorable;
     std::vector<std::string> unusable;

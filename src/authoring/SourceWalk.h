@@ -33,19 +33,19 @@
 
 namespace fw::authoring {
 
-struct TSourceFile {
+struct SourceFile {
     std::string Path; // folder + "/" + the name as listed
     std::string Name; // the catalog name: Path folded to lower case
     uint64_t Size = 0;
     FileId Id; // device and inode
 };
 
-class TSourceWalk {
+class SourceWalk {
 public:
     // `outputPath`: the eBook being written; an earlier eBook there is not stored.
     // `progress` may be empty; it hears of each file found (stage Preparing) and may
     // cancel.
-    TSourceWalk(std::string outputPath, TProgressFn progress);
+    SourceWalk(std::string outputPath, CompileProgressFn progress);
 
     // The counting pass over one folder and its subfolders (called for the source folder,
     // then for each extra folder in list order). Throws CompileCancelled when cancelled
@@ -56,7 +56,7 @@ public:
     // every name that the catalog cannot hold or no reader could use.
     void CheckNames() const;
 
-    const std::vector<TSourceFile>& Files() const { return files_; }
+    const std::vector<SourceFile>& Files() const { return files_; }
     // Links that lead nowhere, and other names of a file stored once, skipped with a note.
     const std::vector<std::string>& Skipped() const { return skipped_; }
 
@@ -65,9 +65,9 @@ private:
     void Report(const std::string& current);
 
     std::optional<FileId> earlierEBook_; // the eBook at the output path, if there is one
-    TProgressFn progress_;
+    CompileProgressFn progress_;
     std::set<std::pair<uint64_t, uint64_t>> visited_; // device and inode of walked folders
-    std::vector<TSourceFile> files_;
+    std::vector<SourceFile> files_;
     // Device and inode of each file listed: its place in files_, and whether it was listed
     // under the name of a symbolic link.
     std::map<std::pair<uint64_t, uint64_t>, std::pair<size_t, bool>> listed_;

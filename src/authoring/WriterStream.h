@@ -11,9 +11,9 @@
 
 namespace fw::authoring {
 
-class TWriterStream final : public compress::Stream {
+class WriterStream final : public compress::Stream {
 public:
-    explicit TWriterStream(ByteWriter& out) : out_(out) {}
+    explicit WriterStream(ByteWriter& out) : out_(out) {}
     size_t Read(uint8_t*, size_t) override {
         throw compress::StreamError(out_.name() + ": the eBook being written is not read back");
     }

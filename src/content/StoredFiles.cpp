@@ -25,14 +25,14 @@ constexpr size_t kPiece = 64 * 1024;
 
 } // namespace
 
-TStoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
-                              std::string_view name, TReadAheadCache* cache) {
+StoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
+                             std::string_view name, TReadAheadCache* cache) {
     const std::string where = ebook.Path() + ": " + std::string(name) + ": ";
     if (entry.FileOffset < 0 || entry.StoredSize < 0)
         throw StoredFileError(where + "negative offset or size",
                               "Its catalog entry gives a negative offset or size.");
-    const TStoredBytes stored = cache ? cache->Fetch(ebook, entry.FileOffset, entry.StoredSize)
-                                      : ReadStoredRange(ebook, entry.FileOffset, entry.StoredSize);
+    const StoredBytes stored = cache ? cache->Fetch(ebook, entry.FileOffset, entry.StoredSize)
+                                     : ReadStoredRange(ebook, entry.FileOffset, entry.StoredSize);
     // The file hands out what it holds; a catalog entry that claims more is damage.
     if (stored.size != static_cast<size_t>(entry.StoredSize))
         throw StoredFileError(where + "stored size " + std::to_string(entry.StoredSize) +
@@ -61,7 +61,7 @@ uint64_t StoredFileSize(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
 compress::SharedBytes ReadStoredFile(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
                                      std::string_view name, compress::TCompress& compressor,
                                      TReadAheadCache* cache) {
-    TStoredBytes stored = FetchStoredBytes(ebook, entry, name, cache);
+    StoredBytes stored = FetchStoredBytes(ebook, entry, name, cache);
     if (entry.Uncompressed)
         return compress::SharedBytes(std::move(stored.owner), stored.data, stored.size);
     return compressor.ExpandShared(stored.Span());

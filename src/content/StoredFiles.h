@@ -28,8 +28,8 @@ namespace fw::content {
 // The stored bytes of `entry` (named `name` in errors), through `cache` when there is one
 // (then shared with its slot, not copied). Throws StoredFileError when they do not lie
 // inside the file.
-TStoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
-                              std::string_view name, TReadAheadCache* cache = nullptr);
+StoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
+                             std::string_view name, TReadAheadCache* cache = nullptr);
 
 // The number of bytes the stored file gives: its stored size when it is stored unchanged,
 // else what its stored item expands to (compress::ExpandedItemSize, from the item's first

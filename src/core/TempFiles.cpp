@@ -90,17 +90,17 @@ std::string TempFileName() {
     }
 }
 
-void TTempFiles::Add(const std::string& path) {
+void TempCopies::Add(const std::string& path) {
     std::lock_guard guard(lock_);
     if (std::find(paths_.begin(), paths_.end(), path) == paths_.end()) paths_.push_back(path);
 }
 
-std::vector<std::string> TTempFiles::Paths() const {
+std::vector<std::string> TempCopies::Paths() const {
     std::lock_guard guard(lock_);
     return paths_;
 }
 
-void TTempFiles::DeleteAll() {
+void TempCopies::DeleteAll() {
     std::vector<std::string> paths;
     {
         std::lock_guard guard(lock_);
@@ -110,8 +110,8 @@ void TTempFiles::DeleteAll() {
         ::unlink(it->c_str());
 }
 
-TTempFiles& TempFiles() {
-    static TTempFiles list;
+TempCopies& TempFiles() {
+    static TempCopies list;
     return list;
 }
 
@@ -152,7 +152,7 @@ std::string SafeTempName(std::string_view path) {
 }
 
 std::string ExtractToTemp(std::string_view path, std::span<const std::uint8_t> bytes,
-                          TTempFiles& list) {
+                          TempCopies& list) {
     const std::string name = SafeTempName(path);
     if (bytes.empty() || name.empty()) return {};
     const std::string target = TempFolder() + "/" + name;
@@ -178,7 +178,7 @@ std::string ExtractToTemp(std::string_view path, std::span<const std::uint8_t> b
     return target;
 }
 
-std::string ExtractToTemp(std::string_view path, const FileBytesReader& read, TTempFiles& list) {
+std::string ExtractToTemp(std::string_view path, const FileBytesReader& read, TempCopies& list) {
     const std::vector<std::uint8_t> bytes = read(path);
     return ExtractToTemp(path, bytes, list);
 }

@@ -28,7 +28,7 @@ const std::string& TempFolder();
 std::string TempFileName();
 
 // The list of temporary copies of stored files; DeleteAll removes them from disk.
-class TTempFiles {
+class TempCopies {
 public:
     void Add(const std::string& path); // a path already listed is not listed twice
     std::vector<std::string> Paths() const;
@@ -42,7 +42,7 @@ private:
 };
 
 // The process-wide list (the program's TempFiles).
-TTempFiles& TempFiles();
+TempCopies& TempFiles();
 
 // TempFiles().DeleteAll().
 void DeleteTempFiles();
@@ -65,8 +65,8 @@ std::string SafeTempName(std::string_view path);
 // without a usable file name, write nothing and return an empty string. A write that fails
 // throws FileError naming the file.
 std::string ExtractToTemp(std::string_view path, std::span<const std::uint8_t> bytes,
-                          TTempFiles& list = TempFiles());
+                          TempCopies& list = TempFiles());
 std::string ExtractToTemp(std::string_view path, const FileBytesReader& read,
-                          TTempFiles& list = TempFiles());
+                          TempCopies& list = TempFiles());
 
 } // namespace fw

@@ -28,7 +28,7 @@ gcry_cipher_hd_t Handle(void* h) {
 
 } // namespace
 
-TBlowfishCfb8::TBlowfishCfb8(std::span<const std::uint8_t> key, const BlowfishVector& vector)
+BlowfishCfb8::BlowfishCfb8(std::span<const std::uint8_t> key, const BlowfishVector& vector)
     : vector_(vector) {
     if (key.size() < kBlowfishMinKey || key.size() > kBlowfishMaxKey) throw CipherKeyError();
     InitialiseLibrary();
@@ -54,27 +54,27 @@ TBlowfishCfb8::TBlowfishCfb8(std::span<const std::uint8_t> key, const BlowfishVe
     }
 }
 
-TBlowfishCfb8::~TBlowfishCfb8() {
+BlowfishCfb8::~BlowfishCfb8() {
     // Closing wipes the library's context; the vector is part of the key material.
     if (handle_) gcry_cipher_close(Handle(handle_));
     WipeMemory(vector_.data(), vector_.size());
 }
 
-void TBlowfishCfb8::Encrypt(std::span<std::uint8_t> bytes) {
+void BlowfishCfb8::Encrypt(std::span<std::uint8_t> bytes) {
     if (bytes.empty()) return;
     if (gcry_error_t e =
             gcry_cipher_encrypt(Handle(handle_), bytes.data(), bytes.size(), nullptr, 0))
         Fail("cannot encipher", e);
 }
 
-void TBlowfishCfb8::Decrypt(std::span<std::uint8_t> bytes) {
+void BlowfishCfb8::Decrypt(std::span<std::uint8_t> bytes) {
     if (bytes.empty()) return;
     if (gcry_error_t e =
             gcry_cipher_decrypt(Handle(handle_), bytes.data(), bytes.size(), nullptr, 0))
         Fail("cannot decipher", e);
 }
 
-void TBlowfishCfb8::Reset() {
+void BlowfishCfb8::Reset() {
     gcry_cipher_hd_t h = Handle(handle_);
     gcry_cipher_reset(h);
     if (gcry_error_t e = gcry_cipher_setiv(h, vector_.data(), vector_.size()))

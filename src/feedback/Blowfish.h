@@ -23,15 +23,15 @@ inline constexpr std::size_t kBlowfishMaxKey = 56;
 
 using BlowfishVector = std::array<std::uint8_t, 8>;
 
-class TBlowfishCfb8 {
+class BlowfishCfb8 {
 public:
     // Keys the cipher: key bytes (1 to 56, else CipherKeyError) and the initialisation
     // vector, which also becomes the shift register.
-    TBlowfishCfb8(std::span<const std::uint8_t> key, const BlowfishVector& vector);
+    BlowfishCfb8(std::span<const std::uint8_t> key, const BlowfishVector& vector);
     // Burns the key schedule and the register.
-    ~TBlowfishCfb8();
-    TBlowfishCfb8(const TBlowfishCfb8&) = delete;
-    TBlowfishCfb8& operator=(const TBlowfishCfb8&) = delete;
+    ~BlowfishCfb8();
+    BlowfishCfb8(const BlowfishCfb8&) = delete;
+    BlowfishCfb8& operator=(const BlowfishCfb8&) = delete;
 
     // Enciphers or deciphers the bytes in place, continuing from the current register.
     void Encrypt(std::span<std::uint8_t> bytes);

@@ -64,13 +64,13 @@ std::string FeedbackText(const std::vector<std::string>& lines) {
 
 void EncipherFeedback(std::span<std::uint8_t> bytes, std::string_view keyText) {
     const FeedbackKey k(keyText);
-    TBlowfishCfb8 cipher(k.key.Span(), k.vector);
+    BlowfishCfb8 cipher(k.key.Span(), k.vector);
     cipher.Encrypt(bytes);
 }
 
 void DecipherFeedback(std::span<std::uint8_t> bytes, std::string_view keyText) {
     const FeedbackKey k(keyText);
-    TBlowfishCfb8 cipher(k.key.Span(), k.vector);
+    BlowfishCfb8 cipher(k.key.Span(), k.vector);
     cipher.Decrypt(bytes);
 }
 

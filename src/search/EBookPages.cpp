@@ -69,7 +69,7 @@ std::optional<compress::SharedBytes> EBookPages::ExpandAtMost(const CatalogEntry
     if (entry.Def.StoredSize < 0 || std::uint64_t(entry.Def.StoredSize) > limit)
         return std::nullopt;
     try {
-        TStoredBytes stored = content::FetchStoredBytes(*ebook_, entry.Def, entry.Name);
+        StoredBytes stored = content::FetchStoredBytes(*ebook_, entry.Def, entry.Name);
         if (entry.Def.Uncompressed)
             return compress::SharedBytes(std::move(stored.owner), stored.data, stored.size);
         if (compress::ExpandedItemSize(stored.Span(), stored.size) > limit) return std::nullopt;
@@ -87,7 +87,7 @@ void EBookPages::ExpandPieces(const CatalogEntry& entry, compress::TCompress& co
     try {
         if (entry.Def.StoredSize >= 0 && std::uint64_t(entry.Def.StoredSize) <= kStoredAtOnce) {
             // A few stored bytes are read at once (one read instead of one per piece).
-            const TStoredBytes stored = content::FetchStoredBytes(*ebook_, entry.Def, entry.Name);
+            const StoredBytes stored = content::FetchStoredBytes(*ebook_, entry.Def, entry.Name);
             if (entry.Def.Uncompressed) {
                 sink.Write(stored.data, stored.size);
                 return;

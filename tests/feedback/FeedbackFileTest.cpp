@@ -70,7 +70,7 @@ TEST(FeedbackCipher, KeysOutsideOneTo56BytesAreRefused) {
     }
     EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
     const std::vector<uint8_t> long57(57, 'k');
-    EXPECT_THROW(TBlowfishCfb8(long57, BlowfishVector{}), CipherKeyError);
+    EXPECT_THROW(BlowfishCfb8(long57, BlowfishVector{}), CipherKeyError);
     EXPECT_NO_THROW(CheckFeedbackKey(Key(56)));
 }
 
@@ -88,7 +88,7 @@ TEST(FeedbackCipher, FeedbackCarriesAcrossCallsAndResetStartsAgain) {
     std::vector<uint8_t> whole = plain;
     EncipherFeedback(whole, key);
 
-    TBlowfishCfb8 cipher(k.key.Span(), k.vector);
+    BlowfishCfb8 cipher(k.key.Span(), k.vector);
     std::vector<uint8_t> pieces = plain;
     cipher.Encrypt(std::span(pieces).first(13));
     cipher.Encrypt(std::span(pieces).subspan(13));
