@@ -125,7 +125,7 @@ BENCHMARK(BM_CompileCorpus)
 
 // The pages and style sheets of the corpus in memory, as the compile report reads them.
 struct ReportCorpus {
-    std::vector<fw::authoring::TSourceFile> files;
+    std::vector<fw::authoring::SourceFile> files;
     std::vector<std::vector<uint8_t>> texts; // empty for the files the report does not read
 };
 
@@ -134,7 +134,7 @@ ReportCorpus ReadReportCorpus(const std::string& root) {
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
          ++it) {
         if (!it->is_regular_file() || it->path().filename().string().starts_with(".")) continue;
-        fw::authoring::TSourceFile file;
+        fw::authoring::SourceFile file;
         file.Path = it->path().string();
         file.Name = fw::FoldCase(file.Path);
         const bool read = fw::IsPage(file.Path) || fw::authoring::IsStyleSheet(file.Path);

@@ -2,7 +2,7 @@
 // crash, a hang or an allocation of what a header merely claims. An input whose first
 // byte has the top bit set is instead a raw coded stream for one coder: the low bits of
 // that byte pick RLE, LZH or LH5, the next two bytes give the uncompressed size.
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/StreamHeader.h"
 #include "compress/TCompress.h"
 
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 out.size() != static_cast<size_t>(h->uncompressedSize))
                 __builtin_trap();
         }
-    } catch (const ECompressError&) {
+    } catch (const fw::compress::Error&) {
     }
     return 0;
 }

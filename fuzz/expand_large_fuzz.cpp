@@ -10,7 +10,7 @@
 // so that items the fuzzer makes up can be accepted. Output past 16 MiB is not followed
 // (the run stops there), which keeps each run short.
 #include "compress/Checksum.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/ExpansionBound.h"
 #include "compress/Methods.h"
 #include "compress/StreamHeader.h"
@@ -75,9 +75,9 @@ Outcome Expand(const Bytes& item, size_t piece) {
         o.result = "ok";
     } catch (const Stop&) {
         o.result = "stop";
-    } catch (const ESizeBeyondData&) {
+    } catch (const SizeBeyondDataError&) {
         o.result = "size";
-    } catch (const ECompressError&) {
+    } catch (const fw::compress::Error&) {
         o.result = "bad";
     } catch (const std::runtime_error&) {
         o.result = "bad"; // an item that ends inside its header
@@ -133,9 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const Bytes out = TCompress().ExpandBytes(item);
             Check(out.size() == uint64_t(claim));
             whole = "ok";
-        } catch (const ESizeBeyondData&) {
+        } catch (const SizeBeyondDataError&) {
             whole = "size";
-        } catch (const ECompressError&) {
+        } catch (const fw::compress::Error&) {
             whole = "bad";
         }
         Check(whole == o.result);

@@ -4,7 +4,7 @@
 // Input: the size asked for (3 bytes, little-endian, at most 2^18 - 1), one byte for the
 // streaming source's piece size, then the raw stream.
 #include "../tests/compress/Lh5PlainExpander.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/Lh5.h"
 #include "compress/Lh5ExpandMemory.h"
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-using fw::compress::ELZHBadDecodeTable;
+using fw::compress::DecodeError;
 using Bytes = std::vector<uint8_t>;
 
 class PieceSource final : public fw::compress::ByteSource {
@@ -44,7 +44,7 @@ std::optional<Bytes> InMemory(const Bytes& coded, uint32_t size) {
     Bytes out(size);
     try {
         fw::compress::Lh5ExpandInto(coded, out.data(), size);
-    } catch (const ELZHBadDecodeTable&) {
+    } catch (const DecodeError&) {
         return std::nullopt;
     }
     return out;
@@ -55,7 +55,7 @@ std::optional<Bytes> Streamed(const Bytes& coded, uint32_t size, size_t piece) {
     Collect sink;
     try {
         fw::compress::Lh5Expand(source, sink, size);
-    } catch (const ELZHBadDecodeTable&) {
+    } catch (const DecodeError&) {
         return std::nullopt;
     }
     return sink.bytes;

@@ -17,13 +17,6 @@ void RegisterCommand(Command command) {
     Registry().insert_or_assign(name, std::move(command));
 }
 
-std::vector<Command> AllCommands() {
-    std::vector<Command> result;
-    for (const auto& [name, command] : Registry())
-        result.push_back(command);
-    return result;
-}
-
 const Command* FindCommand(const std::string& name) {
     auto it = Registry().find(name);
     return it == Registry().end() ? nullptr : &it->second;

@@ -27,8 +27,6 @@ struct Command {
 };
 
 void RegisterCommand(Command command);
-// Commands in the order of their names.
-std::vector<Command> AllCommands();
 const Command* FindCommand(const std::string& name);
 // The --help text.
 std::string HelpText();

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     HandleStopSignals(first);
     try {
         return command->run(args);
-    } catch (const fw::authoring::ECompileError& e) {
+    } catch (const fw::authoring::CompileError& e) {
         // Lists of names, one a line, the names already escaped.
         PrintError(first, e.what(), true);
         return 1;

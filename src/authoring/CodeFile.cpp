@@ -1,7 +1,8 @@
 #include "authoring/CodeFile.h"
+#include "authoring/Error.h"
 #include "core/FormatLimits.h"
 
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/TCompress.h"
 #include "core/PageText.h"
 #include "core/PathOps.h"
@@ -19,9 +20,9 @@ namespace fw::authoring {
 namespace {
 
 [[noreturn]] void TooLarge(const std::string& path) {
-    throw std::runtime_error(path + ": larger than " + std::to_string(kMaxFieldValue) +
-                             " bytes, more than an eBook "
-                             "can store in one file");
+    throw Error(path + ": larger than " + std::to_string(kMaxFieldValue) +
+                " bytes, more than an eBook "
+                "can store in one file");
 }
 
 std::vector<uint8_t> ReadSource(const std::string& path) {
@@ -30,7 +31,7 @@ std::vector<uint8_t> ReadSource(const std::string& path) {
     return bytes;
 }
 
-void TakePageValues(const PageValues& values, TCodedFile& coded) {
+void TakePageValues(const PageValues& values, CodedFile& coded) {
     coded.Title = values.Title;
     coded.Keywords = values.Keywords;
     coded.HasFrameset = values.HasFrameset;
@@ -38,7 +39,7 @@ void TakePageValues(const PageValues& values, TCodedFile& coded) {
 }
 
 // The catalog values of a page, from its text up to its first zero byte.
-void TakePageValues(std::span<const uint8_t> bytes, TCodedFile& coded) {
+void TakePageValues(std::span<const uint8_t> bytes, CodedFile& coded) {
     TakePageValues(ReadPageValues({reinterpret_cast<const char*>(bytes.data()), bytes.size()}),
                    coded);
 }
@@ -50,7 +51,7 @@ void TakePageValues(std::span<const uint8_t> bytes, TCodedFile& coded) {
 // piece. Seek(0) starts over (the coder's fall-back to plain storage reads it again).
 class PageSource final : public compress::Stream {
 public:
-    PageSource(const std::string& path, bool embedFonts, TCodedFile& coded)
+    PageSource(const std::string& path, bool embedFonts, CodedFile& coded)
         : file_(path), embed_(embedFonts) {
         coded.SourceSize = file_.Size();
         if (coded.SourceSize > kMaxFieldValue) TooLarge(path);
@@ -137,9 +138,9 @@ std::vector<uint8_t> EmbedFonts(std::span<const uint8_t> page) {
     return StringToStream(RewriteFontUrls(StreamToString(page)));
 }
 
-TCodedFile CodeSourceFile(const std::string& path, bool embedFonts, const TStoredBytesFn& inspect) {
+CodedFile CodeSourceFile(const std::string& path, bool embedFonts, const TStoredBytesFn& inspect) {
     std::vector<uint8_t> bytes = ReadSource(path);
-    TCodedFile coded;
+    CodedFile coded;
     coded.SourceSize = bytes.size();
     const bool page = IsPage(path);
     if (page && embedFonts) bytes = EmbedFonts(bytes);
@@ -157,8 +158,8 @@ TCodedFile CodeSourceFile(const std::string& path, bool embedFonts, const TStore
     return coded;
 }
 
-TCodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress::Stream& out) {
-    TCodedFile coded;
+CodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress::Stream& out) {
+    CodedFile coded;
     coded.Uncompressed = !ShouldCompress(path);
     std::optional<PageSource> page;
     std::optional<compress::FileStream> file;
@@ -187,8 +188,8 @@ TCodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress
         } else {
             compress::TCompress().CompressStream(out, *in, kMethodLH5);
         }
-    } catch (const compress::ESourceEnded& e) {
-        throw std::runtime_error(path + ": " + e.what());
+    } catch (const compress::SourceEndedError& e) {
+        throw Error(path + ": " + e.what());
     }
     return coded;
 }

@@ -25,7 +25,7 @@ inline constexpr int kMethodLH5 = 4;
 // The largest file coded in memory.
 inline constexpr uint64_t kInMemoryLimit = 8 << 20;
 
-struct TCodedFile {
+struct CodedFile {
     std::vector<uint8_t> Stored; // the bytes that go into the eBook (coded in memory)
     bool Uncompressed = false;   // the stored bytes are the file itself
     std::string Title;           // pages only
@@ -44,15 +44,15 @@ std::vector<uint8_t> EmbedFonts(std::span<const uint8_t> page);
 // reads them there.
 using TStoredBytesFn = std::function<void(std::span<const uint8_t>)>;
 
-// Reads and codes the file at `path` in memory. Throws std::runtime_error naming the file
+// Reads and codes the file at `path` in memory. Throws an fw::Error naming the file
 // when it cannot be read or is larger than a stored item can say (2^31 - 1 bytes).
-TCodedFile CodeSourceFile(const std::string& path, bool embedFonts,
-                          const TStoredBytesFn& inspect = {});
+CodedFile CodeSourceFile(const std::string& path, bool embedFonts,
+                         const TStoredBytesFn& inspect = {});
 
 // Codes the file at `path` into `out` at its position, reading the file in pieces (a page
 // too); `out` ends after the stored bytes, and Stored stays empty. The coder's fall-back
 // to plain storage reads the file again and writes over what it had written. Errors as
 // CodeSourceFile, and `out`'s own.
-TCodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress::Stream& out);
+CodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress::Stream& out);
 
 } // namespace fw::authoring

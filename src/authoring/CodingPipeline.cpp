@@ -12,8 +12,8 @@ constexpr size_t kFilesAheadPerWorker = 256;
 constexpr uint64_t kBytesAhead = 64ull << 20;
 } // namespace
 
-TCodingPipeline::TCodingPipeline(const std::vector<TSourceFile>& files, bool embedFonts,
-                                 unsigned threads, uint64_t inMemoryLimit, TInspectFn inspect)
+CodingPipeline::CodingPipeline(const std::vector<SourceFile>& files, bool embedFonts,
+                               unsigned threads, uint64_t inMemoryLimit, TInspectFn inspect)
     : files_(files), embedFonts_(embedFonts), inMemoryLimit_(inMemoryLimit),
       inspect_(std::move(inspect)), slots_(files.size()) {
     threads = unsigned(std::min<size_t>(threads, files.size()));
@@ -26,11 +26,11 @@ TCodingPipeline::TCodingPipeline(const std::vector<TSourceFile>& files, bool emb
     }
 }
 
-TCodingPipeline::~TCodingPipeline() {
+CodingPipeline::~CodingPipeline() {
     Stop();
 }
 
-void TCodingPipeline::Stop() {
+void CodingPipeline::Stop() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -41,18 +41,18 @@ void TCodingPipeline::Stop() {
     workers_.clear();
 }
 
-TCodedFile TCodingPipeline::Code(size_t index) const {
+CodedFile CodingPipeline::Code(size_t index) const {
     if (!inspect_) return CodeSourceFile(files_[index].Path, embedFonts_);
     return CodeSourceFile(
         files_[index].Path, embedFonts_,
         [this, index](std::span<const uint8_t> bytes) { inspect_(index, bytes); });
 }
 
-unsigned TCodingPipeline::DefaultThreads() {
+unsigned CodingPipeline::DefaultThreads() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-bool TCodingPipeline::MayStart() const {
+bool CodingPipeline::MayStart() const {
     if (nextJob_ >= files_.size()) return false;
     // The file the writer needs next always starts, whatever its size; the files behind it
     // only within the window.
@@ -61,7 +61,7 @@ bool TCodingPipeline::MayStart() const {
            bytesAhead_ < kBytesAhead;
 }
 
-void TCodingPipeline::Work() {
+void CodingPipeline::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stop_ || nextJob_ >= files_.size() || MayStart(); });
@@ -87,7 +87,7 @@ void TCodingPipeline::Work() {
     }
 }
 
-std::optional<TCodedFile> TCodingPipeline::Take(size_t index) {
+std::optional<CodedFile> CodingPipeline::Take(size_t index) {
     if (workers_.empty()) {
         nextTake_ = index + 1;
         if (!InMemory(index)) return std::nullopt;

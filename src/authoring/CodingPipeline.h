@@ -20,42 +20,42 @@
 
 namespace fw::authoring {
 
-class TCodingPipeline {
+class CodingPipeline {
 public:
     // Hears file `index`'s bytes as stored while it is coded (on the coding thread).
     using TInspectFn = std::function<void(size_t index, std::span<const uint8_t> bytes)>;
 
     // `threads` workers (0: every file is coded by Take itself). Files of more than
     // `inMemoryLimit` bytes (by the walk's count) are left to the writer.
-    TCodingPipeline(const std::vector<TSourceFile>& files, bool embedFonts, unsigned threads,
-                    uint64_t inMemoryLimit = kInMemoryLimit, TInspectFn inspect = {});
+    CodingPipeline(const std::vector<SourceFile>& files, bool embedFonts, unsigned threads,
+                   uint64_t inMemoryLimit = kInMemoryLimit, TInspectFn inspect = {});
     // Stops the workers; files being coded are finished and dropped.
-    ~TCodingPipeline();
-    TCodingPipeline(const TCodingPipeline&) = delete;
-    TCodingPipeline& operator=(const TCodingPipeline&) = delete;
+    ~CodingPipeline();
+    CodingPipeline(const CodingPipeline&) = delete;
+    CodingPipeline& operator=(const CodingPipeline&) = delete;
 
     // The coded file `index`, or nothing for a file left to the writer (see above);
     // indexes must be taken in order 0, 1, 2 ... Rethrows the error of that file.
-    std::optional<TCodedFile> Take(size_t index);
+    std::optional<CodedFile> Take(size_t index);
 
     // Workers a compile uses on this machine: one per core.
     static unsigned DefaultThreads();
 
 private:
     struct Slot {
-        std::optional<TCodedFile> Result;
+        std::optional<CodedFile> Result;
         std::exception_ptr Error;
         bool Done = false;
     };
     void Work();
-    TCodedFile Code(size_t index) const;
+    CodedFile Code(size_t index) const;
     void Stop();
     bool MayStart() const;
     bool InMemory(size_t index) const { return files_[index].Size <= inMemoryLimit_; }
     // The source bytes a file counts in the window: none for the writer's own.
     uint64_t Weight(size_t index) const { return InMemory(index) ? files_[index].Size : 0; }
 
-    const std::vector<TSourceFile>& files_;
+    const std::vector<SourceFile>& files_;
     bool embedFonts_;
     uint64_t inMemoryLimit_;
     TInspectFn inspect_;

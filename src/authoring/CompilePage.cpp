@@ -25,26 +25,36 @@ TCompileSettings SettingsFromDialog(const TOptionsModel& model, const std::strin
     return s;
 }
 
+namespace {
+
+std::string NormalPagePath(const std::string& page) {
+    return std::filesystem::absolute(page).lexically_normal().string();
+}
+
+} // namespace
+
+std::string PageProfileKey(const std::string& page) {
+    return ProfileKey(NormalPagePath(page));
+}
+
 TCompileSettings PrepareCompile(Registry& registry, const TCompileRequest& request) {
-    const std::string page =
-        std::filesystem::absolute(request.PagePath).lexically_normal().string();
+    const std::string page = NormalPagePath(request.PagePath);
     // The page names the eBook's folder and its home page: it must be a file there.
     std::error_code error;
     const auto status = std::filesystem::status(page, error);
     if (!std::filesystem::exists(status))
-        throw ECompileError(page + ": no such page; name the home page of the folder to compile");
+        throw CompileError(page + ": no such page; name the home page of the folder to compile");
     if (!std::filesystem::is_regular_file(status))
-        throw ECompileError(page + ": not a page but a " +
-                            (std::filesystem::is_directory(status) ? "folder" : "special file") +
-                            "; name the home page of the folder to compile (a file in it)");
-    const std::string key = ProfileKey(page);
+        throw CompileError(page + ": not a page but a " +
+                           (std::filesystem::is_directory(status) ? "folder" : "special file") +
+                           "; name the home page of the folder to compile (a file in it)");
     TOptionsModel model;
-    model.LoadDialog(registry, key);
+    model.LoadDialog(registry, PageProfileKey(page));
     if (request.Profile) ApplyProfile(model, *request.Profile);
 
     TCompileSettings settings = SettingsFromDialog(model, page);
     if (!request.OutputFile.empty()) settings.OutputFile = request.OutputFile;
-    if (Trim(settings.OutputFile).empty()) throw ECompileError(kNoOutputFileMessage);
+    if (Trim(settings.OutputFile).empty()) throw CompileError(kNoOutputFileMessage);
     // The identifier routine runs before the catalog is written: a page compiled before it
     // has an identifier gets one, so no two eBooks share the all-zero identifier.
     if (request.Profile) {

@@ -21,18 +21,23 @@ namespace fw::authoring {
 // options record.
 TCompileSettings SettingsFromDialog(const TOptionsModel& model, const std::string& pagePath);
 
+// The key of the page's settings in the Registry: ProfileKey of its absolute, normalised
+// path. The options dialog, profiles and every compile of the page name it so, however
+// the page is spelled.
+std::string PageProfileKey(const std::string& page);
+
 struct TCompileRequest {
-    std::string PagePath;            // the page to compile
-    std::string OutputFile;          // overrides the stored ebOutputFile when not empty
-    std::optional<TProfile> Profile; // laid over the stored settings (registry untouched)
-    std::string DriverPath;          // empty: the running executable
-    unsigned Threads = 0;            // 0: one per core
+    std::string PagePath;                      // the page to compile
+    std::string OutputFile;                    // overrides the stored ebOutputFile when not empty
+    std::optional<authoring::Profile> Profile; // laid over the stored settings (registry untouched)
+    std::string DriverPath;                    // empty: the running executable
+    unsigned Threads = 0;                      // 0: one per core
 };
 
 // Loads the page's stored settings (LoadDialog), lays the profile over them, gives the page
 // an identifier when it has none (so no two eBooks share the all-zero identifier), and
-// returns what CompileEBook needs. Throws ECompileError kNoOutputFileMessage when neither
-// the request nor the stored settings name an output file, and ERegistryError when the
+// returns what CompileEBook needs. Throws CompileError kNoOutputFileMessage when neither
+// the request nor the stored settings name an output file, and RegistryError when the
 // settings store cannot be read or cannot keep the page's new identifier: a compile never
 // goes on with default settings or an identifier its page does not keep.
 TCompileSettings PrepareCompile(Registry& registry, const TCompileRequest& request);

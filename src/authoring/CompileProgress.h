@@ -3,6 +3,8 @@
 // progress dialog. The callback returns false to cancel the compile (the dialog's Cancel
 // button); the compile then stops before the next file and leaves no output behind.
 
+#include "authoring/Error.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -28,30 +30,6 @@ struct TCompileProgress {
 
 // Returns false to cancel. Called on the thread that runs the compile (never on the coding
 // threads), once per file met, so a window can process its pending events there.
-using TProgressFn = std::function<bool(const TCompileProgress&)>;
-
-// Thrown by a compile that the progress callback cancelled.
-class ECompileCancelled : public std::runtime_error {
-public:
-    ECompileCancelled() : std::runtime_error("compile cancelled") {}
-};
-
-// A compile that cannot go on (no output file name, a case clash, a path too long ...).
-class ECompileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The output names a file that is not an eBook, which the compile was told to keep.
-class EOtherFileAtOutput : public ECompileError {
-public:
-    explicit EOtherFileAtOutput(std::string file)
-        : ECompileError(file + " exists and is not an eBook; it is left as it is"),
-          file_(std::move(file)) {}
-    const std::string& file() const { return file_; }
-
-private:
-    std::string file_;
-};
+using CompileProgressFn = std::function<bool(const TCompileProgress&)>;
 
 } // namespace fw::authoring

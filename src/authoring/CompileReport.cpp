@@ -140,7 +140,7 @@ struct TLinkChecker::Resolved {
     bool caseDiffers = false;
 };
 
-TLinkChecker::TLinkChecker(const std::vector<TSourceFile>& files, std::string homePage,
+TLinkChecker::TLinkChecker(const std::vector<SourceFile>& files, std::string homePage,
                            std::string sourceRoot)
     : files_(files), home_(std::move(homePage)), sourceRoot_(std::move(sourceRoot)),
       homeFolder_(std::string(FolderPart(home_)) + "/"), rootSite_(FolderPart(home_).empty()),

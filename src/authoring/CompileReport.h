@@ -85,7 +85,7 @@ class TLinkChecker {
 public:
     // `files`: what the eBook stores, in walk order (kept by reference: it must outlive the
     // checker); `homePage`: the full path of the home page; `sourceRoot`: its folder.
-    TLinkChecker(const std::vector<TSourceFile>& files, std::string homePage,
+    TLinkChecker(const std::vector<SourceFile>& files, std::string homePage,
                  std::string sourceRoot);
 
     // Reads file `index` (its bytes as stored) for references, when it is a page or a style
@@ -134,7 +134,7 @@ private:
     void Note(std::size_t index, const TFoundLink& link, TReportKind kind,
               FileResult& result) const;
 
-    const std::vector<TSourceFile>& files_;
+    const std::vector<SourceFile>& files_;
     std::string home_;
     std::string sourceRoot_;
     std::string homeFolder_;                        // the home page's folder and "/"

@@ -36,9 +36,9 @@ void RegisterDataProperty(std::string_view className, std::string_view propName)
     std::lock_guard lock(table.Lock);
     for (const auto& line : table.Lines) {
         if (SameTextIgnoreCase(line.ClassName, className)) {
-            throw EDataProp("Can't register " + std::string(className) + "." +
-                            std::string(propName) + " - " + std::string(className) + "." +
-                            line.PropName + " is already registered");
+            throw DataPropertyError("Can't register " + std::string(className) + "." +
+                                    std::string(propName) + " - " + std::string(className) + "." +
+                                    line.PropName + " is already registered");
         }
     }
     table.Lines.push_back({std::string(className), std::string(propName)});

@@ -13,6 +13,8 @@
 // The filer sees controls through TFilerControl, so the same code stores the controls of
 // the options window and those of the dialog model that the command line compiles with.
 
+#include "authoring/Error.h"
+
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -49,13 +51,7 @@ public:
     virtual void SetStrProp(const TPropInfo& prop, std::string_view value) = 0;
 };
 
-// Registering a class twice.
-class EDataProp : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Adds a class to the registration table. Throws EDataProp "Can't register %s.%s - %s.%s
+// Adds a class to the registration table. Throws DataPropertyError "Can't register %s.%s - %s.%s
 // is already registered" when the class is registered already.
 void RegisterDataProperty(std::string_view className, std::string_view propName);
 // The stored property of a control whose class is registered, or nullptr when its class

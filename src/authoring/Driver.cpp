@@ -40,9 +40,9 @@ std::optional<size_t> FindIconImage(std::span<const uint8_t> driver) {
     return first;
 }
 
-TDriverResult WriteDriver(ByteWriter& out, const std::string& driverPath,
+WrittenDriver WriteDriver(ByteWriter& out, const std::string& driverPath,
                           const std::string& iconPath) {
-    TDriverResult result;
+    WrittenDriver result;
     if (!iconPath.empty()) {
         std::vector<uint8_t> icon = ReadWholeFile(iconPath, kIconFileSize + 1);
         if (icon.size() != kIconFileSize) {

@@ -28,7 +28,7 @@ std::string RunningExecutable();
 // pattern, so a second hit is the image. With one hit only, that one; none: nullopt.
 std::optional<size_t> FindIconImage(std::span<const uint8_t> driver);
 
-struct TDriverResult {
+struct WrittenDriver {
     uint64_t Size = 0;         // bytes written: the driver's length
     bool IconReplaced = false; // the author's image replaced the program's
     std::string Warning;       // why a given icon was not used; empty otherwise
@@ -39,7 +39,7 @@ struct TDriverResult {
 // unchanged and says why in Warning. Otherwise the 744 bytes at FindIconImage are replaced
 // by the icon file's bytes 22 to 765; the output is exactly as long as the driver. Throws
 // std::runtime_error naming the file when the driver or the icon cannot be read.
-TDriverResult WriteDriver(ByteWriter& out, const std::string& driverPath,
+WrittenDriver WriteDriver(ByteWriter& out, const std::string& driverPath,
                           const std::string& iconPath);
 
 } // namespace fw::authoring

@@ -49,14 +49,14 @@ void CheckTail(const EBookTail& tail) {
     };
     for (const auto& [what, value] : fields) {
         if (value->size() > kMaxPathBytes)
-            throw ECompileError(std::string(what) + " longer than 255 bytes cannot be stored: " +
-                                EscapeControls(*value));
+            throw CompileError(std::string(what) + " longer than 255 bytes cannot be stored: " +
+                               EscapeControls(*value));
         if (value->find(char(kScrambleByte)) != std::string::npos)
-            throw ECompileError(std::string(what) + " holding the byte 0xFF cannot be stored: " +
-                                EscapeControls(*value));
+            throw CompileError(std::string(what) + " holding the byte 0xFF cannot be stored: " +
+                               EscapeControls(*value));
         if (!value->empty() && !IsUsableName(*value))
-            throw ECompileError(std::string(what) + " holding control bytes cannot be stored: " +
-                                EscapeControls(*value));
+            throw CompileError(std::string(what) + " holding control bytes cannot be stored: " +
+                               EscapeControls(*value));
     }
 }
 
@@ -71,7 +71,7 @@ void CheckOptions(const TCompilerOptions& options) {
 // Everything the compile reads, which the output may not replace.
 std::vector<FileId> CompileInputs(const TCompileSettings& settings, const std::string& page,
                                   const std::string& driverPath,
-                                  const std::vector<TSourceFile>& files) {
+                                  const std::vector<SourceFile>& files) {
     std::vector<FileId> inputs;
     inputs.reserve(files.size() + 4 + settings.OtherInputs.size());
     for (const auto& file : files)
@@ -111,7 +111,8 @@ std::string SignOutput(TOutputFile& output, uint64_t blockOffset, const SigningK
 
 class Reporter {
 public:
-    Reporter(const TProgressFn& progress, size_t total) : progress_(progress), total_(total) {}
+    Reporter(const CompileProgressFn& progress, size_t total)
+        : progress_(progress), total_(total) {}
     void operator()(TCompileStage stage, size_t met, const std::string& current,
                     uint64_t outputSize) const {
         if (!progress_) return;
@@ -122,11 +123,11 @@ public:
         p.Percent = total_ == 0 ? 100 : int(std::min<uint64_t>(100, uint64_t(met) * 100 / total_));
         p.CurrentFile = current;
         p.OutputSize = outputSize;
-        if (!progress_(p) && stage != TCompileStage::Done) throw ECompileCancelled();
+        if (!progress_(p) && stage != TCompileStage::Done) throw CompileCancelled();
     }
 
 private:
-    const TProgressFn& progress_;
+    const CompileProgressFn& progress_;
     size_t total_;
 };
 
@@ -143,31 +144,25 @@ std::vector<uint8_t> WriteTranslation(const std::string& translationFile) {
     if (translationFile.empty()) return block;
     const std::vector<uint8_t> text = ReadWholeFile(translationFile, kMaxFieldValue + 1);
     if (text.size() > kMaxFieldValue)
-        throw ECompileError(translationFile + ": translation file larger than " +
-                            std::to_string(kMaxFieldValue) + " bytes");
+        throw CompileError(translationFile + ": translation file larger than " +
+                           std::to_string(kMaxFieldValue) + " bytes");
     compress::TCompress compressor;
     compressor.CompressBytes(text, block, kMethodLH5);
     return block;
 }
 
-void WriteCatalog(ByteWriter& out, const Catalog& catalog, const EBookTail& tail,
-                  std::span<const uint8_t> translation, const TCompilerOptions& options,
-                  const EBookIdBytes& id) {
-    WriteEBookCatalog(out, catalog, tail, translation, options, id);
-}
-
-TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn& progress) {
+TCompileResult CompileEBook(const TCompileSettings& settings, const CompileProgressFn& progress) {
     using Stage = TCompileStage;
     const auto started = std::chrono::steady_clock::now();
-    if (Trim(settings.OutputFile).empty()) throw ECompileError(kNoOutputFileMessage);
+    if (Trim(settings.OutputFile).empty()) throw CompileError(kNoOutputFileMessage);
 
     TCompileResult result;
     result.OutputFile = AbsolutePath(settings.OutputFile);
     const std::string page = AbsolutePath(settings.PagePath);
     struct stat pageStat {};
     if (::stat(page.c_str(), &pageStat) != 0)
-        throw ECompileError("cannot compile " + page + ": " + std::strerror(errno));
-    if (!S_ISREG(pageStat.st_mode)) throw ECompileError("cannot compile " + page + ": not a file");
+        throw CompileError("cannot compile " + page + ": " + std::strerror(errno));
+    if (!S_ISREG(pageStat.st_mode)) throw CompileError("cannot compile " + page + ": not a file");
 
     EBookTail tail;
     tail.HomePage = std::string(FileNamePart(page));
@@ -180,7 +175,7 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     CheckOptions(settings.Options);
 
     // Counting pass: every file of the source folder, then of each extra folder.
-    TSourceWalk walk(result.OutputFile, progress);
+    SourceWalk walk(result.OutputFile, progress);
     walk.CountFolder(tail.SourceRoot.empty() ? "/" : tail.SourceRoot);
     for (const auto& folder : settings.ExtraFolders)
         if (!Trim(folder).empty()) walk.CountFolder(FolderPath(folder));
@@ -191,17 +186,16 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
 
     // The workers start coding the files now, while the translation is coded and the
     // driver is copied; the collecting pass below takes them in walk order.
-    const unsigned threads =
-        settings.Threads ? settings.Threads : TCodingPipeline::DefaultThreads();
+    const unsigned threads = settings.Threads ? settings.Threads : CodingPipeline::DefaultThreads();
     // Every page and style sheet is read for the report while it is coded.
     TLinkChecker checker(files, page, tail.SourceRoot);
-    TCodingPipeline::TInspectFn inspect;
+    CodingPipeline::TInspectFn inspect;
     if (settings.Report)
         inspect = [&checker](size_t index, std::span<const uint8_t> bytes) {
             checker.Inspect(index, bytes);
         };
-    TCodingPipeline pipeline(files, settings.EmbedFonts, threads, settings.InMemoryLimit,
-                             std::move(inspect));
+    CodingPipeline pipeline(files, settings.EmbedFonts, threads, settings.InMemoryLimit,
+                            std::move(inspect));
 
     const std::vector<uint8_t> translation = WriteTranslation(settings.TranslationFile);
 
@@ -217,11 +211,11 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     struct stat existing {};
     if (settings.KeepOtherFile && ::stat(result.OutputFile.c_str(), &existing) == 0 &&
         S_ISREG(existing.st_mode) && !CheckForEBook(result.OutputFile))
-        throw EOtherFileAtOutput(result.OutputFile);
+        throw OtherFileAtOutputError(result.OutputFile);
     ByteWriter& out = output.Writer();
     const uint64_t limit = std::min(settings.SizeLimit, kMaxFieldValue);
-    const TDriverResult driver = WriteDriver(out, driverPath, settings.IconFile);
-    if (out.position() > limit) throw ECompileError(TooLarge(limit) + " with the program alone");
+    const WrittenDriver driver = WriteDriver(out, driverPath, settings.IconFile);
+    if (out.position() > limit) throw CompileError(TooLarge(limit) + " with the program alone");
     result.DriverSize = driver.Size;
     result.IconReplaced = driver.IconReplaced;
     if (!driver.Warning.empty()) result.Warnings.push_back(driver.Warning);
@@ -234,21 +228,21 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     Catalog catalog;
     catalog.Reserve(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
-        const TSourceFile& file = files[i];
+        const SourceFile& file = files[i];
         report(Stage::Compiling, i + 1, file.Path, out.position());
-        std::optional<TCodedFile> inMemory = pipeline.Take(i);
+        std::optional<CodedFile> inMemory = pipeline.Take(i);
         const uint64_t offset = out.position();
-        TCodedFile coded;
+        CodedFile coded;
         if (inMemory) {
             coded = std::move(*inMemory);
             if (offset + coded.Stored.size() > limit)
-                throw ECompileError(TooLarge(limit) + " at " + file.Path);
+                throw CompileError(TooLarge(limit) + " at " + file.Path);
             out.WriteBytes(coded.Stored);
         } else {
-            TWriterStream stream(out);
+            WriterStream stream(out);
             // Read in pieces, never whole: the compile report does not read its links.
             coded = CodeSourceFileInto(file.Path, settings.EmbedFonts, stream);
-            if (out.position() > limit) throw ECompileError(TooLarge(limit) + " at " + file.Path);
+            if (out.position() > limit) throw CompileError(TooLarge(limit) + " at " + file.Path);
         }
         StoredFileEntry def;
         def.FileOffset = int32_t(offset);
@@ -266,8 +260,8 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn&
     }
     if (progress) report(Stage::Compiling, files.size(), {}, out.position());
 
-    WriteCatalog(out, catalog, tail, translation, settings.Options, settings.EBookId);
-    if (out.position() > limit) throw ECompileError(TooLarge(limit) + " with its catalog");
+    WriteEBookCatalog(out, catalog, tail, translation, settings.Options, settings.EBookId);
+    if (out.position() > limit) throw CompileError(TooLarge(limit) + " with its catalog");
     result.BytesOut = out.position();
     if (settings.SignWith) result.Signer = SignOutput(output, blockOffset, *settings.SignWith);
     output.Commit();

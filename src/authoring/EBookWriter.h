@@ -60,7 +60,7 @@ struct TCompileSettings {
     // replace them, nor any other file the compile reads.
     std::vector<std::string> OtherInputs;
     // An existing output that is not an eBook (no eBook trailer) is left as it is and the
-    // compile refused (EOtherFileAtOutput): the command line, unless told to replace it.
+    // compile refused (OtherFileAtOutputError): the command line, unless told to replace it.
     // The window asks the author before it compiles instead.
     bool KeepOtherFile = false;
     unsigned Threads = 0; // coding threads; 0: one per core
@@ -92,16 +92,12 @@ int32_t SplashMilliseconds(std::string_view seconds);
 // The translation block: 0 bytes for no file, else the file as one LH5 stored item.
 std::vector<uint8_t> WriteTranslation(const std::string& translationFile);
 
-// Fields 3 to 16 at the writer's position (the catalog offset).
-void WriteCatalog(ByteWriter& out, const Catalog& catalog, const EBookTail& tail,
-                  std::span<const uint8_t> translation, const TCompilerOptions& options,
-                  const EBookIdBytes& id);
-
-// Compiles. Throws ECompileError for settings the eBook cannot hold, ECompileCancelled
+// Compiles. Throws CompileError for settings the eBook cannot hold, CompileCancelled
 // when `progress` cancels, and std::runtime_error / FormatError naming the file for a file
 // that cannot be read or written, or an output that may not be replaced (one of the
 // compile's inputs, or something other than a regular file); in every such case the output
 // is left as it was.
-TCompileResult CompileEBook(const TCompileSettings& settings, const TProgressFn& progress = {});
+TCompileResult CompileEBook(const TCompileSettings& settings,
+                            const CompileProgressFn& progress = {});
 
 } // namespace fw::authoring

@@ -1,4 +1,5 @@
 #include "authoring/ExtractFolder.h"
+#include "authoring/Error.h"
 
 #include "core/CaseFold.h"
 #include "core/StoredName.h"
@@ -60,7 +61,7 @@ private:
 
 std::vector<std::string> ExtractionSteps(std::string_view name, std::string_view sourceRoot) {
     if (!IsUsableName(name))
-        throw std::runtime_error("refused: the name holds control bytes or is empty");
+        throw ExtractError("refused: the name holds control bytes or is empty");
     const std::string path = Slashed(name);
     std::string root = Slashed(sourceRoot);
     while (!root.empty() && root.back() == '/')
@@ -75,8 +76,8 @@ std::vector<std::string> ExtractionSteps(std::string_view name, std::string_view
     }
     std::vector<std::string> steps = Split(rest);
     for (const auto& step : steps)
-        if (step == "..") throw std::runtime_error("refused: the name leads outside the folder");
-    if (steps.empty()) throw std::runtime_error("refused: the name names no file");
+        if (step == "..") throw ExtractError("refused: the name leads outside the folder");
+    if (steps.empty()) throw ExtractError("refused: the name names no file");
     return steps;
 }
 
@@ -85,8 +86,7 @@ TExtractFolder::TExtractFolder(const std::string& folder, std::vector<FileId> in
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0)
-        throw std::runtime_error("cannot open folder " + folder + ": " + std::strerror(errno));
+    if (fd_ < 0) throw ExtractError("cannot open folder " + folder + ": " + std::strerror(errno));
 }
 
 TExtractFolder::~TExtractFolder() {
@@ -94,19 +94,19 @@ TExtractFolder::~TExtractFolder() {
 }
 
 TOutputFile TExtractFolder::Create(const std::vector<std::string>& steps) {
-    if (steps.empty()) throw std::runtime_error("refused: the name names no file");
+    if (steps.empty()) throw ExtractError("refused: the name names no file");
     std::string relative;
     for (const std::string& step : steps) {
         // Steps come from ExtractionSteps; a caller's own steps are held to the same rules.
         if (step.empty() || step == "." || step == ".." || !IsUsableName(step) ||
             step.find('/') != std::string::npos)
-            throw std::runtime_error("refused: the path leads outside the folder");
+            throw ExtractError("refused: the path leads outside the folder");
         relative += (relative.empty() ? "" : "/") + step;
     }
     if (!taken_.insert(FoldCase(relative)).second)
-        throw std::runtime_error("refused: an earlier entry was extracted to " + relative);
-    auto fail = [&](const std::string& step, const char* what) -> std::runtime_error {
-        return std::runtime_error(std::string(what) + " " + step + ": " + std::strerror(errno));
+        throw ExtractError("refused: an earlier entry was extracted to " + relative);
+    auto fail = [&](const std::string& step, const char* what) -> ExtractError {
+        return ExtractError(std::string(what) + " " + step + ": " + std::strerror(errno));
     };
     Fd current;
     int at = fd_;

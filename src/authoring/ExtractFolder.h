@@ -21,7 +21,7 @@ namespace fw::authoring {
 // The path below the extraction folder for a catalog name: "/" and "\" separate steps;
 // a name below `sourceRoot` (compared without regard to case) loses that prefix; any other
 // name keeps its whole path without the leading separator or drive ("c:"). Empty and "."
-// steps are dropped. Throws std::runtime_error when the name is unusable, a step is "..",
+// steps are dropped. Throws ExtractError when the name is unusable, a step is "..",
 // or nothing is left.
 std::vector<std::string> ExtractionSteps(std::string_view name, std::string_view sourceRoot);
 
@@ -36,7 +36,7 @@ public:
 
     // Creates the folders of `steps` and returns the writer of the file at the last step;
     // the bytes may be written in pieces, and Commit() puts the file in place (replacing a
-    // regular file there). Throws std::runtime_error when a step is a link or no folder,
+    // regular file there). Throws ExtractError when a step is a link or no folder,
     // when something other than a regular file sits at the path, when the path is one of
     // the inputs, or when an earlier file of this extraction took the same path (compared
     // without regard to case, as the catalog compares names).

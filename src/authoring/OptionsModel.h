@@ -76,7 +76,7 @@ public:
     // permission and interface boxes to their defaults; other controls keep their values.
     void ResetOptions();
     // ResetOptions, then the page's stored values, then DirList from ebHiddenDirs. A store
-    // that cannot be read throws ERegistryError and leaves the model as it was.
+    // that cannot be read throws RegistryError and leaves the model as it was.
     void LoadDialog(Registry& registry, const std::string& optionsKey);
     void LoadOptions(Registry& registry, const std::string& optionsKey);
     void SaveOptions(Registry& registry, const std::string& optionsKey);

@@ -1,13 +1,14 @@
 #include "authoring/Profiles.h"
+#include "authoring/Error.h"
 
 #include "authoring/OptionsModel.h"
-#include "core/WholeFile.h"
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
 #include "core/Guid.h"
 #include "core/OutputFile.h"
 #include "core/Registry.h"
 #include "core/StreamStrings.h"
+#include "core/WholeFile.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -25,7 +26,7 @@ std::string OptionsKey(const std::string& profileKey) {
 
 } // namespace
 
-std::vector<uint8_t> ProfileBytes(const TProfile& profile) {
+std::vector<uint8_t> ProfileBytes(const Profile& profile) {
     std::vector<uint8_t> bytes;
     ByteWriter out(bytes, "profile");
     out.WriteBytes(profile.Id.data(), profile.Id.size());
@@ -37,9 +38,9 @@ std::vector<uint8_t> ProfileBytes(const TProfile& profile) {
     return bytes;
 }
 
-TProfile ReadProfile(const std::string& path) {
+Profile ReadProfile(const std::string& path) {
     ByteReader in = ByteReader::OpenFile(path);
-    TProfile profile;
+    Profile profile;
     in.ReadInto(profile.Id.data(), profile.Id.size(), "identifier");
     const int32_t count = in.ReadI32("value count");
     if (count < 0) in.Fail("value count " + std::to_string(count) + " is negative");
@@ -67,10 +68,10 @@ std::optional<EBookIdBytes> ReadProfileId(Registry& registry, const std::string&
     return id;
 }
 
-TProfile ProfileFromRegistry(Registry& registry, const std::string& profileKey) {
-    TProfile profile;
+Profile ProfileFromRegistry(Registry& registry, const std::string& profileKey) {
+    Profile profile;
     const auto id = ReadProfileId(registry, profileKey);
-    if (!id) throw std::runtime_error(kCannotAccessProfileMessage);
+    if (!id) throw ProfileError(kCannotAccessProfileMessage);
     profile.Id = *id;
     const std::string key = OptionsKey(profileKey);
     for (const auto& name : registry.ValueNames(key))
@@ -89,14 +90,13 @@ void ExportProfile(Registry& registry, const std::string& profileKey, const std:
 }
 
 void ImportProfile(Registry& registry, const std::string& profileKey, const std::string& path) {
-    const TProfile profile = ReadProfile(path);
+    const Profile profile = ReadProfile(path);
     if (!registry.WriteBinary(IdKey(profileKey), kProfileIdValue, profile.Id))
-        throw std::runtime_error("cannot write the profile's identifier to the registry");
+        throw ProfileError("cannot write the profile's identifier to the registry");
     const std::string key = OptionsKey(profileKey);
     for (const auto& [name, text] : profile.Values)
         if (!registry.WriteString(key, name, text))
-            throw std::runtime_error("cannot write the profile's value \"" + name +
-                                     "\" to the registry");
+            throw ProfileError("cannot write the profile's value \"" + name + "\" to the registry");
 }
 
 EBookIdBytes EnsurePageId(Registry& registry, const std::string& profileKey) {
@@ -113,7 +113,7 @@ EBookIdBytes RenewProfileId(Registry& registry, const std::string& profileKey) {
     return id;
 }
 
-void ApplyProfile(TOptionsModel& model, const TProfile& profile) {
+void ApplyProfile(TOptionsModel& model, const Profile& profile) {
     ControlStates states;
     for (const auto& [name, text] : profile.Values)
         states[name] = text;

@@ -31,21 +31,21 @@ inline constexpr std::string_view kProfileIdKey = "GUID";
 inline constexpr std::string_view kProfileIdValue = "Code";
 inline constexpr std::string_view kProfileOptionsKey = "tfOptions";
 
-struct TProfile {
+struct Profile {
     EBookIdBytes Id{};
     std::vector<std::pair<std::string, std::string>> Values; // name, text
 };
 
 // The bytes of a profile file.
-std::vector<uint8_t> ProfileBytes(const TProfile& profile);
+std::vector<uint8_t> ProfileBytes(const Profile& profile);
 // Reads a whole profile file. A file that ends early, holds a negative count, a length
 // that runs past its end or bytes after the last value throws FormatError naming the file
 // and the field.
-TProfile ReadProfile(const std::string& path);
+Profile ReadProfile(const std::string& path);
 
-// The profile of the page whose options key is `profileKey`. Throws std::runtime_error
+// The profile of the page whose options key is `profileKey`. Throws ProfileError
 // kCannotAccessProfileMessage when the page has no 16-byte identifier.
-TProfile ProfileFromRegistry(Registry& registry, const std::string& profileKey);
+Profile ProfileFromRegistry(Registry& registry, const std::string& profileKey);
 
 // Writes the page's profile to `path` (replacing a regular file of that name) with mode
 // 0600 whatever the umask, as it holds the encryption key. The file is written only when
@@ -59,7 +59,7 @@ void ImportProfile(Registry& registry, const std::string& profileKey, const std:
 
 // The profile's values and identifier applied to a loaded options model, without touching
 // the registry (compiling with --profile).
-void ApplyProfile(TOptionsModel& model, const TProfile& profile);
+void ApplyProfile(TOptionsModel& model, const Profile& profile);
 
 // The page's identifier: 16 bytes of "Guid" / "Code", or nullopt when missing.
 std::optional<EBookIdBytes> ReadProfileId(Registry& registry, const std::string& profileKey);

@@ -20,9 +20,9 @@ public:
 
     const std::string& Section() const { return section_; }
     // The string value `ident` of the section; `def` when it is missing or no string.
-    // Throws ERegistryError when the store cannot be read.
+    // Throws RegistryError when the store cannot be read.
     std::string ReadString(std::string_view ident, std::string_view def) override;
-    // Writes the string value. Throws ERegistryError when the store cannot be written.
+    // Writes the string value. Throws RegistryError when the store cannot be written.
     void WriteString(std::string_view ident, std::string_view value) override;
 
 private:

@@ -1,4 +1,5 @@
 #include "authoring/SourceWalk.h"
+#include "authoring/Error.h"
 
 #include "core/CaseFold.h"
 #include "core/EBookFile.h"
@@ -40,7 +41,7 @@ public:
 
 private:
     [[noreturn]] void Fail() const {
-        throw std::runtime_error("cannot list folder " + path_ + ": " + std::strerror(errno));
+        throw FileError("cannot list folder " + path_ + ": " + std::strerror(errno));
     }
     std::string path_;
     DIR* dir_;
@@ -59,7 +60,7 @@ std::string ListNames(const std::vector<std::string>& names) {
 
 } // namespace
 
-TSourceWalk::TSourceWalk(std::string outputPath, TProgressFn progress)
+SourceWalk::SourceWalk(std::string outputPath, CompileProgressFn progress)
     : progress_(std::move(progress)) {
     // Only a regular file is opened to look for the eBook trailer (opening a FIFO would
     // wait for a writer).
@@ -69,25 +70,24 @@ TSourceWalk::TSourceWalk(std::string outputPath, TProgressFn progress)
         earlierEBook_ = FileId{uint64_t(st.st_dev), uint64_t(st.st_ino)};
 }
 
-void TSourceWalk::CountFolder(const std::string& folder) {
+void SourceWalk::CountFolder(const std::string& folder) {
     Walk(folder);
 }
 
-void TSourceWalk::Report(const std::string& current) {
+void SourceWalk::Report(const std::string& current) {
     if (!progress_) return;
     TCompileProgress p;
     p.Stage = TCompileStage::Preparing;
     p.FilesMet = files_.size();
     p.CurrentFile = current;
-    if (!progress_(p)) throw ECompileCancelled();
+    if (!progress_(p)) throw CompileCancelled();
 }
 
-void TSourceWalk::Walk(const std::string& folder) {
+void SourceWalk::Walk(const std::string& folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0)
-        throw std::runtime_error("cannot list folder " + folder + ": " + std::strerror(errno));
-    if (!S_ISDIR(st.st_mode))
-        throw std::runtime_error("cannot list folder " + folder + ": not a folder");
+        throw FileError("cannot list folder " + folder + ": " + std::strerror(errno));
+    if (!S_ISDIR(st.st_mode)) throw FileError("cannot list folder " + folder + ": not a folder");
     if (!visited_.insert({uint64_t(st.st_dev), uint64_t(st.st_ino)}).second) return;
 
     Dir dir(folder);
@@ -102,7 +102,7 @@ void TSourceWalk::Walk(const std::string& folder) {
                 skipped_.push_back(path + ": link leads nowhere");
                 continue;
             }
-            throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+            throw FileError("cannot read " + path + ": " + std::strerror(errno));
         }
         if (S_ISDIR(entry.st_mode)) {
             Walk(path);
@@ -120,7 +120,7 @@ void TSourceWalk::Walk(const std::string& folder) {
             // The other name is kept as an alias of the stored bytes when the catalog can
             // hold it.
             auto& [index, listedAsLink] = known->second;
-            TSourceFile& first = files_[index];
+            SourceFile& first = files_[index];
             std::string other = path;
             if (listedAsLink && !link) {
                 std::swap(first.Path, other);
@@ -145,25 +145,24 @@ void TSourceWalk::Walk(const std::string& folder) {
             }
             continue;
         }
-        TSourceFile file;
+        SourceFile file;
         file.Path = path;
         file.Name = FoldCase(path);
         file.Size = uint64_t(entry.st_size);
         file.Id = id;
         if (path.size() > kMaxPathBytes) tooLong_.push_back(path);
-        totalBytes_ += file.Size;
         files_.push_back(std::move(file));
         Report(path);
     }
 }
 
-bool TSourceWalk::IsStorableAlias(const std::string& path) {
+bool SourceWalk::IsStorableAlias(const std::string& path) {
     const std::string name = FoldCase(path);
     return path.size() <= kMaxPathBytes && name.find(char(kScrambleByte)) == std::string::npos &&
            IsUsableName(name);
 }
 
-void TSourceWalk::CheckNames() const {
+void SourceWalk::CheckNames() const {
     std::vector<std::string> clashes;
     std::vector<std::string> unstorable;
     std::vector<std::string> unusable;
@@ -203,7 +202,7 @@ void TSourceWalk::CheckNames() const {
         message += "paths holding control bytes cannot be stored (no reader could use them):" +
                    ListNames(unusable);
     }
-    if (!message.empty()) throw ECompileError(message);
+    if (!message.empty()) throw CompileError(message);
 }
 
 } // namespace fw::authoring

@@ -33,7 +33,7 @@
 
 namespace fw::authoring {
 
-struct TSourceFile {
+struct SourceFile {
     std::string Path; // folder + "/" + the name as listed
     std::string Name; // the catalog name: Path folded to lower case
     uint64_t Size = 0;
@@ -43,24 +43,23 @@ struct TSourceFile {
     std::vector<std::string> Aliases;
 };
 
-class TSourceWalk {
+class SourceWalk {
 public:
     // `outputPath`: the eBook being written; an earlier eBook there is not stored.
     // `progress` may be empty; it hears of each file found (stage Preparing) and may
     // cancel.
-    TSourceWalk(std::string outputPath, TProgressFn progress);
+    SourceWalk(std::string outputPath, CompileProgressFn progress);
 
     // The counting pass over one folder and its subfolders (called for the source folder,
-    // then for each extra folder in list order). Throws ECompileCancelled when cancelled
-    // and std::runtime_error when a folder cannot be listed.
+    // then for each extra folder in list order). Throws CompileCancelled when cancelled
+    // and FileError when a folder cannot be listed.
     void CountFolder(const std::string& folder);
 
-    // Throws ECompileError naming every case clash, every path longer than 255 bytes and
+    // Throws CompileError naming every case clash, every path longer than 255 bytes and
     // every name that the catalog cannot hold or no reader could use.
     void CheckNames() const;
 
-    const std::vector<TSourceFile>& Files() const { return files_; }
-    uint64_t TotalBytes() const { return totalBytes_; }
+    const std::vector<SourceFile>& Files() const { return files_; }
     // Links that lead nowhere, and other names of a file stored once, skipped with a note.
     const std::vector<std::string>& Skipped() const { return skipped_; }
 
@@ -71,15 +70,14 @@ private:
     void Report(const std::string& current);
 
     std::optional<FileId> earlierEBook_; // the eBook at the output path, if there is one
-    TProgressFn progress_;
+    CompileProgressFn progress_;
     std::set<std::pair<uint64_t, uint64_t>> visited_; // device and inode of walked folders
-    std::vector<TSourceFile> files_;
+    std::vector<SourceFile> files_;
     // Device and inode of each file listed: its place in files_, and whether it was listed
     // under the name of a symbolic link.
     std::map<std::pair<uint64_t, uint64_t>, std::pair<size_t, bool>> listed_;
     std::vector<std::string> tooLong_; // folders and files whose paths pass 255 bytes
     std::vector<std::string> skipped_;
-    uint64_t totalBytes_ = 0;
 };
 
 // The longest full path (in bytes) a catalog name may have.

@@ -3,6 +3,7 @@
 // the output, and it may move back over what it wrote, to fill in an item's header once
 // the item is coded, or to store a file plain after all.
 
+#include "compress/Error.h"
 #include "compress/Stream.h"
 #include "core/ByteWriter.h"
 
@@ -10,11 +11,11 @@
 
 namespace fw::authoring {
 
-class TWriterStream final : public compress::Stream {
+class WriterStream final : public compress::Stream {
 public:
-    explicit TWriterStream(ByteWriter& out) : out_(out) {}
+    explicit WriterStream(ByteWriter& out) : out_(out) {}
     size_t Read(uint8_t*, size_t) override {
-        throw std::runtime_error(out_.name() + ": the eBook being written is not read back");
+        throw compress::StreamError(out_.name() + ": the eBook being written is not read back");
     }
     void Write(const uint8_t* src, size_t n) override { out_.WriteBytes(src, n); }
     uint64_t Position() const override { return out_.position(); }

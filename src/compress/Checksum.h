@@ -1,5 +1,5 @@
 #pragma once
-// The byte-sum checksum of stored items and the percentage rule of progress reports.
+// The byte-sum checksum of stored items.
 
 #include <cstddef>
 #include <cstdint>
@@ -74,13 +74,6 @@ inline uint32_t AddByteSumFast(uint32_t sum, const uint8_t* data, size_t n) {
     if (avx2) return AddByteSumAvx2(sum, data, n);
 #endif
     return AddByteSum(sum, data, n);
-}
-
-// a × 100 div b for b up to 100000, else a div (b div 100); 0 when b is 0.
-inline int32_t Percent(int64_t a, int64_t b) {
-    if (b <= 0) return 0;
-    if (b <= 100000) return static_cast<int32_t>(a * 100 / b);
-    return static_cast<int32_t>(a / (b / 100));
 }
 
 } // namespace fw::compress

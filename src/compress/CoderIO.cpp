@@ -1,13 +1,13 @@
 #include "compress/CoderIO.h"
 
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 
 #include <algorithm>
 
 namespace fw::compress {
 
 void VectorSink::Write(const uint8_t* src, size_t n) {
-    if (n > budget_) throw EUnableToCompress();
+    if (n > budget_) throw UnableToCompressError();
     budget_ -= n;
     out_.insert(out_.end(), src, src + n);
 }

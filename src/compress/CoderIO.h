@@ -1,7 +1,7 @@
 #pragma once
 // The byte input and output that a coder works with. The engine wraps the caller's
-// streams in these: it keeps the running sums, the 8 KB refills, the progress hook and
-// the output budget, so coders only move bytes. Coders may read and write in blocks.
+// streams in these: it keeps the running sums, the 8 KB refills and the output budget, so
+// coders only move bytes. Coders may read and write in blocks.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,7 @@ public:
 class ByteSink {
 public:
     virtual ~ByteSink() = default;
-    // Appends `n` bytes. Throws EUnableToCompress when they do not fit in the output
+    // Appends `n` bytes. Throws UnableToCompressError when they do not fit in the output
     // budget (a compressor's output must stay below the size of what it codes).
     virtual void Write(const uint8_t* src, size_t n) = 0;
     // A hint that about `n` more bytes will follow: sinks in memory reserve room.

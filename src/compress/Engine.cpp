@@ -1,7 +1,7 @@
 #include "compress/Engine.h"
 
 #include "compress/Checksum.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/Lh5.h"
 #include "compress/Lzh.h"
 #include "compress/Rle.h"
@@ -30,8 +30,8 @@ int64_t TailAllowance(int method) {
 
 class EngineSource final : public ByteSource {
 public:
-    EngineSource(ByteSource& source, int64_t count, const ProgressHook* hook)
-        : source_(source), buffer_(new uint8_t[kBufferSize]), remaining_(count), hook_(hook) {}
+    EngineSource(ByteSource& source, int64_t count)
+        : source_(source), buffer_(new uint8_t[kBufferSize]), remaining_(count) {}
 
     size_t Read(uint8_t* dst, size_t max) override {
         if (pos_ == end_ && !Refill()) return 0;
@@ -45,12 +45,11 @@ public:
     uint32_t Sum() const { return sum_; }
     int64_t Fetched() const { return total_; }
     bool EndReached() const { return endOfInput_; }
-    bool Cancelled() const { return cancelled_; }
 
 private:
     bool Refill() {
         endOfInput_ = true;
-        if (cancelled_ || remaining_ <= 0) return false;
+        if (remaining_ <= 0) return false;
         if (static_cast<int64_t>(request_) > remaining_) request_ = static_cast<size_t>(remaining_);
         size_t got = 0;
         while (got < request_) { // a stream may give less than asked before its end
@@ -66,16 +65,6 @@ private:
         }
         pos_ = 0;
         end_ = got;
-        if (hook_ && *hook_) {
-            fetched_ += static_cast<int64_t>(got);
-            int32_t percent = Percent(fetched_, fetched_ + remaining_);
-            (*hook_)(percent);
-            if (percent == -1) {
-                cancelled_ = true;
-                pos_ = end_ = 0;
-                return false;
-            }
-        }
         std::this_thread::yield();
         endOfInput_ = false;
         return true;
@@ -86,12 +75,9 @@ private:
     size_t pos_ = 0, end_ = 0;
     int64_t remaining_;
     size_t request_ = kBufferSize;
-    int64_t fetched_ = 0; // for progress reports
-    int64_t total_ = 0;   // every byte fetched
+    int64_t total_ = 0; // every byte fetched
     uint32_t sum_ = 0;
     bool endOfInput_ = false;
-    bool cancelled_ = false;
-    const ProgressHook* hook_;
 };
 
 class EngineSink final : public ByteSink {
@@ -105,7 +91,7 @@ public:
     }
 
     void Write(const uint8_t* src, size_t n) override {
-        if (static_cast<int64_t>(n) > budget_) throw EUnableToCompress();
+        if (static_cast<int64_t>(n) > budget_) throw UnableToCompressError();
         if (limit_ >= 0) CheckLimit(src, n);
         budget_ -= static_cast<int64_t>(n);
         Put(src, n);
@@ -140,13 +126,13 @@ private:
     // be the item's data: the bytes up to the limit are kept and the item is refused.
     void CheckLimit(const uint8_t* src, size_t n) {
         int64_t allowed = limit_ - count_;
-        if (tail_ >= 0 && source_.EndReached() && !source_.Cancelled()) {
+        if (tail_ >= 0 && source_.EndReached()) {
             if (tailStart_ < 0) tailStart_ = count_;
             allowed = std::min(allowed, tailStart_ + tail_ - count_);
         }
         if (static_cast<int64_t>(n) <= allowed) return;
         Put(src, static_cast<size_t>(std::max<int64_t>(allowed, 0)));
-        throw EBadChecksum();
+        throw ChecksumError();
     }
 
     ByteSink& dest_;
@@ -189,19 +175,9 @@ void RunCoder(const EngineRun& run, ByteSource& in, ByteSink& out) {
 
 } // namespace
 
-EngineResult RunMethod(const EngineRun& run, ByteSink& dest, ByteSource& source,
-                       const ProgressHook& hook) {
+EngineResult RunMethod(const EngineRun& run, ByteSink& dest, ByteSource& source) {
     EngineResult result;
-    const ProgressHook hookCopy = hook;
-    if (hookCopy) {
-        int32_t percent = 0;
-        hookCopy(percent);
-        if (percent == -1) {
-            result.cancelled = true;
-            return result;
-        }
-    }
-    EngineSource in(source, run.inputCount, &hookCopy);
+    EngineSource in(source, run.inputCount);
     EngineSink out(dest, run, in);
     try {
         RunCoder(run, in, out);
@@ -214,14 +190,9 @@ EngineResult RunMethod(const EngineRun& run, ByteSink& dest, ByteSource& source,
         throw;
     }
     out.Flush();
-    if (hookCopy) {
-        int32_t percent = 100;
-        hookCopy(percent);
-    }
     result.checksum = run.expanding ? out.Sum() : in.Sum();
     result.outputCount = out.Count();
     result.inputCount = in.Fetched();
-    result.cancelled = in.Cancelled();
     return result;
 }
 

@@ -1,19 +1,13 @@
 #pragma once
 // The engine that runs one coding method over a source and a destination: the
-// 8 KB input and output buffers, the running byte sums, the output budget that stops a
-// compressor whose output no longer pays for the header, and the progress hook.
+// 8 KB input and output buffers, the running byte sums and the output budget that stops
+// a compressor whose output no longer pays for the header.
 
 #include "compress/CoderIO.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace fw::compress {
-
-// Called with 0 before an operation, with the percentage of input consumed after each
-// refill, and with 100 at the end. Setting the value to -1 cancels: at the first call
-// the operation does nothing, later the coder sees the end of its input.
-using ProgressHook = std::function<void(int32_t& PercentageDone)>;
 
 struct EngineRun {
     int method = 0;
@@ -30,11 +24,9 @@ struct EngineResult {
     uint32_t checksum = 0;   // compressing: sum of the input; expanding: sum of the output
     int64_t outputCount = 0; // bytes written
     int64_t inputCount = 0;  // bytes read from the source
-    bool cancelled = false;  // the progress hook answered -1
 };
 
 // Runs `run.method` (0 copy, 1 RLE, 2 LZH, 4 LH5; any other number does nothing).
-EngineResult RunMethod(const EngineRun& run, ByteSink& dest, ByteSource& source,
-                       const ProgressHook& hook);
+EngineResult RunMethod(const EngineRun& run, ByteSink& dest, ByteSource& source);
 
 } // namespace fw::compress

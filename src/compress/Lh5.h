@@ -11,11 +11,11 @@ namespace fw::compress {
 
 // Codes all of `in` as one raw lh5 stream. The output is bit for bit what the ar002
 // coder writes for the same input. An empty input gives no output at all.
-// EUnableToCompress from the sink ends the coding at once.
+// UnableToCompressError from the sink ends the coding at once.
 void Lh5Compress(ByteSource& in, ByteSink& out);
 
 // Decodes exactly `originalSize` bytes of a raw lh5 stream. Bytes past the end of `in`
-// read as zeros. Throws ELZHBadDecodeTable on code lengths that do not form a complete
+// read as zeros. Throws DecodeError on code lengths that do not form a complete
 // prefix code and on any other data that cannot be decoded.
 void Lh5Expand(ByteSource& in, ByteSink& out, uint32_t originalSize);
 

@@ -1,6 +1,6 @@
 #include "compress/Lh5BitReader.h"
 
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 
 namespace fw::compress::lh5 {
 
@@ -25,7 +25,7 @@ void BitReader::RefillSlow() {
             ++zeroBytes_;
             // Bits past the end that have been consumed, at the least.
             if (zeroBytes_ * 8 > uint64_t(state.avail) + 8 + kZeroBitsAllowed) {
-                throw ELZHBadDecodeTable(DecodeFault::DataEnded);
+                throw DecodeError(DecodeFault::DataEnded);
             }
         }
         state.bits |= uint64_t(b) << (56 - state.avail);

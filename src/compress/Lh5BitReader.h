@@ -4,7 +4,7 @@
 // bytes that are all in memory. Bytes past the end of the
 // coded data read as zeros; a decoder that goes on consuming them well past the end
 // (damaged data, or a size larger than the data can hold) is stopped with
-// ELZHBadDecodeTable.
+// DecodeError.
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/Lh5.h"
 #include "compress/Lh5BitReader.h"
 #include "compress/Lh5DecodeTable.h"
@@ -39,7 +39,7 @@ bool Bmi2Decoder() {
 }
 
 [[noreturn]] void Bad(DecodeFault fault) {
-    throw ELZHBadDecodeTable(fault);
+    throw DecodeError(fault);
 }
 
 // The faults of a table of up to 19 code lengths sent in 3-bit fields.

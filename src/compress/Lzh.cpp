@@ -1,6 +1,6 @@
 #include "compress/Lzh.h"
 
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/LzhMatchFinder.h"
 #include "compress/LzhParams.h"
 #include "compress/LzhTree.h"
@@ -238,7 +238,7 @@ void LzhExpand(ByteSource& in, ByteSink& out, uint32_t size) {
                 if (c >= kNodes || used >= 46) break;
                 x = n2;
             }
-            if (c < kNodes) throw ELZHBadDecodeTable(); // cannot happen: depth stays below 25
+            if (c < kNodes) throw DecodeError(); // cannot happen: depth stays below 25
             c -= kNodes;
             tree->UpdateAlong(c, path, used);
             if (c < 256) {

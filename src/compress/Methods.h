@@ -11,7 +11,7 @@ enum Method : int {
     kMethodNone = 0,   // "NON": bytes copied unchanged
     kMethodRle = 1,    // "RLE": run-length coding with an escape byte
     kMethodLzh = 2,    // "LZH": LZHUF, 4096-byte dictionary, adaptive Huffman coding
-    kMethodCustom = 3, // "CUS": carried out by the component's handlers
+    kMethodCustom = 3, // "CUS": no coder in this program (stored plain, expands to nothing)
     kMethodLh5 = 4,    // "LH5": the LHA lh5 method, 8192-byte dictionary, static Huffman blocks
 };
 inline constexpr int kMethodCount = 5;

@@ -1,5 +1,7 @@
 #include "compress/Stream.h"
 
+#include "compress/Error.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,11 +21,11 @@ size_t SpanStream::Read(uint8_t* dst, size_t max) {
 }
 
 void SpanStream::Write(const uint8_t*, size_t) {
-    throw std::runtime_error("stream is read-only");
+    throw StreamError("stream is read-only");
 }
 
 void SpanStream::Seek(uint64_t position) {
-    if (position > data_.size()) throw std::runtime_error("seek beyond the end of the stream");
+    if (position > data_.size()) throw StreamError("seek beyond the end of the stream");
     pos_ = static_cast<size_t>(position);
 }
 
@@ -47,7 +49,7 @@ void VectorStream::Write(const uint8_t* src, size_t n) {
 }
 
 void VectorStream::Seek(uint64_t position) {
-    if (position > data_.size()) throw std::runtime_error("seek beyond the end of the stream");
+    if (position > data_.size()) throw StreamError("seek beyond the end of the stream");
     pos_ = static_cast<size_t>(position);
 }
 
@@ -87,7 +89,7 @@ FileStream::~FileStream() {
 void FileStream::Fail(const char* what) const {
     std::string message = path_ + ": " + what;
     if (errno) message += std::string(": ") + std::strerror(errno);
-    throw std::runtime_error(message);
+    throw StreamError(message);
 }
 
 size_t FileStream::Read(uint8_t* dst, size_t max) {

@@ -78,7 +78,7 @@ private:
 };
 
 // A regular file opened for reading (a FIFO or a device named in its place is refused,
-// never waited on); writing throws. Errors of the file system throw std::runtime_error
+// never waited on); writing throws. Errors of the file system throw StreamError
 // naming the file. Files are written through the program's output file instead.
 class FileStream final : public Stream {
 public:

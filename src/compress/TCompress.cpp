@@ -2,7 +2,7 @@
 #include "core/FormatLimits.h"
 
 #include "compress/Checksum.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/ExpansionBound.h"
 #include "compress/Lh5ExpandMemory.h"
 #include "compress/StreamHeader.h"
@@ -41,7 +41,7 @@ void ReadFully(ByteSource& source, uint8_t* dst, size_t n) {
     size_t got = 0;
     while (got < n) {
         size_t k = source.Read(dst + got, n - got);
-        if (!k) throw std::runtime_error("stored item ends inside its header");
+        if (!k) throw StreamError("stored item ends inside its header");
         got += k;
     }
 }
@@ -86,12 +86,12 @@ InMemory PlanInMemory(std::span<const uint8_t> item) {
     if (item.size() <= kHeaderSize) return plain;
     const std::optional<StreamHeader> header = StreamHeader::Decode(item);
     if (!header) return plain;
-    if (header->archiveType != 0) throw EInvalidHeaderArchiveType();
+    if (header->archiveType != 0) throw ArchiveTypeError();
     if (MethodFromTag(header->Tag()) != kMethodLh5) return {};
-    if (header->lock > 0) throw ELockedItem();
+    if (header->lock > 0) throw LockedItemError();
     const std::span<const uint8_t> coded = item.subspan(kHeaderSize);
     const int64_t size = header->uncompressedSize;
-    if (size < 0) throw EBadChecksum();
+    if (size < 0) throw ChecksumError();
     if (size > static_cast<int64_t>(coded.size()) * ReserveRatio(kMethodLh5)) return {};
     return {InMemory::Lh5, coded, static_cast<uint32_t>(size),
             static_cast<uint32_t>(header->checksum)};
@@ -100,7 +100,7 @@ InMemory PlanInMemory(std::span<const uint8_t> item) {
 // Decodes a planned lh5 item into `out` (room for plan.size bytes) and checks its sum.
 void ExpandLh5(const InMemory& plan, uint8_t* out) {
     Lh5ExpandInto(plan.coded, out, plan.size);
-    if (AddByteSumFast(0, out, plan.size) != plan.checksum) throw EBadChecksum();
+    if (AddByteSumFast(0, out, plan.size) != plan.checksum) throw ChecksumError();
 }
 
 struct HeaderSizeReset {
@@ -118,18 +118,11 @@ uint64_t ExpandedItemSize(std::span<const uint8_t> head, uint64_t itemSize) {
     return uint64_t(std::max<int64_t>(header->uncompressedSize, 0));
 }
 
-EngineResult TCompress::Run(const EngineRun& run, ByteSink& dest, ByteSource& source) {
-    EngineResult result = RunMethod(run, dest, source, OnShowProgress);
-    cancelled_ = cancelled_ || result.cancelled;
-    return result;
-}
-
 void TCompress::CompressStream(Stream& dest, Stream& source, int method) {
     if (method < 0 || method >= kMethodCount)
         throw std::invalid_argument("unknown compression method " + std::to_string(method));
-    cancelled_ = false;
     HeaderSizeReset reset{headerSize_};
-    if (method == kMethodCustom && !OnCompress) method = kMethodNone;
+    if (method == kMethodCustom) method = kMethodNone; // no coder of its own: stored plain
     const uint64_t start = dest.Position();
     const int64_t size = static_cast<int64_t>(source.Size());
     // Items below the header's size, and sizes the header cannot hold, are stored plain.
@@ -149,24 +142,18 @@ void TCompress::CompressStream(Stream& dest, Stream& source, int method) {
     // A source that ends before its size (a file cut short meanwhile) would give an item
     // that cannot be read back.
     auto checkWhole = [size](const EngineResult& result) {
-        if (!result.cancelled && result.inputCount != size)
-            throw ESourceEnded(result.inputCount, size);
+        if (result.inputCount != size) throw SourceEndedError(result.inputCount, size);
     };
     int32_t checksum = 0;
     try {
-        if (method == kMethodCustom) {
-            int32_t outputSize = 0;
-            OnCompress(dest, source, tag, outputSize, checksum);
-        } else {
-            EngineRun run;
-            run.method = method;
-            run.inputCount = size;
-            run.budget = size - headerSize_;
-            const EngineResult result = Run(run, out, in);
-            checkWhole(result);
-            checksum = static_cast<int32_t>(result.checksum);
-        }
-    } catch (const EUnableToCompress&) {
+        EngineRun run;
+        run.method = method;
+        run.inputCount = size;
+        run.budget = size - headerSize_;
+        const EngineResult result = RunMethod(run, out, in);
+        checkWhole(result);
+        checksum = static_cast<int32_t>(result.checksum);
+    } catch (const UnableToCompressError&) {
         // Coding would not pay for the header: store the bytes plain instead.
         headerSize_ = 0;
         source.Seek(0);
@@ -175,7 +162,7 @@ void TCompress::CompressStream(Stream& dest, Stream& source, int method) {
         run.method = kMethodNone;
         run.inputCount = size;
         run.budget = size;
-        checkWhole(Run(run, out, in));
+        checkWhole(RunMethod(run, out, in));
         method = kMethodNone;
     }
     if (method == kMethodNone) return;
@@ -194,16 +181,10 @@ void TCompress::ExpandStream(Stream& dest, Stream& source) {
     const uint64_t total = source.Size();
     StreamSource in(source);
     StreamSink out(dest);
-    Expand(in, total > here ? total - here : 0, out, &dest, &source);
+    ExpandItem(in, total > here ? total - here : 0, out);
 }
 
 void TCompress::ExpandItem(ByteSource& source, uint64_t itemSize, ByteSink& sink) {
-    Expand(source, itemSize, sink, nullptr, nullptr);
-}
-
-void TCompress::Expand(ByteSource& source, uint64_t itemSize, ByteSink& sink, Stream* destStream,
-                       Stream* sourceStream) {
-    cancelled_ = false;
     int64_t n = static_cast<int64_t>(std::min<uint64_t>(itemSize, INT64_MAX));
 
     EngineRun copy;
@@ -214,7 +195,7 @@ void TCompress::Expand(ByteSource& source, uint64_t itemSize, ByteSink& sink, St
         // Too short to hold a header: the bytes themselves.
         copy.inputCount = n;
         sink.Reserve(static_cast<uint64_t>(n));
-        Run(copy, sink, source);
+        RunMethod(copy, sink, source);
         return;
     }
     uint8_t raw[kHeaderSize];
@@ -225,75 +206,51 @@ void TCompress::Expand(ByteSource& source, uint64_t itemSize, ByteSink& sink, St
         PrefixedSource whole(raw, source);
         copy.inputCount = n;
         sink.Reserve(static_cast<uint64_t>(n));
-        Run(copy, sink, whole);
+        RunMethod(copy, sink, whole);
         return;
     }
-    if (header->archiveType != 0) throw EInvalidHeaderArchiveType();
+    if (header->archiveType != 0) throw ArchiveTypeError();
     const std::string tag = header->Tag();
-    int method;
-    if (auto known = MethodFromTag(tag)) {
-        method = *known;
-    } else {
-        bool recognized = false;
-        if (OnRecognize) OnRecognize(tag, recognized);
-        if (!recognized) throw EUnrecognizedCompressionMethod(tag);
-        method = kMethodCustom;
-    }
+    const std::optional<int> known = MethodFromTag(tag);
+    if (!known) throw UnknownMethodError(tag);
+    const int method = *known;
     n -= static_cast<int64_t>(kHeaderSize);
-    if (header->lock > 0) throw ELockedItem();
+    if (header->lock > 0) throw LockedItemError();
     const int64_t size = header->uncompressedSize;
     if (size > 0 && static_cast<uint64_t>(size) > MostExpandedSize(method, uint64_t(n)))
-        throw ESizeBeyondData(size, uint64_t(n));
+        throw SizeBeyondDataError(size, uint64_t(n));
 
-    uint32_t produced = 0;
-    int64_t count = 0;
     if (method == kMethodCustom) {
-        int32_t checksum = 0;
-        if (OnExpand) {
-            const auto coded = static_cast<int32_t>(std::min<int64_t>(n, kMaxItemSize));
-            if (destStream && sourceStream) {
-                OnExpand(*destStream, *sourceStream, coded, header->uncompressedSize, tag,
-                         checksum);
-            } else {
-                SourceStream in(source, static_cast<uint64_t>(n));
-                SinkStream out(sink);
-                OnExpand(out, in, coded, header->uncompressedSize, tag, checksum);
-            }
-        }
-        produced = static_cast<uint32_t>(checksum);
-        count = size;
-    } else {
-        const int64_t bound = method == kMethodNone ? n : std::max<int64_t>(size, 0);
-        sink.Reserve(static_cast<uint64_t>(std::min(bound, n * ReserveRatio(method))));
-        EngineRun run;
-        run.method = method;
-        run.expanding = true;
-        run.inputCount = n;
-        run.uncompressedSize = size;
-        run.budget = kMaxItemSize;
-        // The plain copy keeps whatever the item holds; every coder must give exactly
-        // the uncompressed size.
-        run.limitToSize = method != kMethodNone;
-        EngineResult result = Run(run, sink, source);
-        produced = result.checksum;
-        count = method == kMethodNone ? size : result.outputCount;
+        // No coder of its own: the item expands to nothing, its byte sum is 0.
+        if (header->checksum != 0) throw ChecksumError();
+        return;
     }
+    const int64_t bound = method == kMethodNone ? n : std::max<int64_t>(size, 0);
+    sink.Reserve(static_cast<uint64_t>(std::min(bound, n * ReserveRatio(method))));
+    EngineRun run;
+    run.method = method;
+    run.expanding = true;
+    run.inputCount = n;
+    run.uncompressedSize = size;
+    run.budget = kMaxItemSize;
+    // The plain copy keeps whatever the item holds; every coder must give exactly the
+    // uncompressed size.
+    run.limitToSize = method != kMethodNone;
+    const EngineResult result = RunMethod(run, sink, source);
+    const uint32_t produced = result.checksum;
+    const int64_t count = method == kMethodNone ? size : result.outputCount;
     const bool sumOk = produced == static_cast<uint32_t>(header->checksum) ||
                        (header->checksum == 0 && method == kMethodNone);
-    if (!sumOk || count != size) throw EBadChecksum();
+    if (!sumOk || count != size) throw ChecksumError();
 }
 
 std::vector<uint8_t> TCompress::ExpandBytes(std::span<const uint8_t> item) {
-    // Progress reports need the engine's refills.
-    if (!OnShowProgress) {
-        cancelled_ = false;
-        const InMemory plan = PlanInMemory(item);
-        if (plan.kind == InMemory::Plain) return std::vector<uint8_t>(item.begin(), item.end());
-        if (plan.kind == InMemory::Lh5) {
-            std::vector<uint8_t> out(plan.size);
-            ExpandLh5(plan, out.data());
-            return out;
-        }
+    const InMemory plan = PlanInMemory(item);
+    if (plan.kind == InMemory::Plain) return std::vector<uint8_t>(item.begin(), item.end());
+    if (plan.kind == InMemory::Lh5) {
+        std::vector<uint8_t> out(plan.size);
+        ExpandLh5(plan, out.data());
+        return out;
     }
     std::vector<uint8_t> result;
     SpanStream source(item);
@@ -314,18 +271,18 @@ ItemPieces::ItemPieces(ByteSource& source, uint64_t itemSize) : source_(source) 
         return;
     }
     // The checks of PlanInMemory, in its order.
-    if (header->archiveType != 0) throw EInvalidHeaderArchiveType();
+    if (header->archiveType != 0) throw ArchiveTypeError();
     taken_ = false;
     if (MethodFromTag(header->Tag()) != kMethodLh5) return;
-    if (header->lock > 0) throw ELockedItem();
+    if (header->lock > 0) throw LockedItemError();
     const int64_t size = header->uncompressedSize;
-    if (size < 0) throw EBadChecksum();
+    if (size < 0) throw ChecksumError();
     const uint64_t coded = itemSize - kHeaderSize;
     if (uint64_t(size) > coded * uint64_t(ReserveRatio(kMethodLh5))) return;
     taken_ = true;
     left_ = uint64_t(size);
     checksum_ = static_cast<uint32_t>(header->checksum);
-    if (!left_ && checksum_) throw EBadChecksum();
+    if (!left_ && checksum_) throw ChecksumError();
     if (left_) lh5_ = std::make_unique<Lh5Pieces>(source, static_cast<uint32_t>(size));
 }
 
@@ -338,7 +295,7 @@ std::span<const uint8_t> ItemPieces::Next(std::size_t want) {
         const std::span<const uint8_t> piece = lh5_->Next(want);
         left_ -= std::min<uint64_t>(left_, piece.size());
         sum_ = AddByteSumFast(sum_, piece.data(), piece.size());
-        if (left_ == 0 && sum_ != checksum_) throw EBadChecksum();
+        if (left_ == 0 && sum_ != checksum_) throw ChecksumError();
         return piece;
     }
     if (headLeft_) {
@@ -356,15 +313,12 @@ std::span<const uint8_t> ItemPieces::Next(std::size_t want) {
 }
 
 SharedBytes TCompress::ExpandShared(std::span<const uint8_t> item) {
-    if (!OnShowProgress) {
-        cancelled_ = false;
-        const InMemory plan = PlanInMemory(item);
-        if (plan.kind == InMemory::Lh5) {
-            // Every byte is written by the expander: no zeros first.
-            std::shared_ptr<uint8_t[]> out = std::make_shared_for_overwrite<uint8_t[]>(plan.size);
-            ExpandLh5(plan, out.get());
-            return SharedBytes(std::move(out), plan.size);
-        }
+    const InMemory plan = PlanInMemory(item);
+    if (plan.kind == InMemory::Lh5) {
+        // Every byte is written by the expander: no zeros first.
+        std::shared_ptr<uint8_t[]> out = std::make_shared_for_overwrite<uint8_t[]>(plan.size);
+        ExpandLh5(plan, out.get());
+        return SharedBytes(std::move(out), plan.size);
     }
     return SharedBytes(ExpandBytes(item));
 }

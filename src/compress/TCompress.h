@@ -21,15 +21,6 @@
 
 namespace fw::compress {
 
-// Method 3 ("CUS") handlers; this program installs none.
-using TCompressEvent = std::function<void(Stream& dest, Stream& source, std::string& CompressID,
-                                          int32_t& Outputsize, int32_t& checksum)>;
-using TExpandEvent =
-    std::function<void(Stream& dest, Stream& source, int32_t Sourcesize, int32_t Destsize,
-                       const std::string& CompressID, int32_t& checksum)>;
-using TRecognizeEvent = std::function<void(const std::string& CompressID, bool& recognized)>;
-using TShowProgressEvent = ProgressHook;
-
 // The number of bytes a stored item of `itemSize` bytes gives when it expands, told from
 // its first bytes `head` (at least the first 21, or the whole item when it is shorter):
 // the item itself when it has no header, the bytes after the header for a plain copy, and
@@ -57,7 +48,7 @@ public:
     bool Taken() const { return taken_; }
     // The next bytes, about `want` of them (at least one, at most 8 KB and a match more);
     // none once all are out. The checksum is known once the last bytes are decoded:
-    // EBadChecksum comes then, instead of them. Decoding errors as ExpandStream.
+    // ChecksumError comes then, instead of them. Decoding errors as ExpandStream.
     std::span<const uint8_t> Next(std::size_t want);
 
 private:
@@ -74,20 +65,16 @@ private:
 
 class TCompress {
 public:
-    TCompressEvent OnCompress;
-    TExpandEvent OnExpand;
-    // Asked about a tag that the method table does not hold; true makes it a method-3 item.
-    TRecognizeEvent OnRecognize;
-    TShowProgressEvent OnShowProgress;
-
     // Appends the whole of `source` (from its start to its end) to `dest` at its position
     // as one stored item, coded with method 0..4 or stored plain; `dest` ends after it.
+    // Method 3 ("CUS") has no coder in this program: such an item is stored plain.
     // Throws std::invalid_argument for another method number.
     void CompressStream(Stream& dest, Stream& source, int method);
     // Expands the stored item from `source`'s position to its end into `dest` at its
-    // position. Throws EInvalidHeaderArchiveType, EUnrecognizedCompressionMethod,
-    // ELockedItem, EBadChecksum (ESizeBeyondData for a size the coded bytes cannot hold),
-    // ELZHBadDecodeTable or the streams' own errors.
+    // position. Throws ArchiveTypeError, UnknownMethodError,
+    // LockedItemError, ChecksumError (SizeBeyondDataError for a size the coded bytes cannot hold),
+    // DecodeError or the streams' own errors. A method-3 ("CUS") item expands to
+    // nothing, and only with a checksum of 0.
     void ExpandStream(Stream& dest, Stream& source);
     // The same for an item of `itemSize` bytes that `source` hands out in pieces, expanded
     // into `sink` in pieces: memory stays within the coders' own buffers, whatever the
@@ -106,17 +93,9 @@ public:
 
     // 21 while CompressStream writes an item with a header, else 0.
     int HeaderSize() const { return headerSize_; }
-    // Whether the last operation was cut short by OnShowProgress answering -1.
-    bool Cancelled() const { return cancelled_; }
 
 private:
-    EngineResult Run(const EngineRun& run, ByteSink& dest, ByteSource& source);
-    // ExpandItem; a method-3 handler is given `streams` (dest, source) when there are.
-    void Expand(ByteSource& source, uint64_t itemSize, ByteSink& sink, Stream* destStream,
-                Stream* sourceStream);
-
     int headerSize_ = 0;
-    bool cancelled_ = false;
 };
 
 } // namespace fw::compress

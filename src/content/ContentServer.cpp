@@ -1,6 +1,6 @@
 #include "content/ContentServer.h"
 
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/TCompress.h"
 #include "content/ContentUrl.h"
 #include "content/ErrorPage.h"
@@ -122,11 +122,11 @@ Located Locate(const ContentServer::State& st, const std::string& requested) {
 // template pass applies (not to files stored unchanged). An expanded file is shared with
 // the expanded-file cache, not copied.
 [[noreturn]] void TooLargeToShow(const std::string& fileName, uint64_t size, uint64_t largest) {
-    throw EStoredFileFault(fileName + ": " + std::to_string(size) + " bytes, more than the " +
-                               std::to_string(largest) + " the program shows",
-                           "This file is " + std::to_string(size) +
-                               " bytes long, more than the program shows (" +
-                               std::to_string(largest) + " bytes).");
+    throw StoredFileError(fileName + ": " + std::to_string(size) + " bytes, more than the " +
+                              std::to_string(largest) + " the program shows",
+                          "This file is " + std::to_string(size) +
+                              " bytes long, more than the program shows (" +
+                              std::to_string(largest) + " bytes).");
 }
 
 compress::SharedBytes Produce(const ContentServer::State& st, const Located& loc, bool& pass) {
@@ -284,10 +284,10 @@ ServeResult ContentServer::Serve(std::string_view url) const {
         }
         result.status = ServeStatus::Ok;
         return result;
-    } catch (const EStoredFileFault& e) {
+    } catch (const StoredFileError& e) {
         result.error = loc.fileName + ": " + e.what();
         fault = e.fault();
-    } catch (const compress::ECompressError& e) {
+    } catch (const compress::Error& e) {
         result.error = loc.fileName + ": " + e.what();
         fault = std::string("Its stored bytes are damaged: ") + e.what();
     } catch (const std::exception& e) {

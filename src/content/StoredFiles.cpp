@@ -29,9 +29,8 @@ StoredRangeSource::StoredRangeSource(const ReadOnlyFile& ebook, const StoredFile
                                      std::string_view name)
     : ebook_(ebook), entry_(entry), name_(name) {
     if (entry.FileOffset < 0 || entry.StoredSize < 0)
-        throw EStoredFileFault(ebook.Path() + ": " + std::string(name) +
-                                   ": negative offset or size",
-                               "Its catalog entry gives a negative offset or size.");
+        throw StoredFileError(ebook.Path() + ": " + std::string(name) + ": negative offset or size",
+                              "Its catalog entry gives a negative offset or size.");
     size_ = left_ = uint64_t(entry.StoredSize);
     offset_ = uint64_t(entry.FileOffset);
 }
@@ -40,28 +39,28 @@ size_t StoredRangeSource::Read(uint8_t* dst, size_t max) {
     const auto n = static_cast<size_t>(std::min<uint64_t>(max, left_));
     if (!n) return 0;
     if (ebook_.ReadAt(offset_, dst, n) != n)
-        throw EStoredFileFault(ebook_.Path() + ": " + std::string(name_) + ": stored size " +
-                                   std::to_string(entry_.StoredSize) +
-                                   " runs past the end of the file",
-                               "Its stored bytes run past the end of the eBook file.");
+        throw StoredFileError(ebook_.Path() + ": " + std::string(name_) + ": stored size " +
+                                  std::to_string(entry_.StoredSize) +
+                                  " runs past the end of the file",
+                              "Its stored bytes run past the end of the eBook file.");
     offset_ += n;
     left_ -= n;
     return n;
 }
 
-TStoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
-                              std::string_view name, TReadAheadCache* cache) {
+StoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
+                             std::string_view name, TReadAheadCache* cache) {
     const std::string where = ebook.Path() + ": " + std::string(name) + ": ";
     if (entry.FileOffset < 0 || entry.StoredSize < 0)
-        throw EStoredFileFault(where + "negative offset or size",
-                               "Its catalog entry gives a negative offset or size.");
-    const TStoredBytes stored = cache ? cache->Fetch(ebook, entry.FileOffset, entry.StoredSize)
-                                      : ReadStoredRange(ebook, entry.FileOffset, entry.StoredSize);
+        throw StoredFileError(where + "negative offset or size",
+                              "Its catalog entry gives a negative offset or size.");
+    const StoredBytes stored = cache ? cache->Fetch(ebook, entry.FileOffset, entry.StoredSize)
+                                     : ReadStoredRange(ebook, entry.FileOffset, entry.StoredSize);
     // The file hands out what it holds; a catalog entry that claims more is damage.
     if (stored.size != static_cast<size_t>(entry.StoredSize))
-        throw EStoredFileFault(where + "stored size " + std::to_string(entry.StoredSize) +
-                                   " runs past the end of the file",
-                               "Its stored bytes run past the end of the eBook file.");
+        throw StoredFileError(where + "stored size " + std::to_string(entry.StoredSize) +
+                                  " runs past the end of the file",
+                              "Its stored bytes run past the end of the eBook file.");
     return stored;
 }
 
@@ -69,23 +68,23 @@ uint64_t StoredFileSize(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
                         std::string_view name) {
     const std::string where = ebook.Path() + ": " + std::string(name) + ": ";
     if (entry.FileOffset < 0 || entry.StoredSize < 0)
-        throw EStoredFileFault(where + "negative offset or size",
-                               "Its catalog entry gives a negative offset or size.");
+        throw StoredFileError(where + "negative offset or size",
+                              "Its catalog entry gives a negative offset or size.");
     const uint64_t stored = uint64_t(entry.StoredSize);
     if (entry.Uncompressed) return stored;
     uint8_t head[compress::kHeaderSize];
     const size_t wanted = size_t(std::min<uint64_t>(stored, sizeof head));
     if (ebook.ReadAt(uint64_t(entry.FileOffset), head, wanted) != wanted)
-        throw EStoredFileFault(where + "stored size " + std::to_string(entry.StoredSize) +
-                                   " runs past the end of the file",
-                               "Its stored bytes run past the end of the eBook file.");
+        throw StoredFileError(where + "stored size " + std::to_string(entry.StoredSize) +
+                                  " runs past the end of the file",
+                              "Its stored bytes run past the end of the eBook file.");
     return compress::ExpandedItemSize({head, wanted}, stored);
 }
 
 compress::SharedBytes ReadStoredFile(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
                                      std::string_view name, compress::TCompress& compressor,
                                      TReadAheadCache* cache) {
-    TStoredBytes stored = FetchStoredBytes(ebook, entry, name, cache);
+    StoredBytes stored = FetchStoredBytes(ebook, entry, name, cache);
     if (entry.Uncompressed)
         return compress::SharedBytes(std::move(stored.owner), stored.data, stored.size);
     return compressor.ExpandShared(stored.Span());

@@ -13,6 +13,7 @@
 #include "compress/CoderIO.h"
 #include "compress/SharedBytes.h"
 #include "compress/TCompress.h"
+#include "content/Error.h"
 #include "core/ByteReader.h"
 #include "core/ReadAheadCache.h"
 #include "core/ReadOnlyFile.h"
@@ -24,27 +25,15 @@
 
 namespace fw::content {
 
-// A stored file whose bytes do not lie in the eBook where its entry says: what() names the
-// eBook, the file and the fault; fault() tells the reader what is wrong, without paths.
-class EStoredFileFault : public std::runtime_error {
-public:
-    EStoredFileFault(const std::string& detail, std::string fault)
-        : std::runtime_error(detail), fault_(std::move(fault)) {}
-    const std::string& fault() const { return fault_; }
-
-private:
-    std::string fault_;
-};
-
 // The stored bytes of `entry` (named `name` in errors), through `cache` when there is one
-// (then shared with its slot, not copied). Throws EStoredFileFault when they do not lie
+// (then shared with its slot, not copied). Throws StoredFileError when they do not lie
 // inside the file.
-TStoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
-                              std::string_view name, TReadAheadCache* cache = nullptr);
+StoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
+                             std::string_view name, TReadAheadCache* cache = nullptr);
 
 // The stored bytes of `entry` as a coder's input, read from the file as they are asked for
 // (nothing ahead, nothing held): a reader that stops early reads no more than it used.
-// Throws EStoredFileFault as FetchStoredBytes does: at once for a negative offset or
+// Throws StoredFileError as FetchStoredBytes does: at once for a negative offset or
 // size, and when a read finds the file ending before the stored bytes do.
 class StoredRangeSource final : public compress::ByteSource {
 public:
@@ -64,13 +53,13 @@ private:
 
 // The number of bytes the stored file gives: its stored size when it is stored unchanged,
 // else what its stored item expands to (compress::ExpandedItemSize, from the item's first
-// bytes; nothing else is read). Throws EStoredFileFault when the stored bytes do not lie
+// bytes; nothing else is read). Throws StoredFileError when the stored bytes do not lie
 // inside the file.
 uint64_t StoredFileSize(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
                         std::string_view name);
 
 // The file's bytes in one buffer, expanded by `compressor` (one per thread). Throws
-// EStoredFileFault, or the coder's errors (compress::ECompressError) when the stored item
+// StoredFileError, or the coder's errors (compress::Error) when the stored item
 // is damaged.
 compress::SharedBytes ReadStoredFile(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
                                      std::string_view name, compress::TCompress& compressor,

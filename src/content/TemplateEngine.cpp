@@ -48,10 +48,10 @@ std::vector<std::string> CollectNames(std::string_view body) {
         if (open == std::string_view::npos) break;
         size_t close = body.find(kMarkerClose, pos);
         if (close == std::string_view::npos || close < open)
-            throw ETemplateError("Unbalanced variable markers");
+            throw TemplateError("Unbalanced variable markers");
         size_t nameStart = open + kMarkerOpen.size();
         close = body.find(kMarkerClose, nameStart);
-        if (close == std::string_view::npos) throw ETemplateError("Unbalanced variable markers");
+        if (close == std::string_view::npos) throw TemplateError("Unbalanced variable markers");
         names.emplace_back(body.substr(nameStart, close - nameStart));
         pos = close + kMarkerClose.size();
     }
@@ -91,7 +91,7 @@ void ExpandRepeatBlocks(std::string& text, const TemplateVariableList& variables
         if (start == std::string::npos) return;
         size_t end = text.find(kRepeatEnd, from);
         if (end == std::string::npos || end < start)
-            throw ETemplateError("Unbalanced repeat markers");
+            throw TemplateError("Unbalanced repeat markers");
         size_t bodyStart = start + kRepeatStart.size();
         std::string body = text.substr(bodyStart, end - bodyStart);
         std::vector<std::string> names = CollectNames(body);

@@ -5,6 +5,8 @@
 // they go into the page HTML-escaped, so that typed markup shows as typed and runs
 // nothing. At all other times pages pass unchanged.
 
+#include "content/Error.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -17,12 +19,6 @@ namespace fw::content {
 // "PresentationFileName=" and the running file's name.
 using TemplateVariableList = std::vector<std::string>;
 
-// "Unbalanced repeat markers", "Unbalanced variable markers": the page is not shown.
-class ETemplateError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // True when the file name's extension is ".htm" or ".html", in any case.
 bool IsTemplatePage(std::string_view fileName);
 
@@ -30,13 +26,13 @@ bool IsTemplatePage(std::string_view fileName);
 // inserted value, so a value that holds the marker itself is not replaced again.
 void ReplaceMarker(std::string& text, std::string_view name, std::string_view value);
 
-// Expands every repeat block of text with the values as they are. Throws ETemplateError.
+// Expands every repeat block of text with the values as they are. Throws TemplateError.
 void ExpandRepeatBlocks(std::string& text, const TemplateVariableList& variables);
 
 // The whole pass over a page text: repeat blocks, then every variable with the first
 // value of its name, each value HTML-escaped (& < > " '). The variables are UTF-8; a page
 // that declares another character set gets them in that set (escaped first). The text
-// ends at its first zero byte. Throws ETemplateError.
+// ends at its first zero byte. Throws TemplateError.
 std::string ApplyTemplate(std::string_view page, const TemplateVariableList& variables);
 
 // The pass as the content server runs it: does nothing unless variables are given and

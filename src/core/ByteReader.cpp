@@ -210,8 +210,4 @@ ByteReader::Scope::~Scope() {
     reader_.scopes_.resize(index_);
 }
 
-void ByteReader::Scope::Relabel(std::string label) {
-    reader_.scopes_[index_] = std::move(label);
-}
-
 } // namespace fw

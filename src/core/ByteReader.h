@@ -8,7 +8,7 @@
 // Positions are absolute (counted from the first byte of the file or buffer). The
 // readable region is the whole input unless Restrict() narrows it.
 
-#include "core/FormatError.h"
+#include "core/Error.h"
 #include "core/ReadOnlyFile.h"
 
 #include <cstddef>
@@ -99,7 +99,6 @@ public:
         // long list).
         Scope(ByteReader& reader, std::function<std::string()> label);
         ~Scope();
-        void Relabel(std::string label);
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 

@@ -24,8 +24,8 @@ ByteWriter::ByteWriter(ByteWriter&& other) noexcept
 ByteWriter::~ByteWriter() = default;
 
 void ByteWriter::FailWrite() const {
-    throw std::runtime_error(name_ + ": cannot write at offset " + std::to_string(pos_) + ": " +
-                             std::strerror(errno));
+    throw FileError(name_ + ": cannot write at offset " + std::to_string(pos_) + ": " +
+                    std::strerror(errno));
 }
 
 void ByteWriter::WriteBytes(const void* data, size_t n) {
@@ -39,7 +39,7 @@ void ByteWriter::WriteBytes(const void* data, size_t n) {
     } else if (file_) {
         if (std::fwrite(data, 1, n, file_) != n) FailWrite();
     } else {
-        throw std::runtime_error(name_ + ": write after the writer was moved");
+        throw FileError(name_ + ": write after the writer was moved");
     }
     pos_ += n;
     end_ = std::max(end_, pos_);
@@ -47,8 +47,8 @@ void ByteWriter::WriteBytes(const void* data, size_t n) {
 
 void ByteWriter::Seek(uint64_t position) {
     if (position > end_) {
-        throw std::runtime_error(name_ + ": cannot move to offset " + std::to_string(position) +
-                                 ", past the " + std::to_string(end_) + " bytes written");
+        throw FileError(name_ + ": cannot move to offset " + std::to_string(position) +
+                        ", past the " + std::to_string(end_) + " bytes written");
     }
     if (file_) {
         if (fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) {
@@ -56,7 +56,7 @@ void ByteWriter::Seek(uint64_t position) {
             FailWrite();
         }
     } else if (!vector_) {
-        throw std::runtime_error(name_ + ": cannot move the write position");
+        throw FileError(name_ + ": cannot move the write position");
     }
     pos_ = position;
 }

@@ -2,7 +2,9 @@
 // Writing the program's binary formats: fixed-width little-endian integers and byte runs,
 // appended to a byte vector or written to an open file (an output file's temporary file)
 // at its current position. A failed write
-// throws std::runtime_error naming the output.
+// throws FileError naming the output.
+
+#include "core/Error.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -176,11 +176,6 @@ std::size_t FindAsciiIgnoreCase(std::string_view hay, std::string_view needle, s
 
 } // namespace
 
-char32_t FoldCodePoint(char32_t c) {
-    if (c < 0x800) return Short().map[c];
-    return FoldLong(c);
-}
-
 void FoldCaseInPlace(std::string& s) {
     FoldBytes(reinterpret_cast<unsigned char*>(s.data()), s.size());
 }

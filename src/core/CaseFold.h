@@ -18,9 +18,6 @@
 
 namespace fw {
 
-// The folded (lower-case) form of one code point; itself when it has none.
-char32_t FoldCodePoint(char32_t c);
-
 // `s` folded to lower case; same byte length as `s`.
 std::string FoldCase(std::string_view s);
 void FoldCaseInPlace(std::string& s);

@@ -78,7 +78,7 @@ bool NeedsExternalOpen(std::string_view link, bool presentationMode,
 std::optional<ExternalTarget> PlanExternalOpen(std::string_view link,
                                                const CatalogNameTest& isCatalogName,
                                                std::string_view eBookFolder,
-                                               const FileBytesReader& read, TTempFiles& list) {
+                                               const FileBytesReader& read, TempCopies& list) {
     const std::string normal = NormalisePath(StripScheme(link));
     const CommandParts parts = SplitStoredCommand(normal, isCatalogName);
     std::string file;

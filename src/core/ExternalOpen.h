@@ -45,6 +45,6 @@ std::optional<ExternalTarget> PlanExternalOpen(std::string_view link,
                                                const CatalogNameTest& isCatalogName,
                                                std::string_view eBookFolder,
                                                const FileBytesReader& read,
-                                               TTempFiles& list = TempFiles());
+                                               TempCopies& list = TempFiles());
 
 } // namespace fw

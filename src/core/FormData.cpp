@@ -15,7 +15,7 @@ std::uint32_t HexToInt(std::string_view s) {
         else if (c >= 'a' && c <= 'f')
             d = std::uint32_t(c - 'a' + 10);
         else
-            throw EConvertError("Illegal character in hex string");
+            throw ConvertError("Illegal character in hex string");
         v = v << 4 | d;
     }
     return v;

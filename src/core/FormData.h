@@ -1,6 +1,8 @@
 #pragma once
 // Form data as the browser posts it, and the values taken from it.
 
+#include "core/Error.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -11,20 +13,14 @@
 
 namespace fw {
 
-// A text that is not the number it should be.
-class EConvertError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Value of the hexadecimal digits of s (0-9, A-F, a-f); 0 for an empty string. Any other
-// character throws EConvertError("Illegal character in hex string"). Digits beyond eight
+// character throws ConvertError("Illegal character in hex string"). Digits beyond eight
 // wrap around as 32-bit arithmetic does.
 std::uint32_t HexToInt(std::string_view s);
 
 // Form-encoded text decoded: "+" is a space, "%XY" the byte with the hexadecimal code XY
 // (a "%" near the end takes the one digit or none there is). A bad digit throws
-// EConvertError. The result is bytes; UTF-8 forms give UTF-8 text.
+// ConvertError. The result is bytes; UTF-8 forms give UTF-8 text.
 std::string UrlDecode(std::string_view s);
 
 // Name and value of "name=value", split at the first "="; nothing without "=".

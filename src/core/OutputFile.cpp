@@ -126,7 +126,7 @@ bool TOutputFile::IsOneStep(const std::string& name) {
 }
 
 void TOutputFile::Open() {
-    if (!IsOneStep(name_)) throw std::runtime_error(shown_ + ": names no file");
+    if (!IsOneStep(name_)) throw FileError(shown_ + ": names no file");
     try {
         CheckTarget();
         PendingList& list = ThePending();
@@ -190,16 +190,16 @@ void TOutputFile::Forget(PendingList& list) {
 }
 
 void TOutputFile::Fail(const std::string& what, int error) const {
-    throw std::runtime_error(what + " " + shown_ + ": " + std::strerror(error));
+    throw FileError(what + " " + shown_ + ": " + std::strerror(error));
 }
 
 void TOutputFile::CheckTarget() const {
     // The settings store is read by every command, and is no output of any: neither the
     // store (by whatever name) nor the place of one of its companions.
     const auto refuseStore = [this] {
-        throw std::runtime_error("cannot write " + shown_ +
-                                 ": it is the settings store this program reads (or a file "
-                                 "kept beside it); it is left as it is");
+        throw FileError("cannot write " + shown_ +
+                        ": it is the settings store this program reads (or a file "
+                        "kept beside it); it is left as it is");
     };
     struct stat folder {};
     if (::fstat(folderFd_, &folder) == 0 &&
@@ -211,17 +211,17 @@ void TOutputFile::CheckTarget() const {
         Fail("cannot replace", errno);
     }
     if (!S_ISREG(st.st_mode))
-        throw std::runtime_error("cannot write " + shown_ + ": it is " + KindOf(st.st_mode) +
-                                 ", not a regular file; it is left as it is");
+        throw FileError("cannot write " + shown_ + ": it is " + KindOf(st.st_mode) +
+                        ", not a regular file; it is left as it is");
     const FileId id{uint64_t(st.st_dev), uint64_t(st.st_ino)};
     if (IsSettingsStoreFile(id)) refuseStore();
     if (std::find(options_.Inputs.begin(), options_.Inputs.end(), id) != options_.Inputs.end())
-        throw std::runtime_error("cannot write " + shown_ +
-                                 ": it is also one of the files being read; it is left as it is");
+        throw FileError("cannot write " + shown_ +
+                        ": it is also one of the files being read; it is left as it is");
 }
 
 void TOutputFile::Write(std::span<const uint8_t> bytes) {
-    if (!file_) throw std::runtime_error(shown_ + ": write after commit");
+    if (!file_) throw FileError(shown_ + ": write after commit");
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         Fail("cannot write", errno);
 }
@@ -244,7 +244,7 @@ uint64_t TOutputFile::Size() const {
 }
 
 size_t TOutputFile::ReadBack(uint64_t offset, uint8_t* dst, size_t n) {
-    if (!file_) throw std::runtime_error(shown_ + ": read after commit");
+    if (!file_) throw FileError(shown_ + ": read after commit");
     writer_->Flush();
     if (std::fflush(file_) != 0) Fail("cannot write", errno);
     size_t done = 0;
@@ -259,7 +259,7 @@ size_t TOutputFile::ReadBack(uint64_t offset, uint8_t* dst, size_t n) {
 }
 
 void TOutputFile::Commit() {
-    if (!file_) throw std::runtime_error(shown_ + ": committed twice");
+    if (!file_) throw FileError(shown_ + ": committed twice");
     writer_->Flush();
     const int fd = ::fileno(file_);
     if (std::fflush(file_) != 0) Fail("cannot write", errno);

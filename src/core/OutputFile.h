@@ -51,7 +51,7 @@ struct OutputOptions {
 class TOutputFile {
 public:
     // The file at `path` (the folders on the way are followed as named). Throws
-    // std::runtime_error naming the path when the target is refused or the temporary file
+    // FileError naming the path when the target is refused or the temporary file
     // cannot be created.
     TOutputFile(const std::string& path, OutputOptions options);
     // The file `name` (one step, no "/") in the folder open as `folderFd` (the descriptor
@@ -84,7 +84,7 @@ public:
 
     // Writes out what is buffered (and syncs it when asked), sets the mode and renames the
     // temporary file over the target, which is checked once more first. Throws
-    // std::runtime_error naming the target on any failure (the target is then unchanged).
+    // FileError naming the target on any failure (the target is then unchanged).
     void Commit();
 
 private:

@@ -15,7 +15,7 @@ std::size_t Available(std::int64_t size, std::int64_t offset, std::int64_t count
 
 } // namespace
 
-TStoredBytes ReadStoredRange(const ReadOnlyFile& file, std::int64_t offset, std::int64_t count) {
+StoredBytes ReadStoredRange(const ReadOnlyFile& file, std::int64_t offset, std::int64_t count) {
     if (offset < 0 || count < 0)
         throw std::invalid_argument(file.Path() + ": stored file at offset " +
                                     std::to_string(offset) + " with size " + std::to_string(count) +
@@ -23,7 +23,7 @@ TStoredBytes ReadStoredRange(const ReadOnlyFile& file, std::int64_t offset, std:
     // Never zeroed first, and no larger than what the file holds.
     const std::size_t n = Available(static_cast<std::int64_t>(file.Size()), offset, count);
     std::shared_ptr<std::uint8_t[]> buffer = std::make_shared_for_overwrite<std::uint8_t[]>(n);
-    TStoredBytes bytes;
+    StoredBytes bytes;
     bytes.size = file.ReadAt(static_cast<std::uint64_t>(offset), buffer.get(), n);
     bytes.data = buffer.get();
     bytes.owner = std::shared_ptr<const void>(buffer, buffer.get());
@@ -36,8 +36,8 @@ void TReadAheadCache::Configure(std::int32_t slotCount, std::int32_t slotSize) {
     slotSize_ = slotSize;
 }
 
-TStoredBytes TReadAheadCache::Fetch(const ReadOnlyFile& file, std::int64_t offset,
-                                    std::int64_t size) {
+StoredBytes TReadAheadCache::Fetch(const ReadOnlyFile& file, std::int64_t offset,
+                                   std::int64_t size) {
     if (offset < 0 || size < 0)
         throw std::invalid_argument(file.Path() + ": stored file at offset " +
                                     std::to_string(offset) + " with size " + std::to_string(size) +
@@ -50,7 +50,7 @@ TStoredBytes TReadAheadCache::Fetch(const ReadOnlyFile& file, std::int64_t offse
         ~Unlock() { lock.Unlock(); }
     } unlock{named_};
 
-    const TReadAheadCacheItem* hit = nullptr;
+    const ReadAheadSlot* hit = nullptr;
     for (const auto& slot : slots_) {
         if (slot.file == file.Id() && slot.start <= offset &&
             offset + size <= slot.start + slot.Length()) {
@@ -67,13 +67,13 @@ TStoredBytes TReadAheadCache::Fetch(const ReadOnlyFile& file, std::int64_t offse
             // Nothing beyond the file's end is worth a slot.
             if (offset < fileSize) {
                 const std::size_t want = Available(fileSize, offset, slotSize_);
-                TReadAheadCacheItem slot{file.Id(), offset, slotSize_, nullptr, 0, 0};
+                ReadAheadSlot slot{file.Id(), offset, slotSize_, nullptr, 0, 0};
                 const bool full =
                     static_cast<std::int64_t>(slots_.size()) >= slotCount_ && !slots_.empty();
                 if (full) {
                     // The slot that goes lends its memory to the new one, unless a fetch
                     // still holds it or it is too small.
-                    TReadAheadCacheItem& old = slots_.front();
+                    ReadAheadSlot& old = slots_.front();
                     if (old.buffer.use_count() == 1 && old.allocated >= want) {
                         slot.buffer = std::move(old.buffer);
                         slot.allocated = old.allocated;
@@ -95,7 +95,7 @@ TStoredBytes TReadAheadCache::Fetch(const ReadOnlyFile& file, std::int64_t offse
     }
     if (!hit) return ReadStoredRange(file, offset, size);
     const std::size_t from = static_cast<std::size_t>(offset - hit->start);
-    TStoredBytes bytes;
+    StoredBytes bytes;
     bytes.data = hit->buffer.get() + from;
     bytes.size = static_cast<std::size_t>(
         std::min<std::int64_t>(size, hit->Length() - static_cast<std::int64_t>(from)));
@@ -123,7 +123,7 @@ std::int32_t TReadAheadCache::SlotSize() const {
     return slotSize_;
 }
 
-std::deque<TReadAheadCacheItem> TReadAheadCache::Slots() const {
+std::deque<ReadAheadSlot> TReadAheadCache::Slots() const {
     std::lock_guard guard(lock_);
     return slots_;
 }

@@ -27,7 +27,7 @@
 namespace fw {
 
 // One slot: the bytes [Start, Start + Length) of one file.
-struct TReadAheadCacheItem {
+struct ReadAheadSlot {
     std::uint64_t file = 0;    // the open file the bytes come from (ReadOnlyFile::Id)
     std::int64_t start = 0;    // offset of the first byte in the file
     std::int64_t capacity = 0; // the slot size the slot was filled with
@@ -41,7 +41,7 @@ struct TReadAheadCacheItem {
 
 // Stored bytes as a fetch hands them out: a view into a slot, or a buffer of their own,
 // kept alive by `owner`. They never change.
-struct TStoredBytes {
+struct StoredBytes {
     std::shared_ptr<const void> owner;
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
@@ -67,19 +67,19 @@ public:
     // is read directly and never cached. Throws FormatError naming the file when it cannot
     // be read, and std::invalid_argument for a negative offset or size.
     // A hit shares the slot's memory (no copy).
-    TStoredBytes Fetch(const ReadOnlyFile& file, std::int64_t offset, std::int64_t size);
+    StoredBytes Fetch(const ReadOnlyFile& file, std::int64_t offset, std::int64_t size);
 
     std::int64_t Hits() const;
     std::int64_t Misses() const;
     std::int32_t SlotCount() const;
     std::int32_t SlotSize() const;
     // The slots, oldest first (a copy, for statistics and tests).
-    std::deque<TReadAheadCacheItem> Slots() const;
+    std::deque<ReadAheadSlot> Slots() const;
 
 private:
     mutable std::mutex lock_;
     NamedLockFile named_{kMutexName}; // its file stays open between fetches
-    std::deque<TReadAheadCacheItem> slots_;
+    std::deque<ReadAheadSlot> slots_;
     std::int64_t hits_ = 0;
     std::int64_t misses_ = 0;
     std::int32_t slotCount_ = 0;
@@ -88,6 +88,6 @@ private:
 
 // Up to `count` bytes at `offset` of `file` in a buffer of their own, without a cache:
 // fewer where the file ends. Throws as TReadAheadCache::Fetch does.
-TStoredBytes ReadStoredRange(const ReadOnlyFile& file, std::int64_t offset, std::int64_t count);
+StoredBytes ReadStoredRange(const ReadOnlyFile& file, std::int64_t offset, std::int64_t count);
 
 } // namespace fw

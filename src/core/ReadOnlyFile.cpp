@@ -1,6 +1,6 @@
 #include "core/ReadOnlyFile.h"
 
-#include "core/FormatError.h"
+#include "core/Error.h"
 
 #include <atomic>
 #include <cerrno>

@@ -37,7 +37,7 @@ INSERT OR IGNORE INTO reg_keys(id, parent, name, fold) VALUES(1, NULL, '', '');
 PRAGMA user_version = 1;
 )sql";
 
-// A failing database call inside an operation; Run() turns it into an ERegistryError.
+// A failing database call inside an operation; Run() turns it into a RegistryError.
 struct SqlFailure {
     int code;            // the extended result code
     std::string message; // the database's own text
@@ -174,36 +174,36 @@ void MakeParentFolders(const std::string& file) {
     }
 }
 
-ERegistryError::Fault FaultOf(int code) {
+RegistryError::Fault FaultOf(int code) {
     switch (code & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return ERegistryError::Fault::Locked;
+        return RegistryError::Fault::Locked;
     case SQLITE_READONLY:
     case SQLITE_FULL:
-        return ERegistryError::Fault::ReadOnly;
+        return RegistryError::Fault::ReadOnly;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
     case SQLITE_IOERR:
     case SQLITE_NOMEM:
-        return ERegistryError::Fault::Unreadable;
+        return RegistryError::Fault::Unreadable;
     default: // SQLITE_NOTADB, SQLITE_CORRUPT, a missing table ...
-        return ERegistryError::Fault::Damaged;
+        return RegistryError::Fault::Damaged;
     }
 }
 
-std::string Describe(ERegistryError::Fault fault, const std::string& detail,
+std::string Describe(RegistryError::Fault fault, const std::string& detail,
                      std::chrono::milliseconds wait) {
     switch (fault) {
-    case ERegistryError::Fault::Locked:
+    case RegistryError::Fault::Locked:
         return "the settings store is locked by another program (waited " +
                std::to_string(wait.count()) + " ms): " + detail;
-    case ERegistryError::Fault::ReadOnly:
+    case RegistryError::Fault::ReadOnly:
         return "the settings store cannot be written: " + detail;
-    case ERegistryError::Fault::Unreadable:
+    case RegistryError::Fault::Unreadable:
         return "the settings store cannot be opened or read: " + detail;
-    case ERegistryError::Fault::Damaged:
+    case RegistryError::Fault::Damaged:
         break;
     }
     return "the settings store is damaged or is no settings store: " + detail;
@@ -254,15 +254,15 @@ template <class Fn> auto Registry::Run(Access access, Fn&& fn) const {
     try {
         Open();
         if (access == Access::Write && readOnly_)
-            throw ERegistryError(
-                ERegistryError::Fault::ReadOnly, file_,
+            throw RegistryError(
+                RegistryError::Fault::ReadOnly, file_,
                 file_ + ": " +
-                    Describe(ERegistryError::Fault::ReadOnly, "it can only be read", lockWait_));
+                    Describe(RegistryError::Fault::ReadOnly, "it can only be read", lockWait_));
         return fn();
     } catch (const SqlFailure& failure) {
-        const ERegistryError::Fault fault = FaultOf(failure.code);
-        throw ERegistryError(fault, file_,
-                             file_ + ": " + Describe(fault, failure.message, lockWait_));
+        const RegistryError::Fault fault = FaultOf(failure.code);
+        throw RegistryError(fault, file_,
+                            file_ + ": " + Describe(fault, failure.message, lockWait_));
     }
 }
 
@@ -317,7 +317,7 @@ void Registry::Open() const {
         // The log lets readers and one writer work at once. A file system without the
         // shared memory it needs keeps the rollback journal; only a lock is an error here.
         if (sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK &&
-            FaultOf(sqlite3_extended_errcode(db)) == ERegistryError::Fault::Locked)
+            FaultOf(sqlite3_extended_errcode(db)) == RegistryError::Fault::Locked)
             ThrowSql(db, sqlite3_extended_errcode(db));
         // With the write-ahead log, NORMAL keeps the store consistent through a crash; only
         // the last writes before a power loss may be missing.

@@ -26,6 +26,8 @@
 //   RegistryKey k = reg.OpenKey(ProfileKey(doc) + "\\Guid", /*create=*/true);
 //   if (k.IsValid()) k.WriteBinary("Code", id);
 
+#include "core/Error.h"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -43,26 +45,8 @@ namespace fw {
 
 enum class RegValueType { String = 1, Binary = 2, Integer = 3, Boolean = 4 };
 
-// A settings store that cannot be used. The message names the file and the fault:
-// "/home/ann/.config/folioweaver/registry.db: the settings store is damaged: file is not a
-// database".
-class ERegistryError : public std::runtime_error {
-public:
-    enum class Fault {
-        Unreadable, // cannot be opened or read (no access, no such folder, input/output error)
-        Damaged,    // not a database, or a damaged one, or not a settings store
-        Locked,     // another program held it for longer than the lock wait
-        ReadOnly,   // a write where the store can only be read (or the disk is full)
-    };
-    ERegistryError(Fault fault, std::string file, const std::string& message)
-        : std::runtime_error(message), fault_(fault), file_(std::move(file)) {}
-    Fault fault() const { return fault_; }
-    const std::string& file() const { return file_; }
-
-private:
-    Fault fault_;
-    std::string file_;
-};
+// Named so until every caller says RegistryError.
+using ERegistryError = RegistryError;
 
 class RegistryKey;
 
@@ -83,7 +67,7 @@ public:
     static std::string DefaultFile();
     const std::string& File() const { return file_; }
 
-    // Every operation below throws ERegistryError when the store cannot be used.
+    // Every operation below throws RegistryError when the store cannot be used.
     // Keys.
     bool KeyExists(std::string_view key) const;
     bool CreateKey(std::string_view key); // with every missing level above it; true
@@ -118,8 +102,8 @@ private:
     struct Value;
     enum class Access { Read, Write };
     // Runs one operation: the lock wait starts, the store is opened when it is not yet, a
-    // write is refused on a read-only store, and every database failure becomes an
-    // ERegistryError.
+    // write is refused on a read-only store, and every database failure becomes a
+    // RegistryError.
     template <class Fn> auto Run(Access access, Fn&& fn) const;
     void Open() const;
     static int OnBusy(void* self, int count);

@@ -42,7 +42,7 @@ std::string ProfileKey(std::string_view currentDocument);
 // ProfileKey + "\Guid". When there is none (or it is not 16 bytes) a new one is made and
 // stored; an existing one is never changed. Returns the identifier, which is always the
 // stored one: a store that cannot be read, or cannot keep a new identifier, throws
-// ERegistryError (an eBook must not carry an identifier that its page does not keep).
+// RegistryError (an eBook must not carry an identifier that its page does not keep).
 Guid EnsureProfileId(Registry& registry, std::string_view currentDocument);
 
 } // namespace fw

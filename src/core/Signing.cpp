@@ -21,7 +21,7 @@ constexpr std::uint32_t kKeyVersion = 1;
 constexpr std::uint32_t kAlgorithmEd25519 = 1;
 
 [[noreturn]] void Fail(const std::string& what, gcry_error_t error) {
-    throw ESigningError(what + ": " + gcry_strerror(error));
+    throw SigningError(what + ": " + gcry_strerror(error));
 }
 
 // An S-expression of the library, released when it goes.
@@ -41,8 +41,8 @@ void TakeToken(gcry_sexp_t from, const char* name, std::array<std::uint8_t, N>& 
     std::size_t length = 0;
     const char* data = token.s ? gcry_sexp_nth_data(token.s, 1, &length) : nullptr;
     if (!data || length != N)
-        throw ESigningError(std::string("Ed25519: the library gave no ") + std::to_string(N) +
-                            "-byte value \"" + name + "\"");
+        throw SigningError(std::string("Ed25519: the library gave no ") + std::to_string(N) +
+                           "-byte value \"" + name + "\"");
     std::memcpy(to.data(), data, N);
 }
 
@@ -80,7 +80,7 @@ void InitialiseGcrypt() {
     std::call_once(once, [] {
         if (!gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) {
             if (!gcry_check_version(GCRYPT_VERSION))
-                throw std::runtime_error("libgcrypt is older than the version built against");
+                throw Error("libgcrypt is older than the version built against");
             gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
         }
     });
@@ -99,7 +99,7 @@ SigningKey SigningKey::Generate() {
     Sexp pair;
     if (gcry_error_t e = gcry_pk_genkey(&pair.s, parameters.s)) Fail("Ed25519 key generation", e);
     Sexp secretPart(gcry_sexp_find_token(pair.s, "private-key", 0));
-    if (!secretPart.s) throw ESigningError("Ed25519: the library gave no private key");
+    if (!secretPart.s) throw SigningError("Ed25519: the library gave no private key");
     SigningKey key;
     TakeToken(secretPart.s, "d", key.secret_);
     TakeToken(secretPart.s, "q", key.public_);
@@ -108,13 +108,13 @@ SigningKey SigningKey::Generate() {
 
 SigningKey SigningKey::FromParts(std::span<const std::uint8_t> secret, const PublicKey& publicKey) {
     if (secret.size() != kSecretKeySize)
-        throw ESigningError("an Ed25519 secret has 32 bytes, not " + std::to_string(secret.size()));
+        throw SigningError("an Ed25519 secret has 32 bytes, not " + std::to_string(secret.size()));
     SigningKey key;
     std::memcpy(key.secret_.data(), secret.data(), kSecretKeySize);
     key.public_ = publicKey;
     static constexpr std::uint8_t kProbe[] = "the halves of a signing key belong together";
     if (!VerifySignature(publicKey, kProbe, key.Sign(kProbe)))
-        throw ESigningError("the public key does not belong to the secret");
+        throw SigningError("the public key does not belong to the secret");
     return key;
 }
 
@@ -205,7 +205,7 @@ void Sha256::Update(std::span<const std::uint8_t> bytes) {
 Sha256Digest Sha256::Finish() {
     Sha256Digest digest{};
     const unsigned char* value = gcry_md_read(static_cast<gcry_md_hd_t>(handle_), GCRY_MD_SHA256);
-    if (!value) throw ESigningError("SHA-256: no digest");
+    if (!value) throw SigningError("SHA-256: no digest");
     std::memcpy(digest.data(), value, digest.size());
     return digest;
 }
@@ -222,7 +222,7 @@ std::array<std::uint8_t, kKeyFileSize> KeyFileBytes(const SigningKey& key) {
 
 SigningKey ReadKeyFileBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
     auto fail = [&](const std::string& what) -> void {
-        throw ESigningError(name + ": no signing key file: " + what);
+        throw SigningError(name + ": no signing key file: " + what);
     };
     if (bytes.size() != kKeyFileSize)
         fail("it holds " + std::to_string(bytes.size()) + " bytes, not " +
@@ -237,17 +237,17 @@ SigningKey ReadKeyFileBytes(std::span<const std::uint8_t> bytes, const std::stri
     std::memcpy(publicKey.data(), bytes.data() + 48, kPublicKeySize);
     try {
         return SigningKey::FromParts(bytes.subspan(16, kSecretKeySize), publicKey);
-    } catch (const ESigningError& e) {
-        throw ESigningError(name + ": " + e.what());
+    } catch (const SigningError& e) {
+        throw SigningError(name + ": " + e.what());
     }
 }
 
 void WriteKeyFile(const std::string& path, const SigningKey& key) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0)
-        throw std::runtime_error(path + " exists: a signing key is never replaced (its eBooks "
-                                        "could no longer be told apart from others')");
-    if (errno != ENOENT) throw std::runtime_error(path + ": " + std::strerror(errno));
+        throw FileError(path + " exists: a signing key is never replaced (its eBooks "
+                               "could no longer be told apart from others')");
+    if (errno != ENOENT) throw FileError(path + ": " + std::strerror(errno));
     OutputOptions options;
     options.Mode = OutputMode::Private;
     TOutputFile output(path, std::move(options));

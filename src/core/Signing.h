@@ -13,6 +13,8 @@
 // A fingerprint is the SHA-256 digest of the 32 public key bytes, written in base32
 // (RFC 4648 alphabet, no padding: 52 letters and digits) in groups of four joined by "-".
 
+#include "core/Error.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -31,14 +33,8 @@ using PublicKey = std::array<std::uint8_t, kPublicKeySize>;
 using Signature = std::array<std::uint8_t, kSignatureSize>;
 using Sha256Digest = std::array<std::uint8_t, 32>;
 
-// A signing operation that cannot be done (the library refuses, a key file is unusable).
-class ESigningError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // libgcrypt initialised once for the process (its version check before any other call).
-// Throws std::runtime_error when the library is older than the one built against.
+// Throws fw::Error when the library is older than the one built against.
 void InitialiseGcrypt();
 
 // An Ed25519 key pair. The secret is wiped when the object goes.
@@ -47,7 +43,7 @@ public:
     // A new key from the library's strong random source.
     static SigningKey Generate();
     // The key of a 32-byte secret and its public key, checked to belong together (a
-    // signature made with the secret verifies with the public key). Throws ESigningError.
+    // signature made with the secret verifies with the public key). Throws SigningError.
     static SigningKey FromParts(std::span<const std::uint8_t> secret, const PublicKey& publicKey);
 
     SigningKey(const SigningKey& other);
@@ -87,7 +83,7 @@ private:
     void* handle_ = nullptr;
 };
 
-// The key file's 80 bytes (see above) and back. ReadKeyFileBytes throws ESigningError
+// The key file's 80 bytes (see above) and back. ReadKeyFileBytes throws SigningError
 // naming `name` and the field for anything but a well-formed version 1 key file whose
 // halves belong together.
 std::array<std::uint8_t, kKeyFileSize> KeyFileBytes(const SigningKey& key);
@@ -95,9 +91,9 @@ SigningKey ReadKeyFileBytes(std::span<const std::uint8_t> bytes, const std::stri
 
 // Writes a new key file at `path` with mode 0600 (through OutputFile: whole or not at
 // all). An existing file is never replaced: a signing key lost is an identity lost.
-// Throws std::runtime_error naming the path.
+// Throws FileError naming the path.
 void WriteKeyFile(const std::string& path, const SigningKey& key);
-// Reads the key file at `path`. Throws ESigningError / std::runtime_error naming it.
+// Reads the key file at `path`. Throws SigningError / FileError naming it.
 SigningKey ReadKeyFile(const std::string& path);
 
 // Overwrites `size` bytes at `data` with zeros in a way the compiler keeps.

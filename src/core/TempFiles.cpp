@@ -43,8 +43,8 @@ PrivateFolder* CreateFolder() {
         base.pop_back();
     std::string templ = base + "/folioweaver-XXXXXX";
     if (!mkdtemp(templ.data())) // mode 0700, a fresh random name
-        throw std::runtime_error("Cannot create the temporary folder in " + base + ": " +
-                                 std::strerror(errno));
+        throw FileError("Cannot create the temporary folder in " + base + ": " +
+                        std::strerror(errno));
     auto* folder = new PrivateFolder{templ, getpid()};
     std::atexit(RemoveFolderAtExit);
     RemoveFolderOnTerminationSignals(templ);
@@ -90,17 +90,17 @@ std::string TempFileName() {
     }
 }
 
-void TTempFiles::Add(const std::string& path) {
+void TempCopies::Add(const std::string& path) {
     std::lock_guard guard(lock_);
     if (std::find(paths_.begin(), paths_.end(), path) == paths_.end()) paths_.push_back(path);
 }
 
-std::vector<std::string> TTempFiles::Paths() const {
+std::vector<std::string> TempCopies::Paths() const {
     std::lock_guard guard(lock_);
     return paths_;
 }
 
-void TTempFiles::DeleteAll() {
+void TempCopies::DeleteAll() {
     std::vector<std::string> paths;
     {
         std::lock_guard guard(lock_);
@@ -110,8 +110,8 @@ void TTempFiles::DeleteAll() {
         ::unlink(it->c_str());
 }
 
-TTempFiles& TempFiles() {
-    static TTempFiles list;
+TempCopies& TempFiles() {
+    static TempCopies list;
     return list;
 }
 
@@ -152,13 +152,13 @@ std::string SafeTempName(std::string_view path) {
 }
 
 std::string ExtractToTemp(std::string_view path, std::span<const std::uint8_t> bytes,
-                          TTempFiles& list) {
+                          TempCopies& list) {
     const std::string name = SafeTempName(path);
     if (bytes.empty() || name.empty()) return {};
     const std::string target = TempFolder() + "/" + name;
     const int fd =
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) throw std::runtime_error("Cannot create file " + target);
+    if (fd < 0) throw FileError("Cannot create file " + target);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -166,19 +166,19 @@ std::string ExtractToTemp(std::string_view path, std::span<const std::uint8_t> b
         if (n <= 0) {
             ::close(fd);
             ::unlink(target.c_str());
-            throw std::runtime_error("Cannot write file " + target);
+            throw FileError("Cannot write file " + target);
         }
         done += static_cast<std::size_t>(n);
     }
     if (::close(fd) != 0) {
         ::unlink(target.c_str());
-        throw std::runtime_error("Cannot write file " + target);
+        throw FileError("Cannot write file " + target);
     }
     list.Add(target);
     return target;
 }
 
-std::string ExtractToTemp(std::string_view path, const FileBytesReader& read, TTempFiles& list) {
+std::string ExtractToTemp(std::string_view path, const FileBytesReader& read, TempCopies& list) {
     const std::vector<std::uint8_t> bytes = read(path);
     return ExtractToTemp(path, bytes, list);
 }

@@ -6,6 +6,8 @@
 // the process exits normally or is ended by SIGTERM, SIGINT or SIGHUP. So no name is ever
 // predictable in a shared folder, and no copy outlives the viewer.
 
+#include "core/Error.h"
+
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -16,7 +18,7 @@
 
 namespace fw {
 
-// The private temporary folder (no trailing "/"). Throws std::runtime_error when it cannot
+// The private temporary folder (no trailing "/"). Throws FileError when it cannot
 // be created.
 const std::string& TempFolder();
 
@@ -26,7 +28,7 @@ const std::string& TempFolder();
 std::string TempFileName();
 
 // The list of temporary copies of stored files; DeleteAll removes them from disk.
-class TTempFiles {
+class TempCopies {
 public:
     void Add(const std::string& path); // a path already listed is not listed twice
     std::vector<std::string> Paths() const;
@@ -40,7 +42,7 @@ private:
 };
 
 // The process-wide list (the program's TempFiles).
-TTempFiles& TempFiles();
+TempCopies& TempFiles();
 
 // TempFiles().DeleteAll().
 void DeleteTempFiles();
@@ -61,10 +63,10 @@ std::string SafeTempName(std::string_view path);
 // Writes `bytes` into the temporary folder under SafeTempName(path) (replacing a file of
 // that name), adds it to `list` and returns the written path. Empty bytes, or a path
 // without a usable file name, write nothing and return an empty string. A write that fails
-// throws std::runtime_error naming the file.
+// throws FileError naming the file.
 std::string ExtractToTemp(std::string_view path, std::span<const std::uint8_t> bytes,
-                          TTempFiles& list = TempFiles());
+                          TempCopies& list = TempFiles());
 std::string ExtractToTemp(std::string_view path, const FileBytesReader& read,
-                          TTempFiles& list = TempFiles());
+                          TempCopies& list = TempFiles());
 
 } // namespace fw

@@ -25,7 +25,7 @@ public:
         if (!S_ISREG(st.st_mode)) {
             ::close(fd_);
             fd_ = -1;
-            throw std::runtime_error("cannot read " + path_ + ": not a regular file");
+            throw FileError("cannot read " + path_ + ": not a regular file");
         }
         size_ = uint64_t(st.st_size);
     }
@@ -45,7 +45,7 @@ public:
         }
     }
     [[noreturn]] void Fail() const {
-        throw std::runtime_error("cannot read " + path_ + ": " + std::strerror(errno));
+        throw FileError("cannot read " + path_ + ": " + std::strerror(errno));
     }
 
 private:

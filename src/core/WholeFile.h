@@ -4,6 +4,7 @@
 // file and the reason ("cannot read /site/a.htm: Permission denied").
 
 #include "core/ByteWriter.h"
+#include "core/Error.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace fw {
 
-// The whole file. Throws std::runtime_error when it cannot be opened or read, or when it
+// The whole file. Throws FileError when it cannot be opened or read, or when it
 // holds more than `limit` bytes (then only limit bytes are read; callers that check the
 // size pass one more than the largest size they accept).
 std::vector<uint8_t> ReadWholeFile(const std::string& path, uint64_t limit = UINT64_MAX);

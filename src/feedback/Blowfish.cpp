@@ -14,12 +14,12 @@ void InitialiseLibrary() {
     try {
         InitialiseGcrypt();
     } catch (const std::runtime_error& e) {
-        throw ECipherError(e.what());
+        throw CipherError(e.what());
     }
 }
 
 [[noreturn]] void Fail(const char* what, gcry_error_t error) {
-    throw ECipherError(std::string("Blowfish: ") + what + ": " + gcry_strerror(error));
+    throw CipherError(std::string("Blowfish: ") + what + ": " + gcry_strerror(error));
 }
 
 gcry_cipher_hd_t Handle(void* h) {
@@ -28,9 +28,9 @@ gcry_cipher_hd_t Handle(void* h) {
 
 } // namespace
 
-TBlowfishCfb8::TBlowfishCfb8(std::span<const std::uint8_t> key, const BlowfishVector& vector)
+BlowfishCfb8::BlowfishCfb8(std::span<const std::uint8_t> key, const BlowfishVector& vector)
     : vector_(vector) {
-    if (key.size() < kBlowfishMinKey || key.size() > kBlowfishMaxKey) throw EBlowfishKey();
+    if (key.size() < kBlowfishMinKey || key.size() > kBlowfishMaxKey) throw CipherKeyError();
     InitialiseLibrary();
     gcry_cipher_hd_t h = nullptr;
     if (gcry_error_t e = gcry_cipher_open(&h, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_CFB8, 0))
@@ -54,27 +54,27 @@ TBlowfishCfb8::TBlowfishCfb8(std::span<const std::uint8_t> key, const BlowfishVe
     }
 }
 
-TBlowfishCfb8::~TBlowfishCfb8() {
+BlowfishCfb8::~BlowfishCfb8() {
     // Closing wipes the library's context; the vector is part of the key material.
     if (handle_) gcry_cipher_close(Handle(handle_));
     WipeMemory(vector_.data(), vector_.size());
 }
 
-void TBlowfishCfb8::Encrypt(std::span<std::uint8_t> bytes) {
+void BlowfishCfb8::Encrypt(std::span<std::uint8_t> bytes) {
     if (bytes.empty()) return;
     if (gcry_error_t e =
             gcry_cipher_encrypt(Handle(handle_), bytes.data(), bytes.size(), nullptr, 0))
         Fail("cannot encipher", e);
 }
 
-void TBlowfishCfb8::Decrypt(std::span<std::uint8_t> bytes) {
+void BlowfishCfb8::Decrypt(std::span<std::uint8_t> bytes) {
     if (bytes.empty()) return;
     if (gcry_error_t e =
             gcry_cipher_decrypt(Handle(handle_), bytes.data(), bytes.size(), nullptr, 0))
         Fail("cannot decipher", e);
 }
 
-void TBlowfishCfb8::Reset() {
+void BlowfishCfb8::Reset() {
     gcry_cipher_hd_t h = Handle(handle_);
     gcry_cipher_reset(h);
     if (gcry_error_t e = gcry_cipher_setiv(h, vector_.data(), vector_.size()))

@@ -7,6 +7,7 @@
 // towards its start and takes the ciphertext byte as its last byte. Output has the
 // length of the input: no header, padding or checksum.
 
+#include "feedback/Error.h"
 #include "feedback/SecretBytes.h"
 
 #include <array>
@@ -19,32 +20,18 @@ namespace fw::feedback {
 
 inline constexpr std::size_t kBlowfishMinKey = 1;
 inline constexpr std::size_t kBlowfishMaxKey = 56;
-inline constexpr const char* kBlowfishKeyMessage =
-    "Blowfish: Key must be between 1 and 56 bytes long";
 
 using BlowfishVector = std::array<std::uint8_t, 8>;
 
-// A key of the wrong length (the message above).
-class EBlowfishKey : public std::runtime_error {
+class BlowfishCfb8 {
 public:
-    EBlowfishKey() : std::runtime_error(kBlowfishKeyMessage) {}
-};
-
-// The cipher library refused or failed an operation.
-class ECipherError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-class TBlowfishCfb8 {
-public:
-    // Keys the cipher: key bytes (1 to 56, else EBlowfishKey) and the initialisation
+    // Keys the cipher: key bytes (1 to 56, else CipherKeyError) and the initialisation
     // vector, which also becomes the shift register.
-    TBlowfishCfb8(std::span<const std::uint8_t> key, const BlowfishVector& vector);
+    BlowfishCfb8(std::span<const std::uint8_t> key, const BlowfishVector& vector);
     // Burns the key schedule and the register.
-    ~TBlowfishCfb8();
-    TBlowfishCfb8(const TBlowfishCfb8&) = delete;
-    TBlowfishCfb8& operator=(const TBlowfishCfb8&) = delete;
+    ~BlowfishCfb8();
+    BlowfishCfb8(const BlowfishCfb8&) = delete;
+    BlowfishCfb8& operator=(const BlowfishCfb8&) = delete;
 
     // Enciphers or deciphers the bytes in place, continuing from the current register.
     void Encrypt(std::span<std::uint8_t> bytes);

@@ -1,4 +1,5 @@
 #include "feedback/FeedbackFile.h"
+#include "feedback/Error.h"
 
 #include "core/OutputFile.h"
 #include "core/TempFiles.h"
@@ -39,7 +40,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 FeedbackKey::FeedbackKey(std::string_view keyText) {
     // The key ends at its first zero byte.
     keyText = keyText.substr(0, keyText.find('\0'));
-    if (keyText.size() < kBlowfishMinKey || keyText.size() > kBlowfishMaxKey) throw EBlowfishKey();
+    if (keyText.size() < kBlowfishMinKey || keyText.size() > kBlowfishMaxKey)
+        throw CipherKeyError();
     key.Assign(keyText);
     for (std::size_t i = 0; i < vector.size() && i < keyText.size(); ++i)
         vector[i] = static_cast<std::uint8_t>(keyText[i]);
@@ -62,13 +64,13 @@ std::string FeedbackText(const std::vector<std::string>& lines) {
 
 void EncipherFeedback(std::span<std::uint8_t> bytes, std::string_view keyText) {
     const FeedbackKey k(keyText);
-    TBlowfishCfb8 cipher(k.key.Span(), k.vector);
+    BlowfishCfb8 cipher(k.key.Span(), k.vector);
     cipher.Encrypt(bytes);
 }
 
 void DecipherFeedback(std::span<std::uint8_t> bytes, std::string_view keyText) {
     const FeedbackKey k(keyText);
-    TBlowfishCfb8 cipher(k.key.Span(), k.vector);
+    BlowfishCfb8 cipher(k.key.Span(), k.vector);
     cipher.Decrypt(bytes);
 }
 
@@ -115,8 +117,7 @@ std::string DecipherFeedbackFile(const std::string& path, std::string_view keyTe
     CheckFeedbackKey(keyText);
     const std::string output = DecipheredFileName(path);
     if (SameFile(path, output))
-        throw std::runtime_error("Cannot decipher " + path +
-                                 ": the deciphered file would replace it");
+        throw Error("Cannot decipher " + path + ": the deciphered file would replace it");
     std::vector<std::uint8_t> bytes = ReadWholeFile(path);
     try {
         DecipherFeedback(bytes, keyText);

@@ -24,7 +24,7 @@ namespace fw::feedback {
 inline constexpr std::string_view kPlainExtension = ".fwd";
 inline constexpr std::string_view kEncryptedExtension = ".fwe";
 
-// The key and vector of a key text. Throws EBlowfishKey for a key of the wrong length.
+// The key and vector of a key text. Throws CipherKeyError for a key of the wrong length.
 struct FeedbackKey {
     SecretBytes key;
     BlowfishVector vector{};
@@ -34,7 +34,7 @@ struct FeedbackKey {
     FeedbackKey& operator=(const FeedbackKey&) = delete;
 };
 
-// Throws EBlowfishKey unless the key text gives a key of 1 to 56 bytes.
+// Throws CipherKeyError unless the key text gives a key of 1 to 56 bytes.
 void CheckFeedbackKey(std::string_view keyText);
 
 // The file's text: each line followed by CR LF.
@@ -45,7 +45,7 @@ void EncipherFeedback(std::span<std::uint8_t> bytes, std::string_view keyText);
 void DecipherFeedback(std::span<std::uint8_t> bytes, std::string_view keyText);
 
 // The bytes of the feedback file for these options: the text, enciphered when
-// EncryptFeedback is on (the key is checked first: EBlowfishKey).
+// EncryptFeedback is on (the key is checked first: CipherKeyError).
 std::vector<std::uint8_t> FeedbackBytes(const std::vector<std::string>& lines,
                                         const TCompilerOptions& options);
 
@@ -65,7 +65,7 @@ std::string DecipheredFileName(std::string_view path);
 
 // Deciphers the ".fwe" file at `path` with the key text and writes the plain file beside
 // it (DecipheredFileName), replacing such a file whole or not at all; returns its path.
-// The key is checked before anything is read. Refuses (std::runtime_error) a file whose
+// The key is checked before anything is read. Refuses (feedback::Error) a file whose
 // deciphered name is the file itself, or one of `otherInputs` (the other files the caller
 // reads: a command deciphering several files never writes over one it has yet to read).
 std::string DecipherFeedbackFile(const std::string& path, std::string_view keyText,

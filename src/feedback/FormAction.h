@@ -51,7 +51,7 @@ std::string FormFolder(std::string_view url);
 
 // The posted text as field lines: the text up to its first zero byte is split at every
 // "&" and each piece is URL-decoded (a decoded piece that ends with a zero character
-// loses it). Throws EConvertError for a bad escape.
+// loses it). Throws ConvertError for a bad escape.
 std::vector<std::string> DecodeFields(std::string_view posted);
 
 // The page a form action shows next, and the frame to show it in (empty: the page).

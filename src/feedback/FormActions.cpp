@@ -1,4 +1,5 @@
 #include "feedback/FormActions.h"
+#include "feedback/Error.h"
 
 #include "content/ContentUrl.h"
 #include "core/CaseFold.h"
@@ -194,8 +195,7 @@ FormActions::Outcome FormActions::SaveFile(const FormAction& action) {
     const std::optional<std::string> path = shell_.AskSavePath(request);
     if (!path || path->empty()) return Outcome::Stopped;
     if (SameFile(*path, shell_.ExecutablePath()))
-        throw std::runtime_error("The answers were not saved: " + *path +
-                                 " is the running program");
+        throw Error("The answers were not saved: " + *path + " is the running program");
     WriteFeedbackFile(*path, Variables(), options);
     return Outcome::Done;
 }
@@ -217,8 +217,8 @@ FormActions::Outcome FormActions::SendSmtpMail(const FormAction& action) {
     CheckMailAddress(mail.sender, "sender");
     CheckHeaderText(mail.subject, "subject");
     if (!ParseSmtpServer(server))
-        throw EMailRefused("Mail not sent: the SMTP server \"" + server +
-                           "\" is not a host name or host:port");
+        throw MailRefusedError("Mail not sent: the SMTP server \"" + server +
+                               "\" is not a host name or host:port");
 
     DataFile data;
     if (TextIsInline(options)) {

@@ -20,23 +20,24 @@ bool IsUtf8Continuation(unsigned char c) {
 
 void CheckMailAddress(std::string_view address, std::string_view role) {
     const std::string prefix = "Mail not sent: the " + std::string(role) + " address";
-    if (address.empty()) throw EMailRefused(prefix + " is empty");
+    if (address.empty()) throw MailRefusedError(prefix + " is empty");
     for (unsigned char c : address) {
         if (IsControl(c))
-            throw EMailRefused(prefix + " holds a line break or another control character");
+            throw MailRefusedError(prefix + " holds a line break or another control character");
         if (c == ' ' || c >= 0x80 || kForbiddenInAddress.find(char(c)) != std::string_view::npos)
-            throw EMailRefused(prefix + " \"" + std::string(address) +
-                               "\" is not a single plain mail address");
+            throw MailRefusedError(prefix + " \"" + std::string(address) +
+                                   "\" is not a single plain mail address");
     }
     if (address.front() == '-')
-        throw EMailRefused(prefix + " \"" + std::string(address) + "\" may not start with \"-\"");
+        throw MailRefusedError(prefix + " \"" + std::string(address) +
+                               "\" may not start with \"-\"");
 }
 
 void CheckHeaderText(std::string_view text, std::string_view role) {
     for (unsigned char c : text)
         if (IsControl(c))
-            throw EMailRefused("Mail not sent: the " + std::string(role) +
-                               " holds a line break or another control character");
+            throw MailRefusedError("Mail not sent: the " + std::string(role) +
+                                   " holds a line break or another control character");
 }
 
 std::string SmtpSubject(std::string_view caption) {

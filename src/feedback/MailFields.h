@@ -4,25 +4,21 @@
 // a line break or another control character would let a page add headers or recipients
 // of its own, and a second address would send the answers to someone else.
 
+#include "feedback/Error.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace fw::feedback {
 
-// A mail that cannot be sent as asked; the message says why.
-class EMailRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Checks one mail address used as written: printable ASCII without blanks, not starting
 // with "-", and none of < > ( ) [ ] \ , ; : " ? & # (no second address, display name,
 // URL or command-line option can hide in it). `role` names it in the message
-// ("recipient", "sender"). Throws EMailRefused.
+// ("recipient", "sender"). Throws MailRefusedError.
 void CheckMailAddress(std::string_view address, std::string_view role);
 
-// Checks a header text (UTF-8): no control characters. Throws EMailRefused.
+// Checks a header text (UTF-8): no control characters. Throws MailRefusedError.
 void CheckHeaderText(std::string_view text, std::string_view role);
 
 // The subject of a mail sent by SMTP: the caption's last part (after its last "\", "/"

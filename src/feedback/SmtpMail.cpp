@@ -177,7 +177,7 @@ CurlPtr<curl_mime> BuildMessage(CURL* curl, const SmtpMail& mail,
         curl_mime_encoder(text, "7bit");
         curl_mimepart* file = curl_mime_addpart(mime.get());
         if (curl_mime_filedata(file, mail.attachment.c_str()) != CURLE_OK)
-            throw EMailRefused("Mail not sent: cannot read " + mail.attachment);
+            throw MailRefusedError("Mail not sent: cannot read " + mail.attachment);
         curl_mime_type(file, "application/octet-stream");
         curl_mime_encoder(file, "base64");
     }
@@ -204,7 +204,7 @@ SmtpResult SendSmtp(const SmtpMail& mail, const SmtpProgress& progress) {
         CheckMailAddress(mail.sender, "sender");
         CheckMailAddress(mail.recipient, "recipient");
         CheckHeaderText(mail.subject, "subject");
-    } catch (const EMailRefused& e) {
+    } catch (const MailRefusedError& e) {
         return Failure(e.what());
     }
 
@@ -231,7 +231,7 @@ SmtpResult SendSmtp(const SmtpMail& mail, const SmtpProgress& progress) {
         Append(headers, "Subject: " + EncodeHeaderValue(mail.subject));
         Append(headers, MessageIdHeader(mail.sender));
         message = BuildMessage(c, mail, partHeaders);
-    } catch (const EMailRefused& e) {
+    } catch (const MailRefusedError& e) {
         return Failure(e.what());
     }
 

@@ -8,7 +8,7 @@
 //
 // Every change is one Registry write, which is one transaction: two windows of the same
 // eBook adding favorites at the same time lose none. A store that cannot be used throws
-// ERegistryError (naming the file and the fault) from any call; the shell shows it and
+// RegistryError (naming the file and the fault) from any call; the shell shows it and
 // goes on without favorites.
 //
 // The shell:

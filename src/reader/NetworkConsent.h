@@ -32,11 +32,11 @@ enum class NetworkAnswer {
 };
 
 // The answer kept in value `name` of `key`; Unasked when there is none (or it is no
-// boolean). Throws ERegistryError when the store cannot be used.
+// boolean). Throws RegistryError when the store cannot be used.
 NetworkAnswer LoadNetworkAnswer(const Registry& registry, std::string_view key,
                                 std::string_view name);
 // Keeps `answer` (Unasked removes the value, so that the reader is asked again). Throws
-// ERegistryError when the store cannot be used.
+// RegistryError when the store cannot be used.
 void SaveNetworkAnswer(Registry& registry, std::string_view key, std::string_view name,
                        NetworkAnswer answer);
 

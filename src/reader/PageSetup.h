@@ -49,12 +49,12 @@ struct PageSetup {
 
 // The saved page setup. A value that is missing or that does not make sense (an unknown
 // paper, a negative margin, margins that leave no room on the paper) reads as the default
-// of its field (the four margins together). Throws ERegistryError when the store cannot be
+// of its field (the four margins together). Throws RegistryError when the store cannot be
 // used.
 PageSetup LoadPageSetup(const Registry& registry);
 // Saves the paper, orientation and margins (not the header and footer). A paper that
 // PaperSizes() does not know, or margins that leave no room, are saved as the defaults.
-// Throws ERegistryError.
+// Throws RegistryError.
 void SavePageSetup(Registry& registry, const PageSetup& setup);
 
 // The page setup's header and footer replaced by a page's texts while it prints.
@@ -70,7 +70,7 @@ void SavePageSetup(Registry& registry, const PageSetup& setup);
 // window) and restores when the print has finished or failed.
 class PrintHeaderSession {
 public:
-    // Throws ERegistryError when the store cannot be used (then nothing was changed).
+    // Throws RegistryError when the store cannot be used (then nothing was changed).
     PrintHeaderSession(Registry& registry, const PrintTexts& pageTexts);
     ~PrintHeaderSession();
     PrintHeaderSession(PrintHeaderSession&& other) noexcept;
@@ -80,7 +80,7 @@ public:
 
     // Whether the page setup key existed, so that Restore has something to do.
     bool Replaced() const { return registry_ != nullptr; }
-    // Throws ERegistryError when the store cannot be used; a second call does nothing.
+    // Throws RegistryError when the store cannot be used; a second call does nothing.
     void Restore();
 
 private:

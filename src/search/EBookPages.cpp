@@ -3,7 +3,7 @@
 #include "compress/CoderIO.h"
 #include "content/StoredFiles.h"
 #include "core/ByteReader.h"
-#include "core/FormatError.h"
+#include "core/Error.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,7 +60,7 @@ compress::SharedBytes EBookPages::Expand(const CatalogEntry& entry,
                                          compress::TCompress& compressor) const {
     try {
         return content::ReadStoredFile(*ebook_, entry.Def, entry.Name, compressor);
-    } catch (const content::EStoredFileFault& e) { // names the eBook and the file already
+    } catch (const content::StoredFileError& e) { // names the eBook and the file already
         throw FormatError(e.what());
     } catch (const std::exception& e) { // the coder's errors, and streams that end early
         Fail(entry, e.what());
@@ -77,12 +77,12 @@ std::optional<compress::SharedBytes> EBookPages::ExpandAtMost(const CatalogEntry
     if (entry.Def.StoredSize < 0 || std::uint64_t(entry.Def.StoredSize) > limit)
         return std::nullopt;
     try {
-        TStoredBytes stored = content::FetchStoredBytes(*ebook_, entry.Def, entry.Name);
+        StoredBytes stored = content::FetchStoredBytes(*ebook_, entry.Def, entry.Name);
         if (entry.Def.Uncompressed)
             return compress::SharedBytes(std::move(stored.owner), stored.data, stored.size);
         if (compress::ExpandedItemSize(stored.Span(), stored.size) > limit) return std::nullopt;
         return compressor.ExpandShared(stored.Span());
-    } catch (const content::EStoredFileFault& e) { // names the eBook and the file already
+    } catch (const content::StoredFileError& e) { // names the eBook and the file already
         throw FormatError(e.what());
     } catch (const std::exception& e) { // the coder's errors
         Fail(entry, e.what());
@@ -112,7 +112,7 @@ void EBookPages::ExpandPieces(const CatalogEntry& entry, compress::TCompress& co
         }
         if (entry.Def.StoredSize >= 0 && std::uint64_t(entry.Def.StoredSize) <= kStoredAtOnce) {
             // A few stored bytes are read at once (one read instead of one per piece).
-            const TStoredBytes stored = content::FetchStoredBytes(*ebook_, entry.Def, entry.Name);
+            const StoredBytes stored = content::FetchStoredBytes(*ebook_, entry.Def, entry.Name);
             if (entry.Def.Uncompressed) {
                 sink.Write(stored.data, stored.size);
                 return;
@@ -124,7 +124,7 @@ void EBookPages::ExpandPieces(const CatalogEntry& entry, compress::TCompress& co
         ByteReader in(ebook_);
         content::ExpandStoredFile(in, entry.Def, entry.Name, sink);
     } catch (const StopExpanding&) {
-    } catch (const content::EStoredFileFault& e) { // names the eBook and the file already
+    } catch (const content::StoredFileError& e) { // names the eBook and the file already
         throw FormatError(e.what());
     } catch (const FormatError&) { // names the eBook and the file already
         throw;

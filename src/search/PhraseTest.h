@@ -28,8 +28,6 @@ class PhraseTest {
 public:
     explicit PhraseTest(std::string_view searchText);
 
-    const std::string& FoldedText() const { return pattern_; }
-
     // The whole test on one text. Not safe to call from two threads at once (the buffer is
     // shared): one test per thread.
     bool Matches(std::string_view text, bool decodeEntities);

@@ -25,7 +25,7 @@ constexpr std::size_t kTabCaptionBytes = 10;
 
 } // namespace
 
-ESavedSearchOfAnotherEBook::ESavedSearchOfAnotherEBook() : std::runtime_error(MessageText(3)) {}
+ForeignSavedSearchError::ForeignSavedSearchError() : Error(MessageText(3)) {}
 
 void WriteSavedSearch(ByteWriter& out, const SavedSearch& search) {
     out.WriteBytes(search.EBookId.data(), search.EBookId.size());
@@ -42,7 +42,7 @@ void WriteSavedSearch(ByteWriter& out, const SavedSearch& search) {
 SavedSearch ReadSavedSearch(ByteReader& in, const EBookIdBytes& expectedId) {
     SavedSearch search;
     in.ReadInto(search.EBookId.data(), search.EBookId.size(), "eBook identifier");
-    if (search.EBookId != expectedId) throw ESavedSearchOfAnotherEBook();
+    if (search.EBookId != expectedId) throw ForeignSavedSearchError();
     search.Caption = ReadStreamCString(in, "caption").value_or(std::string());
     search.Description = ReadStreamCString(in, "description").value_or(std::string());
     const int32_t count = in.ReadI32("node count");

@@ -18,6 +18,7 @@
 #include "core/ByteReader.h"
 #include "core/ByteWriter.h"
 #include "core/EBookFile.h"
+#include "search/Error.h"
 #include "search/Searcher.h"
 
 #include <stdexcept>
@@ -36,17 +37,10 @@ struct SavedSearch {
     bool operator==(const SavedSearch&) const = default;
 };
 
-// A saved search written by another eBook. what() is message 3 of the message table
-// ("Saved Search File not saved by this presentation", or the translation's text).
-class ESavedSearchOfAnotherEBook : public std::runtime_error {
-public:
-    ESavedSearchOfAnotherEBook();
-};
-
 void WriteSavedSearch(ByteWriter& out, const SavedSearch& search);
 
 // Reads a whole saved search from the reader's position to its end. Throws
-// ESavedSearchOfAnotherEBook when the identifier is not `expectedId`, and FormatError
+// ForeignSavedSearchError when the identifier is not `expectedId`, and FormatError
 // naming the file and the field when the file is cut short, a count or length does not fit
 // what follows, or bytes follow the last node.
 SavedSearch ReadSavedSearch(ByteReader& in, const EBookIdBytes& expectedId);
@@ -57,7 +51,7 @@ SavedSearch LoadSavedSearchFile(const std::string& path, const EBookIdBytes& exp
 
 // Writes the file at `path` through the program's output file (a temporary file renamed
 // over the target only when complete: a failure leaves what was there); the target may be
-// none of the files `inputs` names. Throws std::runtime_error naming the file (FormatError
+// none of the files `inputs` names. Throws FileError naming the file (FormatError
 // when a text is too long for its framing).
 void SaveSavedSearchFile(const std::string& path, const SavedSearch& search,
                          const std::vector<std::string>& inputs = {});

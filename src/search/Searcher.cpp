@@ -3,10 +3,11 @@
 #include "compress/TCompress.h"
 #include "core/CaseFold.h"
 #include "core/Entities.h"
-#include "core/FormatError.h"
+#include "core/Error.h"
 #include "core/PageText.h"
 #include "core/PathOps.h"
 #include "search/EBookPages.h"
+#include "search/Error.h"
 #include "search/OrderedWork.h"
 #include "search/PhraseTest.h"
 
@@ -35,7 +36,7 @@ constexpr std::size_t kScanPiece = 256 << 10;
 // What testing one page gave.
 struct PageResult {
     std::optional<SearchHit> hit;
-    std::string error; // not empty: the page could not be read or expanded
+    std::exception_ptr failure; // the page could not be read or expanded
 };
 
 // The state of one thread: its compressor and its phrase test (which keeps a buffer).
@@ -89,16 +90,21 @@ public:
     PageResult Test(const CatalogEntry& entry, Worker& worker) {
         try {
             return TestPage(entry, worker);
-        } catch (const FormatError& e) { // names the file and the entry
-            return {std::nullopt, e.what()};
+        } catch (const FormatError&) { // names the file and the entry
+            return {std::nullopt, std::current_exception()};
         } catch (const std::exception& e) {
-            return {std::nullopt, book_.Name() + ": stored file " + entry.Name + ": " + e.what()};
+            return Failed(entry, e.what());
         } catch (...) {
-            return {std::nullopt, book_.Name() + ": stored file " + entry.Name + ": unknown error"};
+            return Failed(entry, "unknown error");
         }
     }
 
 private:
+    PageResult Failed(const CatalogEntry& entry, const std::string& what) const {
+        return {std::nullopt, std::make_exception_ptr(PageError(book_.Name() + ": stored file " +
+                                                                entry.Name + ": " + what))};
+    }
+
     PageResult TestPage(const CatalogEntry& entry, Worker& worker) {
         const StoredFileEntry& def = entry.Def;
         const bool fromCatalog = request_.OptimiseSearching;
@@ -358,9 +364,10 @@ SearchResult RunSearch(const EBookPages& book, const SearchEntries& entries,
         pages.size(), threads, kWindow,
         [&](std::size_t k, unsigned worker) { return tester.Test(*pages[k], *workers[worker]); },
         [&](std::size_t, PageResult&& page) {
-            if (!page.error.empty()) {
+            if (page.failure) {
                 result.Outcome = SearchOutcome::Failed;
-                result.Error = std::move(page.error);
+                result.Failure = std::move(page.failure);
+                result.Error = MessageOf(result.Failure);
                 return false;
             }
             ++result.PagesDone;

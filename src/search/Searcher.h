@@ -19,6 +19,7 @@
 #include "core/LocationObject.h"
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <span>
@@ -110,8 +111,11 @@ struct SearchResult {
     std::vector<SearchHit> Hits;
     int PagesTotal = 0; // pages in the list
     int PagesDone = 0;  // pages tested
-    // Failed: what went wrong, naming the eBook file and the entry (untrusted text: escape
-    // it before it reaches a terminal, show it as plain text in a window).
+    // Failed: what went wrong, a PageError naming the eBook file and the entry, or the
+    // FormatError that does (untrusted text: escape it before it reaches a terminal, show it
+    // as plain text in a window).
+    std::exception_ptr Failure;
+    // Failed: the message of Failure (MessageOf), for callers that only show it.
     std::string Error;
 };
 

@@ -12,8 +12,8 @@ using fw::test::WriteFile;
 
 // A large page first, then many small files: the workers code far ahead of the writer
 // while one of them is busy with the large page.
-std::vector<TSourceFile> MixedSite(const std::string& root) {
-    std::vector<TSourceFile> files;
+std::vector<SourceFile> MixedSite(const std::string& root) {
+    std::vector<SourceFile> files;
     auto add = [&](const std::string& name, const std::string& data) {
         WriteFile(root + "/" + name, data);
         files.push_back({root + "/" + name, root + "/" + name, data.size(), {}, {}});
@@ -30,12 +30,12 @@ TEST(CodingPipeline, HandsOverEveryFileInWalkOrderWhateverTheThreads) {
     TempDir dir;
     const auto files = MixedSite(dir / "site");
     for (unsigned threads : {0u, 1u, 2u, 5u}) {
-        TCodingPipeline pipeline(files, false, threads);
+        CodingPipeline pipeline(files, false, threads);
         for (size_t i = 0; i < files.size(); ++i) {
-            const TCodedFile expected = CodeSourceFile(files[i].Path, false);
-            const std::optional<TCodedFile> taken = pipeline.Take(i);
+            const CodedFile expected = CodeSourceFile(files[i].Path, false);
+            const std::optional<CodedFile> taken = pipeline.Take(i);
             ASSERT_TRUE(taken);
-            const TCodedFile& coded = *taken;
+            const CodedFile& coded = *taken;
             EXPECT_EQ(coded.Stored, expected.Stored) << threads << " " << files[i].Path;
             EXPECT_EQ(coded.Title, expected.Title) << threads << " " << files[i].Path;
             EXPECT_EQ(coded.Uncompressed, expected.Uncompressed) << files[i].Path;
@@ -51,7 +51,7 @@ TEST(CodingPipeline, LeavesFilesAboveTheLimitToTheWriter) {
     auto files = MixedSite(dir / "site");
     const size_t last = files.size() - 1; // last.css, 90000 bytes
     for (unsigned threads : {0u, 1u, 2u}) {
-        TCodingPipeline pipeline(files, false, threads, 80000);
+        CodingPipeline pipeline(files, false, threads, 80000);
         for (size_t i = 0; i < files.size(); ++i) {
             const auto coded = pipeline.Take(i);
             EXPECT_EQ(coded.has_value(), i != 0 && i != last) << threads << " " << i;
@@ -67,7 +67,7 @@ TEST(CodingPipeline, AnUnreadableFileFailsWhenItsTurnComes) {
     auto files = MixedSite(dir / "site");
     files[5].Path = dir / "site/missing.htm";
     for (unsigned threads : {0u, 2u}) {
-        TCodingPipeline pipeline(files, false, threads);
+        CodingPipeline pipeline(files, false, threads);
         for (size_t i = 0; i < 5; ++i)
             EXPECT_NO_THROW(pipeline.Take(i)) << threads;
         EXPECT_THROW(pipeline.Take(5), std::runtime_error) << threads;
@@ -77,7 +77,7 @@ TEST(CodingPipeline, AnUnreadableFileFailsWhenItsTurnComes) {
 TEST(CodingPipeline, StoppingEarlyDropsTheFilesCodedAhead) {
     TempDir dir;
     const auto files = MixedSite(dir / "site");
-    TCodingPipeline pipeline(files, false, 2);
+    CodingPipeline pipeline(files, false, 2);
     EXPECT_FALSE(pipeline.Take(0)->Stored.empty());
     // The destructor ends the workers without the rest being taken.
 }

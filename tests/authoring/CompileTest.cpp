@@ -305,7 +305,7 @@ TEST_F(CompileTest, CancelDuringStoringLeavesNothing) {
                               [&](const TCompileProgress& p) {
                                   return p.Stage != TCompileStage::Compiling || ++stored < 2;
                               }),
-                 ECompileCancelled);
+                 CompileCancelled);
     EXPECT_EQ(fw::test::ReadText(settings.OutputFile), "previous");
     EXPECT_EQ(Leftovers(), std::vector<std::string>{"book"});
 }
@@ -315,7 +315,7 @@ TEST_F(CompileTest, NamesTheEBookCannotHoldStopBeforeWriting) {
     try {
         CompileEBook(settings);
         FAIL() << "no error";
-    } catch (const ECompileError& e) {
+    } catch (const CompileError& e) {
         EXPECT_THAT(e.what(), HasSubstr(site + "/A.htm"));
         EXPECT_THAT(e.what(), HasSubstr(site + "/a.htm"));
     }
@@ -326,12 +326,12 @@ TEST_F(CompileTest, NamesTheEBookCannotHoldStopBeforeWriting) {
         {
             try {
                 CompileEBook(settings);
-            } catch (const ECompileError& e) {
+            } catch (const CompileError& e) {
                 EXPECT_STREQ(e.what(), kNoOutputFileMessage);
                 throw;
             }
         },
-        ECompileError);
+        CompileError);
 }
 
 TEST_F(CompileTest, NamesHoldingControlBytesAreNotStored) {
@@ -340,7 +340,7 @@ TEST_F(CompileTest, NamesHoldingControlBytesAreNotStored) {
     try {
         CompileEBook(settings);
         FAIL() << "no error";
-    } catch (const ECompileError& e) {
+    } catch (const CompileError& e) {
         const std::string message = e.what();
         EXPECT_THAT(message, HasSubstr("control bytes"));
         EXPECT_THAT(message, HasSubstr(site + "/a\\x1B[2J.htm"));
@@ -352,7 +352,7 @@ TEST_F(CompileTest, NamesHoldingControlBytesAreNotStored) {
     std::filesystem::remove(site + "/a\x1b[2J.htm");
     std::filesystem::remove(site + "/line\nbreak.txt");
     settings.SplashFile = site + "/splash\x01.bmp";
-    EXPECT_THROW(CompileEBook(settings), ECompileError);
+    EXPECT_THROW(CompileEBook(settings), CompileError);
     EXPECT_TRUE(Leftovers().empty());
 }
 
@@ -379,12 +379,12 @@ TEST_F(CompileTest, AnEBookPastItsOffsetLimitIsNotWritten) {
     try {
         CompileEBook(settings);
         FAIL() << "no error";
-    } catch (const ECompileError& e) {
+    } catch (const CompileError& e) {
         EXPECT_THAT(e.what(), HasSubstr("32-bit offsets"));
         EXPECT_THAT(e.what(), HasSubstr("big.bin"));
     }
     settings.SizeLimit = kDriver.size() + 5010; // the files fit, the catalog does not
-    EXPECT_THROW(CompileEBook(settings), ECompileError);
+    EXPECT_THROW(CompileEBook(settings), CompileError);
     EXPECT_EQ(fw::test::ReadText(settings.OutputFile), "previous");
     EXPECT_EQ(Leftovers(), std::vector<std::string>{"book"});
 }
@@ -392,9 +392,9 @@ TEST_F(CompileTest, AnEBookPastItsOffsetLimitIsNotWritten) {
 TEST_F(CompileTest, ThePageMustExist) {
     Site({{"index.htm", "i"}});
     settings.PagePath = site + "/typo.htm";
-    EXPECT_THROW(CompileEBook(settings), ECompileError);
+    EXPECT_THROW(CompileEBook(settings), CompileError);
     settings.PagePath = site;
-    EXPECT_THROW(CompileEBook(settings), ECompileError);
+    EXPECT_THROW(CompileEBook(settings), CompileError);
     EXPECT_TRUE(Leftovers().empty());
 }
 

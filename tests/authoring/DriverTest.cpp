@@ -84,7 +84,7 @@ std::string IconFile(uint8_t fill, size_t size = kIconFileSize) {
 }
 
 std::vector<uint8_t> WriteTo(const std::string& driver, const std::string& icon,
-                             TDriverResult& result) {
+                             WrittenDriver& result) {
     std::vector<uint8_t> out;
     ByteWriter writer(out, "out");
     result = WriteDriver(writer, driver, icon);
@@ -98,7 +98,7 @@ TEST(WriteDriver, IconOf766BytesChangesExactlyTheImage) {
     WriteFile(driver, original);
     WriteFile(dir / "icon.ico", IconFile(0xC3));
 
-    TDriverResult result;
+    WrittenDriver result;
     const auto out = WriteTo(driver, dir / "icon.ico", result);
     EXPECT_TRUE(result.IconReplaced);
     EXPECT_TRUE(result.Warning.empty());
@@ -117,7 +117,7 @@ TEST(WriteDriver, OtherIconSizesKeepTheDriverAndSaySo) {
     WriteFile(driver, original);
     for (size_t size : {size_t(0), size_t(765), size_t(767), size_t(1078)}) {
         WriteFile(dir / "icon.ico", IconFile(0xC3, size));
-        TDriverResult result;
+        WrittenDriver result;
         EXPECT_EQ(WriteTo(driver, dir / "icon.ico", result), original) << size;
         EXPECT_FALSE(result.IconReplaced);
         EXPECT_THAT(result.Warning, ::testing::HasSubstr(kInvalidIconMessage)) << size;
@@ -129,7 +129,7 @@ TEST(WriteDriver, NoIconOrNoImageCopiesTheDriver) {
     const std::string driver = dir / "driver";
     const std::vector<uint8_t> plain = Bytes(3000, {});
     WriteFile(driver, plain);
-    TDriverResult result;
+    WrittenDriver result;
     EXPECT_EQ(WriteTo(driver, "", result), plain);
     EXPECT_TRUE(result.Warning.empty());
     WriteFile(dir / "icon.ico", IconFile(0x11));
@@ -141,7 +141,7 @@ TEST(WriteDriver, NoIconOrNoImageCopiesTheDriver) {
 TEST(WriteDriver, MissingFilesAreErrors) {
     TempDir dir;
     WriteFile(dir / "driver", Bytes(100, {}));
-    TDriverResult result;
+    WrittenDriver result;
     EXPECT_THROW(WriteTo(dir / "driver", dir / "absent.ico", result), std::runtime_error);
     EXPECT_THROW(WriteTo(dir / "absent", "", result), std::runtime_error);
 }

@@ -129,13 +129,13 @@ TEST_F(OptionsFilerTest, AStoreThatCannotBeReadLeavesTheModelAsItWas) {
     try {
         model.LoadDialog(broken, pageA);
         ADD_FAILURE() << "no error";
-    } catch (const ERegistryError& e) {
-        EXPECT_EQ(e.fault(), ERegistryError::Fault::Damaged);
+    } catch (const RegistryError& e) {
+        EXPECT_EQ(e.fault(), RegistryError::Fault::Damaged);
         EXPECT_EQ(e.file(), junk);
     }
     EXPECT_EQ(model.States(), before);
     EXPECT_EQ(model.DirList(), std::vector<std::string>{"/srv/extra"});
-    EXPECT_THROW(model.Confirm(broken, pageA), ERegistryError);
+    EXPECT_THROW(model.Confirm(broken, pageA), RegistryError);
 }
 
 TEST_F(OptionsFilerTest, FolderListTravelsThroughTheHiddenEdit) {
@@ -169,7 +169,7 @@ TEST(DataFiler, RegisteringAClassTwiceNamesBoth) {
     try {
         RegisterDataProperty("TCHECKBOX", "Caption");
         FAIL() << "no error";
-    } catch (const EDataProp& e) {
+    } catch (const DataPropertyError& e) {
         EXPECT_STREQ(e.what(),
                      "Can't register TCHECKBOX.Caption - TCHECKBOX.State is already registered");
     }
@@ -201,12 +201,30 @@ TEST_F(OptionsFilerTest, CompileSettingsComeFromTheStoredDialog) {
     EXPECT_EQ(PrepareCompile(registry, request).OutputFile, dir / "other");
 }
 
+TEST_F(OptionsFilerTest, APageIsKeyedByItsAbsoluteNormalPathHoweverItIsSpelled) {
+    const std::string page = dir / "site/index.htm";
+    fw::test::WriteFile(page, "<title>t</title>");
+    const std::string key = ProfileKey(page);
+    for (const std::string& spelling :
+         {page, dir / "site/./index.htm", dir / "site/../site/index.htm",
+          std::filesystem::relative(page).string()}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(PageProfileKey(spelling), key);
+        TCompileRequest request;
+        request.PagePath = spelling;
+        request.OutputFile = dir / "book";
+        const TCompileSettings s = PrepareCompile(registry, request);
+        EXPECT_EQ(registry.ReadBinary(key + "\\Guid", "Code"),
+                  std::vector<uint8_t>(s.EBookId.begin(), s.EBookId.end()));
+    }
+}
+
 TEST_F(OptionsFilerTest, APageCompiledWithoutSettingsGetsAnIdentifier) {
     const std::string page = dir / "fresh/index.htm";
     fw::test::WriteFile(page, "<title>t</title>");
     TCompileRequest request;
     request.PagePath = page;
-    EXPECT_THROW(PrepareCompile(registry, request), ECompileError);
+    EXPECT_THROW(PrepareCompile(registry, request), CompileError);
     request.OutputFile = dir / "book";
     const TCompileSettings s = PrepareCompile(registry, request);
     EXPECT_NE(s.EBookId, EBookIdBytes{});

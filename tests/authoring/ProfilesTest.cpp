@@ -2,7 +2,7 @@
 #include "AuthoringTestUtil.h"
 #include "authoring/OptionsModel.h"
 #include "core/ByteWriter.h"
-#include "core/FormatError.h"
+#include "core/Error.h"
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
 
@@ -88,7 +88,7 @@ TEST_F(ProfilesTest, ExportedProfilesAreReadableByTheOwnerOnly) {
 TEST_F(ProfilesTest, ImportKeepsValuesTheFileDoesNotName) {
     registry.WriteString(pageB + "\\tfOptions", "ebIcon", "/icons/b.ico");
     registry.WriteString(pageB + "\\tfOptions", "ebSecs", "4");
-    TProfile profile;
+    Profile profile;
     profile.Id.fill(0x42);
     profile.Values = {{"ebSecs", "7"}};
     WriteFile(dir / "p.fwp", ProfileBytes(profile));
@@ -123,7 +123,7 @@ TEST_F(ProfilesTest, DamagedProfilesLeaveTheRegistryUntouched) {
     model.Confirm(registry, pageB);
     const auto before = Dump(pageB);
 
-    TProfile good;
+    Profile good;
     good.Id.fill(0x99);
     good.Values = {{"ebOutputFile", "/evil"}, {"cbCopy", "cbUnchecked"}};
     const std::vector<uint8_t> valid = ProfileBytes(good);
@@ -184,7 +184,7 @@ TEST_F(ProfilesTest, IdentifierRoutines) {
 
 TEST_F(ProfilesTest, ApplyProfileLaysValuesOverTheModel) {
     TOptionsModel model;
-    TProfile profile;
+    Profile profile;
     profile.Values = {{"ebHiddenDirs", "/x\r\n/y\r\n"}, {"cbMenu", "cbUnchecked"}, {"Bogus", "1"}};
     ApplyProfile(model, profile);
     EXPECT_EQ(model.DirList(), (std::vector<std::string>{"/x", "/y"}));

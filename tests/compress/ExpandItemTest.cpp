@@ -5,7 +5,7 @@
 #include "Lh5TestSupport.h"
 #include "TestData.h"
 #include "compress/Checksum.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/ExpansionBound.h"
 #include "compress/Methods.h"
 #include "compress/StreamHeader.h"
@@ -72,7 +72,7 @@ std::pair<std::string, PieceSink> ExpandPieces(const Bytes& item, bool keep = tr
     try {
         TCompress().ExpandItem(source, item.size(), sink);
         return {"ok", sink};
-    } catch (const ECompressError& e) {
+    } catch (const fw::compress::Error& e) {
         return {e.what(), sink};
     }
 }
@@ -82,7 +82,7 @@ std::string ExpandWhole(const Bytes& item, Bytes* out = nullptr) {
         Bytes bytes = TCompress().ExpandBytes(item);
         if (out) *out = bytes;
         return "ok";
-    } catch (const ECompressError& e) {
+    } catch (const fw::compress::Error& e) {
         return e.what();
     }
 }
@@ -143,7 +143,7 @@ TEST(ExpandItem, AnItemOfFewCodedBytesForHundredsOfMegabytesReadsBack) {
     const Bytes cut(item.begin(), item.end() - 20);
     KeepAsFuzzSeed("lh5 spaces beyond 256 MiB cut short", cut);
     const auto [cutResult, cutSink] = ExpandPieces(cut, false);
-    EXPECT_EQ(cutResult, ELZHBadDecodeTable().what());
+    EXPECT_EQ(cutResult, DecodeError().what());
     EXPECT_LT(cutSink.count, size);
 }
 
@@ -176,15 +176,15 @@ TEST(ExpandItem, ClaimsBeyondWhatTheCodedBytesCanHoldAreRefusedAtOnce) {
             over[8 + i] = static_cast<uint8_t>(uint32_t(claim) >> (8 * i));
         KeepAsFuzzSeed("claim beyond the coded bytes " + std::string(MethodTag(methods[k])), over);
         const auto [result, sink] = ExpandPieces(over, false);
-        EXPECT_EQ(result, ESizeBeyondData(claim, coded).what());
+        EXPECT_EQ(result, SizeBeyondDataError(claim, coded).what());
         EXPECT_EQ(sink.count, 0u);
-        EXPECT_THROW(TCompress().ExpandBytes(over), ESizeBeyondData);
+        EXPECT_THROW(TCompress().ExpandBytes(over), SizeBeyondDataError);
     }
     // A small item claiming the most a header can say.
     Bytes big = Pack(Bytes(1000, 'a'), kMethodLh5);
     ASSERT_LT(big.size(), 60u);
     big[8] = big[9] = big[10] = 0xFF, big[11] = 0x7F;
-    EXPECT_THROW(TCompress().ExpandBytes(big), ESizeBeyondData);
+    EXPECT_THROW(TCompress().ExpandBytes(big), SizeBeyondDataError);
 }
 
 // Sets the size an item's header claims.
@@ -203,7 +203,7 @@ TEST(ExpandItem, OutputPastTheClaimOrLongPastTheDataIsRefused) {
         const Bytes item = Claiming(rle, claim);
         KeepAsFuzzSeed("rle zeros claimed as " + std::to_string(claim), item);
         const auto [result, sink] = ExpandPieces(item, false);
-        EXPECT_EQ(result, EBadChecksum().what()) << claim;
+        EXPECT_EQ(result, ChecksumError().what()) << claim;
         EXPECT_EQ(sink.count, uint64_t(count)) << claim;
     }
     const Bytes text = TextLike(60000, 8);
@@ -213,7 +213,7 @@ TEST(ExpandItem, OutputPastTheClaimOrLongPastTheDataIsRefused) {
     const Bytes item = Claiming(lzh, claim);
     KeepAsFuzzSeed("lzh text claimed as 10 times its size", item);
     const auto [result, sink] = ExpandPieces(item, false);
-    EXPECT_EQ(result, EBadChecksum().what());
+    EXPECT_EQ(result, ChecksumError().what());
     EXPECT_LT(sink.count, text.size() + 330000);
 }
 
@@ -251,43 +251,6 @@ TEST(ExpandItem, TheDensestDataOfEachFormatIsWithinTheBound) {
             EXPECT_EQ(Lh5Unpack(coded, 2 * kBlock), Bytes(2 * kBlock, ' '));
         }
     }
-}
-
-TEST(ExpandItem, ProgressCancelledAtOnceWritesNothingEvenForAPlainItem) {
-    const Bytes plain = Random(5000, 5);
-    ASSERT_EQ(Pack(plain, kMethodLh5), plain);
-    TCompress c;
-    c.OnShowProgress = [](int32_t& p) { p = -1; };
-    VaryingSource source(plain);
-    PieceSink sink;
-    c.ExpandItem(source, plain.size(), sink);
-    EXPECT_EQ(sink.count, 0u);
-    EXPECT_TRUE(c.Cancelled());
-}
-
-TEST(ExpandItem, AMethodThreeHandlerReadsAndWritesThroughStreams) {
-    Bytes item = StoredItem("ZZZ", 3, 6, Bytes{1, 2, 3});
-    item.resize(30, 0);
-    TCompress c;
-    c.OnRecognize = [](const std::string&, bool& ok) { ok = true; };
-    c.OnExpand = [](Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,
-                    const std::string&, int32_t& checksum) {
-        EXPECT_EQ(sourceSize, 9);
-        EXPECT_EQ(destSize, 3);
-        EXPECT_EQ(source.Size(), 9u);
-        uint8_t buf[16];
-        size_t got = 0;
-        while (size_t n = source.Read(buf + got, sizeof buf - got))
-            got += n;
-        ASSERT_EQ(got, 9u);
-        dest.Write(buf, 3);
-        EXPECT_THROW(dest.Seek(0), std::runtime_error);
-        checksum = 6;
-    };
-    VaryingSource source(item);
-    PieceSink sink;
-    c.ExpandItem(source, item.size(), sink);
-    EXPECT_EQ(sink.bytes, (Bytes{1, 2, 3}));
 }
 
 // A stream whose size says more than it then gives: a file cut short while it is coded.

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "TestData.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/Methods.h"
 #include "compress/TCompress.h"
 
@@ -88,7 +88,7 @@ TEST(ItemPieces, DamagedItemsAreRefusedAsWholeExpansionsRefuseThem) {
         try {
             expand();
             return "ok";
-        } catch (const EBadChecksum&) {
+        } catch (const ChecksumError&) {
             return "checksum";
         } catch (const ELZHBadDecodeTable&) {
             return "table";

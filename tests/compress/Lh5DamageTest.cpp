@@ -1,4 +1,4 @@
-// The LH5 expander on damaged or hostile streams: every one ends in ELZHBadDecodeTable
+// The LH5 expander on damaged or hostile streams: every one ends in DecodeError
 // or gives exactly the size asked for, never more, and never runs away.
 
 #include <functional>
@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Lh5TestSupport.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/Lh5BitWriter.h"
 #include "compress/Lh5DecodeTable.h"
 
@@ -24,7 +24,7 @@ bool Refused(const Bytes& coded, uint32_t size, uint64_t* produced = nullptr) {
     CountingSink sink;
     try {
         Lh5Expand(src, sink, size);
-    } catch (const ELZHBadDecodeTable&) {
+    } catch (const DecodeError&) {
         if (produced) *produced = sink.count;
         EXPECT_LE(sink.count, size);
         return true;
@@ -101,13 +101,13 @@ std::optional<DecodeFault> FaultOf(const Bytes& coded, uint32_t size) {
     std::optional<DecodeFault> streamed, inMemory;
     try {
         Lh5Unpack(coded, size);
-    } catch (const ELZHBadDecodeTable& e) {
+    } catch (const DecodeError& e) {
         streamed = e.fault();
     }
     Bytes out(size);
     try {
         Lh5ExpandInto(coded, out.data(), size);
-    } catch (const ELZHBadDecodeTable& e) {
+    } catch (const DecodeError& e) {
         inMemory = e.fault();
     }
     EXPECT_EQ(streamed, inMemory);

@@ -9,7 +9,7 @@
 
 #include "Lh5TestSupport.h"
 #include "compress/Checksum.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/Lh5ExpandMemory.h"
 #include "compress/Methods.h"
 #include "compress/TCompress.h"
@@ -42,7 +42,7 @@ Bytes MatchHeavy(size_t n, uint32_t seed) {
 std::pair<std::string, Bytes> Streamed(const Bytes& coded, uint32_t size) {
     try {
         return {"ok", Lh5Unpack(coded, size)};
-    } catch (const ELZHBadDecodeTable&) {
+    } catch (const DecodeError&) {
         return {"bad", {}};
     }
 }
@@ -94,11 +94,11 @@ TEST(Lh5ExpandMemory, StoredItemsRefusedAsByTheStreams) {
     auto outcome = [&data](auto expand) -> std::string {
         try {
             return expand() == data ? "same" : "other";
-        } catch (const EBadChecksum&) {
+        } catch (const ChecksumError&) {
             return "checksum";
-        } catch (const ELZHBadDecodeTable&) {
+        } catch (const DecodeError&) {
             return "table";
-        } catch (const ELockedItem&) {
+        } catch (const LockedItemError&) {
             return "locked";
         }
     };
@@ -174,7 +174,7 @@ TEST(Lh5ExpandMemory, SharedBytesAreTheBytesOrTheRefusalOfExpandBytes) {
     auto outcome = [](auto expand) -> std::string {
         try {
             return "ok " + std::to_string(expand());
-        } catch (const ECompressError& e) {
+        } catch (const fw::compress::Error& e) {
             return e.what();
         }
     };

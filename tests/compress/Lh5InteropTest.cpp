@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Lh5TestSupport.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 
 namespace fw::compress {
 namespace {
@@ -56,7 +56,7 @@ TEST(Lh5Interop, CompressingEachInputGivesTheReferenceStream) {
         if (coded.size() <= budget) {
             EXPECT_EQ(Lh5Pack(in, budget), coded);
         } else {
-            EXPECT_THROW(Lh5Pack(in, budget), EUnableToCompress);
+            EXPECT_THROW(Lh5Pack(in, budget), UnableToCompressError);
         }
 
         // Input arriving in small pieces changes nothing.
@@ -82,7 +82,7 @@ std::string ExpandMember(const TsvRow& row) {
     CountingSink sink;
     try {
         Lh5Expand(src, sink, static_cast<uint32_t>(size));
-    } catch (const ELZHBadDecodeTable& e) {
+    } catch (const DecodeError& e) {
         return std::string("error: ") + e.what();
     }
     EXPECT_EQ(sink.count, size);

@@ -11,7 +11,7 @@
 
 #include "Lh5PlainExpander.h"
 #include "Lh5TestSupport.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/Lh5BitWriter.h"
 #include "compress/Lh5ExpandMemory.h"
 
@@ -34,7 +34,7 @@ Outcome Streamed(const Bytes& coded, uint32_t size, size_t chunk) {
     try {
         Lh5Expand(src, sink, size);
         return {"ok", out};
-    } catch (const ELZHBadDecodeTable&) {
+    } catch (const DecodeError&) {
         return {"bad", {}};
     }
 }

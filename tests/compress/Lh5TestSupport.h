@@ -14,7 +14,7 @@
 
 #include "TestData.h"
 #include "compress/CoderIO.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/Lh5.h"
 #include "compress/Lh5BitWriter.h"
 #include "compress/Lh5ExpandMemory.h"
@@ -47,7 +47,7 @@ inline Lh5Outcome ExpandInMemory(const Bytes& coded, uint32_t size) {
     try {
         Lh5ExpandInto(coded, out.data(), size);
         return {"ok", out};
-    } catch (const ELZHBadDecodeTable&) {
+    } catch (const DecodeError&) {
         return {"bad", {}};
     }
 }

@@ -1,6 +1,6 @@
 #include "compress/Lzh.h"
 #include "TestData.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "TestData.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/StreamHeader.h"
 #include "compress/TCompress.h"
 
@@ -110,7 +110,7 @@ TEST(StoredItem, PlainItemStartingWithMagicIsReadAsHeader) {
     Bytes data = Concat({'S', 'P', 'I', 'S', 0x1A}, test::Random(40, 2));
     // Stored plain (incompressible), and then no longer readable as itself.
     EXPECT_EQ(Pack(data, kMethodLh5), data);
-    EXPECT_THROW(TCompress().ExpandBytes(data), ECompressError);
+    EXPECT_THROW(TCompress().ExpandBytes(data), fw::compress::Error);
 }
 
 TEST(StoredItem, RefusedHeaders) {
@@ -125,43 +125,20 @@ TEST(StoredItem, RefusedHeaders) {
          "Unrecognized compression method: \"lzh\" in header"},
         {Concat(Header("Lh5", 30, Sum(body)), body),
          "Unrecognized compression method: \"Lh5\" in header"},
-        {Concat(Header("NON", 30, Sum(body), 0, 1), body), ELockedItem().what()},
+        {Concat(Header("NON", 30, Sum(body), 0, 1), body), LockedItemError().what()},
     };
     for (const auto& c : cases) {
         Bytes out;
         try {
             TCompress().ExpandBytes(c.item);
             ADD_FAILURE() << c.message;
-        } catch (const ECompressError& e) {
+        } catch (const fw::compress::Error& e) {
             EXPECT_EQ(e.what(), c.message);
         }
     }
-    EXPECT_THROW(TCompress().ExpandBytes(cases[0].item), EInvalidHeaderArchiveType);
-    EXPECT_THROW(TCompress().ExpandBytes(cases[1].item), EUnrecognizedCompressionMethod);
-    EXPECT_THROW(TCompress().ExpandBytes(cases[3].item), ELockedItem);
-}
-
-TEST(StoredItem, RecognizeHandlerMakesUnknownTagsCustom) {
-    Bytes item = Concat(Header("ZZZ", 3, 6), {1, 2, 3});
-    item.resize(30, 0);
-    TCompress c;
-    std::string asked;
-    c.OnRecognize = [&](const std::string& tag, bool& ok) {
-        asked = tag;
-        ok = true;
-    };
-    c.OnExpand = [](Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,
-                    const std::string& tag, int32_t& checksum) {
-        EXPECT_EQ(tag, "ZZZ");
-        EXPECT_EQ(sourceSize, 9);
-        EXPECT_EQ(destSize, 3);
-        uint8_t buf[3];
-        ASSERT_EQ(source.Read(buf, 3), 3u);
-        dest.Write(buf, 3);
-        checksum = 6;
-    };
-    EXPECT_EQ(c.ExpandBytes(item), (Bytes{1, 2, 3}));
-    EXPECT_EQ(asked, "ZZZ");
+    EXPECT_THROW(TCompress().ExpandBytes(cases[0].item), ArchiveTypeError);
+    EXPECT_THROW(TCompress().ExpandBytes(cases[1].item), UnknownMethodError);
+    EXPECT_THROW(TCompress().ExpandBytes(cases[3].item), LockedItemError);
 }
 
 TEST(StoredItem, CustomMethodWithoutHandlers) {
@@ -170,7 +147,7 @@ TEST(StoredItem, CustomMethodWithoutHandlers) {
     // A "CUS" item with no handler expands to nothing; its checksum decides.
     EXPECT_TRUE(TCompress().ExpandBytes(Concat(Header("CUS", 1000, 0), Bytes(30, 1))).empty());
     EXPECT_THROW(TCompress().ExpandBytes(Concat(Header("CUS", 1000, 7), Bytes(30, 1))),
-                 EBadChecksum);
+                 ChecksumError);
 }
 
 TEST(StoredItem, BadChecksumKeepsTheProducedBytes) {
@@ -180,7 +157,7 @@ TEST(StoredItem, BadChecksumKeepsTheProducedBytes) {
     std::vector<uint8_t> out;
     VectorStream dest(out);
     SpanStream source(item);
-    EXPECT_THROW(TCompress().ExpandStream(dest, source), EBadChecksum);
+    EXPECT_THROW(TCompress().ExpandStream(dest, source), ChecksumError);
     EXPECT_EQ(out, data);
 }
 
@@ -188,7 +165,7 @@ TEST(StoredItem, NonWithChecksumZeroIsAcceptedUnchecked) {
     Bytes body = test::TextLike(40, 8);
     EXPECT_EQ(TCompress().ExpandBytes(Concat(Header("NON", 40, 0), body)), body);
     EXPECT_EQ(TCompress().ExpandBytes(Concat(Header("NON", 40, Sum(body)), body)), body);
-    EXPECT_THROW(TCompress().ExpandBytes(Concat(Header("NON", 40, 1), body)), EBadChecksum);
+    EXPECT_THROW(TCompress().ExpandBytes(Concat(Header("NON", 40, 1), body)), ChecksumError);
 }
 
 TEST(StoredItem, TruncatedOrOverclaimingItemsFail) {
@@ -197,14 +174,14 @@ TEST(StoredItem, TruncatedOrOverclaimingItemsFail) {
         Bytes item = Pack(data, method);
         ASSERT_LT(item.size(), data.size());
         Bytes cut(item.begin(), item.begin() + static_cast<long>(item.size() * 2 / 3));
-        EXPECT_THROW(TCompress().ExpandBytes(cut), ECompressError) << method;
+        EXPECT_THROW(TCompress().ExpandBytes(cut), fw::compress::Error) << method;
         // The size field claims 2 GB: an error, not a 2 GB buffer.
         Bytes big = item;
         big[8] = 0xFF, big[9] = 0xFF, big[10] = 0xFF, big[11] = 0x7F;
-        EXPECT_THROW(TCompress().ExpandBytes(big), ECompressError) << method;
+        EXPECT_THROW(TCompress().ExpandBytes(big), fw::compress::Error) << method;
         Bytes negative = item;
         negative[11] = 0x80;
-        EXPECT_THROW(TCompress().ExpandBytes(negative), ECompressError) << method;
+        EXPECT_THROW(TCompress().ExpandBytes(negative), fw::compress::Error) << method;
     }
 }
 
@@ -232,40 +209,6 @@ TEST(StoredItem, BudgetFallbackStoresPlainAfterPartialCoding) {
         EXPECT_EQ(out, data);
         EXPECT_EQ(c.HeaderSize(), 0);
     }
-}
-
-TEST(StoredItem, ProgressHook) {
-    Bytes data = test::TextLike(100000, 15);
-    TCompress c;
-    std::vector<int32_t> seen;
-    c.OnShowProgress = [&](int32_t& p) { seen.push_back(p); };
-    Bytes item;
-    c.CompressBytes(data, item, kMethodLzh);
-    ASSERT_GE(seen.size(), 3u);
-    EXPECT_EQ(seen.front(), 0);
-    EXPECT_EQ(seen.back(), 100);
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_EQ(seen[1], 8192 / 1000); // percent(8192, 100000) = 8192 div 1000
-
-    // -1 at the first call: nothing is read or written.
-    c.OnShowProgress = [](int32_t& p) { p = -1; };
-    std::vector<uint8_t> out;
-    VectorStream dest(out);
-    SpanStream source(item);
-    EXPECT_THROW(c.ExpandStream(dest, source), EBadChecksum);
-    EXPECT_TRUE(out.empty());
-    EXPECT_TRUE(c.Cancelled());
-
-    // -1 later: the coder sees the end of its input early.
-    int calls = 0;
-    c.OnShowProgress = [&](int32_t& p) {
-        if (++calls == 3) p = -1;
-    };
-    std::vector<uint8_t> out2;
-    VectorStream dest2(out2);
-    SpanStream source2(item);
-    EXPECT_THROW(c.ExpandStream(dest2, source2), EBadChecksum);
-    EXPECT_TRUE(c.Cancelled());
 }
 
 TEST(StoredItem, InstancesOnThreadsShareNothing) {

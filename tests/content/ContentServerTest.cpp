@@ -387,7 +387,7 @@ TEST_F(EBookServing, AnEBookRenamedOverTheOpenOneIsNotServed) {
 }
 
 TEST_F(EBookServing, StoredFilesOpenedOutsideGoToThePrivateTemporaryFolder) {
-    TTempFiles list;
+    TempCopies list;
     std::string written = ExtractToTemp("/src/Site/docs/page.htm", server.Reader(), list);
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written, TempFolder() + "/page.htm");

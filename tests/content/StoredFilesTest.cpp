@@ -1,6 +1,6 @@
 #include "content/StoredFiles.h"
 #include "authoring/AuthoringTestUtil.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "compress/Methods.h"
 #include "compress/TCompress.h"
 #include "core/ByteWriter.h"
@@ -60,7 +60,7 @@ TEST(StoredFiles, PlainAndCodedFilesComeBackInPieces) {
     EXPECT_LE(b.largest, 65536u);
 
     Pieces c;
-    EXPECT_THROW(ExpandStoredFile(in, damagedDef, "/site/bad.txt", c), compress::EBadChecksum);
+    EXPECT_THROW(ExpandStoredFile(in, damagedDef, "/site/bad.txt", c), compress::ChecksumError);
     StoredFileEntry outside = codedDef;
     outside.StoredSize += 1000000;
     try {

@@ -129,7 +129,7 @@ TEST(TemplateEngine, UnbalancedMarkersFail) {
         try {
             ApplyTemplate(c.page, {"item=1"});
             ADD_FAILURE() << c.page;
-        } catch (const ETemplateError& e) {
+        } catch (const TemplateError& e) {
             EXPECT_STREQ(e.what(), c.message) << c.page;
         }
     }

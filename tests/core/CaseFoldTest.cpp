@@ -85,7 +85,6 @@ TEST(CaseFold, AsciiLettersAndTheirNeighbours) {
         const std::string in(1, f.in);
         const std::string folded(1, f.folded);
         const std::string partner(1, CasePartner(f.in));
-        EXPECT_EQ(fw::FoldCodePoint(char32_t(f.in)), char32_t(f.folded)) << in;
         EXPECT_EQ(fw::AsciiLower(f.in), f.folded) << in;
         EXPECT_EQ(FoldCase(in), folded) << in;
         // In a run of text, in UTF-8 text (the table's road), and as it comes in pieces.

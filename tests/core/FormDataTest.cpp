@@ -16,7 +16,7 @@ TEST(FormData, UrlDecodeAndHex) {
     EXPECT_EQ(fw::UrlDecode("x%4"), "x\x04");
     EXPECT_EQ(fw::UrlDecode("x%"), "x\0"s);
     EXPECT_EQ(fw::UrlDecode(""), "");
-    EXPECT_THROW(fw::UrlDecode("%G1"), fw::EConvertError);
+    EXPECT_THROW(fw::UrlDecode("%G1"), fw::ConvertError);
 
     EXPECT_EQ(fw::HexToInt(""), 0u);
     EXPECT_EQ(fw::HexToInt("fF"), 255u);
@@ -24,7 +24,7 @@ TEST(FormData, UrlDecodeAndHex) {
     try {
         fw::HexToInt("1 2");
         FAIL() << "no error";
-    } catch (const fw::EConvertError& e) {
+    } catch (const fw::ConvertError& e) {
         EXPECT_STREQ(e.what(), "Illegal character in hex string");
     }
 }

@@ -1,5 +1,5 @@
 #include "core/ReadAheadCache.h"
-#include "core/FormatError.h"
+#include "core/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
             bytes[std::size_t(i)] = char(ByteAt(i) + salt);
         std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(size));
     }
-    static bool Same(const fw::TStoredBytes& got, std::int64_t offset, std::int64_t n) {
+    static bool Same(const fw::StoredBytes& got, std::int64_t offset, std::int64_t n) {
         if (std::int64_t(got.size) != n) return false;
         for (std::int64_t i = 0; i < n; ++i)
             if (got.data[std::size_t(i)] != ByteAt(offset + i)) return false;
@@ -161,13 +161,13 @@ TEST_F(ReadAheadCacheTest, AFileRenamedOverTheOpenOneIsNotRead) {
 TEST_F(ReadAheadCacheTest, SharedBytesOutliveTheirSlot) {
     fw::TReadAheadCache cache;
     cache.Configure(1, 1000);
-    const fw::TStoredBytes first = cache.Fetch(*open_, 0, 100);
+    const fw::StoredBytes first = cache.Fetch(*open_, 0, 100);
     for (std::int64_t at : {50000, 90000, 130000}) // each replaces the only slot
         EXPECT_TRUE(Same(cache.Fetch(*open_, at, 100), at, 100)) << at;
     EXPECT_TRUE(Same(first, 0, 100));
     EXPECT_EQ(cache.Misses(), 4);
     // Large requests come in a buffer of their own.
-    const fw::TStoredBytes large = cache.Fetch(*open_, 10, 5000);
+    const fw::StoredBytes large = cache.Fetch(*open_, 10, 5000);
     EXPECT_TRUE(Same(large, 10, 5000));
     EXPECT_TRUE(Same(cache.Fetch(*open_, 130010, 50), 130010, 50));
     EXPECT_EQ(cache.Hits(), 1);

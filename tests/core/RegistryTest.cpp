@@ -156,17 +156,17 @@ TEST_F(RegistryTest, TwoConnectionsAndTwoProcessesShareTheStore) {
 std::string FaultOf(const std::function<void()>& operation, const std::string& file) {
     try {
         operation();
-    } catch (const fw::ERegistryError& e) {
+    } catch (const fw::RegistryError& e) {
         const std::string what = e.what();
         if (e.file() != file || what.rfind(file + ": ", 0) != 0) return "unnamed: " + what;
         switch (e.fault()) {
-        case fw::ERegistryError::Fault::Unreadable:
+        case fw::RegistryError::Fault::Unreadable:
             return "unreadable";
-        case fw::ERegistryError::Fault::Damaged:
+        case fw::RegistryError::Fault::Damaged:
             return "damaged";
-        case fw::ERegistryError::Fault::Locked:
+        case fw::RegistryError::Fault::Locked:
             return "locked";
-        case fw::ERegistryError::Fault::ReadOnly:
+        case fw::RegistryError::Fault::ReadOnly:
             return "read-only";
         }
     }

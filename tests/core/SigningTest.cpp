@@ -56,7 +56,7 @@ TEST(Signing, NewKeysSignAndDifferEachTime) {
     EXPECT_TRUE(VerifySignature(a.Public(), message, a.Sign(message)));
     EXPECT_FALSE(VerifySignature(b.Public(), message, a.Sign(message)));
     // A secret and someone else's public key are refused as a pair.
-    EXPECT_THROW(SigningKey::FromParts(a.Secret(), b.Public()), ESigningError);
+    EXPECT_THROW(SigningKey::FromParts(a.Secret(), b.Public()), SigningError);
 }
 
 TEST(Signing, TheFingerprintIsTheKeysSha256InGroupsOfBase32) {
@@ -115,7 +115,7 @@ TEST(Signing, ADamagedKeyFileIsRefusedNamingTheFault) {
         try {
             ReadKeyFile(path);
             ADD_FAILURE() << "read";
-        } catch (const ESigningError& e) {
+        } catch (const SigningError& e) {
             EXPECT_THAT(e.what(), HasSubstr(path));
             EXPECT_THAT(e.what(), HasSubstr(c.message));
         }

@@ -115,7 +115,7 @@ TEST(TempFiles, FolderIsRemovedAtExitButNotByAForkedChild) {
 }
 
 TEST(TempFiles, ExtractWritesListsAndDeletesLastFirst) {
-    fw::TTempFiles list;
+    fw::TempCopies list;
     EXPECT_EQ(fw::ExtractToTemp("/site/empty.doc", std::vector<std::uint8_t>{}, list), "");
     EXPECT_EQ(fw::ExtractToTemp("/site/", Bytes("x"), list), "");
     EXPECT_EQ(fw::ExtractToTemp("/site/..", Bytes("x"), list), "");
@@ -237,7 +237,7 @@ TEST(TempFiles, CopiesGetSafeNames) {
     EXPECT_EQ(cut, wide.substr(0, 249) + ".docx");
 
     // The copy is written under that name, in the private folder and nowhere else.
-    fw::TTempFiles list;
+    fw::TempCopies list;
     const std::string copy = fw::ExtractToTemp("/site/sub/\x1b[2Jx.pdf", Bytes("pdf"), list);
     EXPECT_EQ(copy, fw::TempFolder() + "/_[2Jx.pdf");
     EXPECT_EQ(ReadText(copy), "pdf");
@@ -245,7 +245,7 @@ TEST(TempFiles, CopiesGetSafeNames) {
 }
 
 TEST(ExternalOpen, PlansExtractionAndKeepsProgramsInsideTheEBookFolder) {
-    fw::TTempFiles list;
+    fw::TempCopies list;
     const fs::path top = fs::canonical(fw::TempFolder());
     const std::string books = (top / "books").string();
     fs::create_directories(books + "/tools");

@@ -64,13 +64,13 @@ TEST(FeedbackCipher, KeysOutsideOneTo56BytesAreRefused) {
         try {
             EncipherFeedback(bytes, key);
             ADD_FAILURE() << "a key of " << key.size() << " bytes was taken";
-        } catch (const EBlowfishKey& e) {
+        } catch (const CipherKeyError& e) {
             EXPECT_STREQ(e.what(), "Blowfish: Key must be between 1 and 56 bytes long");
         }
     }
     EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
     const std::vector<uint8_t> long57(57, 'k');
-    EXPECT_THROW(TBlowfishCfb8(long57, BlowfishVector{}), EBlowfishKey);
+    EXPECT_THROW(BlowfishCfb8(long57, BlowfishVector{}), CipherKeyError);
     EXPECT_NO_THROW(CheckFeedbackKey(Key(56)));
 }
 
@@ -88,7 +88,7 @@ TEST(FeedbackCipher, FeedbackCarriesAcrossCallsAndResetStartsAgain) {
     std::vector<uint8_t> whole = plain;
     EncipherFeedback(whole, key);
 
-    TBlowfishCfb8 cipher(k.key.Span(), k.vector);
+    BlowfishCfb8 cipher(k.key.Span(), k.vector);
     std::vector<uint8_t> pieces = plain;
     cipher.Encrypt(std::span(pieces).first(13));
     cipher.Encrypt(std::span(pieces).subspan(13));
@@ -130,8 +130,8 @@ TEST(FeedbackFile, ARefusedKeyWritesNothing) {
     for (const std::string& key : {""s, Key(57)}) {
         options.EncryptionKey = key;
         const std::size_t before = FilesIn(TempFolder());
-        EXPECT_THROW(WriteFeedbackFile(dir / "answers.fwe", {"a=1"}, options), EBlowfishKey);
-        EXPECT_THROW(WriteFeedbackFile(std::nullopt, {"a=1"}, options), EBlowfishKey);
+        EXPECT_THROW(WriteFeedbackFile(dir / "answers.fwe", {"a=1"}, options), CipherKeyError);
+        EXPECT_THROW(WriteFeedbackFile(std::nullopt, {"a=1"}, options), CipherKeyError);
         EXPECT_FALSE(std::filesystem::exists(dir / "answers.fwe"));
         EXPECT_EQ(FilesIn(TempFolder()), before);
     }
@@ -183,7 +183,7 @@ TEST(FeedbackFile, DecipheringWritesTheFileBesideAndNeverOverItsInput) {
         EXPECT_NE(std::string(e.what()).find(dir / "missing.fwe"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.fwd"));
-    EXPECT_THROW(DecipherFeedbackFile(dir / "in.fwe", Key(57)), EBlowfishKey);
+    EXPECT_THROW(DecipherFeedbackFile(dir / "in.fwe", Key(57)), CipherKeyError);
 }
 
 TEST(FeedbackFileOutput, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {

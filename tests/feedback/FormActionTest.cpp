@@ -83,7 +83,7 @@ TEST(FormAction, PostedTextBecomesDecodedLines) {
     try {
         DecodeFields("a=1&b=%G1");
         ADD_FAILURE() << "no error";
-    } catch (const fw::EConvertError& e) {
+    } catch (const fw::ConvertError& e) {
         EXPECT_STREQ(e.what(), "Illegal character in hex string");
     }
 }

@@ -39,14 +39,14 @@ TEST(MailFields, AddressesAreSinglePlainAddresses) {
         try {
             CheckMailAddress(c.address, "recipient");
             ADD_FAILURE() << "accepted";
-        } catch (const EMailRefused& e) {
+        } catch (const MailRefusedError& e) {
             EXPECT_NE(std::string(e.what()).find("the recipient address"), std::string::npos);
             EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
         }
     }
     EXPECT_NO_THROW(CheckHeaderText("Bestellung: 订单 (2)", "subject"));
-    EXPECT_THROW(CheckHeaderText("a\nb", "subject"), EMailRefused);
-    EXPECT_THROW(CheckHeaderText("a\x7f", "subject"), EMailRefused);
+    EXPECT_THROW(CheckHeaderText("a\nb", "subject"), MailRefusedError);
+    EXPECT_THROW(CheckHeaderText("a\x7f", "subject"), MailRefusedError);
 }
 
 TEST(MailFields, Subjects) {

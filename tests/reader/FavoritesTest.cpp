@@ -109,9 +109,9 @@ TEST_F(FavoritesTest, AStoreThatCannotBeReadIsAnErrorNotAnEmptyList) {
     try {
         favorites.MenuNames();
         FAIL() << "a damaged store read as no favorites";
-    } catch (const ERegistryError& e) {
-        EXPECT_EQ(e.fault(), ERegistryError::Fault::Damaged);
+    } catch (const RegistryError& e) {
+        EXPECT_EQ(e.fault(), RegistryError::Fault::Damaged);
         EXPECT_EQ(e.file(), file);
     }
-    EXPECT_THROW(favorites.Add("A", "fv32pp:/a.htm"), ERegistryError);
+    EXPECT_THROW(favorites.Add("A", "fv32pp:/a.htm"), RegistryError);
 }

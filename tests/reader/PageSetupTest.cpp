@@ -113,6 +113,6 @@ TEST_F(PageSetupTest, AStoreThatCannotBeReadIsAnError) {
     const std::string damaged = other / "registry.db";
     { std::ofstream(damaged) << std::string(4096, 'x'); }
     Registry broken(damaged);
-    EXPECT_THROW(LoadPageSetup(broken), ERegistryError);
-    EXPECT_THROW(PrintHeaderSession(broken, {"h", "f"}), ERegistryError);
+    EXPECT_THROW(LoadPageSetup(broken), RegistryError);
+    EXPECT_THROW(PrintHeaderSession(broken, {"h", "f"}), RegistryError);
 }

@@ -82,14 +82,14 @@ TEST(SavedSearch, FileOfAnotherEBookIsRefusedWithMessage3) {
     try {
         Read(SampleBytes(), testbook::TestId(0x11));
         FAIL() << "no error";
-    } catch (const ESavedSearchOfAnotherEBook& e) {
+    } catch (const ForeignSavedSearchError& e) {
         EXPECT_STREQ(e.what(), "Saved Search File not saved by this presentation");
     }
     fw::SetMessageText(3, "Andere Suche");
     try {
         Read(SampleBytes(), testbook::TestId(0x11));
         FAIL() << "no error";
-    } catch (const ESavedSearchOfAnotherEBook& e) {
+    } catch (const ForeignSavedSearchError& e) {
         EXPECT_STREQ(e.what(), "Andere Suche");
     }
     fw::ResetMessageTexts();

@@ -1,4 +1,5 @@
 #include "search/Searcher.h"
+#include "core/Error.h"
 #include "search/EBookPages.h"
 
 #include "SearchTestBook.h"
@@ -479,6 +480,10 @@ TEST_F(Searcher, DamagedPageEndsTheSearchInOrder) {
         EXPECT_NE(result.Error.find(book.path), std::string::npos) << result.Error;
         EXPECT_NE(result.Error.find(NameOf("p27.htm")), std::string::npos) << result.Error;
         EXPECT_NE(result.Error.find("checksum"), std::string::npos) << result.Error;
+        // The failure itself crosses to the caller (the reader's error, which names the
+        // eBook and the stored file), its message the same text.
+        EXPECT_EQ(fw::MessageOf(result.Failure), result.Error);
+        EXPECT_THROW(std::rethrow_exception(result.Failure), fw::FormatError);
     }
 }
 

@@ -1,7 +1,7 @@
 // folioweaver cat EBOOK NAME
 #include "app/Commands.h"
 #include "app/TerminalText.h"
-#include "compress/CompressErrors.h"
+#include "compress/Error.h"
 #include "content/StoredFiles.h"
 #include "core/EBookFile.h"
 
@@ -49,7 +49,7 @@ int RunCat(const std::vector<std::string>& args) {
         }
         content::ExpandStoredFile(in, entry.Def, entry.Name, out);
         if (std::fflush(stdout) != 0) throw StandardOutput::Failed();
-    } catch (const compress::ECompressError& e) {
+    } catch (const compress::Error& e) {
         PrintError("cat", entry.Name + ": " + e.what());
         return 1;
     } catch (const StandardOutput::Failed&) {

@@ -109,7 +109,7 @@ int RunCompile(const std::vector<std::string>& args) {
     TCompileSettings settings;
     try {
         settings = PrepareCompile(registry, request);
-    } catch (const ECompileError& error) {
+    } catch (const CompileError& error) {
         // The window's message names the dialog's field; the command line names its option.
         if (std::string_view(error.what()) != kNoOutputFileMessage) throw;
         PrintError("compile", "no output file: name one with -o OUTPUT (the page has none "
@@ -128,11 +128,11 @@ int RunCompile(const std::vector<std::string>& args) {
         try {
             result =
                 CompileEBook(settings, [&](const TCompileProgress& p) { return progress.Show(p); });
-        } catch (const ECompileCancelled&) {
+        } catch (const CompileCancelled&) {
             progress.Clear();
             PrintError("compile", "cancelled; " + settings.OutputFile + " is unchanged");
             return 130;
-        } catch (const EOtherFileAtOutput& error) {
+        } catch (const OtherFileAtOutputError& error) {
             progress.Clear();
             PrintError("compile", std::string(error.what()) + " (--force replaces it)");
             return 1;

@@ -1,6 +1,7 @@
 // folioweaver extract EBOOK DIR
 #include "app/Commands.h"
 #include "app/TerminalText.h"
+#include "authoring/Error.h"
 #include "authoring/ExtractFolder.h"
 #include "compress/CoderIO.h"
 #include "content/StoredFiles.h"
@@ -43,7 +44,7 @@ int RunExtract(const std::vector<std::string>& args) {
             // An entry that no lookup reaches (an unusable name, or a later one of two equal
             // names) is not written: the first of equal names is the file everywhere.
             if (auto why = contents.Catalog.Unreachable(i))
-                throw std::runtime_error("refused: " + *why);
+                throw authoring::ExtractError("refused: " + *why);
             const auto steps = authoring::ExtractionSteps(entry.Name, contents.Tail.SourceRoot);
             TOutputFile file = folder.Create(steps);
             // The stored bytes are read, expanded and written in pieces; the file replaces

@@ -7,6 +7,7 @@
 #include "app/TerminalText.h"
 #include "core/Catalog.h"
 #include "core/EBookFile.h"
+#include "core/Error.h"
 #include "search/EBookPages.h"
 #include "search/SavedSearch.h"
 #include "search/Searcher.h"
@@ -108,7 +109,7 @@ int RunSearchCommand(const std::vector<std::string>& args) {
         pages.emplace(search::EBookPages::Open(a.ebook));
         book = LoadEBook(a.ebook);
         if (a.in) narrowing = search::LoadSavedSearchFile(*a.in, book.EBookId);
-    } catch (const search::ESavedSearchOfAnotherEBook& e) {
+    } catch (const search::ForeignSavedSearchError& e) {
         return Fail(*a.in + ": " + e.what());
     } catch (const std::exception& e) {
         return Fail(e.what());
@@ -132,7 +133,7 @@ int RunSearchCommand(const std::vector<std::string>& args) {
     }
     std::cout.flush();
     if (!std::cout) return Fail("cannot write to standard output");
-    if (result.Outcome == search::SearchOutcome::Failed) return Fail(result.Error);
+    if (result.Outcome == search::SearchOutcome::Failed) return Fail(MessageOf(result.Failure));
 
     if (a.save) {
         search::SavedSearch saved;

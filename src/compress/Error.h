@@ -2,51 +2,58 @@
 // Errors of the compression component. Messages are the component's own texts; callers
 // print them as they stand.
 
+#include "core/Error.h"
+
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 namespace fw::compress {
 
 // Every error of the component derives from this base.
-class ECompressError : public std::runtime_error {
+class Error : public fw::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using fw::Error::Error;
+};
+
+// A stream that cannot do what was asked: a file that cannot be opened or read, a write to
+// a stream that is only read, an item that ends inside its header.
+class StreamError : public Error {
+public:
+    using Error::Error;
 };
 
 // The coded output would not save the header's size; CompressStream stores the data plain.
-class EUnableToCompress : public ECompressError {
+class UnableToCompressError : public Error {
 public:
-    EUnableToCompress() : ECompressError("Could not compress data, will store instead") {}
+    UnableToCompressError() : Error("Could not compress data, will store instead") {}
 };
 
-class EInvalidHeaderArchiveType : public ECompressError {
+class ArchiveTypeError : public Error {
 public:
-    EInvalidHeaderArchiveType()
-        : ECompressError("Expand can't handle caMulti archive type in compressed header") {}
+    ArchiveTypeError() : Error("Expand can't handle caMulti archive type in compressed header") {}
 };
 
-class EUnrecognizedCompressionMethod : public ECompressError {
+class UnknownMethodError : public Error {
 public:
-    explicit EUnrecognizedCompressionMethod(const std::string& tag)
-        : ECompressError("Unrecognized compression method: \"" + tag + "\" in header") {}
+    explicit UnknownMethodError(const std::string& tag)
+        : Error("Unrecognized compression method: \"" + tag + "\" in header") {}
 };
 
-class EBadChecksum : public ECompressError {
+class ChecksumError : public Error {
 public:
-    EBadChecksum() : ECompressError("Bad checksum during expansion -- data may be invalid") {}
+    ChecksumError() : Error("Bad checksum during expansion -- data may be invalid") {}
 
 protected:
-    explicit EBadChecksum(const std::string& message) : ECompressError(message) {}
+    explicit ChecksumError(const std::string& message) : Error(message) {}
 };
 
 // A header claiming more bytes than its coded bytes can stand for with the item's method,
 // whatever they hold: refused before anything is written.
-class ESizeBeyondData : public EBadChecksum {
+class SizeBeyondDataError : public ChecksumError {
 public:
-    ESizeBeyondData(int64_t claimed, uint64_t coded)
-        : EBadChecksum("Stored item claims " + std::to_string(claimed) + " bytes, more than its " +
-                       std::to_string(coded) + " coded bytes can hold") {}
+    SizeBeyondDataError(int64_t claimed, uint64_t coded)
+        : ChecksumError("Stored item claims " + std::to_string(claimed) + " bytes, more than its " +
+                        std::to_string(coded) + " coded bytes can hold") {}
 };
 
 // Which check of an expander refused its coded data. Every one gives the same message;
@@ -73,10 +80,10 @@ enum class DecodeFault {
 
 // Code lengths that do not form a complete prefix code, or any other coded data that
 // cannot be decoded.
-class ELZHBadDecodeTable : public ECompressError {
+class DecodeError : public Error {
 public:
-    explicit ELZHBadDecodeTable(DecodeFault fault = DecodeFault::Other)
-        : ECompressError("Bad decode table in archive!"), fault_(fault) {}
+    explicit DecodeError(DecodeFault fault = DecodeFault::Other)
+        : Error("Bad decode table in archive!"), fault_(fault) {}
     DecodeFault fault() const { return fault_; }
 
 private:
@@ -85,17 +92,17 @@ private:
 
 // A source that ended before the size it had when coding began (a file cut short while it
 // was read): its item could not be read back.
-class ESourceEnded : public ECompressError {
+class SourceEndedError : public Error {
 public:
-    ESourceEnded(int64_t got, int64_t size)
-        : ECompressError("the source ended after " + std::to_string(got) + " of its " +
-                         std::to_string(size) + " bytes: it changed while it was read") {}
+    SourceEndedError(int64_t got, int64_t size)
+        : Error("the source ended after " + std::to_string(got) + " of its " +
+                std::to_string(size) + " bytes: it changed while it was read") {}
 };
 
 // A header whose lock field is set: this system never writes such items.
-class ELockedItem : public ECompressError {
+class LockedItemError : public Error {
 public:
-    ELockedItem() : ECompressError("Locked stored item cannot be expanded") {}
+    LockedItemError() : Error("Locked stored item cannot be expanded") {}
 };
 
 } // namespace fw::compress
