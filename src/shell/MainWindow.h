@@ -1,23 +1,8 @@
 #pragma once
 // MainWindow: the window of both modes (TForm1 of the design), a frame. It makes the
 // window's eBook session and its parts, wires them, and owns the close sequence; what the
-// window does lives in the parts:
-//
-//   session/     EBookSession (what the window presents), StartupSequence, SessionCommands
-//   actions/     one action per command (CommandTable, Actions)
-//   window/      MainMenu, CoolBar, StatusBarPart, WindowShape, FontSizes, the splash
-//   browser/     BrowserHost with the view, its page, the page bridge, the content scheme
-//   navigation/  NavigationController, KeyboardPolicy, BrowserCommands
-//   explorer/    ExplorerBar with its pages: HistoryPane, FavoritesPane, SearchPane
-//   authoring/   AuthoringPart: options dialog, compile, profiles, authoring help
-//   dialogs/     ReaderHelp (user help, the eBook's help contents), AboutBox
-//   translation/ InterfaceTranslation (an eBook's own interface texts)
-//   navigation/  NavigationController, KeyboardPolicy, BrowserCommands, MenuStates,
-//                PageContextMenu
-//   dialogs/     FindBar, SourceViewer, BrowserOptionsPart (the browser's options),
-//                NetworkBar (may the eBook's pages reach the network)
-//   printing/    PrintCommands (page setup, print), PrintPage (the receipts of form actions)
-//   forms/       FormSubmissions (the eBook's form actions), MailCommands (Mail and News)
+// window does lives in the parts, each in the folder of its level (src/shell/LEVELS, lowest
+// first; docs/ARCHITECTURE.md, "The shell", says what each folder holds).
 //
 // Authoring mode previews pages from disk; presentation mode shows the eBook appended to
 // the running file, shaped by its options record. Controls and menu items are children of

@@ -43,7 +43,6 @@ public:
     ~FormSubmissions() override;
 
     const feedback::SubmissionStack& Stack() const { return actions_.Stack(); }
-    WindowFeedbackShell& Shell() { return shell_; }
 
     // Runs one submission: the action URL as the engine gives it, the urlencoded fields,
     // the form's frame, and whether the reader made it.

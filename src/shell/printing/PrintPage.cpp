@@ -16,7 +16,7 @@
 namespace fw::shell {
 
 PrintPage::PrintPage(QWidget* window, EBookSession& session, BrowserHost& host)
-    : session_(session), host_(host), job_(window, session) {}
+    : host_(host), job_(window, session) {}
 
 BrowserPage* PrintPage::Page() {
     if (page_ || !host_.View()) return page_;

@@ -43,7 +43,6 @@ public:
 private:
     BrowserPage* Page();
 
-    EBookSession& session_;
     BrowserHost& host_;
     PrintJob job_;
     QPointer<BrowserPage> page_;

@@ -7,7 +7,7 @@
 //   of the eBook goes through that descriptor, never through its name), its catalog, the
 //   strings after the catalog (tail), its options record and identifier, and the
 //   per-eBook Registry keys;
-// - the main page (CurrentDocument) and the short date format;
+// - the main page (CurrentDocument);
 // - the content server that answers the window's pages, with its read-ahead cache;
 // - the Registry accessor, used through UseSettings.
 //
@@ -113,13 +113,11 @@ public:
     // read.
     std::optional<std::vector<uint8_t>> ReadStoredFile(std::string_view name) const;
 
-    // --- The main page and the date format ---------------------------------------------
+    // --- The main page -----------------------------------------------------------------
     // The page previewed in authoring mode; the home page (or the document named on the
     // command line) in presentation mode. Root-relative links resolve against its folder.
     const std::string& CurrentDocument() const { return currentDocument_; }
     void SetCurrentDocument(std::string path);
-    const std::string& ShortDateFormat() const { return shortDateFormat_; }
-    void SetShortDateFormat(std::string format) { shortDateFormat_ = std::move(format); }
 
     // --- Content -----------------------------------------------------------------------
     // The server of the window's pages (files from disk until an eBook is served).
@@ -128,7 +126,6 @@ public:
     // The server serves the presented eBook, as its options say (external locations,
     // read-ahead cache slots).
     void ServeEBook();
-    const TReadAheadCache& Cache() const { return cache_; }
     // "Cache Statistics:", hits and misses, slots and slot size, on three lines (CR LF).
     std::string CacheStatistics() const;
 
@@ -167,7 +164,6 @@ private:
     EBookKeys keys_;
     std::vector<uint8_t> translation_;
     std::string currentDocument_;
-    std::string shortDateFormat_ = "mm/dd/yyyy";
 
     Registry registry_;
     bool settingsSetAside_ = false;

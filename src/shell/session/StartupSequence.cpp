@@ -16,13 +16,11 @@
 #include "shell/window/ShellImages.h"
 #include "shell/window/SplashWindow.h"
 #include "shell/window/StatusBarPart.h"
-#include "shell/window/WindowRules.h"
 #include "shell/window/WindowShape.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QMainWindow>
 #include <QScreen>
 #include <QStandardPaths>
@@ -57,8 +55,6 @@ StartupSequence::~StartupSequence() {
 void StartupSequence::Create() {
     const std::string folder = session_.RunningFolder();
     if (!folder.empty()) QDir::setCurrent(QString::fromStdString(folder));
-    session_.SetShortDateFormat(
-        ChooseShortDateFormat(QLocale().dateFormat(QLocale::ShortFormat).toStdString()));
     host_.CreateView(false);
     CheckForEBook(session_.RunningFile());
     if (session_.PresentationMode()) LoadEarlyOptions();

@@ -1,14 +1,13 @@
 #pragma once
 // The start of a window, in a fixed order. When the window is made (Create): the running
-// program's folder becomes the current folder, the short date format is chosen, the
-// browser view is made, the running file's trailer decides the mode, and an eBook's
-// catalog is read as far as its options record (so that a kiosk window is borderless
-// before it is first shown). When the window is first shown (WindowShown, finished by the
-// event loop): an eBook is opened (OpenEBook: its catalog loaded with the splash, logo and
-// options applied on the way, the saved interface state restored, the home page or the
-// document named on the command line shown, the splash taken down); the authoring window
-// restores its interface state and opens the page named on the command line, or else the
-// page open at its last close.
+// program's folder becomes the current folder, the browser view is made, the running file's
+// trailer decides the mode, and an eBook's catalog is read as far as its options record (so
+// that a kiosk window is borderless before it is first shown). When the window is first
+// shown (WindowShown, finished by the event loop): an eBook is opened (OpenEBook: its
+// catalog loaded with the splash, logo and options applied on the way, the saved interface
+// state restored, the home page or the document named on the command line shown, the splash
+// taken down); the authoring window restores its interface state and opens the page named
+// on the command line, or else the page open at its last close.
 //
 // An eBook that cannot be read is told once; the window is not shown for it and
 // StartFailed is emitted.

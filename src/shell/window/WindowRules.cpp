@@ -46,11 +46,4 @@ int StatusTextPanelWidth(int windowWidth) {
     return windowWidth - 300;
 }
 
-std::string ChooseShortDateFormat(const std::string& localeShortDateFormat) {
-    if (!localeShortDateFormat.empty() &&
-        (localeShortDateFormat[0] == 'd' || localeShortDateFormat[0] == 'D'))
-        return "dd/mm/yyyy";
-    return "mm/dd/yyyy";
-}
-
 } // namespace fw::shell

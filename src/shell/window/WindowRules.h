@@ -1,10 +1,9 @@
 #pragma once
 // The arithmetic of the main window's shape, kept apart from the widgets so that it is
-// tested without a window: start-at and fixed sizes, size limits, the tool bar layout of
-// the text-label switch, and the short date format chosen at start.
+// tested without a window: start-at and fixed sizes, size limits, and the tool bar layout
+// of the text-label switch.
 
 #include <optional>
-#include <string>
 
 namespace fw::shell {
 
@@ -45,8 +44,5 @@ int CoolBarHeight(const ToolbarLayout& layout, int pageHistoryHeight, bool count
 // Width of status panel 0 for a window of the given width (the other panels take 180 and
 // the rest is margin).
 int StatusTextPanelWidth(int windowWidth);
-
-// "dd/mm/yyyy" when the locale's short date format starts with d or D, else "mm/dd/yyyy".
-std::string ChooseShortDateFormat(const std::string& localeShortDateFormat);
 
 } // namespace fw::shell
