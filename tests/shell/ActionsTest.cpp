@@ -4,9 +4,9 @@
 
 #include "shell/MainWindow.h"
 #include "shell/actions/Actions.h"
-#include "shell/actions/CommandTable.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/navigation/NavigationRules.h"
+#include "shell/model/CommandTable.h"
+#include "shell/model/NavigationRules.h"
 #include "shell/session/EBookSession.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/MainMenu.h"

@@ -8,7 +8,7 @@
 #include "compress/TCompress.h"
 #include "reader/HelpCommands.h"
 #include "shell/MainWindow.h"
-#include "shell/actions/CommandTable.h"
+#include "shell/model/CommandTable.h"
 #include "shell/session/EBookSession.h"
 #include "shell/translation/InterfaceLanguage.h"
 #include "shell/translation/PlainTexts.h"

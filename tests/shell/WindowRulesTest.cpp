@@ -1,4 +1,4 @@
-#include "shell/window/WindowRules.h"
+#include "shell/model/WindowRules.h"
 
 #include <gtest/gtest.h>
 

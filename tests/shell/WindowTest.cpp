@@ -5,10 +5,10 @@
 #include "core/RegistryKeys.h"
 #include "shell/MainWindow.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/model/WindowRules.h"
 #include "shell/session/EBookSession.h"
 #include "shell/session/StartupSequence.h"
 #include "shell/window/CoolBar.h"
-#include "shell/window/WindowRules.h"
 #include "shell/window/WindowShape.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "shell/actions/Actions.h"
 
-#include "shell/actions/CommandTable.h"
+#include "shell/model/CommandTable.h"
 #include "shell/session/EBookSession.h"
 #include "shell/translation/ShellText.h"
 

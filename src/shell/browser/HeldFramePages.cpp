@@ -1,7 +1,7 @@
 #include "shell/browser/HeldFramePages.h"
 
 #include "content/ContentUrl.h"
-#include "shell/navigation/NavigationRules.h"
+#include "shell/model/NavigationRules.h"
 #include "shell/translation/ShellText.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #pragma once
 // The browser's options command (mOptions, View > Options) and the options it applies: the
-// reader's options (session/BrowserOptions, program-wide in the Registry) are read when the
+// reader's options (model/BrowserOptions, program-wide in the Registry) are read when the
 // window's first view is made and applied to the window's profile, whose settings every
 // browser of the window (the view, and the hidden pages) takes. The command shows the
 // dialog (TfBrowserOptions); OK applies the options at once and keeps them for the next
@@ -8,7 +8,7 @@
 // the network; a changed answer goes to the network bar (NetworkBar::Choose), which keeps
 // it for the eBook. A child of the window ("BrowserOptions").
 
-#include "shell/session/BrowserOptions.h"
+#include "shell/model/BrowserOptions.h"
 
 #include <QObject>
 

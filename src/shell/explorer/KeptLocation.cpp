@@ -4,7 +4,7 @@
 #include "reader/Locations.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/navigation/NavigationRules.h"
+#include "shell/model/NavigationRules.h"
 #include "shell/navigation/SessionNavigation.h"
 #include "shell/platform/Desktop.h"
 #include "shell/session/EBookSession.h"

@@ -3,7 +3,7 @@
 #include "feedback/FormAction.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/navigation/NavigationRules.h"
+#include "shell/model/NavigationRules.h"
 #include "shell/navigation/SessionNavigation.h"
 #include "shell/session/EBookSession.h"
 

@@ -3,7 +3,7 @@
 // about a URL (the navigation controller, kept locations, form actions' next pages), and
 // the one way to show a page that a page or the eBook named.
 
-#include "shell/navigation/NavigationRules.h"
+#include "shell/model/NavigationRules.h"
 
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserPage.h"
 #include "shell/browser/ContentScheme.h"
-#include "shell/navigation/NavigationRules.h"
+#include "shell/model/NavigationRules.h"
 #include "shell/session/EBookSession.h"
 #include "shell/translation/ShellText.h"
 

@@ -5,7 +5,7 @@
 #include "content/StoredFiles.h"
 #include "shell/browser/BrowserPage.h"
 #include "shell/browser/ContentScheme.h"
-#include "shell/navigation/NavigationRules.h"
+#include "shell/model/NavigationRules.h"
 #include "shell/printing/PagePrinter.h"
 #include "shell/printing/PrintLayout.h"
 #include "shell/session/EBookSession.h"

@@ -23,7 +23,7 @@
 #include "core/ReadOnlyFile.h"
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
-#include "shell/session/Permission.h"
+#include "shell/model/Permission.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "shell/window/CoolBar.h"
 
 #include "shell/actions/Actions.h"
+#include "shell/model/WindowRules.h"
 #include "shell/translation/ShellText.h"
 #include "shell/window/MainMenu.h"
 #include "shell/window/ShellImages.h"
-#include "shell/window/WindowRules.h"
 
 #include <QAction>
 #include <QApplication>

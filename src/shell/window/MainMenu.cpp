@@ -1,7 +1,7 @@
 #include "shell/window/MainMenu.h"
 
 #include "shell/actions/Actions.h"
-#include "shell/actions/CommandTable.h"
+#include "shell/model/CommandTable.h"
 #include "shell/translation/ShellText.h"
 
 #include <QMenu>

@@ -1,10 +1,10 @@
 #include "shell/window/WindowShape.h"
 
 #include "shell/actions/Actions.h"
+#include "shell/model/WindowRules.h"
 #include "shell/session/EBookSession.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/StatusBarPart.h"
-#include "shell/window/WindowRules.h"
 
 #include <QAction>
 #include <QApplication>

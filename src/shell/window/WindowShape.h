@@ -6,7 +6,7 @@
 // level) restored from and saved to the Registry. The switches of the View menu and the
 // tool bar's pop-up menu (mToolbar, mStatusBar, mTextLabels) are its commands.
 
-#include "shell/session/InterfaceState.h"
+#include "shell/model/InterfaceState.h"
 
 #include <QObject>
 

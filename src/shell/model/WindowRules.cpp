@@ -1,4 +1,4 @@
-#include "shell/window/WindowRules.h"
+#include "shell/model/WindowRules.h"
 
 namespace fw::shell {
 

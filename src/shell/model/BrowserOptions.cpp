@@ -1,4 +1,4 @@
-#include "shell/session/BrowserOptions.h"
+#include "shell/model/BrowserOptions.h"
 
 namespace fw::shell {
 

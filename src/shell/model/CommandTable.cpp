@@ -1,4 +1,4 @@
-#include "shell/actions/CommandTable.h"
+#include "shell/model/CommandTable.h"
 
 #include <QtGlobal>
 

@@ -9,7 +9,7 @@
 // Plain data: the actions (actions/Actions) and the menus (window/MainMenu) are made
 // from it.
 
-#include "shell/session/Permission.h"
+#include "shell/model/Permission.h"
 
 #include <array>
 #include <span>

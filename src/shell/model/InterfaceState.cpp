@@ -1,4 +1,4 @@
-#include "shell/session/InterfaceState.h"
+#include "shell/model/InterfaceState.h"
 
 namespace fw::shell {
 
