@@ -21,7 +21,6 @@ class AuthoringPart;
 class BrowserCommands;
 class BrowserHost;
 class CoolBar;
-class EBookSession;
 class ExplorerBar;
 class InterfaceTranslation;
 class FindBar;
@@ -32,12 +31,15 @@ class MenuStates;
 class NavigationController;
 class ReaderHelp;
 class PageContextMenu;
+class PresentedBook;
 class PrintCommands;
 class PrintPage;
 class SessionCommands;
+class SettingsStore;
 class SourceViewer;
 class StartupSequence;
 class StatusBarPart;
+class WindowServer;
 class WindowShape;
 
 class MainWindow : public QMainWindow {
@@ -59,7 +61,7 @@ public:
     void ExitCommand();
 
     // The parts, for the program's start and for tests.
-    EBookSession& Session() { return *session_; }
+    PresentedBook& Book() { return *book_; }
     StartupSequence& Startup() { return *startup_; }
     WindowShape& Shape() { return *shape_; }
     NavigationController& Navigation() { return *navigation_; }
@@ -93,7 +95,9 @@ private:
     void TellSettingsFailure(bool reading, const std::string& message);
 
     // Declared in the order they are made; the browsers go first when the window goes.
-    std::unique_ptr<EBookSession> session_;
+    std::unique_ptr<PresentedBook> book_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<WindowServer> server_;
     std::unique_ptr<Actions> actions_;
     CoolBar* coolBar_ = nullptr;
     BrowserHost* host_ = nullptr;

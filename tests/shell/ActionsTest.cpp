@@ -7,7 +7,7 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/model/CommandTable.h"
 #include "shell/model/NavigationRules.h"
-#include "shell/session/EBookSession.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/MainMenu.h"
 
@@ -39,7 +39,7 @@ const std::set<std::string> kAuthoringOnly = {
 
 // The menus and tool bar of a window on a session, without a browser.
 struct Parts {
-    explicit Parts(const std::string& runningFile) : session(runningFile, {}) {
+    explicit Parts(const std::string& runningFile) : book(RunningProgram{runningFile, {}}) {
         window.setMenuBar(new MainMenu(actions, &window));
         coolBar = new CoolBar(actions, &window);
     }
@@ -50,8 +50,9 @@ struct Parts {
         return entry && entry->isVisible();
     }
     QMainWindow window;
-    EBookSession session;
-    Actions actions{&window, session};
+    PresentedBook book;
+
+    Actions actions{&window, book};
     CoolBar* coolBar = nullptr;
 };
 
@@ -92,8 +93,8 @@ TEST(Actions, AnEBooksPermissionsHideTheirMenuItemsAndToolButtons) {
         if (c.off) options.*c.off = false;
         const std::string path = WriteEBook(options);
         Parts parts(path);
-        ASSERT_TRUE(parts.session.CheckForEBook(path));
-        parts.session.LoadEBook(path);
+        ASSERT_TRUE(parts.book.DecideMode(path));
+        parts.book.Present(path);
         parts.actions.ApplyPermissions();
         for (const char* name : kRestricted) {
             const bool hidden = c.hidden.count(name) || kAuthoringOnly.count(name);
@@ -111,21 +112,21 @@ TEST(Actions, TheExplorerBarGoesWithTheLastOfItsPages) {
     std::string path = WriteEBook(options);
     {
         Parts parts(path);
-        parts.session.LoadEBook(path);
+        parts.book.Present(path);
         parts.actions.ApplyPermissions();
         EXPECT_TRUE(parts.Shown("mExplorerBar")); // favorites remain
     }
     options.AllowFavorites = false;
     path = WriteEBook(options);
     Parts parts(path);
-    parts.session.LoadEBook(path);
+    parts.book.Present(path);
     parts.actions.ApplyPermissions();
     EXPECT_FALSE(parts.Shown("mExplorerBar"));
 }
 
 TEST(Actions, WhileAuthoringEverythingIsAllowedAndTheFavoritesMenuIsAbsent) {
     Parts parts(FW_PROGRAM);
-    ASSERT_FALSE(parts.session.CheckForEBook(FW_PROGRAM));
+    ASSERT_FALSE(parts.book.DecideMode(FW_PROGRAM));
     for (const char* name : kRestricted)
         EXPECT_EQ(parts.Shown(name), std::string(name) != "mFavorites") << name;
     for (const CommandRow& row : CommandTable()) {

@@ -9,7 +9,7 @@
 #include "reader/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/model/CommandTable.h"
-#include "shell/session/EBookSession.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/translation/InterfaceLanguage.h"
 #include "shell/translation/PlainTexts.h"
 #include "shell/translation/ShellText.h"
@@ -237,7 +237,7 @@ TEST(InterfaceLanguageTest, AnEBooksTranslationFileWinsOverTheEnglishInterface) 
     const std::string plain = WriteEBook("plain.ebook", {});
     TestPrompts().fileAnswers = {QString::fromStdString(plain)};
     Item(form, "mOpenEBook")->trigger();
-    ASSERT_EQ(form.Session().EBookPath(), plain);
+    ASSERT_EQ(form.Book().EBookPath(), plain);
     EXPECT_EQ(print->text(), "Print");
     EXPECT_EQ(Control<QMenu>(form, "mFile")->title(), "&File");
 }

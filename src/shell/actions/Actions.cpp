@@ -1,7 +1,7 @@
 #include "shell/actions/Actions.h"
 
 #include "shell/model/CommandTable.h"
-#include "shell/session/EBookSession.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/translation/ShellText.h"
 
 #include <QAction>
@@ -15,20 +15,20 @@ namespace fw::shell {
 namespace {
 
 // Whether a row shows while `session` presents an eBook.
-bool OfferedInEBook(const CommandRow& row, const EBookSession& session) {
+bool OfferedInEBook(const CommandRow& row, const PresentedBook& book) {
     if (row.modes == EntryModes::AuthoringOnly) return false;
     bool any = false, allowed = false;
     for (Permission permission : row.allowedBy) {
         if (!permission) continue;
         any = true;
-        allowed = allowed || session.Allowed(permission);
+        allowed = allowed || book.Allowed(permission);
     }
     return !any || allowed;
 }
 
 } // namespace
 
-Actions::Actions(QWidget* window, const EBookSession& session) : session_(session) {
+Actions::Actions(QWidget* window, const PresentedBook& book) : book_(book) {
     for (const CommandRow& row : CommandTable()) {
         if (row.kind != EntryKind::Command) continue;
         auto* action = new QAction(TableCaption(row.caption), window);
@@ -77,15 +77,15 @@ void Actions::ApplyPermissions() {
             row.modes != EntryModes::Both || std::any_of(row.allowedBy.begin(), row.allowedBy.end(),
                                                          [](Permission p) { return p != nullptr; });
         if (restricted)
-            entry->setVisible(OfferedInEBook(row, session_) && !withdrawn_.contains(row.name));
+            entry->setVisible(OfferedInEBook(row, book_) && !withdrawn_.contains(row.name));
     }
 }
 
 bool Actions::Allowed(std::string_view name) const {
     if (withdrawn_.contains(name)) return false;
-    if (!session_.PresentationMode()) return true;
+    if (!book_.PresentationMode()) return true;
     const CommandRow* row = FindCommandRow(name);
-    return row && OfferedInEBook(*row, session_);
+    return row && OfferedInEBook(*row, book_);
 }
 
 void Actions::Withdraw(std::string_view name) {

@@ -21,7 +21,7 @@ class QWidget;
 
 namespace fw::shell {
 
-class EBookSession;
+class PresentedBook;
 struct CommandRow;
 
 class Actions : public QObject {
@@ -29,7 +29,7 @@ class Actions : public QObject {
 public:
     // Makes the actions of every command row as children of `window` (they live as long
     // as the window).
-    Actions(QWidget* window, const EBookSession& session);
+    Actions(QWidget* window, const PresentedBook& book);
 
     // The action, menu or divider of a design name; nullptr when there is none.
     QAction* Find(std::string_view name) const;
@@ -55,7 +55,7 @@ public:
 private:
     void Start(const CommandRow& row, QAction* entry) const;
 
-    const EBookSession& session_;
+    const PresentedBook& book_;
     std::map<std::string, QAction*, std::less<>> entries_;
     std::set<std::string, std::less<>> withdrawn_;
 };

@@ -21,13 +21,18 @@
 
 class QWidget;
 
+namespace fw::content {
+class ContentServer;
+}
+
 namespace fw::shell {
 
 class Actions;
 class BrowserHost;
 class CompileCommand;
 class CompileReportDialog;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 class HelpCommands;
 class OptionsDialogPart;
 class ProfileCommands;
@@ -36,7 +41,8 @@ class StartupSequence;
 class AuthoringPart : public QObject {
     Q_OBJECT
 public:
-    AuthoringPart(QWidget* window, EBookSession& session, BrowserHost& host, Actions& actions,
+    AuthoringPart(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                  content::ContentServer& server, BrowserHost& host, Actions& actions,
                   StartupSequence& startup);
     ~AuthoringPart() override;
 
@@ -57,7 +63,10 @@ private:
     void ShowReport();
 
     QWidget* window_;
-    EBookSession& session_;
+    const PresentedBook& book_;
+    SettingsStore& settings_;
+    content::ContentServer& server_;
+
     BrowserHost& host_;
     Actions& actions_;
     std::unique_ptr<HelpCommands> help_;

@@ -2,8 +2,8 @@
 
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
+#include "shell/model/SettingsStore.h"
 #include "shell/platform/Prompts.h"
-#include "shell/session/EBookSession.h"
 #include "shell/translation/ShellText.h"
 
 #include <filesystem>
@@ -15,10 +15,10 @@ std::string PageKey(const std::string& page) {
     return ProfileKey(std::filesystem::absolute(page).lexically_normal().string());
 }
 
-bool WithPageSettings(EBookSession& session, QWidget* parent,
+bool WithPageSettings(SettingsStore& settings, QWidget* parent,
                       const std::function<void(Registry&)>& work) {
     std::string failure;
-    const bool done = session.UseSettings(false, [&](Registry& registry) {
+    const bool done = settings.Use(false, [&](Registry& registry) {
         try {
             work(registry);
         } catch (const ERegistryError& error) {

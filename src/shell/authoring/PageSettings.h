@@ -13,16 +13,16 @@ class Registry;
 
 namespace fw::shell {
 
-class EBookSession;
+class SettingsStore;
 
 // The page's profile key (ProfileKey of its absolute, normalised path), the key the
 // options dialog, profiles and `folioweaver compile` use for it.
 std::string PageKey(const std::string& page);
 
 // Runs work on the window's settings store. A store that cannot be read or written is
-// told in an error box naming the file and the fault (and set aside by the session as
+// told in an error box naming the file and the fault (and set aside as
 // every failing store is); returns false then, or when the store was set aside before.
-bool WithPageSettings(EBookSession& session, QWidget* parent,
+bool WithPageSettings(SettingsStore& settings, QWidget* parent,
                       const std::function<void(Registry&)>& work);
 
 } // namespace fw::shell

@@ -19,14 +19,14 @@ namespace fw::shell {
 
 class Actions;
 class BrowserHost;
-class EBookSession;
+class SettingsStore;
 class NetworkBar;
 
 class BrowserOptionsPart : public QObject {
     Q_OBJECT
 public:
-    BrowserOptionsPart(QWidget* window, EBookSession& session, BrowserHost& host, Actions& actions,
-                       NetworkBar& network);
+    BrowserOptionsPart(QWidget* window, SettingsStore& settings, BrowserHost& host,
+                       Actions& actions, NetworkBar& network);
 
     // The options in force.
     const BrowserOptions& Options() const { return options_; }
@@ -45,7 +45,7 @@ private:
     void LoadSaved();
 
     QWidget* window_;
-    EBookSession& session_;
+    SettingsStore& settings_;
     BrowserHost& host_;
     NetworkBar& network_;
     BrowserOptions options_;

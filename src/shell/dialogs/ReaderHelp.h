@@ -20,13 +20,13 @@ namespace fw::shell {
 
 class Actions;
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
 class StatusBarPart;
 
 class ReaderHelp : public QObject {
     Q_OBJECT
 public:
-    ReaderHelp(QWidget* window, const EBookSession& session, BrowserHost& host, Actions& actions,
+    ReaderHelp(QWidget* window, const PresentedBook& book, BrowserHost& host, Actions& actions,
                StatusBarPart& statusBar, reader::WebHelp web = reader::BuiltWebHelp());
 
     void UserHelp();
@@ -34,7 +34,7 @@ public:
 
 private:
     QWidget* window_;
-    const EBookSession& session_;
+    const PresentedBook& book_;
     BrowserHost& host_;
     Actions& actions_;
     StatusBarPart& statusBar_;

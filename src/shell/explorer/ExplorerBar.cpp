@@ -63,7 +63,7 @@ QTreeWidget* PageTree(const char* name, int indent, QWidget* parent) {
 
 } // namespace
 
-ExplorerBar::ExplorerBar(QWidget* window, EBookSession& session, Actions& actions,
+ExplorerBar::ExplorerBar(QWidget* window, const PresentedBook& book, Actions& actions,
                          BrowserHost& host, QSplitter& row)
     : QFrame(&row), window_(window), actions_(actions), host_(host), row_(row) {
     setObjectName(QStringLiteral("LeftHost"));
@@ -94,7 +94,7 @@ ExplorerBar::ExplorerBar(QWidget* window, EBookSession& session, Actions& action
     notebook_->setObjectName(QStringLiteral("lNotebook"));
     history_ = PageTree("histTree", 27, notebook_);
     favorites_ = PageTree("Favlist", 23, notebook_);
-    search_ = new SearchPane(window_, session, host_, notebook_);
+    search_ = new SearchPane(window_, book, host_, notebook_);
     notebook_->addWidget(history_);
     notebook_->addWidget(favorites_);
     notebook_->addWidget(search_);

@@ -36,7 +36,7 @@ class QToolButton;
 namespace fw::shell {
 
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
 class ResultTab;
 class SearchWorker;
 
@@ -45,7 +45,7 @@ class SearchPane : public QWidget {
 public:
     // `window` is the main window: the parent of prompts, and the owner of the search tool
     // button whose caption begins a tab's description.
-    SearchPane(QWidget* window, EBookSession& session, BrowserHost& host, QWidget* parent);
+    SearchPane(QWidget* window, const PresentedBook& book, BrowserHost& host, QWidget* parent);
     ~SearchPane() override;
 
     // bStartSearch: a search of the text in the chosen scope, in a new tab.
@@ -90,7 +90,7 @@ private:
     bool RefuseOutsideEBook();
 
     QWidget* window_;
-    EBookSession& session_;
+    const PresentedBook& book_;
     BrowserHost& host_;
 
     QToolButton* startButton_ = nullptr;

@@ -32,13 +32,16 @@ namespace fw::shell {
 
 class BrowserHost;
 class BrowserView;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 class PrintPage;
 
 class FormSubmissions : public QObject {
     Q_OBJECT
 public:
-    FormSubmissions(QWidget* window, EBookSession& session, BrowserHost& host,
+    FormSubmissions(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                    content::ContentServer& server, BrowserHost& host,
+
                     PrintPage& printPage);
     ~FormSubmissions() override;
 
@@ -56,7 +59,7 @@ private:
     void Attach(BrowserView* view);
     void ShowNextPage(const feedback::PageTarget& target);
 
-    const EBookSession& session_;
+    const PresentedBook& book_;
     BrowserHost& host_;
     WindowFeedbackShell shell_;
     feedback::FormActions actions_;

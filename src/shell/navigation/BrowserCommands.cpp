@@ -3,15 +3,15 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/navigation/SessionNavigation.h"
-#include "shell/session/EBookSession.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/navigation/NamedPage.h"
 
 #include <QWebEngineHistory>
 
 namespace fw::shell {
 
-BrowserCommands::BrowserCommands(const EBookSession& session, BrowserHost& host, Actions& actions)
-    : session_(session), host_(host), actions_(actions) {
+BrowserCommands::BrowserCommands(const PresentedBook& book, BrowserHost& host, Actions& actions)
+    : book_(book), host_(host), actions_(actions) {
     actions.Connect("mBack", this, [this] { Back(); });
     actions.Connect("mForward", this, [this] { Forward(); });
     actions.Connect("mHome", this, [this] { Home(); });
@@ -41,12 +41,12 @@ void BrowserCommands::Home() {
 }
 
 void BrowserCommands::ShowHome(BrowserView& view) {
-    const std::string& home = session_.CurrentDocument();
+    const std::string& home = book_.CurrentDocument();
     if (home.empty()) return;
     // An eBook's home page is the eBook's choice; the page the author previews is the
     // author's own.
-    if (session_.PresentationMode())
-        ShowNamedPage(view, session_, home);
+    if (book_.PresentationMode())
+        ShowNamedPage(view, book_, home);
     else
         view.NavigatePage(home);
 }

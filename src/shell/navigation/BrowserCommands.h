@@ -11,12 +11,12 @@ namespace fw::shell {
 class Actions;
 class BrowserHost;
 class BrowserView;
-class EBookSession;
+class PresentedBook;
 
 class BrowserCommands : public QObject {
     Q_OBJECT
 public:
-    BrowserCommands(const EBookSession& session, BrowserHost& host, Actions& actions);
+    BrowserCommands(const PresentedBook& book, BrowserHost& host, Actions& actions);
 
     void Back();
     void Forward();
@@ -29,7 +29,7 @@ public:
 private:
     void ShowHome(BrowserView& view);
 
-    const EBookSession& session_;
+    const PresentedBook& book_;
     BrowserHost& host_;
     Actions& actions_;
 };

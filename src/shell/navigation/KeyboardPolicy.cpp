@@ -3,16 +3,16 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/session/EBookSession.h"
+#include "shell/model/PresentedBook.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
 namespace fw::shell {
 
-KeyboardPolicy::KeyboardPolicy(QWidget* window, const EBookSession& session,
-                               const BrowserHost& host, Actions& actions)
-    : window_(window), session_(session), host_(host), actions_(actions) {
+KeyboardPolicy::KeyboardPolicy(QWidget* window, const PresentedBook& book, const BrowserHost& host,
+                               Actions& actions)
+    : window_(window), book_(book), host_(host), actions_(actions) {
     qApp->installEventFilter(this);
 }
 
@@ -43,7 +43,7 @@ bool KeyboardPolicy::BrowserHasFocus() const {
 
 bool KeyboardPolicy::Watching() const {
     return host_.View() && !stopped_ && BrowserHasFocus() && window_->isActiveWindow() &&
-           session_.PresentationMode();
+           book_.PresentationMode();
 }
 
 bool KeyboardPolicy::TakesKey(QKeyEvent* event) const {
@@ -57,7 +57,7 @@ bool KeyboardPolicy::Handle(QKeyEvent* event) {
     if (key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
         key == Qt::Key_Down)
         return false;
-    if (!(event->modifiers() & Qt::ControlModifier) || !session_.PresentationMode()) return false;
+    if (!(event->modifiers() & Qt::ControlModifier) || !book_.PresentationMode()) return false;
     const bool copy = actions_.Allowed("mCopy");
     const bool print = actions_.Allowed("mPrint");
     if (event->type() == QEvent::KeyPress) {

@@ -19,12 +19,12 @@ namespace fw::shell {
 
 class Actions;
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
 
 class KeyboardPolicy : public QObject {
     Q_OBJECT
 public:
-    KeyboardPolicy(QWidget* window, const EBookSession& session, const BrowserHost& host,
+    KeyboardPolicy(QWidget* window, const PresentedBook& book, const BrowserHost& host,
                    Actions& actions);
     ~KeyboardPolicy() override;
 
@@ -43,7 +43,7 @@ private:
     bool TakesKey(QKeyEvent* event) const;
 
     QWidget* window_;
-    const EBookSession& session_;
+    const PresentedBook& book_;
     const BrowserHost& host_;
     Actions& actions_;
     bool stopped_ = false;

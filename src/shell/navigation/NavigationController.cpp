@@ -1,5 +1,6 @@
 #include "shell/navigation/NavigationController.h"
 
+#include "content/ContentServer.h"
 #include "content/ContentUrl.h"
 #include "core/ExternalOpen.h"
 #include "core/PathOps.h"
@@ -7,11 +8,12 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/model/BookNavigation.h"
 #include "shell/model/NavigationRules.h"
-#include "shell/navigation/SessionNavigation.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/navigation/NamedPage.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
-#include "shell/session/EBookSession.h"
 #include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/StatusBarPart.h"
@@ -24,11 +26,12 @@
 
 namespace fw::shell {
 
-NavigationController::NavigationController(QWidget* window, EBookSession& session,
-                                           BrowserHost& host, Actions& actions, CoolBar& coolBar,
+NavigationController::NavigationController(QWidget* window, const PresentedBook& book,
+                                           const content::ContentServer& server, BrowserHost& host,
+                                           Actions& actions, CoolBar& coolBar,
                                            StatusBarPart& statusBar)
-    : window_(window), session_(session), host_(host), actions_(actions), coolBar_(coolBar),
-      statusBar_(statusBar) {
+    : window_(window), book_(book), server_(server), host_(host), actions_(actions),
+      coolBar_(coolBar), statusBar_(statusBar) {
     connect(&host_, &BrowserHost::ViewCreated, this, &NavigationController::Attach);
     connect(&coolBar_, &CoolBar::PageChosen, this, &NavigationController::PageChosen);
 }
@@ -60,7 +63,7 @@ void NavigationController::Attach(BrowserView* view) {
 NavigationAnswer NavigationController::BeforeNavigate(const QUrl& url,
                                                       const NavigationSource& source) {
     std::string text = DesignUrl(url.toString().toStdString());
-    NavigationDecision decision = ClassifyNavigation(text, NavigationContextOf(session_));
+    NavigationDecision decision = ClassifyNavigation(text, NavigationContextOf(book_));
     if (LeavesWindow(decision.kind)) {
         switch (DecideLeaving(source, text)) {
         case LeavingDecision::HandOff:
@@ -96,9 +99,8 @@ void NavigationController::OpenOutsideDocument(const std::string& normalisedUrl)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         auto target = PlanExternalOpen(
-            normalisedUrl,
-            [this](std::string_view name) { return session_.Catalog().Contains(name); },
-            session_.RunningFolder(), session_.Server().Reader());
+            normalisedUrl, [this](std::string_view name) { return book_.Catalog().Contains(name); },
+            book_.Program().Folder(), server_.Reader());
         if (target)
             CurrentDesktop().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(target->file)));
     } catch (const std::exception& error) {
@@ -110,7 +112,7 @@ void NavigationController::OpenOutsideDocument(const std::string& normalisedUrl)
 }
 
 void NavigationController::StartProgramLink(const std::string& url) {
-    auto link = content::ResolveProgramLink(url, session_.RunningFolder());
+    auto link = content::ResolveProgramLink(url, book_.Program().Folder());
     if (!link) {
         CurrentPrompts().Message(
             window_, Folioweaver::tr("This link names a program the eBook may not start: one "
@@ -125,7 +127,7 @@ void NavigationController::StartProgramLink(const std::string& url) {
 }
 
 QWebEnginePage* NavigationController::NewWindow() {
-    if (session_.PresentationMode()) return host_.NewWindowPage();
+    if (book_.PresentationMode()) return host_.NewWindowPage();
     // Not from inside the engine's call: the message box runs its own event loop.
     QTimer::singleShot(0, this, [this] {
         CurrentPrompts().Message(window_,
@@ -149,7 +151,7 @@ QString NavigationController::NameOf(const QString& title) const {
     BrowserView* view = host_.View();
     const QString url = view ? view->LocationURL() : QString();
     return QString::fromStdString(
-        reader::PageName(title.toStdString(), url.toStdString(), session_.Tail().SourceRoot));
+        reader::PageName(title.toStdString(), url.toStdString(), book_.Tail().SourceRoot));
 }
 
 void NavigationController::RecordVisit(const QString& title) {
@@ -167,12 +169,12 @@ void NavigationController::PageChosen(const QString& url) {
     // entry opens only as a plain page of the window.
     BrowserView* view = host_.View();
     if (view && url != view->LocationURL())
-        ShowNamedPage(*view, session_, StripScheme(url.toStdString()));
+        ShowNamedPage(*view, book_, StripScheme(url.toStdString()));
 }
 
 void NavigationController::StatusTextChange(const QString& url) {
     statusBar_.SetStatusText(QString::fromStdString(
-        StatusTextFor(DesignUrl(url.toStdString()), session_.PresentationMode())));
+        StatusTextFor(DesignUrl(url.toStdString()), book_.PresentationMode())));
 }
 
 void NavigationController::OnSpecialLinkClicked(const QString& url) {

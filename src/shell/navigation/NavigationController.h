@@ -20,20 +20,25 @@
 
 class QWidget;
 
+namespace fw::content {
+class ContentServer;
+}
+
 namespace fw::shell {
 
 class Actions;
 class BrowserHost;
 class BrowserView;
 class CoolBar;
-class EBookSession;
+class PresentedBook;
 class StatusBarPart;
 
 class NavigationController : public QObject {
     Q_OBJECT
 public:
-    NavigationController(QWidget* window, EBookSession& session, BrowserHost& host,
-                         Actions& actions, CoolBar& coolBar, StatusBarPart& statusBar);
+    NavigationController(QWidget* window, const PresentedBook& book,
+                         const content::ContentServer& server, BrowserHost& host, Actions& actions,
+                         CoolBar& coolBar, StatusBarPart& statusBar);
 
     // The decision for one navigation of the main browser.
     NavigationAnswer BeforeNavigate(const QUrl& url, const NavigationSource& source);
@@ -69,7 +74,8 @@ private:
     void OnUrlChanged(const QUrl& url);
 
     QWidget* window_;
-    EBookSession& session_;
+    const PresentedBook& book_;
+    const content::ContentServer& server_;
     BrowserHost& host_;
     Actions& actions_;
     CoolBar& coolBar_;

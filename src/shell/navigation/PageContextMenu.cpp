@@ -5,7 +5,7 @@
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/model/NavigationRules.h"
-#include "shell/session/EBookSession.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/translation/ShellText.h"
 
 #include <QAction>
@@ -16,9 +16,9 @@
 
 namespace fw::shell {
 
-PageContextMenu::PageContextMenu(QWidget* window, const EBookSession& session, BrowserHost& host,
+PageContextMenu::PageContextMenu(QWidget* window, const PresentedBook& book, BrowserHost& host,
                                  Actions& actions)
-    : window_(window), session_(session), host_(host), actions_(actions) {
+    : window_(window), book_(book), host_(host), actions_(actions) {
     connect(&host_, &BrowserHost::ViewCreated, this, &PageContextMenu::Attach);
     if (host_.View()) Attach(host_.View());
 }
@@ -48,7 +48,7 @@ void PageContextMenu::Show(const QPoint& at) {
     };
     const bool copying = actions_.Allowed("mCopy");
     if (request && !request->linkUrl().isEmpty() && copying) {
-        const QString name = LinkName(request->linkUrl().toString(), session_.Tail().SourceRoot);
+        const QString name = LinkName(request->linkUrl().toString(), book_.Tail().SourceRoot);
         QAction* copyLink = menu_->addAction(Folioweaver::tr("复制链接(&L)"));
         copyLink->setObjectName(QStringLiteral("CopyLinkCommand"));
         connect(copyLink, &QAction::triggered, this,

@@ -9,8 +9,8 @@
 // The menu ("PageContextMenu") holds the window's actions of those commands, and its own
 // "CopyLinkCommand".
 
-#include <QObject>
 #include <QMenu>
+#include <QObject>
 #include <QPointer>
 
 class QPoint;
@@ -20,12 +20,12 @@ namespace fw::shell {
 class Actions;
 class BrowserHost;
 class BrowserView;
-class EBookSession;
+class PresentedBook;
 
 class PageContextMenu : public QObject {
     Q_OBJECT
 public:
-    PageContextMenu(QWidget* window, const EBookSession& session, BrowserHost& host,
+    PageContextMenu(QWidget* window, const PresentedBook& book, BrowserHost& host,
                     Actions& actions);
 
     // The menu while it is up; nullptr otherwise.
@@ -38,7 +38,7 @@ private:
     void Show(const QPoint& at);
 
     QWidget* window_;
-    const EBookSession& session_;
+    const PresentedBook& book_;
     BrowserHost& host_;
     Actions& actions_;
     QPointer<QMenu> menu_;

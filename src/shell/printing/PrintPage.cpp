@@ -5,7 +5,7 @@
 #include "shell/browser/BrowserPage.h"
 #include "shell/browser/ContentScheme.h"
 #include "shell/model/NavigationRules.h"
-#include "shell/session/EBookSession.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/translation/ShellText.h"
 
 #include <QEventLoop>
@@ -15,8 +15,10 @@
 
 namespace fw::shell {
 
-PrintPage::PrintPage(QWidget* window, EBookSession& session, BrowserHost& host)
-    : host_(host), job_(window, session) {}
+PrintPage::PrintPage(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                     BrowserHost& host)
+
+    : host_(host), job_(window, book, settings) {}
 
 BrowserPage* PrintPage::Page() {
     if (page_ || !host_.View()) return page_;

@@ -4,8 +4,9 @@
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/dialogs/AboutBox.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
 #include "shell/platform/Prompts.h"
-#include "shell/session/EBookSession.h"
 #include "shell/session/StartupSequence.h"
 #include "shell/translation/ShellText.h"
 
@@ -14,9 +15,9 @@
 
 namespace fw::shell {
 
-SessionCommands::SessionCommands(QWidget* window, EBookSession& session, BrowserHost& host,
-                                 StartupSequence& startup, Actions& actions)
-    : window_(window), session_(session), host_(host), startup_(startup) {
+SessionCommands::SessionCommands(QWidget* window, PresentedBook& book, SettingsStore& settings,
+                                 BrowserHost& host, StartupSequence& startup, Actions& actions)
+    : window_(window), book_(book), settings_(settings), host_(host), startup_(startup) {
     actions.Connect("mOpen", this, [this] { OpenPage(); });
     actions.Connect("mOpenEBook", this, [this] { startup_.InspectEBook(false); });
     actions.Connect("mClose", this, [this] { Close(); });
@@ -28,14 +29,14 @@ void SessionCommands::OpenPage() {
         CurrentPrompts().OpenFileName(window_, Folioweaver::tr("打开 HTML 文件"),
                                       Folioweaver::tr("HTML 文件 (*.htm *.html)"), QString());
     if (chosen.isEmpty()) return;
-    session_.SetCurrentDocument(chosen.toStdString());
-    if (BrowserView* view = host_.View()) view->NavigatePage(session_.CurrentDocument());
+    book_.SetCurrentDocument(chosen.toStdString());
+    if (BrowserView* view = host_.View()) view->NavigatePage(book_.CurrentDocument());
 }
 
 void SessionCommands::Close() {
-    const std::string& eBookKey = session_.Keys().eBookKey;
+    const std::string& eBookKey = book_.Keys().eBookKey;
     if ((QApplication::queryKeyboardModifiers() & Qt::ControlModifier) && !eBookKey.empty())
-        session_.UseSettings(false, [&](Registry& registry) { registry.DeleteKey(eBookKey); });
+        settings_.Use(false, [&](Registry& registry) { registry.DeleteKey(eBookKey); });
     window_->close();
 }
 
@@ -45,8 +46,7 @@ void SessionCommands::About() {
         return;
     }
     AboutBox::Show(window_, reader::BuiltWebHelp(),
-                   session_.PresentationMode() ? QString::fromStdString(session_.Signer())
-                                               : QString());
+                   book_.PresentationMode() ? QString::fromStdString(book_.Signer()) : QString());
 }
 
 } // namespace fw::shell

@@ -13,14 +13,15 @@ namespace fw::shell {
 
 class Actions;
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 class StartupSequence;
 
 class SessionCommands : public QObject {
     Q_OBJECT
 public:
-    SessionCommands(QWidget* window, EBookSession& session, BrowserHost& host,
-                    StartupSequence& startup, Actions& actions);
+    SessionCommands(QWidget* window, PresentedBook& book, SettingsStore& settings,
+                    BrowserHost& host, StartupSequence& startup, Actions& actions);
 
     void OpenPage();
     void Close();
@@ -28,7 +29,8 @@ public:
 
 private:
     QWidget* window_;
-    EBookSession& session_;
+    PresentedBook& book_;
+    SettingsStore& settings_;
     BrowserHost& host_;
     StartupSequence& startup_;
 };

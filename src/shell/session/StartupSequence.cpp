@@ -6,11 +6,13 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/navigation/SessionNavigation.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
+#include "shell/model/WindowServer.h"
+#include "shell/navigation/NamedPage.h"
 #include "shell/platform/EventWait.h"
 #include "shell/platform/Prompts.h"
 #include "shell/platform/SteadyTicks.h"
-#include "shell/session/EBookSession.h"
 #include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/ShellImages.h"
@@ -42,38 +44,38 @@ QString OpenErrorText(const std::exception& error) {
 
 } // namespace
 
-StartupSequence::StartupSequence(QMainWindow* window, EBookSession& session, BrowserHost& host,
-                                 Actions& actions, CoolBar& coolBar, StatusBarPart& statusBar,
-                                 WindowShape& shape)
-    : window_(window), session_(session), host_(host), actions_(actions), coolBar_(coolBar),
-      statusBar_(statusBar), shape_(shape) {}
+StartupSequence::StartupSequence(QMainWindow* window, PresentedBook& book, SettingsStore& settings,
+                                 WindowServer& server, BrowserHost& host, Actions& actions,
+                                 CoolBar& coolBar, StatusBarPart& statusBar, WindowShape& shape)
+    : window_(window), book_(book), settings_(settings), server_(server), host_(host),
+      actions_(actions), coolBar_(coolBar), statusBar_(statusBar), shape_(shape) {}
 
 StartupSequence::~StartupSequence() {
     HideSplash();
 }
 
 void StartupSequence::Create() {
-    const std::string folder = session_.RunningFolder();
+    const std::string folder = book_.Program().Folder();
     if (!folder.empty()) QDir::setCurrent(QString::fromStdString(folder));
     host_.CreateView(false);
-    CheckForEBook(session_.RunningFile());
-    if (session_.PresentationMode()) LoadEarlyOptions();
+    CheckForEBook(book_.Program().file);
+    if (book_.PresentationMode()) LoadEarlyOptions();
 }
 
 void StartupSequence::CheckForEBook(const std::string& path) {
     // An authoring window starts with the cool bar's texture.
-    if (!session_.CheckForEBook(path)) coolBar_.SetTexture(true);
+    if (!book_.DecideMode(path)) coolBar_.SetTexture(true);
 }
 
 void StartupSequence::LoadEarlyOptions() {
     try {
-        session_.LoadEarlyOptions();
+        book_.LoadEarlyOptions();
     } catch (const std::exception& error) {
         // The eBook cannot be opened at all: no window is shown for it.
         FailStart(&error);
         return;
     }
-    if (session_.Options()->Kiosk) shape_.ShapeKioskWindow();
+    if (book_.Options()->Kiosk) shape_.ShapeKioskWindow();
 }
 
 void StartupSequence::FailStart(const std::exception* error) {
@@ -98,10 +100,10 @@ void StartupSequence::FormShow() {
         FailStart(nullptr); // told already
         return;
     }
-    CheckForEBook(session_.RunningFile());
-    if (session_.PresentationMode()) {
+    CheckForEBook(book_.Program().file);
+    if (book_.PresentationMode()) {
         try {
-            OpenEBook(session_.RunningFile());
+            OpenEBook(book_.Program().file);
         } catch (const std::exception& error) {
             QApplication::restoreOverrideCursor();
             FailStart(&error);
@@ -111,17 +113,17 @@ void StartupSequence::FormShow() {
     shape_.SetToolbarCaptions(coolBar_.Captions(), false);
     BrowserView* view = host_.View();
     if (view) view->setFocus();
-    if (!session_.PresentationMode() && !firstShowDone_) {
+    if (!book_.PresentationMode() && !firstShowDone_) {
         firstShowDone_ = true;
         shape_.RestoreInterface();
         // The page named on the command line, else the page open at the last close.
-        std::string last = session_.DocumentArgument();
+        std::string last = book_.Program().DocumentArgument();
         if (last.empty())
-            session_.UseSettings(true, [&](Registry& registry) {
+            settings_.Use(true, [&](Registry& registry) {
                 last = registry.ReadString(std::string(kCompileOptionsKey) + "OpenFile", "Name");
             });
         if (!last.empty()) {
-            session_.SetCurrentDocument(last);
+            book_.SetCurrentDocument(last);
             view->NavigatePage(last);
         }
     }
@@ -133,7 +135,7 @@ void StartupSequence::OpenEBook(const std::string& path) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     LoadCatalog(path);
     statusBar_.ClearProductText();
-    statusBar_.SetSigner(QString::fromStdString(session_.Signer()));
+    statusBar_.SetSigner(QString::fromStdString(book_.Signer()));
     shape_.RestoreInterface();
     shape_.SetToolbarCaptions(coolBar_.Captions(), false);
 
@@ -142,14 +144,14 @@ void StartupSequence::OpenEBook(const std::string& path) {
     // to start at: a page of the eBook, named as the engine's URL (a second window opened
     // by a link), as the author's absolute path, or relative to the source folder, with a
     // query and fragment for the page's script.
-    const EBookTail& tail = session_.Tail();
+    const EBookTail& tail = book_.Tail();
     const std::string home = tail.SourceRoot + "/" + tail.HomePage;
-    session_.SetCurrentDocument(home);
+    book_.SetCurrentDocument(home);
     std::string first;
     if (const std::string argument = StartArgument(); !argument.empty()) {
         const content::StartPage start =
             content::ResolveStartPage(argument, tail.SourceRoot, [this](std::string_view name) {
-                return session_.Catalog().Find(FoldCase(name)) != nullptr;
+                return book_.Catalog().Find(FoldCase(name)) != nullptr;
             });
         first = start.document.empty() ? std::string() : start.navigation;
     }
@@ -160,7 +162,7 @@ void StartupSequence::OpenEBook(const std::string& path) {
     if (!first.empty())
         view->NavigatePage(first);
     else
-        ShowNamedPage(*view, session_, home);
+        ShowNamedPage(*view, book_, home);
     QApplication::restoreOverrideCursor();
     view->WaitUntilIdle();
 
@@ -171,15 +173,15 @@ void StartupSequence::OpenEBook(const std::string& path) {
 }
 
 void StartupSequence::LoadCatalog(const std::string& path) {
-    session_.LoadEBook(path);
+    book_.Present(path);
     if (dumpFileList_) DumpFileList();
-    const EBookTail& tail = session_.Tail();
+    const EBookTail& tail = book_.Tail();
     if (!tail.SplashFile.empty()) ShowSplash();
     // The interface translation, between the catalog's strings and the options record.
     emit TranslationDue();
     if (!tail.LogoFile.empty()) coolBar_.LoadLogo(StoredPicture(tail.LogoFile));
     // A kiosk window takes the splash down before its first page is asked for.
-    if (session_.Kiosk() && splash_) {
+    if (book_.Kiosk() && splash_) {
         WaitForSplash();
         HideSplash();
     }
@@ -187,22 +189,22 @@ void StartupSequence::LoadCatalog(const std::string& path) {
 }
 
 void StartupSequence::ApplyOptions() {
-    const TCompilerOptions& o = *session_.Options();
+    const TCompilerOptions& o = *book_.Options();
     host_.ApplyOptions(o.NoScrollBars, !o.AllowContextMenu, o.Kiosk);
     actions_.ApplyPermissions();
-    session_.ServeEBook();
+    server_.ServeBook();
     shape_.ApplyOptions();
 }
 
 QImage StartupSequence::StoredPicture(const std::string& name) const {
-    std::optional<std::vector<uint8_t>> bytes = session_.ReadStoredFile(name);
+    std::optional<std::vector<uint8_t>> bytes = book_.ReadStoredFile(name);
     return bytes ? DecodeStoredBitmap(*bytes) : QImage();
 }
 
 void StartupSequence::ShowSplash() {
     // A document named on the command line comes without the splash.
     if (!StartArgument().empty()) return;
-    QImage picture = StoredPicture(session_.Tail().SplashFile);
+    QImage picture = StoredPicture(book_.Tail().SplashFile);
     if (picture.isNull()) return;
     splash_ = new SplashWindow(picture);
     splash_->move(-splash_->width(), -splash_->height());
@@ -216,13 +218,13 @@ void StartupSequence::ShowSplash() {
 }
 
 std::string StartupSequence::StartArgument() const {
-    return session_.EBookPath() == session_.RunningFile() ? session_.DocumentArgument()
-                                                          : std::string();
+    return book_.EBookPath() == book_.Program().file ? book_.Program().DocumentArgument()
+                                                     : std::string();
 }
 
 void StartupSequence::WaitForSplash() {
     // At least the eBook's splash time since the splash appeared, unless it went before.
-    const long long left = session_.Tail().SplashMilliseconds - (SteadyTicks() - splashStartTick_);
+    const long long left = book_.Tail().SplashMilliseconds - (SteadyTicks() - splashStartTick_);
     WaitFor(left + 1, [this] { return !splash_ || !splash_->isVisible(); });
 }
 
@@ -237,7 +239,7 @@ void StartupSequence::DumpFileList() const {
     QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     QFile list(QDir(home).filePath(QStringLiteral("Folioweaver File List.txt")));
     if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
-    for (const auto& entry : session_.Catalog()) {
+    for (const auto& entry : book_.Catalog()) {
         list.write(entry.Name.data(), qint64(entry.Name.size()));
         list.write("\n");
     }
@@ -250,22 +252,22 @@ void StartupSequence::InspectEBook(bool listFiles) {
     const std::string path = chosen.toStdString();
     std::shared_ptr<const ReadOnlyFile> file;
     try {
-        file = session_.EBookFileFor(path);
+        file = book_.OpenFile(path);
     } catch (const FormatError&) {
     }
     if (!file || !fw::CheckForEBook(*file)) {
         CurrentPrompts().Message(window_, Folioweaver::tr("%1 is not an eBook.").arg(chosen));
         return;
     }
-    const bool wasPresenting = session_.PresentationMode();
-    session_.SetPresentationMode(true);
+    const bool wasPresenting = book_.PresentationMode();
+    book_.SetPresentationMode(true);
     dumpFileList_ = listFiles;
     try {
         OpenEBook(path);
     } catch (const std::exception& error) {
         // A damaged eBook is told, and this window stays as it was.
         QApplication::restoreOverrideCursor();
-        session_.SetPresentationMode(wasPresenting);
+        book_.SetPresentationMode(wasPresenting);
         dumpFileList_ = false;
         CurrentPrompts().Error(window_, OpenErrorText(error));
     }

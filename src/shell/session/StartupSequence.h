@@ -25,7 +25,9 @@ namespace fw::shell {
 class Actions;
 class BrowserHost;
 class CoolBar;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
+class WindowServer;
 class SplashWindow;
 class StatusBarPart;
 class WindowShape;
@@ -33,8 +35,9 @@ class WindowShape;
 class StartupSequence : public QObject {
     Q_OBJECT
 public:
-    StartupSequence(QMainWindow* window, EBookSession& session, BrowserHost& host, Actions& actions,
-                    CoolBar& coolBar, StatusBarPart& statusBar, WindowShape& shape);
+    StartupSequence(QMainWindow* window, PresentedBook& book, SettingsStore& settings,
+                    WindowServer& server, BrowserHost& host, Actions& actions, CoolBar& coolBar,
+                    StatusBarPart& statusBar, WindowShape& shape);
     ~StartupSequence() override;
 
     // The start while the window is made.
@@ -79,7 +82,9 @@ private:
     void FailStart(const std::exception* error);
 
     QMainWindow* window_;
-    EBookSession& session_;
+    PresentedBook& book_;
+    SettingsStore& settings_;
+    WindowServer& server_;
     BrowserHost& host_;
     Actions& actions_;
     CoolBar& coolBar_;

@@ -4,7 +4,7 @@
 #include "core/StoredName.h"
 #include "reader/Translation.h"
 #include "shell/explorer/SearchPane.h"
-#include "shell/session/EBookSession.h"
+#include "shell/model/PresentedBook.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -97,13 +97,13 @@ WindowControls FindControls(QObject* window) {
 
 } // namespace
 
-InterfaceTranslation::InterfaceTranslation(QObject* window, EBookSession& session)
-    : window_(window), session_(session) {}
+InterfaceTranslation::InterfaceTranslation(QObject* window, const PresentedBook& book)
+    : window_(window), book_(book) {}
 
 void InterfaceTranslation::ApplyTranslation() {
-    if (!session_.PresentationMode()) return;
+    if (!book_.PresentationMode()) return;
     Restore();
-    const reader::LoadedTranslation loaded = reader::LoadTranslation(session_.TranslationBlock());
+    const reader::LoadedTranslation loaded = reader::LoadTranslation(book_.TranslationBlock());
     if (!loaded.problem.empty()) qCWarning(lcTranslation).noquote() << ForLog(loaded.problem);
     if (!loaded.file) return;
     const WindowControls controls = FindControls(window_);

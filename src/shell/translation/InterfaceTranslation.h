@@ -34,13 +34,13 @@ struct TranslationPlan;
 
 namespace fw::shell {
 
-class EBookSession;
+class PresentedBook;
 class SearchPane;
 
 class InterfaceTranslation : public QObject {
     Q_OBJECT
 public:
-    InterfaceTranslation(QObject* window, EBookSession& session);
+    InterfaceTranslation(QObject* window, const PresentedBook& book);
 
     // Applies the translation of the eBook the session presents (nothing in authoring
     // mode, or when the eBook has none, after putting back what an earlier one changed).
@@ -60,7 +60,7 @@ private:
     void Remember(QObject* control, bool hint, const QString& before);
 
     QObject* window_;
-    EBookSession& session_;
+    const PresentedBook& book_;
     std::vector<Replaced> replaced_;
     QPointer<SearchPane> scopeChanged_; // the pane whose scope list a translation changed
 };

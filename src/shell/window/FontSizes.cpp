@@ -4,7 +4,8 @@
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/model/InterfaceState.h"
-#include "shell/session/EBookSession.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
 #include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/WindowShape.h"
@@ -45,9 +46,9 @@ double FontSizes::ZoomOf(int level) {
     return level >= 0 && level < int(kZoom.size()) ? kZoom[size_t(level)] : 1.0;
 }
 
-FontSizes::FontSizes(QWidget* window, EBookSession& session, BrowserHost& host, Actions& actions,
-                     CoolBar& coolBar, WindowShape& shape)
-    : session_(session), host_(host), coolBar_(coolBar), shape_(shape) {
+FontSizes::FontSizes(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                     BrowserHost& host, Actions& actions, CoolBar& coolBar, WindowShape& shape)
+    : book_(book), settings_(settings), host_(host), coolBar_(coolBar), shape_(shape) {
     popup_ = new QMenu(window);
     popup_->setObjectName(QStringLiteral("FontPopupMenu"));
     for (const LevelItem& item : kItems) {
@@ -85,11 +86,10 @@ void FontSizes::Attach(BrowserView* view) {
 
 void FontSizes::RestoreSaved() {
     restored_ = true;
-    const std::string key = session_.InterfaceKey();
+    const std::string key = book_.InterfaceKey();
     if (key.empty()) return;
     InterfaceState saved;
-    if (!session_.UseSettings(true, [&](Registry& r) { saved = InterfaceState::Load(r, key); }))
-        return;
+    if (!settings_.Use(true, [&](Registry& r) { saved = InterfaceState::Load(r, key); })) return;
     if (saved.fontSize) level_ = *saved.fontSize;
 }
 

@@ -19,14 +19,15 @@ class Actions;
 class BrowserHost;
 class BrowserView;
 class CoolBar;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 class WindowShape;
 
 class FontSizes : public QObject {
     Q_OBJECT
 public:
-    FontSizes(QWidget* window, EBookSession& session, BrowserHost& host, Actions& actions,
-              CoolBar& coolBar, WindowShape& shape);
+    FontSizes(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+              BrowserHost& host, Actions& actions, CoolBar& coolBar, WindowShape& shape);
 
     // The reader's choice: the page zoomed to `level` (0 to 4, others are no level), saved.
     // Nothing without a document.
@@ -43,7 +44,8 @@ private:
     void Apply();
     void RestoreSaved();
 
-    EBookSession& session_;
+    const PresentedBook& book_;
+    SettingsStore& settings_;
     BrowserHost& host_;
     CoolBar& coolBar_;
     WindowShape& shape_;

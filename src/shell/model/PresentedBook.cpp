@@ -1,23 +1,21 @@
-#include "shell/session/EBookSession.h"
+#include "shell/model/PresentedBook.h"
 
 #include "compress/TCompress.h"
 #include "content/StoredFiles.h"
 #include "core/CaseFold.h"
-#include "core/PathOps.h"
 
 #include <utility>
 
 namespace fw::shell {
 
-EBookSession::EBookSession(std::string runningFile, std::vector<std::string> arguments)
-    : runningFile_(std::move(runningFile)), arguments_(std::move(arguments)) {
+PresentedBook::PresentedBook(RunningProgram program) : program_(std::move(program)) {
     StartSignatureCheck();
 }
 
-void EBookSession::StartSignatureCheck() {
+void PresentedBook::StartSignatureCheck() {
     std::shared_ptr<const ReadOnlyFile> file;
     try {
-        file = EBookFileFor(runningFile_);
+        file = OpenFile(program_.file);
     } catch (const FormatError&) {
         return; // no eBook: told by the start, if it matters
     }
@@ -36,16 +34,8 @@ void EBookSession::StartSignatureCheck() {
     });
 }
 
-std::string EBookSession::RunningFolder() const {
-    return std::string(FolderPart(runningFile_));
-}
-
-std::string EBookSession::DocumentArgument() const {
-    return arguments_.empty() ? std::string() : arguments_.front();
-}
-
-std::shared_ptr<const ReadOnlyFile> EBookSession::EBookFileFor(const std::string& path) {
-    if (path == runningFile_) {
+std::shared_ptr<const ReadOnlyFile> PresentedBook::OpenFile(const std::string& path) {
+    if (path == program_.file) {
         if (!runningEBook_) runningEBook_ = ReadOnlyFile::Open(path);
         return runningEBook_;
     }
@@ -53,10 +43,10 @@ std::shared_ptr<const ReadOnlyFile> EBookSession::EBookFileFor(const std::string
     return otherEBook_;
 }
 
-bool EBookSession::CheckForEBook(const std::string& path) {
+bool PresentedBook::DecideMode(const std::string& path) {
     std::shared_ptr<const ReadOnlyFile> file;
     try {
-        file = EBookFileFor(path);
+        file = OpenFile(path);
     } catch (const FormatError&) {
         // A file that cannot be opened is no eBook.
     }
@@ -71,7 +61,7 @@ bool EBookSession::CheckForEBook(const std::string& path) {
     return presentationMode_;
 }
 
-void EBookSession::LoadEarlyOptions() {
+void PresentedBook::LoadEarlyOptions() {
     earlyContents_.reset();
     EBookContents contents = fw::LoadEBook(eBookFile_);
     tail_.SplashMilliseconds = contents.Tail.SplashMilliseconds;
@@ -79,12 +69,12 @@ void EBookSession::LoadEarlyOptions() {
     earlyContents_ = std::move(contents);
 }
 
-void EBookSession::LoadEBook(const std::string& path) {
+void PresentedBook::Present(const std::string& path) {
     // The running file was read at creation already; another eBook is read now, through
     // the file opened for it.
     std::optional<EBookContents> early = std::exchange(earlyContents_, std::nullopt);
-    std::shared_ptr<const ReadOnlyFile> file = EBookFileFor(path);
-    const bool running = path == runningFile_;
+    std::shared_ptr<const ReadOnlyFile> file = OpenFile(path);
+    const bool running = path == program_.file;
     EBookContents contents = early && running ? std::move(*early) : fw::LoadEBook(file);
     std::future<SignatureCheck> pending = std::move(earlySignature_);
     const SignatureCheck signature =
@@ -102,7 +92,7 @@ void EBookSession::LoadEBook(const std::string& path) {
     keys_ = BuildEBookKeys(eBookId_);
 }
 
-std::optional<std::vector<uint8_t>> EBookSession::ReadStoredFile(std::string_view name) const {
+std::optional<std::vector<uint8_t>> PresentedBook::ReadStoredFile(std::string_view name) const {
     const StoredFileEntry* entry = catalog_->Find(FoldCase(name));
     if (!entry || !eBookFile_) return std::nullopt;
     try {
@@ -113,46 +103,15 @@ std::optional<std::vector<uint8_t>> EBookSession::ReadStoredFile(std::string_vie
     }
 }
 
-void EBookSession::SetCurrentDocument(std::string path) {
-    currentDocument_ = std::move(path);
-    server_.SetCurrentDocument(currentDocument_);
-}
-
-void EBookSession::ServeEBook() {
-    if (!options_ || !eBookFile_) return;
-    content::EBookSource source;
-    source.file = eBookFile_;
-    source.catalog = catalog_;
-    source.sourceRoot = tail_.SourceRoot;
-    source.ebookFolder = std::string(FolderPart(eBookPath_));
-    source.allowExternal = options_->AllowExternal;
-    source.cache = &cache_;
-    server_.ServeEBook(std::move(source));
-    cache_.Configure(options_->CacheSlots, options_->CacheSlotSize);
-}
-
-std::string EBookSession::CacheStatistics() const {
-    return "Cache Statistics:\r\nHits " + std::to_string(cache_.Hits()) + " Misses " +
-           std::to_string(cache_.Misses()) + "\r\n" + std::to_string(cache_.SlotCount()) +
-           " Slots of " + std::to_string(cache_.SlotSize()) + " bytes";
-}
-
-bool EBookSession::UseSettings(bool reading, const std::function<void(Registry&)>& work) {
-    if (settingsSetAside_) return false;
-    try {
-        work(registry_);
-        return true;
-    } catch (const ERegistryError& error) {
-        settingsSetAside_ = true;
-        if (settingsFailure_) settingsFailure_(reading, error.what());
-        return false;
-    }
-}
-
-std::string EBookSession::InterfaceKey() const {
+std::string PresentedBook::InterfaceKey() const {
     if (presentationMode_) return keys_.interfaceKey;
     // Authoring mode has no eBook identifier; its window keeps its state here.
     return std::string(kCompileOptionsKey) + "Interface";
+}
+
+void PresentedBook::SetCurrentDocument(std::string path) {
+    currentDocument_ = std::move(path);
+    if (currentDocumentChanged_) currentDocumentChanged_(currentDocument_);
 }
 
 } // namespace fw::shell
