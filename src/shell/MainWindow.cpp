@@ -27,9 +27,9 @@
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintCommands.h"
 #include "shell/printing/PrintPage.h"
-#include "shell/session/SessionCommands.h"
-#include "shell/session/StartupSequence.h"
-#include "shell/translation/InterfaceTranslation.h"
+#include "shell/startup/InterfaceTranslation.h"
+#include "shell/startup/SessionCommands.h"
+#include "shell/startup/StartupSequence.h"
 #include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/FontSizes.h"
@@ -103,7 +103,10 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     sessionCommands_ =
         std::make_unique<SessionCommands>(this, *book_, *settings_, *host_, *startup_, *actions_);
     authoring_ = std::make_unique<AuthoringPart>(this, *book_, *settings_, server_->Server(),
-                                                 *host_, *actions_, *startup_);
+                                                 *host_, *actions_);
+    // The start has restored the last page (or the page named on the command line).
+    connect(startup_.get(), &StartupSequence::FormShown, authoring_.get(),
+            &AuthoringPart::PageMayHaveChanged);
     readerHelp_ = std::make_unique<ReaderHelp>(this, *book_, *host_, *actions_, *statusBar_);
     translation_ = std::make_unique<InterfaceTranslation>(this, *book_);
     connect(startup_.get(), &StartupSequence::TranslationDue, translation_.get(),

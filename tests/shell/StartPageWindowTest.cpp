@@ -4,7 +4,7 @@
 
 #include "shell/MainWindow.h"
 #include "shell/model/PresentedBook.h"
-#include "shell/session/StartupSequence.h"
+#include "shell/startup/StartupSequence.h"
 
 #include <QDir>
 #include <QFile>

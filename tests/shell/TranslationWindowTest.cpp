@@ -11,7 +11,7 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/explorer/SearchPane.h"
 #include "shell/model/PresentedBook.h"
-#include "shell/translation/InterfaceTranslation.h"
+#include "shell/startup/InterfaceTranslation.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/WindowRules.h"
-#include "shell/session/StartupSequence.h"
+#include "shell/startup/StartupSequence.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/WindowShape.h"
 

@@ -15,16 +15,13 @@
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
 
-#include "shell/session/StartupSequence.h"
-
 #include <QAction>
 #include <QMenu>
 
 namespace fw::shell {
 
 AuthoringPart::AuthoringPart(QWidget* window, const PresentedBook& book, SettingsStore& settings,
-                             content::ContentServer& server, BrowserHost& host, Actions& actions,
-                             StartupSequence& startup)
+                             content::ContentServer& server, BrowserHost& host, Actions& actions)
     : window_(window), book_(book), settings_(settings), server_(server), host_(host),
       actions_(actions), help_(std::make_unique<HelpCommands>(book, host, actions)),
       options_(std::make_unique<OptionsDialogPart>(window, book, settings, actions)),
@@ -39,8 +36,6 @@ AuthoringPart::AuthoringPart(QWidget* window, const PresentedBook& book, Setting
     connect(compile_.get(), &CompileCommand::Finished, this, &AuthoringPart::UpdateItems);
     connect(compile_.get(), &CompileCommand::Reported, this, &AuthoringPart::ShowReport);
 
-    // The start has restored the last page (or the page named on the command line).
-    connect(&startup, &StartupSequence::FormShown, this, &AuthoringPart::PageMayHaveChanged);
     // Connected after the session's own open command, so this runs once the new page is
     // the current document, before its first request reaches the server.
     actions.Connect("mOpen", this, [this] { PageMayHaveChanged(); });

@@ -36,14 +36,12 @@ class SettingsStore;
 class HelpCommands;
 class OptionsDialogPart;
 class ProfileCommands;
-class StartupSequence;
 
 class AuthoringPart : public QObject {
     Q_OBJECT
 public:
     AuthoringPart(QWidget* window, const PresentedBook& book, SettingsStore& settings,
-                  content::ContentServer& server, BrowserHost& host, Actions& actions,
-                  StartupSequence& startup);
+                  content::ContentServer& server, BrowserHost& host, Actions& actions);
     ~AuthoringPart() override;
 
     OptionsDialogPart& Options() const { return *options_; }
@@ -57,9 +55,11 @@ public:
     void UpdatePreviewFolders();
     // The compile and options items for the page being previewed now.
     void UpdateItems();
+    // The page previewed may be another one now (the window has shown the last page, or
+    // the page named on the command line): its preview folders and the items follow.
+    void PageMayHaveChanged();
 
 private:
-    void PageMayHaveChanged();
     void ShowReport();
 
     QWidget* window_;

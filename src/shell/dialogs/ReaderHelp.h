@@ -7,7 +7,7 @@
 //   in the window, a file beside the eBook is opened with the desktop's handler, and
 //   outside an eBook a message says that the command works only there; a help file that
 //   is neither is noted on the status line.
-// The about command (mAbout) is the session's (session/SessionCommands): with Ctrl held it
+// The about command (mAbout) is the session's (startup/SessionCommands): with Ctrl held it
 // inspects another eBook, otherwise it opens the AboutBox.
 
 #include "reader/HelpCommands.h"

@@ -1,4 +1,4 @@
-#include "shell/translation/InterfaceTranslation.h"
+#include "shell/startup/InterfaceTranslation.h"
 
 #include "core/Messages.h"
 #include "core/StoredName.h"

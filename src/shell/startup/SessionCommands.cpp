@@ -1,4 +1,4 @@
-#include "shell/session/SessionCommands.h"
+#include "shell/startup/SessionCommands.h"
 
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
@@ -7,7 +7,7 @@
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
 #include "shell/platform/Prompts.h"
-#include "shell/session/StartupSequence.h"
+#include "shell/startup/StartupSequence.h"
 #include "shell/translation/ShellText.h"
 
 #include <QApplication>

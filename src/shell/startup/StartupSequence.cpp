@@ -1,4 +1,4 @@
-#include "shell/session/StartupSequence.h"
+#include "shell/startup/StartupSequence.h"
 
 #include "content/StartPage.h"
 #include "core/CaseFold.h"
