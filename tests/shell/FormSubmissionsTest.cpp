@@ -15,8 +15,8 @@
 #include "shell/browser/PageBridge.h"
 #include "shell/dialogs/SendingDialog.h"
 #include "shell/forms/FormSubmissions.h"
+#include "shell/language/InterfaceLanguage.h"
 #include "shell/model/PresentedBook.h"
-#include "shell/translation/InterfaceLanguage.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

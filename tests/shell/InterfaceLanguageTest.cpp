@@ -8,11 +8,11 @@
 #include "compress/TCompress.h"
 #include "reader/HelpCommands.h"
 #include "shell/MainWindow.h"
+#include "shell/language/InterfaceLanguage.h"
+#include "shell/language/PlainTexts.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/CommandTable.h"
 #include "shell/model/PresentedBook.h"
-#include "shell/translation/InterfaceLanguage.h"
-#include "shell/translation/PlainTexts.h"
-#include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 
 #include <QFontMetrics>

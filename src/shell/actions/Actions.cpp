@@ -1,8 +1,8 @@
 #include "shell/actions/Actions.h"
 
+#include "shell/language/ShellText.h"
 #include "shell/model/CommandTable.h"
 #include "shell/model/PresentedBook.h"
-#include "shell/translation/ShellText.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -8,12 +8,12 @@
 #include "shell/authoring/OptionsDialogPart.h"
 #include "shell/authoring/PageSettings.h"
 #include "shell/authoring/ProgressDialog.h"
+#include "shell/language/PlainTexts.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
-#include "shell/translation/PlainTexts.h"
-#include "shell/translation/ShellText.h"
 
 #include <QFileInfo>
 #include <QStringList>

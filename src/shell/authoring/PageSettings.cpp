@@ -2,9 +2,9 @@
 
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/SettingsStore.h"
 #include "shell/platform/Prompts.h"
-#include "shell/translation/ShellText.h"
 
 #include <filesystem>
 

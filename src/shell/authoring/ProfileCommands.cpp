@@ -4,10 +4,10 @@
 #include "core/Registry.h"
 #include "shell/actions/Actions.h"
 #include "shell/authoring/PageSettings.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
 #include "shell/platform/Prompts.h"
-#include "shell/translation/ShellText.h"
 
 #include <QAction>
 #include <QApplication>

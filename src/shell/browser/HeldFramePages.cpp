@@ -1,8 +1,8 @@
 #include "shell/browser/HeldFramePages.h"
 
 #include "content/ContentUrl.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/NavigationRules.h"
-#include "shell/translation/ShellText.h"
 
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>

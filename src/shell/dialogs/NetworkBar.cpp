@@ -5,9 +5,9 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/browser/ContentScheme.h"
 #include "shell/browser/PageConfinement.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
-#include "shell/translation/ShellText.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

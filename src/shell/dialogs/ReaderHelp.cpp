@@ -5,10 +5,10 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/language/PlainTexts.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
-#include "shell/translation/PlainTexts.h"
 #include "shell/window/StatusBarPart.h"
 
 #include <QUrl>

@@ -1,8 +1,8 @@
 #include "shell/dialogs/SendingDialog.h"
 
+#include "shell/language/ShellText.h"
 #include "shell/platform/EventWait.h"
 #include "shell/platform/Prompts.h"
-#include "shell/translation/ShellText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

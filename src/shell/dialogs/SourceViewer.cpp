@@ -6,9 +6,9 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/platform/Prompts.h"
-#include "shell/translation/ShellText.h"
 
 #include <QDialog>
 #include <QFontDatabase>

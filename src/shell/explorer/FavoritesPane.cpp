@@ -7,9 +7,9 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/explorer/KeptLocation.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
-#include "shell/translation/ShellText.h"
 #include "shell/window/StatusBarPart.h"
 
 #include <QAction>

@@ -4,9 +4,9 @@
 #include "reader/Locations.h"
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/explorer/KeptLocation.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/navigation/NavigationController.h"
-#include "shell/translation/ShellText.h"
 #include "shell/window/StatusBarPart.h"
 
 #include <QKeyEvent>

@@ -6,11 +6,11 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/explorer/ResultTab.h"
 #include "shell/explorer/SearchWorker.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/BookNavigation.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/navigation/NamedPage.h"
 #include "shell/platform/Prompts.h"
-#include "shell/translation/ShellText.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "shell/forms/MailCommands.h"
 
 #include "shell/actions/Actions.h"
+#include "shell/language/ShellText.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
-#include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 
 #include <QAction>

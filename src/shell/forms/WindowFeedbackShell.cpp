@@ -6,13 +6,13 @@
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/dialogs/SendingDialog.h"
+#include "shell/language/PlainTexts.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
 #include "shell/navigation/NamedPage.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintPage.h"
-#include "shell/translation/PlainTexts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,7 +39,7 @@ WindowFeedbackShell::WindowFeedbackShell(QWidget* window, const PresentedBook& b
     : window_(window), book_(book), settings_(settings), host_(host), printPage_(printPage) {}
 
 // The form actions' messages are the plain layer's: those marked for translation are shown
-// in the interface's language (translation/PlainTexts).
+// in the interface's language (language/PlainTexts).
 void WindowFeedbackShell::ShowMessage(const std::string& text) {
     CurrentPrompts().Message(window_, PlainText(text));
 }

@@ -4,9 +4,9 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/NavigationRules.h"
 #include "shell/model/PresentedBook.h"
-#include "shell/translation/ShellText.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,11 +3,11 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintLayout.h"
-#include "shell/translation/ShellText.h"
 
 #include <QPrinter>
 

@@ -1,10 +1,10 @@
 #include "shell/printing/PrintJob.h"
 
+#include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintLayout.h"
-#include "shell/translation/ShellText.h"
 
 #include <QPointer>
 #include <QPrinter>

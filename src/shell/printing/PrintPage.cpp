@@ -4,9 +4,9 @@
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserPage.h"
 #include "shell/browser/ContentScheme.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/NavigationRules.h"
 #include "shell/model/PresentedBook.h"
-#include "shell/translation/ShellText.h"
 
 #include <QEventLoop>
 #include <QUrl>

@@ -4,11 +4,11 @@
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/dialogs/AboutBox.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
 #include "shell/platform/Prompts.h"
 #include "shell/startup/StartupSequence.h"
-#include "shell/translation/ShellText.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "shell/window/CoolBar.h"
 
 #include "shell/actions/Actions.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/WindowRules.h"
-#include "shell/translation/ShellText.h"
 #include "shell/window/MainMenu.h"
 #include "shell/window/ShellImages.h"
 

@@ -3,10 +3,10 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/InterfaceState.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
-#include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/WindowShape.h"
 

@@ -1,8 +1,8 @@
 #include "shell/window/MainMenu.h"
 
 #include "shell/actions/Actions.h"
+#include "shell/language/ShellText.h"
 #include "shell/model/CommandTable.h"
-#include "shell/translation/ShellText.h"
 
 #include <QMenu>
 

@@ -1,7 +1,7 @@
 #include "shell/window/StatusBarPart.h"
 
+#include "shell/language/ShellText.h"
 #include "shell/model/WindowRules.h"
-#include "shell/translation/ShellText.h"
 #include "shell/window/ProgressPanel.h"
 
 #include <QEvent>

@@ -1,10 +1,10 @@
-#include "shell/translation/PlainTexts.h"
+#include "shell/language/PlainTexts.h"
 
 #include "authoring/Driver.h"
 #include "authoring/EBookWriter.h"
 #include "feedback/SmtpMail.h"
 #include "reader/HelpCommands.h"
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "shell/translation/InterfaceLanguage.h"
+#include "shell/language/InterfaceLanguage.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

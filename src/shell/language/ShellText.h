@@ -4,10 +4,10 @@
 // context, "Folioweaver": through Folioweaver::tr at the point of display, and marked
 // with QT_TRANSLATE_NOOP("Folioweaver", ...) where a table holds it, so that lupdate finds
 // every one of them for translations/folioweaver_en.ts. Which translation (if any) is
-// installed is decided once at start (translation/InterfaceLanguage).
+// installed is decided once at start (language/InterfaceLanguage).
 //
 // Texts defined in the plain layers (which know nothing of Qt) are translated where the
-// shell shows them; translation/PlainTexts marks them for lupdate.
+// shell shows them; language/PlainTexts marks them for lupdate.
 
 #include <QCoreApplication>
 
