@@ -13,8 +13,8 @@
 #include "feedback/FeedbackTestSupport.h"
 #include "feedback/SmtpMail.h"
 #include "shell/browser/PageBridge.h"
-#include "shell/dialogs/SendingDialog.h"
 #include "shell/forms/FormSubmissions.h"
+#include "shell/forms/SendingDialog.h"
 #include "shell/language/InterfaceLanguage.h"
 #include "shell/model/PresentedBook.h"
 

@@ -9,8 +9,8 @@
 #include "core/TempFiles.h"
 #include "shell/MainWindow.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/browsing/NavigationController.h"
 #include "shell/model/PresentedBook.h"
-#include "shell/navigation/NavigationController.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -3,11 +3,11 @@
 #include "PageTestSupport.h"
 
 #include "core/Registry.h"
+#include "shell/browsing/FontSizes.h"
+#include "shell/browsing/PageContextMenu.h"
 #include "shell/dialogs/FindBar.h"
 #include "shell/dialogs/SourceViewer.h"
 #include "shell/model/PresentedBook.h"
-#include "shell/navigation/PageContextMenu.h"
-#include "shell/window/FontSizes.h"
 
 #include <QClipboard>
 #include <QDialog>

@@ -8,12 +8,12 @@
 #include "shell/authoring/CompileReportDialog.h"
 #include "shell/authoring/HelpCommands.h"
 #include "shell/authoring/OptionsDialogPart.h"
-#include "shell/authoring/PageSettings.h"
 #include "shell/authoring/ProfileCommands.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
+#include "shell/model/StoredPageOptions.h"
 
 #include <QAction>
 #include <QMenu>
@@ -86,8 +86,7 @@ void AuthoringPart::UpdatePreviewFolders() {
     if (!folders.page.empty()) {
         // The folders a compile of the page would add: its stored folder list.
         authoring::TOptionsModel stored;
-        const std::string key = PageKey(folders.page);
-        settings_.Use(true, [&](Registry& registry) { stored.LoadDialog(registry, key); });
+        LoadPageOptions(settings_, folders.page, stored);
         folders.extra = stored.DirList();
     }
     previewedPage_ = folders.page;

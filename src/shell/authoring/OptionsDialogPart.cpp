@@ -5,6 +5,7 @@
 #include "shell/authoring/PageSettings.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
+#include "shell/model/StoredPageOptions.h"
 #include "shell/platform/Prompts.h"
 
 namespace fw::shell {

@@ -1,19 +1,11 @@
 #include "shell/authoring/PageSettings.h"
 
 #include "core/Registry.h"
-#include "core/RegistryKeys.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/SettingsStore.h"
 #include "shell/platform/Prompts.h"
 
-#include <filesystem>
-
 namespace fw::shell {
-
-std::string PageKey(const std::string& page) {
-    // As PrepareCompile names the page it compiles.
-    return ProfileKey(std::filesystem::absolute(page).lexically_normal().string());
-}
 
 bool WithPageSettings(SettingsStore& settings, QWidget* parent,
                       const std::function<void(Registry&)>& work) {

@@ -1,6 +1,6 @@
 #pragma once
-// The settings of the page being authored: its key in the Registry, named as a compile
-// names it, and the window's way to work on them with failures told to the author.
+// The settings of the page being authored: the window's way to work on them with failures
+// told to the author (the page's key: model/StoredPageOptions).
 
 #include <functional>
 #include <string>
@@ -14,10 +14,6 @@ class Registry;
 namespace fw::shell {
 
 class SettingsStore;
-
-// The page's profile key (ProfileKey of its absolute, normalised path), the key the
-// options dialog, profiles and `folioweaver compile` use for it.
-std::string PageKey(const std::string& page);
 
 // Runs work on the window's settings store. A store that cannot be read or written is
 // told in an error box naming the file and the fault (and set aside as

@@ -7,6 +7,7 @@
 #include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
+#include "shell/model/StoredPageOptions.h"
 #include "shell/platform/Prompts.h"
 
 #include <QAction>

@@ -2,11 +2,11 @@
 
 #include "content/ContentServer.h"
 #include "reader/Locations.h"
+#include "shell/browsing/NavigationController.h"
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/explorer/KeptLocation.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
-#include "shell/navigation/NavigationController.h"
 #include "shell/window/StatusBarPart.h"
 
 #include <QKeyEvent>

@@ -4,12 +4,12 @@
 #include "search/SavedSearch.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/browsing/NamedPage.h"
 #include "shell/explorer/ResultTab.h"
 #include "shell/explorer/SearchWorker.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/BookNavigation.h"
 #include "shell/model/PresentedBook.h"
-#include "shell/navigation/NamedPage.h"
 #include "shell/platform/Prompts.h"
 
 #include <QAction>

@@ -3,9 +3,9 @@
 #include "feedback/FormAction.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/browsing/NamedPage.h"
 #include "shell/model/NavigationRules.h"
 #include "shell/model/PresentedBook.h"
-#include "shell/navigation/NamedPage.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -2,14 +2,14 @@
 
 #include "authoring/OptionsModel.h"
 #include "feedback/MailProgram.h"
-#include "shell/authoring/PageSettings.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/dialogs/SendingDialog.h"
+#include "shell/browsing/NamedPage.h"
+#include "shell/forms/SendingDialog.h"
 #include "shell/language/PlainTexts.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
-#include "shell/navigation/NamedPage.h"
+#include "shell/model/StoredPageOptions.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintPage.h"
@@ -97,10 +97,7 @@ TCompilerOptions WindowFeedbackShell::CurrentOptions() {
     // feedback options apply in the preview.
     authoring::TOptionsModel model;
     const std::string page = book_.CurrentDocument();
-    if (!page.empty()) {
-        const std::string key = PageKey(page);
-        settings_.Use(true, [&](Registry& registry) { model.LoadDialog(registry, key); });
-    }
+    if (!page.empty()) LoadPageOptions(settings_, page, model);
     return model.BuildOptions();
 }
 

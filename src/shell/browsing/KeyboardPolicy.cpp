@@ -1,4 +1,4 @@
-#include "shell/navigation/KeyboardPolicy.h"
+#include "shell/browsing/KeyboardPolicy.h"
 
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"

@@ -1,10 +1,10 @@
-#include "shell/navigation/BrowserCommands.h"
+#include "shell/browsing/BrowserCommands.h"
 
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/browsing/NamedPage.h"
 #include "shell/model/PresentedBook.h"
-#include "shell/navigation/NamedPage.h"
 
 #include <QWebEngineHistory>
 

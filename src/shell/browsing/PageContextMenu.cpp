@@ -1,4 +1,4 @@
-#include "shell/navigation/PageContextMenu.h"
+#include "shell/browsing/PageContextMenu.h"
 
 #include "content/ContentUrl.h"
 #include "shell/actions/Actions.h"

@@ -1,4 +1,4 @@
-#include "shell/dialogs/SendingDialog.h"
+#include "shell/forms/SendingDialog.h"
 
 #include "shell/language/ShellText.h"
 #include "shell/platform/EventWait.h"

@@ -1,4 +1,4 @@
-#include "shell/navigation/NamedPage.h"
+#include "shell/browsing/NamedPage.h"
 
 #include "shell/browser/BrowserView.h"
 #include "shell/model/BookNavigation.h"

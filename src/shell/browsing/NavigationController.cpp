@@ -1,4 +1,4 @@
-#include "shell/navigation/NavigationController.h"
+#include "shell/browsing/NavigationController.h"
 
 #include "content/ContentServer.h"
 #include "content/ContentUrl.h"
@@ -8,11 +8,11 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/browsing/NamedPage.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/BookNavigation.h"
 #include "shell/model/NavigationRules.h"
 #include "shell/model/PresentedBook.h"
-#include "shell/navigation/NamedPage.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
 #include "shell/window/CoolBar.h"

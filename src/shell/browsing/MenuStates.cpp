@@ -1,4 +1,4 @@
-#include "shell/navigation/MenuStates.h"
+#include "shell/browsing/MenuStates.h"
 
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"

@@ -1,4 +1,4 @@
-#include "shell/window/FontSizes.h"
+#include "shell/browsing/FontSizes.h"
 
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
