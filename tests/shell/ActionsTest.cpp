@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace fw::shell::test {
@@ -100,7 +102,7 @@ TEST(Actions, AnEBooksPermissionsHideTheirMenuItemsAndToolButtons) {
             const bool hidden = c.hidden.count(name) || kAuthoringOnly.count(name);
             EXPECT_EQ(parts.Shown(name), !hidden) << name << " (case " << &c - cases << ")";
             if (name[0] == 'm' && FindCommandRow(name)->kind == EntryKind::Command) {
-                EXPECT_EQ(parts.actions.Allowed(name), !hidden) << name;
+                EXPECT_EQ(parts.actions.Allowed(*CommandName::Find(name)), !hidden) << name;
             }
         }
     }
@@ -131,9 +133,33 @@ TEST(Actions, WhileAuthoringEverythingIsAllowedAndTheFavoritesMenuIsAbsent) {
         EXPECT_EQ(parts.Shown(name), std::string(name) != "mFavorites") << name;
     for (const CommandRow& row : CommandTable()) {
         if (row.kind == EntryKind::Command) {
-            EXPECT_TRUE(parts.actions.Allowed(row.name)) << row.name;
+            EXPECT_TRUE(parts.actions.Allowed(*CommandName::Find(row.name))) << row.name;
         }
     }
+}
+
+// A literal name outside the table does not compile (CommandName, EntryName); a name known
+// only at run time is looked up, and a menu or divider is no command.
+TEST(Actions, NamesOutsideTheTableAreNoEntries) {
+    struct Case {
+        std::string_view name;
+        bool entry, command;
+    };
+    static constexpr Case kCases[] = {
+        {"mBack", true, true},          {"ExitCommand", true, true},    {"mFile", true, false},
+        {"mFileDivider1", true, false}, {"mNoSuchEntry", false, false}, {"", false, false},
+        {"mback", false, false},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(EntryName::Find(c.name).has_value(), c.entry) << c.name;
+        EXPECT_EQ(CommandName::Find(c.name).has_value(), c.command) << c.name;
+    }
+    static_assert(CommandName("mBack").View() == "mBack");
+    static_assert(EntryName(CommandName("mHome")) == EntryName("mHome"));
+
+    Parts parts(FW_PROGRAM);
+    QAction stray;
+    EXPECT_THROW(parts.actions.Register("mNoSuchEntry", &stray), std::logic_error);
 }
 
 TEST(Actions, ToolButtonsTriggerTheActionsOfTheirCommands) {

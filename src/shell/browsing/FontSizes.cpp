@@ -26,7 +26,7 @@ namespace {
 constexpr std::array<double, 5> kZoom = {0.75, 0.9, 1.0, 1.2, 1.45};
 
 struct LevelItem {
-    const char* menuItem;  // the View menu's item
+    CommandName menuItem;  // the View menu's item
     const char* popupItem; // the item of bFont's drop-down
     const char* caption;
     int level;

@@ -13,9 +13,11 @@ namespace fw::shell {
 namespace {
 
 // Every item a drop-down may grey, enabled again when its menu closes.
-constexpr const char* kGreyed[] = {"mCompile", "mCompilerOptions", "mPrint", "mPageSetup",
-                                   "mCopy",    "mSelectAll",       "mFind",  "mFonts",
-                                   "mBack",    "mForward",         "mHome"};
+constexpr EntryName kGreyed[] = {"mCompile", "mCompilerOptions", "mPrint", "mPageSetup",
+                                 "mCopy",    "mSelectAll",       "mFind",  "mFonts",
+                                 "mBack",    "mForward",         "mHome"};
+constexpr EntryName kFileItems[] = {"mCompile", "mCompilerOptions", "mPrint", "mPageSetup"};
+constexpr EntryName kGoItems[] = {"mBack", "mForward", "mHome"};
 
 } // namespace
 
@@ -32,7 +34,7 @@ void MenuStates::Follow(const char* menu, void (MenuStates::*drop)()) {
     if (!found) return;
     connect(found, &QMenu::aboutToShow, this, drop);
     connect(found, &QMenu::aboutToHide, this, [this] {
-        for (const char* name : kGreyed)
+        for (EntryName name : kGreyed)
             Enable(name, true);
     });
 }
@@ -42,12 +44,12 @@ bool MenuStates::HasDocument() const {
     return view && view->HasDocument();
 }
 
-void MenuStates::Enable(const char* name, bool enabled) {
+void MenuStates::Enable(EntryName name, bool enabled) {
     if (QAction* item = actions_.Find(name)) item->setEnabled(enabled);
 }
 
 void MenuStates::FileDrop() {
-    for (const char* name : {"mCompile", "mCompilerOptions", "mPrint", "mPageSetup"})
+    for (EntryName name : kFileItems)
         Enable(name, HasDocument());
 }
 
@@ -71,7 +73,7 @@ void MenuStates::ViewDrop() {
 }
 
 void MenuStates::GoDrop() {
-    for (const char* name : {"mBack", "mForward", "mHome"})
+    for (EntryName name : kGoItems)
         Enable(name, HasDocument());
 }
 

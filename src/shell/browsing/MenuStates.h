@@ -6,6 +6,8 @@
 // and the status bar as they are shown. When the menu closes, the items are enabled again:
 // their tool buttons, keys and special links check for themselves.
 
+#include "shell/model/CommandTable.h"
+
 #include <QObject>
 
 class QMainWindow;
@@ -27,7 +29,7 @@ private:
     void EditDrop();
     void ViewDrop();
     void GoDrop();
-    void Enable(const char* name, bool enabled);
+    void Enable(EntryName name, bool enabled);
     bool HasDocument() const;
 
     QMainWindow* window_;

@@ -24,6 +24,8 @@
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
 
+#include <algorithm>
+
 namespace fw::shell {
 
 NavigationController::NavigationController(QWidget* window, const PresentedBook& book,
@@ -193,6 +195,11 @@ void NavigationController::OnUrlChanged(const QUrl& url) {
     PostSpecialCommand(command);
 }
 
+// Every special link names a command of the table.
+static_assert(std::ranges::all_of(kSpecialLinks, [](const SpecialLink& link) {
+    return CommandName::Find(link.command).has_value();
+}));
+
 void NavigationController::PostSpecialCommand(const std::string& name) {
     pendingCommand_ = name;
     QTimer::singleShot(0, this, &NavigationController::RunPendingCommand);
@@ -201,8 +208,8 @@ void NavigationController::PostSpecialCommand(const std::string& name) {
 void NavigationController::RunPendingCommand() {
     if (BrowserView* view = host_.View()) view->WaitUntilIdle();
     const std::string name = std::exchange(pendingCommand_, std::string());
-    const std::string_view command = SpecialLinkCommand(name);
-    if (!command.empty()) actions_.Trigger(command);
+    if (const std::optional<CommandName> command = CommandName::Find(SpecialLinkCommand(name)))
+        actions_.Trigger(*command);
 }
 
 } // namespace fw::shell

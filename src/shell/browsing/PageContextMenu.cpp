@@ -42,7 +42,7 @@ void PageContextMenu::Show(const QPoint& at) {
     menu_->setObjectName(QStringLiteral("PageContextMenu"));
     menu_->setAttribute(Qt::WA_DeleteOnClose);
     const QWebEngineContextMenuRequest* request = view->lastContextMenuRequest();
-    const auto add = [&](const char* name) {
+    const auto add = [&](CommandName name) {
         QAction* action = actions_.Find(name);
         if (action && action->isVisible() && actions_.Allowed(name)) menu_->addAction(action);
     };

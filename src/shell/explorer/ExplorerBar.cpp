@@ -31,7 +31,7 @@ constexpr int kSplitterWidth = 3;
 
 struct PageRow {
     ExplorerBar::Page page;
-    const char* command; // the command that opens it
+    CommandName command; // the command that opens it
     const char* button;  // its tool button
 };
 
@@ -183,9 +183,10 @@ void ExplorerBar::ReleaseBarButtons() {
 }
 
 void ExplorerBar::CheckMenuItems() {
-    for (const char* name : {"mBarNone", "mBarHistory", "mBarFavorites", "mBarSearch"})
+    constexpr CommandName kItems[] = {"mBarNone", "mBarHistory", "mBarFavorites", "mBarSearch"};
+    for (CommandName name : kItems)
         if (QAction* item = actions_.Find(name)) item->setChecked(false);
-    const char* shown = IsOpen() ? RowOf(Shown()).command : "mBarNone";
+    const CommandName shown = IsOpen() ? RowOf(Shown()).command : CommandName("mBarNone");
     if (QAction* item = actions_.Find(shown)) item->setChecked(true);
 }
 

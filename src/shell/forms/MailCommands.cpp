@@ -17,7 +17,7 @@ namespace {
 
 struct PopupItem {
     const char* name;    // the item of the drop-down menu
-    const char* command; // the command it triggers, whose caption it carries
+    CommandName command; // the command it triggers, whose caption it carries
 };
 
 constexpr PopupItem kItems[] = {{"mpMail", "mMail"}, {"mpNews", "mNews"}};

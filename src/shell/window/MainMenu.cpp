@@ -34,7 +34,8 @@ void FillMenu(QMenu* menu, std::string_view parent, Actions& actions) {
         if (row.parent != parent) continue;
         switch (row.kind) {
         case EntryKind::Command:
-            if (QAction* action = actions.Find(row.name)) menu->addAction(action);
+            if (const std::optional<EntryName> name = EntryName::Find(row.name))
+                if (QAction* action = actions.Find(*name)) menu->addAction(action);
             break;
         case EntryKind::Separator: {
             QAction* divider = menu->addSeparator();
