@@ -65,7 +65,13 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     setWindowTitle(QStringLiteral("Folioweaver"));
     setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon())));
     resize(800, 600);
+    BuildFrame();
+    MakeParts();
+    Wire();
+    startup_->Create();
+}
 
+void MainWindow::BuildFrame() {
     // The design: menu bar, cool bar over the browser's host panel, status bar.
     actions_ = std::make_unique<Actions>(this, *book_);
     setMenuBar(new MainMenu(*actions_, this));
@@ -86,8 +92,10 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     setCentralWidget(clientArea);
     statusBar_ = new StatusBarPart(this);
     setStatusBar(statusBar_);
+}
 
-    // The parts. The keyboard policy comes before the browser view is made.
+void MainWindow::MakeParts() {
+    // The keyboard policy comes before the browser view is made.
     keyboard_ = std::make_unique<KeyboardPolicy>(this, *book_, *host_, *actions_);
     shape_ =
         std::make_unique<WindowShape>(this, *book_, *settings_, *actions_, *coolBar_, *statusBar_);
@@ -125,6 +133,9 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
         std::make_unique<SourceViewer>(this, *book_, server_->Server(), *host_, *actions_);
     contextMenu_ = std::make_unique<PageContextMenu>(this, *book_, *host_, *actions_);
     menuStates_ = std::make_unique<MenuStates>(this, *host_, *actions_);
+}
+
+void MainWindow::Wire() {
     actions_->Connect("ExitCommand", this, [this] { ExitCommand(); });
     settings_->OnFailure([this](bool reading, const std::string& message) {
         TellSettingsFailure(reading, message);
@@ -139,8 +150,6 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     connect(startup_.get(), &StartupSequence::StartFailed, this, &MainWindow::StartFailed);
     // Logging off or shutting down ends the process at once; nothing is recorded.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
-
-    startup_->Create();
 }
 
 MainWindow::~MainWindow() {

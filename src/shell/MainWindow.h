@@ -90,6 +90,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The constructor's steps, in this order: the frame's widgets (menu bar, client area,
+    // cool bar, the row of explorer bar and host panel, find bar, status bar), the parts,
+    // then the frame's own connections.
+    void BuildFrame();
+    void MakeParts();
+    void Wire();
     void FormClose();
     void EndSession();
     void TellSettingsFailure(bool reading, const std::string& message);

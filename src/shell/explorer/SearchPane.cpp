@@ -90,7 +90,13 @@ void SearchPane::BuildControls() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
+    BuildButtons(column);
+    BuildTextRow(column);
+    BuildProgressBars(column);
+    BuildResultTabs(column);
+}
 
+void SearchPane::BuildButtons(QVBoxLayout* column) {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("tbSearch"));
     auto* buttons = new QHBoxLayout(bar);
@@ -112,7 +118,9 @@ void SearchPane::BuildControls() {
     connect(stopButton_, &QToolButton::clicked, this, &SearchPane::Stop);
     connect(openButton_, &QToolButton::clicked, this, &SearchPane::OpenSavedSearch);
     connect(saveButton_, &QToolButton::clicked, this, &SearchPane::SaveActiveTab);
+}
 
+void SearchPane::BuildTextRow(QVBoxLayout* column) {
     auto* upper = new QWidget(this);
     upper->setObjectName(QStringLiteral("sPanel"));
     auto* fields = new QVBoxLayout(upper);
@@ -129,7 +137,9 @@ void SearchPane::BuildControls() {
     fields->addWidget(scope_);
     column->addWidget(upper);
     connect(text_, &QLineEdit::textChanged, this, &SearchPane::UpdateSearchButtons);
+}
 
+void SearchPane::BuildProgressBars(QVBoxLayout* column) {
     anim_ = new QProgressBar(this);
     anim_->setObjectName(QStringLiteral("SrchAnim"));
     anim_->setTextVisible(false);
@@ -150,7 +160,9 @@ void SearchPane::BuildControls() {
     progress_->setValue(0);
     progressRow->addWidget(progress_);
     column->addWidget(progressPanel);
+}
 
+void SearchPane::BuildResultTabs(QVBoxLayout* column) {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("sPC"));
     tabs_->setUsesScrollButtons(true);

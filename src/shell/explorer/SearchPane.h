@@ -32,6 +32,7 @@ class QMenu;
 class QProgressBar;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace fw::shell {
 
@@ -79,7 +80,13 @@ public:
     void RestoreScopeList();
 
 private:
+    // The pane from top to bottom: the tool buttons, the text and scope, the animation and
+    // progress bars, the result tabs.
     void BuildControls();
+    void BuildButtons(QVBoxLayout* column);
+    void BuildTextRow(QVBoxLayout* column);
+    void BuildProgressBars(QVBoxLayout* column);
+    void BuildResultTabs(QVBoxLayout* column);
     void UpdateSearchButtons();
     ResultTab* ActiveTab() const;
     ResultTab* AddResultTab(std::string caption, std::string description);
