@@ -22,7 +22,7 @@ inline constexpr std::string_view kPresentationKey = "\\Software\\Corvane\\Fv98\
 inline constexpr std::string_view kPreviewNetworkKey =
     "\\Software\\Corvane\\Fv98\\CompileOptions\\Network";
 // The reader's options of the embedded browser, one set for every eBook and the authoring
-// window (shell/session/BrowserOptions).
+// window (shell/model/BrowserOptions).
 inline constexpr std::string_view kBrowserOptionsKey = "\\Software\\Corvane\\Fv98\\Browser";
 
 // The per-eBook keys; all empty in authoring mode (no EBookId).

@@ -1,7 +1,7 @@
 #pragma once
 // The special links: a link ending in one of these names (exact case) is no page but a
 // command of the window, the action of that design name (run once the browser is idle).
-// The window carries them out (src/shell/navigation); the compile report lists them.
+// The window carries them out (src/shell/browsing); the compile report lists them.
 
 #include <array>
 #include <string_view>

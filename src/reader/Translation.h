@@ -23,7 +23,7 @@
 // translation changes what it can and never stops the eBook from opening: nothing here
 // throws for anything the eBook holds.
 //
-// The shell (shell/translation/InterfaceTranslation), at the start of an eBook, before
+// The shell (shell/language/InterfaceTranslation), at the start of an eBook, before
 // the first page shows:
 //   LoadedTranslation t = LoadTranslation(contents.Translation);
 //   if (!t.problem.empty()) log it;

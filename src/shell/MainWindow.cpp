@@ -5,6 +5,12 @@
 #include "shell/actions/Actions.h"
 #include "shell/authoring/AuthoringPart.h"
 #include "shell/browser/BrowserHost.h"
+#include "shell/browsing/BrowserCommands.h"
+#include "shell/browsing/FontSizes.h"
+#include "shell/browsing/KeyboardPolicy.h"
+#include "shell/browsing/MenuStates.h"
+#include "shell/browsing/NavigationController.h"
+#include "shell/browsing/PageContextMenu.h"
 #include "shell/dialogs/BrowserOptionsPart.h"
 #include "shell/dialogs/FindBar.h"
 #include "shell/dialogs/NetworkBar.h"
@@ -15,22 +21,18 @@
 #include "shell/explorer/HistoryPane.h"
 #include "shell/forms/FormSubmissions.h"
 #include "shell/forms/MailCommands.h"
-#include "shell/navigation/BrowserCommands.h"
-#include "shell/navigation/KeyboardPolicy.h"
-#include "shell/navigation/MenuStates.h"
-#include "shell/navigation/NavigationController.h"
-#include "shell/navigation/PageContextMenu.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
+#include "shell/model/WindowServer.h"
 #include "shell/platform/EventWait.h"
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintCommands.h"
 #include "shell/printing/PrintPage.h"
-#include "shell/session/EBookSession.h"
-#include "shell/session/SessionCommands.h"
-#include "shell/session/StartupSequence.h"
-#include "shell/translation/InterfaceTranslation.h"
-#include "shell/translation/ShellText.h"
+#include "shell/startup/InterfaceTranslation.h"
+#include "shell/startup/SessionCommands.h"
+#include "shell/startup/StartupSequence.h"
 #include "shell/window/CoolBar.h"
-#include "shell/window/FontSizes.h"
 #include "shell/window/MainMenu.h"
 #include "shell/window/ShellImages.h"
 #include "shell/window/StatusBarPart.h"
@@ -55,15 +57,23 @@ std::vector<std::string> ToStrings(const QStringList& list) {
 } // namespace
 
 MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* parent)
-    : QMainWindow(parent),
-      session_(std::make_unique<EBookSession>(std::move(runningFile), ToStrings(arguments))) {
+    : QMainWindow(parent), book_(std::make_unique<PresentedBook>(
+                               RunningProgram{std::move(runningFile), ToStrings(arguments)})),
+      settings_(std::make_unique<SettingsStore>()),
+      server_(std::make_unique<WindowServer>(*book_)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Folioweaver"));
     setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon())));
     resize(800, 600);
+    BuildFrame();
+    MakeParts();
+    Wire();
+    startup_->Create();
+}
 
+void MainWindow::BuildFrame() {
     // The design: menu bar, cool bar over the browser's host panel, status bar.
-    actions_ = std::make_unique<Actions>(this, *session_);
+    actions_ = std::make_unique<Actions>(this, *book_);
     setMenuBar(new MainMenu(*actions_, this));
     auto* clientArea = new QWidget(this);
     clientArea->setObjectName(QStringLiteral("ClientArea"));
@@ -73,48 +83,61 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     coolBar_ = new CoolBar(*actions_, clientArea);
     // Below the cool bar, a row of the explorer bar and the host panel, with a splitter.
     auto* row = new QSplitter(Qt::Horizontal, clientArea);
-    host_ = new BrowserHost(session_->Server(), row);
+    host_ = new BrowserHost(server_->Server(), row);
     row->addWidget(host_);
-    explorer_ = new ExplorerBar(this, *session_, *actions_, *host_, *row);
+    explorer_ = new ExplorerBar(this, *book_, *actions_, *host_, *row);
     column->addWidget(coolBar_);
     column->addWidget(row, 1);
     column->addWidget(new FindBar(*host_, *actions_, clientArea));
     setCentralWidget(clientArea);
     statusBar_ = new StatusBarPart(this);
     setStatusBar(statusBar_);
+}
 
-    // The parts. The keyboard policy comes before the browser view is made.
-    keyboard_ = std::make_unique<KeyboardPolicy>(this, *session_, *host_, *actions_);
-    shape_ = std::make_unique<WindowShape>(this, *session_, *actions_, *coolBar_, *statusBar_);
-    navigation_ = std::make_unique<NavigationController>(this, *session_, *host_, *actions_,
-                                                         *coolBar_, *statusBar_);
-    browserCommands_ = std::make_unique<BrowserCommands>(*session_, *host_, *actions_);
+void MainWindow::MakeParts() {
+    // The keyboard policy comes before the browser view is made.
+    keyboard_ = std::make_unique<KeyboardPolicy>(this, *book_, *host_, *actions_);
+    shape_ =
+        std::make_unique<WindowShape>(this, *book_, *settings_, *actions_, *coolBar_, *statusBar_);
+    navigation_ = std::make_unique<NavigationController>(this, *book_, server_->Server(), *host_,
+                                                         *actions_, *coolBar_, *statusBar_);
+    browserCommands_ = std::make_unique<BrowserCommands>(*book_, *host_, *actions_);
     // The bar's history and favorites pages (children of the bar).
-    new HistoryPane(*explorer_, *session_, *host_, *navigation_, *statusBar_);
-    new FavoritesPane(this, *explorer_, *session_, *actions_, *host_, *statusBar_);
-    startup_ = std::make_unique<StartupSequence>(this, *session_, *host_, *actions_, *coolBar_,
-                                                 *statusBar_, *shape_);
+    new HistoryPane(*explorer_, *book_, server_->Server(), *host_, *navigation_, *statusBar_);
+    new FavoritesPane(this, *explorer_, *book_, *settings_, server_->Server(), *actions_, *host_,
+                      *statusBar_);
+    startup_ = std::make_unique<StartupSequence>(this, *book_, *settings_, *server_, *host_,
+                                                 *actions_, *coolBar_, *statusBar_, *shape_);
     sessionCommands_ =
-        std::make_unique<SessionCommands>(this, *session_, *host_, *startup_, *actions_);
-    authoring_ = std::make_unique<AuthoringPart>(this, *session_, *host_, *actions_, *startup_);
-    readerHelp_ = std::make_unique<ReaderHelp>(this, *session_, *host_, *actions_, *statusBar_);
-    translation_ = std::make_unique<InterfaceTranslation>(this, *session_);
+        std::make_unique<SessionCommands>(this, *book_, *settings_, *host_, *startup_, *actions_);
+    authoring_ = std::make_unique<AuthoringPart>(this, *book_, *settings_, server_->Server(),
+                                                 *host_, *actions_);
+    // The start has restored the last page (or the page named on the command line).
+    connect(startup_.get(), &StartupSequence::FormShown, authoring_.get(),
+            &AuthoringPart::PageMayHaveChanged);
+    readerHelp_ = std::make_unique<ReaderHelp>(this, *book_, *host_, *actions_, *statusBar_);
+    translation_ = std::make_unique<InterfaceTranslation>(this, *book_);
     connect(startup_.get(), &StartupSequence::TranslationDue, translation_.get(),
             &InterfaceTranslation::ApplyTranslation);
-    printCommands_ = std::make_unique<PrintCommands>(this, *session_, *host_, *actions_);
-    printPage_ = std::make_unique<PrintPage>(this, *session_, *host_);
-    forms_ = std::make_unique<FormSubmissions>(this, *session_, *host_, *printPage_);
+    printCommands_ = std::make_unique<PrintCommands>(this, *book_, *settings_, *host_, *actions_);
+    printPage_ = std::make_unique<PrintPage>(this, *book_, *settings_, *host_);
+    forms_ = std::make_unique<FormSubmissions>(this, *book_, *settings_, server_->Server(), *host_,
+                                               *printPage_);
     new MailCommands(this, *actions_, *coolBar_); // a child of the window
     // The question whether pages may reach the network (a child of the host panel).
-    auto* network = new NetworkBar(*session_, *host_, host_);
-    new BrowserOptionsPart(this, *session_, *host_, *actions_, *network); // a child of the window
-    fontSizes_ =
-        std::make_unique<FontSizes>(this, *session_, *host_, *actions_, *coolBar_, *shape_);
-    sourceViewer_ = std::make_unique<SourceViewer>(this, *session_, *host_, *actions_);
-    contextMenu_ = std::make_unique<PageContextMenu>(this, *session_, *host_, *actions_);
+    auto* network = new NetworkBar(*book_, *settings_, *host_, host_);
+    new BrowserOptionsPart(this, *settings_, *host_, *actions_, *network); // a child of the window
+    fontSizes_ = std::make_unique<FontSizes>(this, *book_, *settings_, *host_, *actions_, *coolBar_,
+                                             *shape_);
+    sourceViewer_ =
+        std::make_unique<SourceViewer>(this, *book_, server_->Server(), *host_, *actions_);
+    contextMenu_ = std::make_unique<PageContextMenu>(this, *book_, *host_, *actions_);
     menuStates_ = std::make_unique<MenuStates>(this, *host_, *actions_);
+}
+
+void MainWindow::Wire() {
     actions_->Connect("ExitCommand", this, [this] { ExitCommand(); });
-    session_->OnSettingsFailure([this](bool reading, const std::string& message) {
+    settings_->OnFailure([this](bool reading, const std::string& message) {
         TellSettingsFailure(reading, message);
     });
 
@@ -123,8 +146,6 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     connect(startup_.get(), &StartupSequence::StartFailed, this, &MainWindow::StartFailed);
     // Logging off or shutting down ends the process at once; nothing is recorded.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
-
-    startup_->Create();
 }
 
 MainWindow::~MainWindow() {
@@ -155,7 +176,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A window closes only after its first show has completed, and a kiosk eBook only
     // through its exit link.
-    if (!startup_->Shown() || (session_->Kiosk() && !exiting_)) {
+    if (!startup_->Shown() || (book_->Kiosk() && !exiting_)) {
         event->ignore();
         return;
     }
@@ -187,16 +208,16 @@ void MainWindow::FormClose() {
     WaitUntil([this] { return startup_->Shown(); });
     explorer_->StopSearch();
     // The authoring window reopens this page at its next start.
-    if (!session_->PresentationMode()) {
-        session_->UseSettings(false, [this](Registry& registry) {
+    if (!book_->PresentationMode()) {
+        settings_->Use(false, [this](Registry& registry) {
             registry.WriteString(std::string(kCompileOptionsKey) + "OpenFile", "Name",
-                                 session_->CurrentDocument());
+                                 book_->CurrentDocument());
         });
     }
     host_->DestroyBrowsers();
     Qt::KeyboardModifiers keys = QApplication::queryKeyboardModifiers();
     if ((keys & Qt::ControlModifier) && (keys & Qt::ShiftModifier))
-        CurrentPrompts().Message(nullptr, QString::fromStdString(session_->CacheStatistics()));
+        CurrentPrompts().Message(nullptr, QString::fromStdString(server_->CacheStatistics()));
 }
 
 void MainWindow::ExitCommand() {

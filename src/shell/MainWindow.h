@@ -1,23 +1,8 @@
 #pragma once
 // MainWindow: the window of both modes (TForm1 of the design), a frame. It makes the
 // window's eBook session and its parts, wires them, and owns the close sequence; what the
-// window does lives in the parts:
-//
-//   session/     EBookSession (what the window presents), StartupSequence, SessionCommands
-//   actions/     one action per command (CommandTable, Actions)
-//   window/      MainMenu, CoolBar, StatusBarPart, WindowShape, FontSizes, the splash
-//   browser/     BrowserHost with the view, its page, the page bridge, the content scheme
-//   navigation/  NavigationController, KeyboardPolicy, BrowserCommands
-//   explorer/    ExplorerBar with its pages: HistoryPane, FavoritesPane, SearchPane
-//   authoring/   AuthoringPart: options dialog, compile, profiles, authoring help
-//   dialogs/     ReaderHelp (user help, the eBook's help contents), AboutBox
-//   translation/ InterfaceTranslation (an eBook's own interface texts)
-//   navigation/  NavigationController, KeyboardPolicy, BrowserCommands, MenuStates,
-//                PageContextMenu
-//   dialogs/     FindBar, SourceViewer, BrowserOptionsPart (the browser's options),
-//                NetworkBar (may the eBook's pages reach the network)
-//   printing/    PrintCommands (page setup, print), PrintPage (the receipts of form actions)
-//   forms/       FormSubmissions (the eBook's form actions), MailCommands (Mail and News)
+// window does lives in the parts, each in the folder of its level (src/shell/LEVELS, lowest
+// first; docs/ARCHITECTURE.md, "The shell", says what each folder holds).
 //
 // Authoring mode previews pages from disk; presentation mode shows the eBook appended to
 // the running file, shaped by its options record. Controls and menu items are children of
@@ -36,7 +21,6 @@ class AuthoringPart;
 class BrowserCommands;
 class BrowserHost;
 class CoolBar;
-class EBookSession;
 class ExplorerBar;
 class InterfaceTranslation;
 class FindBar;
@@ -47,12 +31,15 @@ class MenuStates;
 class NavigationController;
 class ReaderHelp;
 class PageContextMenu;
+class PresentedBook;
 class PrintCommands;
 class PrintPage;
 class SessionCommands;
+class SettingsStore;
 class SourceViewer;
 class StartupSequence;
 class StatusBarPart;
+class WindowServer;
 class WindowShape;
 
 class MainWindow : public QMainWindow {
@@ -74,7 +61,7 @@ public:
     void ExitCommand();
 
     // The parts, for the program's start and for tests.
-    EBookSession& Session() { return *session_; }
+    PresentedBook& Book() { return *book_; }
     StartupSequence& Startup() { return *startup_; }
     WindowShape& Shape() { return *shape_; }
     NavigationController& Navigation() { return *navigation_; }
@@ -103,12 +90,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The constructor's steps, in this order: the frame's widgets (menu bar, client area,
+    // cool bar, the row of explorer bar and host panel, find bar, status bar), the parts,
+    // then the frame's own connections.
+    void BuildFrame();
+    void MakeParts();
+    void Wire();
     void FormClose();
     void EndSession();
     void TellSettingsFailure(bool reading, const std::string& message);
 
     // Declared in the order they are made; the browsers go first when the window goes.
-    std::unique_ptr<EBookSession> session_;
+    std::unique_ptr<PresentedBook> book_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<WindowServer> server_;
     std::unique_ptr<Actions> actions_;
     CoolBar* coolBar_ = nullptr;
     BrowserHost* host_ = nullptr;

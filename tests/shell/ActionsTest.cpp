@@ -4,10 +4,10 @@
 
 #include "shell/MainWindow.h"
 #include "shell/actions/Actions.h"
-#include "shell/actions/CommandTable.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/navigation/NavigationRules.h"
-#include "shell/session/EBookSession.h"
+#include "shell/model/CommandTable.h"
+#include "shell/model/NavigationRules.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/MainMenu.h"
 
@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace fw::shell::test {
@@ -39,7 +41,7 @@ const std::set<std::string> kAuthoringOnly = {
 
 // The menus and tool bar of a window on a session, without a browser.
 struct Parts {
-    explicit Parts(const std::string& runningFile) : session(runningFile, {}) {
+    explicit Parts(const std::string& runningFile) : book(RunningProgram{runningFile, {}}) {
         window.setMenuBar(new MainMenu(actions, &window));
         coolBar = new CoolBar(actions, &window);
     }
@@ -50,8 +52,9 @@ struct Parts {
         return entry && entry->isVisible();
     }
     QMainWindow window;
-    EBookSession session;
-    Actions actions{&window, session};
+    PresentedBook book;
+
+    Actions actions{&window, book};
     CoolBar* coolBar = nullptr;
 };
 
@@ -92,14 +95,14 @@ TEST(Actions, AnEBooksPermissionsHideTheirMenuItemsAndToolButtons) {
         if (c.off) options.*c.off = false;
         const std::string path = WriteEBook(options);
         Parts parts(path);
-        ASSERT_TRUE(parts.session.CheckForEBook(path));
-        parts.session.LoadEBook(path);
+        ASSERT_TRUE(parts.book.DecideMode(path));
+        parts.book.Present(path);
         parts.actions.ApplyPermissions();
         for (const char* name : kRestricted) {
             const bool hidden = c.hidden.count(name) || kAuthoringOnly.count(name);
             EXPECT_EQ(parts.Shown(name), !hidden) << name << " (case " << &c - cases << ")";
             if (name[0] == 'm' && FindCommandRow(name)->kind == EntryKind::Command) {
-                EXPECT_EQ(parts.actions.Allowed(name), !hidden) << name;
+                EXPECT_EQ(parts.actions.Allowed(*CommandName::Find(name)), !hidden) << name;
             }
         }
     }
@@ -111,28 +114,52 @@ TEST(Actions, TheExplorerBarGoesWithTheLastOfItsPages) {
     std::string path = WriteEBook(options);
     {
         Parts parts(path);
-        parts.session.LoadEBook(path);
+        parts.book.Present(path);
         parts.actions.ApplyPermissions();
         EXPECT_TRUE(parts.Shown("mExplorerBar")); // favorites remain
     }
     options.AllowFavorites = false;
     path = WriteEBook(options);
     Parts parts(path);
-    parts.session.LoadEBook(path);
+    parts.book.Present(path);
     parts.actions.ApplyPermissions();
     EXPECT_FALSE(parts.Shown("mExplorerBar"));
 }
 
 TEST(Actions, WhileAuthoringEverythingIsAllowedAndTheFavoritesMenuIsAbsent) {
     Parts parts(FW_PROGRAM);
-    ASSERT_FALSE(parts.session.CheckForEBook(FW_PROGRAM));
+    ASSERT_FALSE(parts.book.DecideMode(FW_PROGRAM));
     for (const char* name : kRestricted)
         EXPECT_EQ(parts.Shown(name), std::string(name) != "mFavorites") << name;
     for (const CommandRow& row : CommandTable()) {
         if (row.kind == EntryKind::Command) {
-            EXPECT_TRUE(parts.actions.Allowed(row.name)) << row.name;
+            EXPECT_TRUE(parts.actions.Allowed(*CommandName::Find(row.name))) << row.name;
         }
     }
+}
+
+// A literal name outside the table does not compile (CommandName, EntryName); a name known
+// only at run time is looked up, and a menu or divider is no command.
+TEST(Actions, NamesOutsideTheTableAreNoEntries) {
+    struct Case {
+        std::string_view name;
+        bool entry, command;
+    };
+    static constexpr Case kCases[] = {
+        {"mBack", true, true},          {"ExitCommand", true, true},    {"mFile", true, false},
+        {"mFileDivider1", true, false}, {"mNoSuchEntry", false, false}, {"", false, false},
+        {"mback", false, false},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(EntryName::Find(c.name).has_value(), c.entry) << c.name;
+        EXPECT_EQ(CommandName::Find(c.name).has_value(), c.command) << c.name;
+    }
+    static_assert(CommandName("mBack").View() == "mBack");
+    static_assert(EntryName(CommandName("mHome")) == EntryName("mHome"));
+
+    Parts parts(FW_PROGRAM);
+    QAction stray;
+    EXPECT_THROW(parts.actions.Register("mNoSuchEntry", &stray), std::logic_error);
 }
 
 TEST(Actions, ToolButtonsTriggerTheActionsOfTheirCommands) {

@@ -16,7 +16,7 @@
 #include "shell/authoring/CompileReportDialog.h"
 #include "shell/authoring/ProgressDialog.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/session/EBookSession.h"
+#include "shell/model/PresentedBook.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -468,7 +468,7 @@ TEST_F(AuthoringWindowTest, TheCompileReportListsItsLinesAndOpensTheirPages) {
     auto* view = Control<BrowserView>(*form, "WebBrowser1");
     ASSERT_TRUE(WaitFor([&] { return view->url().toString().endsWith("/site/about.htm"); }))
         << view->url().toString().toStdString();
-    EXPECT_EQ(form->Session().CurrentDocument(), page);
+    EXPECT_EQ(form->Book().CurrentDocument(), page);
 
     // A clean compile takes the report away.
     WriteFile(root + "/site/about.htm", "<title>About</title>");

@@ -5,7 +5,7 @@
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
 #include "shell/dialogs/BrowserOptionsPart.h"
-#include "shell/session/BrowserOptions.h"
+#include "shell/model/BrowserOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 #include "ShellTestSupport.h"
 
 #include "shell/MainWindow.h"
+#include "shell/browsing/NavigationController.h"
 #include "shell/explorer/ExplorerBar.h"
-#include "shell/navigation/NavigationController.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -7,8 +7,8 @@
 #include "reader/Favorites.h"
 #include "shell/MainWindow.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/browsing/NavigationController.h"
 #include "shell/explorer/ExplorerBar.h"
-#include "shell/navigation/NavigationController.h"
 
 #include <QFile>
 #include <QLabel>

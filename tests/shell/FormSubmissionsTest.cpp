@@ -13,10 +13,10 @@
 #include "feedback/FeedbackTestSupport.h"
 #include "feedback/SmtpMail.h"
 #include "shell/browser/PageBridge.h"
-#include "shell/dialogs/SendingDialog.h"
 #include "shell/forms/FormSubmissions.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/InterfaceLanguage.h"
+#include "shell/forms/SendingDialog.h"
+#include "shell/language/InterfaceLanguage.h"
+#include "shell/model/PresentedBook.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -262,9 +262,8 @@ TEST_F(FormSubmissionsTest, FileSavesTheAnswersThroughTheSaveDialog) {
         EXPECT_EQ(TestPrompts().messages, QStringList{"Save your answers"});
         std::vector<uint8_t> bytes = fw::test::ReadFile(path);
         if (encrypt) feedback::DecipherFeedback(bytes, options.EncryptionKey);
-        const std::string ebook = QFileInfo(QString::fromStdString(form->Session().RunningFile()))
-                                      .fileName()
-                                      .toStdString();
+        const std::string ebook =
+            QFileInfo(QString::fromStdString(form->Book().Program().file)).fileName().toStdString();
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
                   "who=Ann Lee\r\nnote=two\r\nlines\r\nPresentationFileName=" + ebook + "\r\n");
         EXPECT_EQ(form->Forms().Stack().Entries().size(), 0u); // FILEC empties it

@@ -7,7 +7,8 @@
 #include "shell/browser/BrowserHost.h"
 #include "shell/dialogs/AboutBox.h"
 #include "shell/dialogs/ReaderHelp.h"
-#include "shell/session/EBookSession.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/WindowServer.h"
 #include "shell/window/StatusBarPart.h"
 
 #include <QFile>
@@ -112,11 +113,13 @@ TEST_F(HelpWindowTest, UserHelpNeedsTheProductsSite) {
     for (const bool offered : {false, true}) {
         TestDesktop().Clear();
         QWidget window;
-        EBookSession session(FW_PROGRAM, {});
-        Actions actions(&window, session);
-        BrowserHost host(session.Server(), &window);
+        PresentedBook book(RunningProgram{FW_PROGRAM, {}});
+        WindowServer server(book);
+        Actions actions(&window, book);
+        BrowserHost host(server.Server(), &window);
+
         StatusBarPart statusBar(&window);
-        ReaderHelp help(&window, session, host, actions, statusBar,
+        ReaderHelp help(&window, book, host, actions, statusBar,
                         offered ? reader::WebHelpFor("https://example.org/fw/")
                                 : reader::WebHelp{});
         EXPECT_EQ(actions.Find("mUserHelp")->isVisible(), offered);

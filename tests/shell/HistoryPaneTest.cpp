@@ -3,7 +3,7 @@
 
 #include "shell/MainWindow.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/navigation/NavigationController.h"
+#include "shell/browsing/NavigationController.h"
 
 #include <QLabel>
 #include <QSignalSpy>

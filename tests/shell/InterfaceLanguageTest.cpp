@@ -8,11 +8,11 @@
 #include "compress/TCompress.h"
 #include "reader/HelpCommands.h"
 #include "shell/MainWindow.h"
-#include "shell/actions/CommandTable.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/InterfaceLanguage.h"
-#include "shell/translation/PlainTexts.h"
-#include "shell/translation/ShellText.h"
+#include "shell/language/InterfaceLanguage.h"
+#include "shell/language/PlainTexts.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/CommandTable.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/window/CoolBar.h"
 
 #include <QFontMetrics>
@@ -237,7 +237,7 @@ TEST(InterfaceLanguageTest, AnEBooksTranslationFileWinsOverTheEnglishInterface) 
     const std::string plain = WriteEBook("plain.ebook", {});
     TestPrompts().fileAnswers = {QString::fromStdString(plain)};
     Item(form, "mOpenEBook")->trigger();
-    ASSERT_EQ(form.Session().EBookPath(), plain);
+    ASSERT_EQ(form.Book().EBookPath(), plain);
     EXPECT_EQ(print->text(), "Print");
     EXPECT_EQ(Control<QMenu>(form, "mFile")->title(), "&File");
 }

@@ -2,7 +2,7 @@
 #include "ShellTestSupport.h"
 
 #include "core/Registry.h"
-#include "shell/session/InterfaceState.h"
+#include "shell/model/InterfaceState.h"
 
 #include <QFile>
 

@@ -3,7 +3,8 @@
 #include "ShellTestSupport.h"
 
 #include "shell/explorer/KeptLocation.h"
-#include "shell/session/EBookSession.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/WindowServer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,17 @@ namespace {
 
 using Kind = KeptTarget::Kind;
 
-// A session presenting a small eBook, as a window's start leaves it (no window).
-std::unique_ptr<EBookSession> Present(const std::string& name, bool allowExternal) {
+// A small eBook presented and served, as a window's start leaves it (no window).
+struct Presented {
+    explicit Presented(const std::string& path) : book(RunningProgram{path, {}}), server(book) {}
+    KeptTarget Decide(std::string_view location) const {
+        return DecideKeptLocation(location, book, server.Server());
+    }
+    PresentedBook book;
+    WindowServer server;
+};
+
+std::unique_ptr<Presented> Present(const std::string& name, bool allowExternal) {
     TestEBookSpec spec;
     spec.files = {{"/src/site/index.htm", "<title>Home</title>"},
                   {"/src/site/a.htm", "<title>A</title>"},
@@ -30,15 +40,15 @@ std::unique_ptr<EBookSession> Present(const std::string& name, bool allowExterna
     const std::string path = folder + "/book.ebook";
     WriteTestEBook(path, spec);
     std::ofstream(folder + "/beside.htm") << "<title>Beside</title>";
-    auto session = std::make_unique<EBookSession>(path, std::vector<std::string>());
-    EXPECT_TRUE(session->CheckForEBook(path));
-    session->LoadEBook(path);
-    session->ServeEBook();
-    return session;
+    auto presented = std::make_unique<Presented>(path);
+    EXPECT_TRUE(presented->book.DecideMode(path));
+    presented->book.Present(path);
+    presented->server.ServeBook();
+    return presented;
 }
 
 TEST(KeptLocation, OnlyAPageOfTheEBookOrAWebAddressOpens) {
-    const auto session = Present("kept", false);
+    const auto presented = Present("kept", false);
     struct Case {
         const char* location;
         Kind kind;
@@ -72,7 +82,7 @@ TEST(KeptLocation, OnlyAPageOfTheEBookOrAWebAddressOpens) {
         {"", Kind::Refused, ""},
     };
     for (const Case& c : cases) {
-        const KeptTarget decided = DecideKeptLocation(c.location, *session);
+        const KeptTarget decided = presented->Decide(c.location);
         EXPECT_EQ(decided.kind, c.kind) << c.location;
         if (c.kind != Kind::Refused) {
             EXPECT_EQ(decided.target, c.target) << c.location;
@@ -81,15 +91,15 @@ TEST(KeptLocation, OnlyAPageOfTheEBookOrAWebAddressOpens) {
 }
 
 TEST(KeptLocation, AFileBesideTheEBookOpensWhereTheEBookAllowsThem) {
-    const auto session = Present("kept-beside", true);
-    EXPECT_EQ(DecideKeptLocation("/src/site/beside.htm", *session).kind, Kind::Page);
-    EXPECT_EQ(DecideKeptLocation("/src/site/book.ebook/../../x.htm", *session).kind, Kind::Refused);
-    EXPECT_EQ(DecideKeptLocation("/src/site/%3Ebeside.htm", *session).kind, Kind::Refused);
+    const auto presented = Present("kept-beside", true);
+    EXPECT_EQ(presented->Decide("/src/site/beside.htm").kind, Kind::Page);
+    EXPECT_EQ(presented->Decide("/src/site/book.ebook/../../x.htm").kind, Kind::Refused);
+    EXPECT_EQ(presented->Decide("/src/site/%3Ebeside.htm").kind, Kind::Refused);
     // Never a hidden file there, whatever a favorite says.
     const std::string folder = TestFolder() + "/kept-beside";
     std::filesystem::create_directories(folder + "/.ssh");
     std::ofstream(folder + "/.ssh/id_rsa") << "secret key";
-    EXPECT_EQ(DecideKeptLocation("/src/site/.ssh/id_rsa", *session).kind, Kind::Refused);
+    EXPECT_EQ(presented->Decide("/src/site/.ssh/id_rsa").kind, Kind::Refused);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "shell/navigation/NavigationRules.h"
+#include "shell/model/NavigationRules.h"
 
 #include <gtest/gtest.h>
 

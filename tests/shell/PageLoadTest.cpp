@@ -10,8 +10,8 @@
 #include "shell/MainWindow.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/browser/ContentScheme.h"
-#include "shell/navigation/NavigationController.h"
-#include "shell/session/EBookSession.h"
+#include "shell/browsing/NavigationController.h"
+#include "shell/model/PresentedBook.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -275,7 +275,7 @@ TEST_F(PageLoadTest, AuthoringWindowReopensTheLastPageFromDisk) {
     MainWindow form(FW_PROGRAM, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
-    EXPECT_EQ(form.Session().CurrentDocument(), page);
+    EXPECT_EQ(form.Book().CurrentDocument(), page);
     ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == "Preview"; }, 60000));
     // No new windows while authoring.
     Click(Control<BrowserView>(form, "WebBrowser1"), "blank");

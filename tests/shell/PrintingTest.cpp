@@ -5,10 +5,10 @@
 #include "common/PdfText.h"
 #include "core/Registry.h"
 #include "reader/PageSetup.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/printing/PrintCommands.h"
 #include "shell/printing/PrintPage.h"
 #include "shell/printing/PrinterOutput.h"
-#include "shell/session/EBookSession.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -106,7 +106,7 @@ TEST_F(PrintingTest, TheHiddenPagePrintsReceipts) {
     EXPECT_EQ(receipts.PrintAndWait("/src/site/forms/none.htm", QString::fromStdString(pdf)),
               PageOutcome::Failed);
     // Never over the eBook itself.
-    const QString ebook = QString::fromStdString(form->Session().EBookPath());
+    const QString ebook = QString::fromStdString(form->Book().EBookPath());
     const qint64 size = QFileInfo(ebook).size();
     EXPECT_EQ(receipts.PrintAndWait("/src/site/forms/receipt.htm", ebook), PageOutcome::Failed);
     EXPECT_EQ(QFileInfo(ebook).size(), size);

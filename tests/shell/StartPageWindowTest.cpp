@@ -3,8 +3,8 @@
 #include "ShellTestSupport.h"
 
 #include "shell/MainWindow.h"
-#include "shell/session/EBookSession.h"
-#include "shell/session/StartupSequence.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/startup/StartupSequence.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +56,7 @@ TEST_F(StartPageWindowTest, ARelativePageWithAQueryThenBackAndHomeLeadToTheHomeP
         form.show();
         ASSERT_TRUE(WaitFor([&] { return form.windowTitle() == c.title; }))
             << c.argument << ": " << form.windowTitle().toStdString();
-        EXPECT_EQ(form.Session().CurrentDocument(), "/src/book/index.htm") << c.argument;
+        EXPECT_EQ(form.Book().CurrentDocument(), "/src/book/index.htm") << c.argument;
         Item(form, c.command)->trigger();
         EXPECT_TRUE(WaitFor([&] { return form.windowTitle() == "Home"; }))
             << c.argument << ": " << form.windowTitle().toStdString();
@@ -79,7 +79,7 @@ TEST_F(StartPageWindowTest, TheArgumentBelongsToTheRunningEBookOnly) {
     Item(form, "mOpenEBook")->trigger();
     EXPECT_EQ(TestPrompts().messages.last(),
               QString::fromStdString(TestFolder() + "/no-such.ebook is not an eBook."));
-    EXPECT_FALSE(form.Session().PresentationMode());
+    EXPECT_FALSE(form.Book().PresentationMode());
     Item(form, "mOpenEBook")->trigger();
     EXPECT_TRUE(WaitFor([&] { return form.windowTitle() == "Home"; }))
         << form.windowTitle().toStdString();

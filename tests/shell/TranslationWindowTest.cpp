@@ -10,8 +10,8 @@
 #include "shell/MainWindow.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/explorer/SearchPane.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/InterfaceTranslation.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/startup/InterfaceTranslation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,7 +153,7 @@ TEST_F(TranslationWindowTest, RenamesControlsByDesignNameBeforeTheFirstPageShows
     const std::string plain = WriteEBook("untranslated.ebook", {}, "Plain");
     TestPrompts().fileAnswers = {QString::fromStdString(plain)};
     Item(form, "mOpenEBook")->trigger();
-    ASSERT_EQ(form.Session().EBookPath(), plain);
+    ASSERT_EQ(form.Book().EBookPath(), plain);
     EXPECT_EQ(print->text(), Utf8("打印"));
     EXPECT_EQ(print->toolTip(), Utf8("打印"));
     EXPECT_EQ(back->toolTip(), Utf8("后退"));
@@ -199,13 +199,14 @@ TEST_F(TranslationWindowTest, TheAuthoringWindowIsNeverTranslated) {
     MainWindow form(FW_PROGRAM, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
-    ASSERT_FALSE(form.Session().PresentationMode());
+    ASSERT_FALSE(form.Book().PresentationMode());
     // A session that holds a translation but presents nothing.
-    EBookSession session(FW_PROGRAM, {});
-    session.LoadEBook(WriteEBook("for-authoring.ebook", StoredTranslation(kTranslation)));
-    ASSERT_FALSE(session.TranslationBlock().empty());
-    session.SetPresentationMode(false);
-    InterfaceTranslation(&form, session).ApplyTranslation();
+    PresentedBook book(RunningProgram{FW_PROGRAM, {}});
+
+    book.Present(WriteEBook("for-authoring.ebook", StoredTranslation(kTranslation)));
+    ASSERT_FALSE(book.TranslationBlock().empty());
+    book.SetPresentationMode(false);
+    InterfaceTranslation(&form, book).ApplyTranslation();
     EXPECT_EQ(Control<QToolButton>(form, "bPrint")->text(), Utf8("打印"));
     EXPECT_EQ(Item(form, "mLargest")->text(), Utf8("最大(&G)"));
     EXPECT_EQ(MessageText(2), "Credit Card number %s is invalid");

@@ -3,11 +3,11 @@
 #include "PageTestSupport.h"
 
 #include "core/Registry.h"
+#include "shell/browsing/FontSizes.h"
+#include "shell/browsing/PageContextMenu.h"
 #include "shell/dialogs/FindBar.h"
 #include "shell/dialogs/SourceViewer.h"
-#include "shell/navigation/PageContextMenu.h"
-#include "shell/session/EBookSession.h"
-#include "shell/window/FontSizes.h"
+#include "shell/model/PresentedBook.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -101,7 +101,7 @@ TEST_F(ViewingCommandsTest, FontLevelIsRestoredAtTheNextStart) {
         EXPECT_EQ(form.Fonts().Level(), 3);
         EXPECT_DOUBLE_EQ(zoom(form), FontSizes::ZoomOf(3));
         Registry registry;
-        EXPECT_EQ(registry.ReadInteger(form.Session().InterfaceKey(), "FontSize", -1), 3);
+        EXPECT_EQ(registry.ReadInteger(form.Book().InterfaceKey(), "FontSize", -1), 3);
         form.close();
     }
     MainWindow again(path, QStringList());

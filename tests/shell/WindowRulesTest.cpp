@@ -1,4 +1,4 @@
-#include "shell/window/WindowRules.h"
+#include "shell/model/WindowRules.h"
 
 #include <gtest/gtest.h>
 
@@ -57,14 +57,6 @@ TEST(WindowRules, ToolbarLayoutWithAndWithoutTextLabels) {
 
     EXPECT_EQ(CoolBarHeight(on, 22, true), 46 + 4 + 22);
     EXPECT_EQ(CoolBarHeight(on, 22, false), 46 + 4);
-}
-
-TEST(WindowRules, ShortDateFormatFollowsTheLocale) {
-    EXPECT_EQ(ChooseShortDateFormat("d/M/yy"), "dd/mm/yyyy");
-    EXPECT_EQ(ChooseShortDateFormat("DD.MM.YYYY"), "dd/mm/yyyy");
-    EXPECT_EQ(ChooseShortDateFormat("M/d/yy"), "mm/dd/yyyy");
-    EXPECT_EQ(ChooseShortDateFormat("yyyy-MM-dd"), "mm/dd/yyyy");
-    EXPECT_EQ(ChooseShortDateFormat(""), "mm/dd/yyyy");
 }
 
 } // namespace

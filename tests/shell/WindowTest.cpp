@@ -5,10 +5,10 @@
 #include "core/RegistryKeys.h"
 #include "shell/MainWindow.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/session/EBookSession.h"
-#include "shell/session/StartupSequence.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/WindowRules.h"
+#include "shell/startup/StartupSequence.h"
 #include "shell/window/CoolBar.h"
-#include "shell/window/WindowRules.h"
 #include "shell/window/WindowShape.h"
 
 #include <QAction>
@@ -435,16 +435,16 @@ TEST_F(WindowTest, AboutWithCtrlPresentsAnotherEBook) {
     MainWindow form(FW_PROGRAM, QStringList());
     form.show();
     ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
-    ASSERT_FALSE(form.Session().PresentationMode());
+    ASSERT_FALSE(form.Book().PresentationMode());
     TestPrompts().fileAnswers = {QString::fromStdString(TestFolder() + "/toolbar.ebook-missing"),
                                  QString::fromStdString(path_)};
     form.Startup().InspectEBook(true); // not an eBook: nothing happens
-    EXPECT_FALSE(form.Session().PresentationMode());
+    EXPECT_FALSE(form.Book().PresentationMode());
     form.Startup().InspectEBook(true);
     qputenv("HOME", home);
-    EXPECT_TRUE(form.Session().PresentationMode());
-    EXPECT_EQ(form.Session().EBookPath(), path_);
-    EXPECT_EQ(form.Session().CurrentDocument(), "/src/other/index.htm");
+    EXPECT_TRUE(form.Book().PresentationMode());
+    EXPECT_EQ(form.Book().EBookPath(), path_);
+    EXPECT_EQ(form.Book().CurrentDocument(), "/src/other/index.htm");
     EXPECT_FALSE(Item(form, "mOpen")->isVisible());
     EXPECT_TRUE(WaitFor([&] { return form.windowTitle() == "Other"; }));
     QFile list(QString::fromStdString(TestFolder() + "/Folioweaver File List.txt"));
@@ -458,14 +458,14 @@ TEST_F(WindowTest, AuthoringWindowRecordsTheOpenPageAtClose) {
         MainWindow form(FW_PROGRAM, QStringList());
         form.show();
         ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
-        EXPECT_FALSE(form.Session().PresentationMode());
+        EXPECT_FALSE(form.Book().PresentationMode());
         EXPECT_TRUE(Control<CoolBar>(form, "CoolBar1")->TextureOn());
         EXPECT_EQ(Control<QLabel>(form, "StatusPanel2")->text(),
                   QStringLiteral("Folioweaver 2000"));
         EXPECT_TRUE(Item(form, "mOpen")->isVisible());
         TestPrompts().fileAnswers = {QString::fromStdString(TestFolder() + "/page.htm")};
         Item(form, "mOpen")->trigger();
-        EXPECT_EQ(form.Session().CurrentDocument(), TestFolder() + "/page.htm");
+        EXPECT_EQ(form.Book().CurrentDocument(), TestFolder() + "/page.htm");
         EXPECT_TRUE(form.close());
     }
     Registry registry;

@@ -5,7 +5,7 @@
 
 #include "shell/MainWindow.h"
 #include "shell/browser/EngineSwitches.h"
-#include "shell/translation/InterfaceLanguage.h"
+#include "shell/language/InterfaceLanguage.h"
 
 #include <QApplication>
 

@@ -1,34 +1,35 @@
 #include "shell/actions/Actions.h"
 
-#include "shell/actions/CommandTable.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/CommandTable.h"
+#include "shell/model/PresentedBook.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QWidget>
 
+#include <stdexcept>
 #include <string>
 
 namespace fw::shell {
 
 namespace {
 
-// Whether a row shows while `session` presents an eBook.
-bool OfferedInEBook(const CommandRow& row, const EBookSession& session) {
+// Whether a row shows while `book` presents an eBook.
+bool OfferedInEBook(const CommandRow& row, const PresentedBook& book) {
     if (row.modes == EntryModes::AuthoringOnly) return false;
     bool any = false, allowed = false;
     for (Permission permission : row.allowedBy) {
         if (!permission) continue;
         any = true;
-        allowed = allowed || session.Allowed(permission);
+        allowed = allowed || book.Allowed(permission);
     }
     return !any || allowed;
 }
 
 } // namespace
 
-Actions::Actions(QWidget* window, const EBookSession& session) : session_(session) {
+Actions::Actions(QWidget* window, const PresentedBook& book) : book_(book) {
     for (const CommandRow& row : CommandTable()) {
         if (row.kind != EntryKind::Command) continue;
         auto* action = new QAction(TableCaption(row.caption), window);
@@ -46,50 +47,54 @@ void Actions::Start(const CommandRow& row, QAction* entry) const {
     if (row.modes == EntryModes::PresentationOnly) entry->setVisible(false);
 }
 
-QAction* Actions::Find(std::string_view name) const {
+QAction* Actions::FindEntry(std::string_view name) const {
     auto found = entries_.find(name);
     return found == entries_.end() ? nullptr : found->second;
 }
 
-void Actions::Trigger(std::string_view name) {
-    const CommandRow* row = FindCommandRow(name);
-    QAction* action = Find(name);
-    if (row && row->kind == EntryKind::Command && action) action->trigger();
+QAction* Actions::Find(EntryName name) const {
+    return FindEntry(name.View());
 }
 
-void Actions::Connect(std::string_view name, const QObject* receiver, std::function<void()> run) {
+void Actions::Trigger(CommandName name) {
+    if (QAction* action = Find(name)) action->trigger();
+}
+
+void Actions::Connect(CommandName name, const QObject* receiver, std::function<void()> run) {
     if (QAction* action = Find(name))
         connect(action, &QAction::triggered, receiver, [run = std::move(run)] { run(); });
 }
 
 void Actions::Register(std::string_view name, QAction* entry) {
     if (name.empty() || !entry) return;
+    const CommandRow* row = FindCommandRow(name);
+    if (!row) throw std::logic_error("no row of the command table is named " + std::string(name));
     entry->setObjectName(QString::fromUtf8(name));
-    if (const CommandRow* row = FindCommandRow(name)) Start(*row, entry);
+    Start(*row, entry);
     entries_[std::string(name)] = entry;
 }
 
 void Actions::ApplyPermissions() {
     for (const CommandRow& row : CommandTable()) {
-        QAction* entry = Find(row.name);
+        QAction* entry = FindEntry(row.name);
         if (!entry) continue;
         const bool restricted =
             row.modes != EntryModes::Both || std::any_of(row.allowedBy.begin(), row.allowedBy.end(),
                                                          [](Permission p) { return p != nullptr; });
         if (restricted)
-            entry->setVisible(OfferedInEBook(row, session_) && !withdrawn_.contains(row.name));
+            entry->setVisible(OfferedInEBook(row, book_) && !withdrawn_.contains(row.name));
     }
 }
 
-bool Actions::Allowed(std::string_view name) const {
-    if (withdrawn_.contains(name)) return false;
-    if (!session_.PresentationMode()) return true;
-    const CommandRow* row = FindCommandRow(name);
-    return row && OfferedInEBook(*row, session_);
+bool Actions::Allowed(EntryName name) const {
+    if (withdrawn_.contains(name.View())) return false;
+    if (!book_.PresentationMode()) return true;
+    const CommandRow* row = FindCommandRow(name.View());
+    return row && OfferedInEBook(*row, book_);
 }
 
-void Actions::Withdraw(std::string_view name) {
-    withdrawn_.emplace(name);
+void Actions::Withdraw(EntryName name) {
+    withdrawn_.emplace(name.View());
     if (QAction* entry = Find(name)) entry->setVisible(false);
 }
 

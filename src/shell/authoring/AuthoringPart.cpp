@@ -8,25 +8,25 @@
 #include "shell/authoring/CompileReportDialog.h"
 #include "shell/authoring/HelpCommands.h"
 #include "shell/authoring/OptionsDialogPart.h"
-#include "shell/authoring/PageSettings.h"
 #include "shell/authoring/ProfileCommands.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/session/EBookSession.h"
-#include "shell/session/StartupSequence.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
+#include "shell/model/StoredPageOptions.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace fw::shell {
 
-AuthoringPart::AuthoringPart(QWidget* window, EBookSession& session, BrowserHost& host,
-                             Actions& actions, StartupSequence& startup)
-    : window_(window), session_(session), host_(host), actions_(actions),
-      help_(std::make_unique<HelpCommands>(session, host, actions)),
-      options_(std::make_unique<OptionsDialogPart>(window, session, actions)),
-      compile_(std::make_unique<CompileCommand>(window, session, actions, *options_)),
-      profiles_(std::make_unique<ProfileCommands>(window, session, actions)) {
+AuthoringPart::AuthoringPart(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                             content::ContentServer& server, BrowserHost& host, Actions& actions)
+    : window_(window), book_(book), settings_(settings), server_(server), host_(host),
+      actions_(actions), help_(std::make_unique<HelpCommands>(book, host, actions)),
+      options_(std::make_unique<OptionsDialogPart>(window, book, settings, actions)),
+      compile_(std::make_unique<CompileCommand>(window, book, settings, actions, *options_)),
+      profiles_(std::make_unique<ProfileCommands>(window, book, settings, actions)) {
     connect(options_.get(), &OptionsDialogPart::HelpRequested, help_.get(),
             &HelpCommands::ShowHelpPage);
     connect(options_.get(), &OptionsDialogPart::Confirmed, this,
@@ -36,8 +36,6 @@ AuthoringPart::AuthoringPart(QWidget* window, EBookSession& session, BrowserHost
     connect(compile_.get(), &CompileCommand::Finished, this, &AuthoringPart::UpdateItems);
     connect(compile_.get(), &CompileCommand::Reported, this, &AuthoringPart::ShowReport);
 
-    // The start has restored the last page (or the page named on the command line).
-    connect(&startup, &StartupSequence::FormShown, this, &AuthoringPart::PageMayHaveChanged);
     // Connected after the session's own open command, so this runs once the new page is
     // the current document, before its first request reaches the server.
     actions.Connect("mOpen", this, [this] { PageMayHaveChanged(); });
@@ -55,8 +53,8 @@ AuthoringPart::AuthoringPart(QWidget* window, EBookSession& session, BrowserHost
 AuthoringPart::~AuthoringPart() = default;
 
 void AuthoringPart::PageMayHaveChanged() {
-    if (session_.PresentationMode()) return;
-    if (session_.CurrentDocument() != previewedPage_) {
+    if (book_.PresentationMode()) return;
+    if (book_.CurrentDocument() != previewedPage_) {
         // Controls of the dialog that the new page's own settings do not name start anew.
         if (!previewedPage_.empty()) options_->ResetOptions();
         UpdatePreviewFolders();
@@ -81,23 +79,22 @@ void AuthoringPart::ShowReport() {
 }
 
 void AuthoringPart::UpdatePreviewFolders() {
-    if (session_.PresentationMode()) return;
+    if (book_.PresentationMode()) return;
     content::PreviewFolders folders;
-    folders.page = session_.CurrentDocument();
+    folders.page = book_.CurrentDocument();
     folders.shared = {help_->LocalHelpFolder()};
     if (!folders.page.empty()) {
         // The folders a compile of the page would add: its stored folder list.
         authoring::TOptionsModel stored;
-        const std::string key = PageKey(folders.page);
-        session_.UseSettings(true, [&](Registry& registry) { stored.LoadDialog(registry, key); });
+        LoadPageOptions(settings_, folders.page, stored);
         folders.extra = stored.DirList();
     }
     previewedPage_ = folders.page;
-    session_.Server().SetPreviewFolders(std::move(folders));
+    server_.SetPreviewFolders(std::move(folders));
 }
 
 void AuthoringPart::UpdateItems() {
-    const bool page = !session_.PresentationMode() && !session_.CurrentDocument().empty();
+    const bool page = !book_.PresentationMode() && !book_.CurrentDocument().empty();
     actions_.Find("mCompile")->setEnabled(page && !compile_->Running());
     actions_.Find("mCompilerOptions")->setEnabled(page);
 }

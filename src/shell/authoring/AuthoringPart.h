@@ -21,23 +21,27 @@
 
 class QWidget;
 
+namespace fw::content {
+class ContentServer;
+}
+
 namespace fw::shell {
 
 class Actions;
 class BrowserHost;
 class CompileCommand;
 class CompileReportDialog;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 class HelpCommands;
 class OptionsDialogPart;
 class ProfileCommands;
-class StartupSequence;
 
 class AuthoringPart : public QObject {
     Q_OBJECT
 public:
-    AuthoringPart(QWidget* window, EBookSession& session, BrowserHost& host, Actions& actions,
-                  StartupSequence& startup);
+    AuthoringPart(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                  content::ContentServer& server, BrowserHost& host, Actions& actions);
     ~AuthoringPart() override;
 
     OptionsDialogPart& Options() const { return *options_; }
@@ -51,13 +55,18 @@ public:
     void UpdatePreviewFolders();
     // The compile and options items for the page being previewed now.
     void UpdateItems();
+    // The page previewed may be another one now (the window has shown the last page, or
+    // the page named on the command line): its preview folders and the items follow.
+    void PageMayHaveChanged();
 
 private:
-    void PageMayHaveChanged();
     void ShowReport();
 
     QWidget* window_;
-    EBookSession& session_;
+    const PresentedBook& book_;
+    SettingsStore& settings_;
+    content::ContentServer& server_;
+
     BrowserHost& host_;
     Actions& actions_;
     std::unique_ptr<HelpCommands> help_;

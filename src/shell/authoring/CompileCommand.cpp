@@ -8,11 +8,12 @@
 #include "shell/authoring/OptionsDialogPart.h"
 #include "shell/authoring/PageSettings.h"
 #include "shell/authoring/ProgressDialog.h"
+#include "shell/language/PlainTexts.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/PlainTexts.h"
-#include "shell/translation/ShellText.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -41,9 +42,9 @@ QString Summary(const authoring::TCompileResult& result) {
 
 } // namespace
 
-CompileCommand::CompileCommand(QWidget* window, EBookSession& session, Actions& actions,
-                               OptionsDialogPart& options)
-    : window_(window), session_(session), actions_(actions), options_(options) {
+CompileCommand::CompileCommand(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                               Actions& actions, OptionsDialogPart& options)
+    : window_(window), book_(book), settings_(settings), actions_(actions), options_(options) {
     actions.Connect("mCompile", this, [this] { Compile(); });
 }
 
@@ -63,7 +64,7 @@ CompileCommand::~CompileCommand() {
 
 void CompileCommand::Compile() {
     if (running_ || !actions_.Allowed("mCompile")) return;
-    const std::string page = session_.CurrentDocument();
+    const std::string page = book_.CurrentDocument();
     if (page.empty()) return;
     std::optional<authoring::TCompileSettings> settings = Prepare(page);
     if (settings && MayReplace(settings->OutputFile)) Start(std::move(*settings));
@@ -87,12 +88,12 @@ bool CompileCommand::MayReplace(const std::string& output) {
 std::optional<authoring::TCompileSettings> CompileCommand::Prepare(const std::string& page) {
     authoring::TCompileRequest request;
     request.PagePath = page;
-    request.DriverPath = session_.RunningFile();
+    request.DriverPath = book_.Program().file;
     std::optional<authoring::TCompileSettings> settings;
     bool noOutputFile = false;
     auto prepare = [&] {
         noOutputFile = false;
-        return WithPageSettings(session_, window_, [&](Registry& registry) {
+        return WithPageSettings(settings_, window_, [&](Registry& registry) {
             try {
                 settings = authoring::PrepareCompile(registry, request);
             } catch (const authoring::ECompileError& error) {

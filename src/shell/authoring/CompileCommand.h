@@ -33,15 +33,16 @@ class QWidget;
 namespace fw::shell {
 
 class Actions;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 class OptionsDialogPart;
 class ProgressDialog;
 
 class CompileCommand : public QObject {
     Q_OBJECT
 public:
-    CompileCommand(QWidget* window, EBookSession& session, Actions& actions,
-                   OptionsDialogPart& options);
+    CompileCommand(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                   Actions& actions, OptionsDialogPart& options);
     // A compile still running is cancelled and waited for.
     ~CompileCommand() override;
 
@@ -78,7 +79,8 @@ private:
     void TestRun();
 
     QWidget* window_;
-    EBookSession& session_;
+    const PresentedBook& book_;
+    SettingsStore& settings_;
     Actions& actions_;
     OptionsDialogPart& options_;
     ProgressDialog* dialog_ = nullptr; // a child of the window

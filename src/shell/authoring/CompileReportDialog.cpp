@@ -1,6 +1,6 @@
 #include "shell/authoring/CompileReportDialog.h"
 
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

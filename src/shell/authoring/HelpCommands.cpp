@@ -4,16 +4,16 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/platform/Desktop.h"
-#include "shell/session/EBookSession.h"
 
 #include <QAction>
 #include <QUrl>
 
 namespace fw::shell {
 
-HelpCommands::HelpCommands(EBookSession& session, BrowserHost& host, Actions& actions)
-    : session_(session), host_(host) {
+HelpCommands::HelpCommands(const PresentedBook& book, BrowserHost& host, Actions& actions)
+    : book_(book), host_(host) {
     actions.Connect("mCHelp", this,
                     [this] { ShowHelpPage(QString::fromUtf8(reader::kAuthoringHelpPage)); });
     actions.Connect("mSup", this,
@@ -27,13 +27,13 @@ HelpCommands::HelpCommands(EBookSession& session, BrowserHost& host, Actions& ac
 }
 
 std::string HelpCommands::LocalHelpFolder() const {
-    return reader::LocalHelpFolder(session_.RunningFile());
+    return reader::LocalHelpFolder(book_.Program().file);
 }
 
 void HelpCommands::ShowHelpPage(const QString& page) {
-    if (page.isEmpty() || session_.PresentationMode()) return;
+    if (page.isEmpty() || book_.PresentationMode()) return;
     if (BrowserView* view = host_.View())
-        view->NavigatePage(reader::LocalHelpPage(session_.RunningFile(), page.toStdString()));
+        view->NavigatePage(reader::LocalHelpPage(book_.Program().file, page.toStdString()));
 }
 
 } // namespace fw::shell

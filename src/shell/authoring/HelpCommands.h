@@ -15,12 +15,12 @@ namespace fw::shell {
 
 class Actions;
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
 
 class HelpCommands : public QObject {
     Q_OBJECT
 public:
-    HelpCommands(EBookSession& session, BrowserHost& host, Actions& actions);
+    HelpCommands(const PresentedBook& book, BrowserHost& host, Actions& actions);
 
     // The folder of the local help pages: "Demoweb/" in the running program's folder.
     std::string LocalHelpFolder() const;
@@ -28,7 +28,7 @@ public:
     void ShowHelpPage(const QString& page);
 
 private:
-    EBookSession& session_;
+    const PresentedBook& book_;
     BrowserHost& host_;
 };
 

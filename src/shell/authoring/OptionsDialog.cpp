@@ -4,8 +4,8 @@
 #include "feedback/FeedbackFile.h"
 #include "reader/HelpCommands.h"
 #include "shell/authoring/OptionsDialogPages.h"
+#include "shell/language/ShellText.h"
 #include "shell/platform/Prompts.h"
-#include "shell/translation/ShellText.h"
 
 #include <QApplication>
 #include <QCheckBox>

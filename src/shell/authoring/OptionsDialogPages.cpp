@@ -1,7 +1,7 @@
 #include "shell/authoring/OptionsDialogPages.h"
 
 #include "authoring/OptionsControls.h"
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -3,16 +3,19 @@
 #include "shell/actions/Actions.h"
 #include "shell/authoring/OptionsDialog.h"
 #include "shell/authoring/PageSettings.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
+#include "shell/model/StoredPageOptions.h"
 #include "shell/platform/Prompts.h"
-#include "shell/session/EBookSession.h"
 
 namespace fw::shell {
 
-OptionsDialogPart::OptionsDialogPart(QWidget* window, EBookSession& session, Actions& actions)
-    : window_(window), session_(session), actions_(actions) {
+OptionsDialogPart::OptionsDialogPart(QWidget* window, const PresentedBook& book,
+                                     SettingsStore& settings, Actions& actions)
+    : window_(window), book_(book), settings_(settings), actions_(actions) {
     actions.Connect("mCompilerOptions", this, [this] {
-        if (actions_.Allowed("mCompilerOptions") && !session_.CurrentDocument().empty())
-            ShowFor(session_.CurrentDocument());
+        if (actions_.Allowed("mCompilerOptions") && !book_.CurrentDocument().empty())
+            ShowFor(book_.CurrentDocument());
     });
 }
 
@@ -26,13 +29,13 @@ OptionsDialog& OptionsDialogPart::Dialog() {
 
 bool OptionsDialogPart::ShowFor(const std::string& page) {
     const std::string key = PageKey(page);
-    if (!WithPageSettings(session_, window_,
+    if (!WithPageSettings(settings_, window_,
                           [&](Registry& registry) { model_.LoadDialog(registry, key); }))
         return false;
     Dialog().ShowModel(model_);
     dialog_->SetConfirm([this, &key] {
         dialog_->StoreInto(model_);
-        return WithPageSettings(session_, dialog_,
+        return WithPageSettings(settings_, dialog_,
                                 [&](Registry& registry) { model_.Confirm(registry, key); });
     });
     const bool stored = CurrentPrompts().RunDialog(*dialog_) == QDialog::Accepted;

@@ -20,13 +20,15 @@ class QWidget;
 namespace fw::shell {
 
 class Actions;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 class OptionsDialog;
 
 class OptionsDialogPart : public QObject {
     Q_OBJECT
 public:
-    OptionsDialogPart(QWidget* window, EBookSession& session, Actions& actions);
+    OptionsDialogPart(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                      Actions& actions);
 
     // Shows the dialog with the page's settings; true when they were stored with OK.
     bool ShowFor(const std::string& page);
@@ -46,7 +48,8 @@ signals:
 
 private:
     QWidget* window_;
-    EBookSession& session_;
+    const PresentedBook& book_;
+    SettingsStore& settings_;
     Actions& actions_;
     authoring::TOptionsModel model_;
     OptionsDialog* dialog_ = nullptr; // a child of the window

@@ -1,24 +1,16 @@
 #include "shell/authoring/PageSettings.h"
 
 #include "core/Registry.h"
-#include "core/RegistryKeys.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/SettingsStore.h"
 #include "shell/platform/Prompts.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/ShellText.h"
-
-#include <filesystem>
 
 namespace fw::shell {
 
-std::string PageKey(const std::string& page) {
-    // As PrepareCompile names the page it compiles.
-    return ProfileKey(std::filesystem::absolute(page).lexically_normal().string());
-}
-
-bool WithPageSettings(EBookSession& session, QWidget* parent,
+bool WithPageSettings(SettingsStore& settings, QWidget* parent,
                       const std::function<void(Registry&)>& work) {
     std::string failure;
-    const bool done = session.UseSettings(false, [&](Registry& registry) {
+    const bool done = settings.Use(false, [&](Registry& registry) {
         try {
             work(registry);
         } catch (const ERegistryError& error) {

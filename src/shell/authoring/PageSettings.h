@@ -1,6 +1,6 @@
 #pragma once
-// The settings of the page being authored: its key in the Registry, named as a compile
-// names it, and the window's way to work on them with failures told to the author.
+// The settings of the page being authored: the window's way to work on them with failures
+// told to the author (the page's key: model/StoredPageOptions).
 
 #include <functional>
 #include <string>
@@ -13,16 +13,12 @@ class Registry;
 
 namespace fw::shell {
 
-class EBookSession;
-
-// The page's profile key (ProfileKey of its absolute, normalised path), the key the
-// options dialog, profiles and `folioweaver compile` use for it.
-std::string PageKey(const std::string& page);
+class SettingsStore;
 
 // Runs work on the window's settings store. A store that cannot be read or written is
-// told in an error box naming the file and the fault (and set aside by the session as
+// told in an error box naming the file and the fault (and set aside as
 // every failing store is); returns false then, or when the store was set aside before.
-bool WithPageSettings(EBookSession& session, QWidget* parent,
+bool WithPageSettings(SettingsStore& settings, QWidget* parent,
                       const std::function<void(Registry&)>& work);
 
 } // namespace fw::shell

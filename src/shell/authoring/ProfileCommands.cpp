@@ -4,9 +4,11 @@
 #include "core/Registry.h"
 #include "shell/actions/Actions.h"
 #include "shell/authoring/PageSettings.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
+#include "shell/model/StoredPageOptions.h"
 #include "shell/platform/Prompts.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/ShellText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,8 +31,9 @@ public:
 
 } // namespace
 
-ProfileCommands::ProfileCommands(QWidget* window, EBookSession& session, Actions& actions)
-    : window_(window), session_(session), actions_(actions) {
+ProfileCommands::ProfileCommands(QWidget* window, const PresentedBook& book,
+                                 SettingsStore& settings, Actions& actions)
+    : window_(window), book_(book), settings_(settings), actions_(actions) {
     actions.Connect("mExport", this, [this] { Export(); });
     actions.Connect("mImport", this, [this] { Import(); });
     actions.Connect("mRegenId", this, [this] { RenewId(); });
@@ -40,10 +43,10 @@ ProfileCommands::ProfileCommands(QWidget* window, EBookSession& session, Actions
 
 void ProfileCommands::UpdateItems() {
     bool exportable = false, renewable = false;
-    const std::string& page = session_.CurrentDocument();
-    if (!page.empty() && !session_.PresentationMode()) {
+    const std::string& page = book_.CurrentDocument();
+    if (!page.empty() && !book_.PresentationMode()) {
         const std::string key = PageKey(page);
-        session_.UseSettings(true, [&](Registry& registry) {
+        settings_.Use(true, [&](Registry& registry) {
             exportable =
                 registry.KeyExists(key + "\\" + std::string(authoring::kProfileOptionsKey));
             renewable = authoring::ReadProfileId(registry, key).has_value();
@@ -55,7 +58,7 @@ void ProfileCommands::UpdateItems() {
 }
 
 void ProfileCommands::Export() {
-    const std::string& page = session_.CurrentDocument();
+    const std::string& page = book_.CurrentDocument();
     if (page.empty() || !actions_.Allowed("mExport")) return;
     const QString file =
         CurrentPrompts().SaveFileName(window_, Folioweaver::tr("保存 eBook 配置导出文件"),
@@ -64,7 +67,7 @@ void ProfileCommands::Export() {
     std::string failure;
     {
         BusyCursor busy;
-        WithPageSettings(session_, window_, [&](Registry& registry) {
+        WithPageSettings(settings_, window_, [&](Registry& registry) {
             try {
                 authoring::ExportProfile(registry, PageKey(page), file.toStdString());
             } catch (const ERegistryError&) {
@@ -78,7 +81,7 @@ void ProfileCommands::Export() {
 }
 
 void ProfileCommands::Import() {
-    const std::string& page = session_.CurrentDocument();
+    const std::string& page = book_.CurrentDocument();
     if (page.empty() || !actions_.Allowed("mImport")) return;
     const QString file =
         CurrentPrompts().OpenFileName(window_, Folioweaver::tr("打开 eBook 配置导出文件"),
@@ -88,7 +91,7 @@ void ProfileCommands::Import() {
     bool imported = false;
     {
         BusyCursor busy;
-        WithPageSettings(session_, window_, [&](Registry& registry) {
+        WithPageSettings(settings_, window_, [&](Registry& registry) {
             try {
                 // The whole file is read and checked before anything is written.
                 authoring::ImportProfile(registry, PageKey(page), file.toStdString());
@@ -105,12 +108,12 @@ void ProfileCommands::Import() {
 }
 
 void ProfileCommands::RenewId() {
-    const std::string& page = session_.CurrentDocument();
+    const std::string& page = book_.CurrentDocument();
     if (page.empty() || !actions_.Allowed("mRegenId")) return;
     if (!CurrentPrompts().WarnYesNo(window_,
                                     Folioweaver::tr("你确定要在编译的文件重新显示标识符吗?")))
         return;
-    WithPageSettings(session_, window_, [&](Registry& registry) {
+    WithPageSettings(settings_, window_, [&](Registry& registry) {
         authoring::RenewProfileId(registry, PageKey(page));
     });
 }

@@ -15,12 +15,14 @@ class QWidget;
 namespace fw::shell {
 
 class Actions;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 
 class ProfileCommands : public QObject {
     Q_OBJECT
 public:
-    ProfileCommands(QWidget* window, EBookSession& session, Actions& actions);
+    ProfileCommands(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                    Actions& actions);
 
     void Export();
     void Import();
@@ -34,7 +36,8 @@ signals:
 
 private:
     QWidget* window_;
-    EBookSession& session_;
+    const PresentedBook& book_;
+    SettingsStore& settings_;
     Actions& actions_;
 };
 

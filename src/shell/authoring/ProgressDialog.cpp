@@ -1,5 +1,5 @@
 #include "shell/authoring/ProgressDialog.h"
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
 
 #include <QApplication>
 #include <QGridLayout>

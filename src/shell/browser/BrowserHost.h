@@ -6,7 +6,7 @@
 // eBook asks for none; parts that work with the view take it from here each time, and hear of a new
 // one through ViewCreated. A bar that asks about the page (the network bar) sits above the view.
 
-#include "shell/navigation/NavigationRules.h"
+#include "shell/model/NavigationRules.h"
 
 #include <QFrame>
 

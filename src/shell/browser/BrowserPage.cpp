@@ -3,9 +3,9 @@
 #include "content/ContentUrl.h"
 #include "shell/browser/ContentScheme.h"
 #include "shell/browser/HeldFramePages.h"
+#include "shell/language/ShellText.h"
 #include "shell/platform/EventWait.h"
 #include "shell/platform/Prompts.h"
-#include "shell/translation/ShellText.h"
 
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>

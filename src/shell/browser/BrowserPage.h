@@ -12,7 +12,7 @@
 // handling of a URL scheme are refused.
 
 #include "shell/browser/PageDialogs.h"
-#include "shell/navigation/NavigationRules.h"
+#include "shell/model/NavigationRules.h"
 #include "shell/platform/Prompts.h"
 
 #include <QWebEnginePage>

@@ -1,8 +1,8 @@
 #include "shell/browser/HeldFramePages.h"
 
 #include "content/ContentUrl.h"
-#include "shell/navigation/NavigationRules.h"
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/NavigationRules.h"
 
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>

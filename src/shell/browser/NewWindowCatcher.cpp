@@ -1,6 +1,7 @@
 #include "shell/browser/NewWindowCatcher.h"
 
 #include "shell/browser/BrowserPage.h"
+#include "shell/model/NavigationRules.h"
 #include "shell/platform/Desktop.h"
 
 namespace fw::shell {

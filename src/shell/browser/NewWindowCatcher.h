@@ -5,7 +5,7 @@
 // is a web address; nothing else (ClassifyNewWindow: never a program, never a document for
 // another program). Nothing is ever shown in it.
 
-#include "shell/navigation/NavigationRules.h"
+#include "shell/model/NavigationRules.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 
 #include "core/PathOps.h"
 #include "feedback/FormAction.h"
-#include "shell/navigation/NavigationRules.h"
+#include "shell/model/NavigationRules.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,9 +1,9 @@
 #include "shell/dialogs/AboutBox.h"
 
+#include "shell/language/PlainTexts.h"
+#include "shell/language/ShellText.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
-#include "shell/translation/PlainTexts.h"
-#include "shell/translation/ShellText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "shell/dialogs/BrowserOptionsDialog.h"
 
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

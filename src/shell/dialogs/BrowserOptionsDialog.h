@@ -11,7 +11,7 @@
 // and returns options; the browser part applies and keeps them.
 
 #include "reader/NetworkConsent.h"
-#include "shell/session/BrowserOptions.h"
+#include "shell/model/BrowserOptions.h"
 
 #include <QDialog>
 

@@ -7,8 +7,8 @@
 #include "shell/browser/ContentScheme.h"
 #include "shell/dialogs/BrowserOptionsDialog.h"
 #include "shell/dialogs/NetworkBar.h"
+#include "shell/model/SettingsStore.h"
 #include "shell/platform/Prompts.h"
-#include "shell/session/EBookSession.h"
 
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -22,9 +22,9 @@ QWebEngineSettings& ProfileSettings(BrowserHost& host) {
 }
 } // namespace
 
-BrowserOptionsPart::BrowserOptionsPart(QWidget* window, EBookSession& session, BrowserHost& host,
+BrowserOptionsPart::BrowserOptionsPart(QWidget* window, SettingsStore& settings, BrowserHost& host,
                                        Actions& actions, NetworkBar& network)
-    : QObject(window), window_(window), session_(session), host_(host), network_(network) {
+    : QObject(window), window_(window), settings_(settings), host_(host), network_(network) {
     setObjectName(QStringLiteral("BrowserOptions"));
     // The engine's own options, before the reader's are applied.
     const QWebEngineSettings& engine = ProfileSettings(host_);
@@ -53,8 +53,8 @@ void BrowserOptionsPart::LoadSaved() {
     loaded_ = true;
     BrowserOptions saved;
     // A store that cannot be read is told by the window; the engine's options stay.
-    if (!session_.UseSettings(
-            true, [&](Registry& r) { saved = BrowserOptions::Load(r, kBrowserOptionsKey); }))
+    if (!settings_.Use(true,
+                       [&](Registry& r) { saved = BrowserOptions::Load(r, kBrowserOptionsKey); }))
         return;
     options_ = saved;
     Apply(options_, ProfileSettings(host_));
@@ -72,7 +72,7 @@ void BrowserOptionsPart::Open() {
 void BrowserOptionsPart::Choose(const BrowserOptions& options) {
     options_ = options;
     Apply(options_, ProfileSettings(host_));
-    session_.UseSettings(false, [&](Registry& r) { options_.Save(r, kBrowserOptionsKey); });
+    settings_.Use(false, [&](Registry& r) { options_.Save(r, kBrowserOptionsKey); });
 }
 
 void BrowserOptionsPart::Apply(const BrowserOptions& options, QWebEngineSettings& settings) {

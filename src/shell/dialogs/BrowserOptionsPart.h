@@ -1,6 +1,6 @@
 #pragma once
 // The browser's options command (mOptions, View > Options) and the options it applies: the
-// reader's options (session/BrowserOptions, program-wide in the Registry) are read when the
+// reader's options (model/BrowserOptions, program-wide in the Registry) are read when the
 // window's first view is made and applied to the window's profile, whose settings every
 // browser of the window (the view, and the hidden pages) takes. The command shows the
 // dialog (TfBrowserOptions); OK applies the options at once and keeps them for the next
@@ -8,7 +8,7 @@
 // the network; a changed answer goes to the network bar (NetworkBar::Choose), which keeps
 // it for the eBook. A child of the window ("BrowserOptions").
 
-#include "shell/session/BrowserOptions.h"
+#include "shell/model/BrowserOptions.h"
 
 #include <QObject>
 
@@ -19,14 +19,14 @@ namespace fw::shell {
 
 class Actions;
 class BrowserHost;
-class EBookSession;
+class SettingsStore;
 class NetworkBar;
 
 class BrowserOptionsPart : public QObject {
     Q_OBJECT
 public:
-    BrowserOptionsPart(QWidget* window, EBookSession& session, BrowserHost& host, Actions& actions,
-                       NetworkBar& network);
+    BrowserOptionsPart(QWidget* window, SettingsStore& settings, BrowserHost& host,
+                       Actions& actions, NetworkBar& network);
 
     // The options in force.
     const BrowserOptions& Options() const { return options_; }
@@ -45,7 +45,7 @@ private:
     void LoadSaved();
 
     QWidget* window_;
-    EBookSession& session_;
+    SettingsStore& settings_;
     BrowserHost& host_;
     NetworkBar& network_;
     BrowserOptions options_;

@@ -3,7 +3,7 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

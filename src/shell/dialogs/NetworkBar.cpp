@@ -5,8 +5,9 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/browser/ContentScheme.h"
 #include "shell/browser/PageConfinement.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -30,8 +31,10 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
 }
 } // namespace
 
-NetworkBar::NetworkBar(EBookSession& session, BrowserHost& host, QWidget* parent)
-    : QFrame(parent), session_(session), host_(host), consent_(host.Profile().Consent()) {
+NetworkBar::NetworkBar(const PresentedBook& book, SettingsStore& settings, BrowserHost& host,
+                       QWidget* parent)
+    : QFrame(parent), book_(book), settings_(settings), host_(host),
+      consent_(host.Profile().Consent()) {
     setObjectName(QStringLiteral("NetworkBar"));
     setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
     setAutoFillBackground(true);
@@ -74,17 +77,17 @@ NetworkBar::NetworkBar(EBookSession& session, BrowserHost& host, QWidget* parent
 }
 
 bool NetworkBar::ForEBook() const {
-    return session_.PresentationMode();
+    return book_.PresentationMode();
 }
 
 void NetworkBar::FollowPresented() {
     std::string key, value;
-    if (session_.PresentationMode()) {
-        key = session_.Keys().networkKey;
+    if (book_.PresentationMode()) {
+        key = book_.Keys().networkKey;
         value = kAnswerValue;
-    } else if (!session_.CurrentDocument().empty()) {
+    } else if (!book_.CurrentDocument().empty()) {
         key = kPreviewNetworkKey;
-        value = session_.CurrentDocument();
+        value = book_.CurrentDocument();
     }
     if (following_ && key == key_ && value == value_) return;
     following_ = true;
@@ -93,7 +96,7 @@ void NetworkBar::FollowPresented() {
     NetworkAnswer stored = NetworkAnswer::Unasked;
     // A store that cannot be read is told by the window; the reader is asked then.
     if (!key_.empty())
-        session_.UseSettings(true, [&](Registry& registry) {
+        settings_.Use(true, [&](Registry& registry) {
             stored = reader::LoadNetworkAnswer(registry, key_, value_);
         });
     consent_.Begin(stored);
@@ -127,7 +130,7 @@ void NetworkBar::Choose(NetworkAnswer answer) {
     const bool reachedBefore = consent_.Answer() == NetworkAnswer::Allowed;
     consent_.SetAnswer(answer);
     if (!key_.empty())
-        session_.UseSettings(false, [&](Registry& registry) {
+        settings_.Use(false, [&](Registry& registry) {
             reader::SaveNetworkAnswer(registry, key_, value_, answer);
         });
     hide();

@@ -28,12 +28,14 @@ class QLabel;
 namespace fw::shell {
 
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 
 class NetworkBar : public QFrame {
     Q_OBJECT
 public:
-    NetworkBar(EBookSession& session, BrowserHost& host, QWidget* parent);
+    NetworkBar(const PresentedBook& book, SettingsStore& settings, BrowserHost& host,
+               QWidget* parent);
 
     // The answer in force for what the window presents.
     reader::NetworkAnswer Answer();
@@ -55,7 +57,8 @@ private:
     // The answer of what the window presents now, loaded when that changed.
     void FollowPresented();
 
-    EBookSession& session_;
+    const PresentedBook& book_;
+    SettingsStore& settings_;
     BrowserHost& host_;
     reader::NetworkConsent& consent_;
     QLabel* question_ = nullptr;

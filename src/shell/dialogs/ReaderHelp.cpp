@@ -5,10 +5,10 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/language/PlainTexts.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/PlainTexts.h"
 #include "shell/window/StatusBarPart.h"
 
 #include <QUrl>
@@ -16,9 +16,9 @@
 
 namespace fw::shell {
 
-ReaderHelp::ReaderHelp(QWidget* window, const EBookSession& session, BrowserHost& host,
+ReaderHelp::ReaderHelp(QWidget* window, const PresentedBook& book, BrowserHost& host,
                        Actions& actions, StatusBarPart& statusBar, reader::WebHelp web)
-    : window_(window), session_(session), host_(host), actions_(actions), statusBar_(statusBar),
+    : window_(window), book_(book), host_(host), actions_(actions), statusBar_(statusBar),
       web_(std::move(web)) {
     if (!web_.offered) actions.Withdraw("mUserHelp");
     actions.Connect("mUserHelp", this, [this] { UserHelp(); });
@@ -31,13 +31,12 @@ void ReaderHelp::UserHelp() {
 }
 
 void ReaderHelp::Contents() {
-    const TCompilerOptions* options = session_.Options();
+    const TCompilerOptions* options = book_.Options();
     const reader::HelpContents contents = reader::DecideHelpContents(
-        session_.PresentationMode(), options && options->StandardHelp,
-        options ? options->HelpFile : std::string(), session_.Tail().SourceRoot,
-        FolderPart(session_.EBookPath()), [this](std::string_view path) {
-            return session_.Catalog().Find(FoldCase(path)) != nullptr;
-        });
+        book_.PresentationMode(), options && options->StandardHelp,
+        options ? options->HelpFile : std::string(), book_.Tail().SourceRoot,
+        FolderPart(book_.EBookPath()),
+        [this](std::string_view path) { return book_.Catalog().Find(FoldCase(path)) != nullptr; });
     using Kind = reader::HelpContents::Kind;
     switch (contents.kind) {
     case Kind::Message:

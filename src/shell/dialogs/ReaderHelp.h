@@ -7,7 +7,7 @@
 //   in the window, a file beside the eBook is opened with the desktop's handler, and
 //   outside an eBook a message says that the command works only there; a help file that
 //   is neither is noted on the status line.
-// The about command (mAbout) is the session's (session/SessionCommands): with Ctrl held it
+// The about command (mAbout) is the session's (startup/SessionCommands): with Ctrl held it
 // inspects another eBook, otherwise it opens the AboutBox.
 
 #include "reader/HelpCommands.h"
@@ -20,13 +20,13 @@ namespace fw::shell {
 
 class Actions;
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
 class StatusBarPart;
 
 class ReaderHelp : public QObject {
     Q_OBJECT
 public:
-    ReaderHelp(QWidget* window, const EBookSession& session, BrowserHost& host, Actions& actions,
+    ReaderHelp(QWidget* window, const PresentedBook& book, BrowserHost& host, Actions& actions,
                StatusBarPart& statusBar, reader::WebHelp web = reader::BuiltWebHelp());
 
     void UserHelp();
@@ -34,7 +34,7 @@ public:
 
 private:
     QWidget* window_;
-    const EBookSession& session_;
+    const PresentedBook& book_;
     BrowserHost& host_;
     Actions& actions_;
     StatusBarPart& statusBar_;

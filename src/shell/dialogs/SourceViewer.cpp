@@ -1,13 +1,14 @@
 #include "shell/dialogs/SourceViewer.h"
 
+#include "content/ContentServer.h"
 #include "content/ContentUrl.h"
 #include "core/Utf8.h"
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/platform/Prompts.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/ShellText.h"
 
 #include <QDialog>
 #include <QFontDatabase>
@@ -50,9 +51,10 @@ QString SourceText(const QByteArray& bytes) {
     return chinese.isNull() ? QString::fromLatin1(bytes) : chinese;
 }
 
-SourceViewer::SourceViewer(QWidget* window, const EBookSession& session, BrowserHost& host,
+SourceViewer::SourceViewer(QWidget* window, const PresentedBook& book,
+                           const content::ContentServer& server, BrowserHost& host,
                            Actions& actions)
-    : window_(window), session_(session), host_(host), actions_(actions) {
+    : window_(window), book_(book), server_(server), host_(host), actions_(actions) {
     actions.Connect("mSource", this, [this] { Show(); });
 }
 
@@ -72,7 +74,7 @@ void SourceViewer::ShowUrl(const QUrl& url) {
                                                      "no stored source."));
             return;
         }
-        served = session_.Server().Serve(address);
+        served = server_.Serve(address);
         if (served.status != content::ServeStatus::Ok || served.redirectUrl.empty()) break;
         address = served.redirectUrl;
     }
@@ -83,7 +85,7 @@ void SourceViewer::ShowUrl(const QUrl& url) {
     const QByteArray bytes(reinterpret_cast<const char*>(served.data.data()),
                            qsizetype(served.data.size()));
     const QString name =
-        QString::fromStdString(content::LocationTitle(address, session_.Tail().SourceRoot));
+        QString::fromStdString(content::LocationTitle(address, book_.Tail().SourceRoot));
     if (!dialog_) {
         dialog_ = new QDialog(window_);
         dialog_->setObjectName(QStringLiteral("fSource"));

@@ -15,11 +15,15 @@
 
 class QWidget;
 
+namespace fw::content {
+class ContentServer;
+}
+
 namespace fw::shell {
 
 class Actions;
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
 
 // The text of a page's bytes, decoded as above.
 QString SourceText(const QByteArray& bytes);
@@ -27,7 +31,8 @@ QString SourceText(const QByteArray& bytes);
 class SourceViewer : public QObject {
     Q_OBJECT
 public:
-    SourceViewer(QWidget* window, const EBookSession& session, BrowserHost& host, Actions& actions);
+    SourceViewer(QWidget* window, const PresentedBook& book, const content::ContentServer& server,
+                 BrowserHost& host, Actions& actions);
 
     // The source of the page the main browser shows.
     void Show();
@@ -38,7 +43,8 @@ public:
 
 private:
     QWidget* window_;
-    const EBookSession& session_;
+    const PresentedBook& book_;
+    const content::ContentServer& server_;
     BrowserHost& host_;
     Actions& actions_;
     QPointer<QDialog> dialog_;

@@ -31,7 +31,7 @@ constexpr int kSplitterWidth = 3;
 
 struct PageRow {
     ExplorerBar::Page page;
-    const char* command; // the command that opens it
+    CommandName command; // the command that opens it
     const char* button;  // its tool button
 };
 
@@ -63,7 +63,7 @@ QTreeWidget* PageTree(const char* name, int indent, QWidget* parent) {
 
 } // namespace
 
-ExplorerBar::ExplorerBar(QWidget* window, EBookSession& session, Actions& actions,
+ExplorerBar::ExplorerBar(QWidget* window, const PresentedBook& book, Actions& actions,
                          BrowserHost& host, QSplitter& row)
     : QFrame(&row), window_(window), actions_(actions), host_(host), row_(row) {
     setObjectName(QStringLiteral("LeftHost"));
@@ -94,7 +94,7 @@ ExplorerBar::ExplorerBar(QWidget* window, EBookSession& session, Actions& action
     notebook_->setObjectName(QStringLiteral("lNotebook"));
     history_ = PageTree("histTree", 27, notebook_);
     favorites_ = PageTree("Favlist", 23, notebook_);
-    search_ = new SearchPane(window_, session, host_, notebook_);
+    search_ = new SearchPane(window_, book, host_, notebook_);
     notebook_->addWidget(history_);
     notebook_->addWidget(favorites_);
     notebook_->addWidget(search_);
@@ -183,9 +183,10 @@ void ExplorerBar::ReleaseBarButtons() {
 }
 
 void ExplorerBar::CheckMenuItems() {
-    for (const char* name : {"mBarNone", "mBarHistory", "mBarFavorites", "mBarSearch"})
+    constexpr CommandName kItems[] = {"mBarNone", "mBarHistory", "mBarFavorites", "mBarSearch"};
+    for (CommandName name : kItems)
         if (QAction* item = actions_.Find(name)) item->setChecked(false);
-    const char* shown = IsOpen() ? RowOf(Shown()).command : "mBarNone";
+    const CommandName shown = IsOpen() ? RowOf(Shown()).command : CommandName("mBarNone");
     if (QAction* item = actions_.Find(shown)) item->setChecked(true);
 }
 

@@ -27,7 +27,7 @@ namespace fw::shell {
 
 class Actions;
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
 class SearchPane;
 
 class ExplorerBar : public QFrame {
@@ -38,7 +38,7 @@ public:
     Q_ENUM(Page)
 
     // Makes the bar on the left of `row`, the splitter that holds the host panel.
-    ExplorerBar(QWidget* window, EBookSession& session, Actions& actions, BrowserHost& host,
+    ExplorerBar(QWidget* window, const PresentedBook& book, Actions& actions, BrowserHost& host,
                 QSplitter& row);
     ~ExplorerBar() override;
 

@@ -1,13 +1,15 @@
 #include "shell/explorer/FavoritesPane.h"
 
+#include "content/ContentServer.h"
 #include "reader/Locations.h"
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/explorer/KeptLocation.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
 #include "shell/window/StatusBarPart.h"
 
 #include <QAction>
@@ -36,10 +38,11 @@ QString MenuCaption(const std::string& name, const QFontMetrics& metrics) {
 
 } // namespace
 
-FavoritesPane::FavoritesPane(QWidget* window, ExplorerBar& bar, EBookSession& session,
+FavoritesPane::FavoritesPane(QWidget* window, ExplorerBar& bar, const PresentedBook& book,
+                             SettingsStore& settings, const content::ContentServer& server,
                              Actions& actions, BrowserHost& host, StatusBarPart& statusBar)
-    : QObject(&bar), window_(window), bar_(bar), session_(session), actions_(actions), host_(host),
-      statusBar_(statusBar), tree_(bar.FavoritesTree()) {
+    : QObject(&bar), window_(window), bar_(bar), book_(book), settings_(settings), server_(server),
+      actions_(actions), host_(host), statusBar_(statusBar), tree_(bar.FavoritesTree()) {
     setObjectName(QStringLiteral("FavoritesPane"));
     actions_.Connect("mAddToFavorites", this, [this] { AddCurrentPage(); });
     actions_.Connect("mRemoveFromFavorites", this, [this] { RemoveCurrentPage(); });
@@ -55,9 +58,9 @@ FavoritesPane::FavoritesPane(QWidget* window, ExplorerBar& bar, EBookSession& se
 
 bool FavoritesPane::Use(bool reading, const std::function<void(reader::Favorites&)>& work) {
     // Favorites belong to an eBook: there is no store to ask without one.
-    const std::string& key = session_.Keys().favoritesKey;
-    if (!session_.PresentationMode() || key.empty()) return false;
-    return session_.UseSettings(reading, [&](Registry& registry) {
+    const std::string& key = book_.Keys().favoritesKey;
+    if (!book_.PresentationMode() || key.empty()) return false;
+    return settings_.Use(reading, [&](Registry& registry) {
         reader::Favorites favorites(registry, key);
         work(favorites);
     });
@@ -67,7 +70,7 @@ FavoritesPane::CurrentPage FavoritesPane::Current() const {
     BrowserView* view = host_.View();
     if (!view || !view->HasDocument()) return {};
     const std::string url = view->LocationURL().toStdString();
-    return {reader::PageName(view->LocationName().toStdString(), url, session_.Tail().SourceRoot),
+    return {reader::PageName(view->LocationName().toStdString(), url, book_.Tail().SourceRoot),
             url};
 }
 
@@ -76,7 +79,7 @@ void FavoritesPane::AddCurrentPage() {
     const CurrentPage page = Current();
     if (page.name.empty()) return;
     // Only a page the window would open again is kept.
-    if (DecideKeptLocation(reader::StoredLocation(page.url), session_).kind ==
+    if (DecideKeptLocation(reader::StoredLocation(page.url), book_, server_).kind ==
         KeptTarget::Kind::Refused) {
         statusBar_.SetStatusText(Folioweaver::tr(
             "This page cannot be kept as a favorite: it is no page of this eBook."));
@@ -105,7 +108,7 @@ void FavoritesPane::Open(const std::string& name) {
     std::optional<reader::Reopen> target;
     Use(true, [&](reader::Favorites& favorites) { target = favorites.Open(name); });
     if (!target) return;
-    if (!OpenKeptLocation(target->target, session_, host_))
+    if (!OpenKeptLocation(target->target, book_, server_, host_))
         statusBar_.SetStatusText(Folioweaver::tr(
             "This favorite was not opened: it does not lead to a page of this eBook."));
 }

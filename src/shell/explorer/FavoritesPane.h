@@ -15,7 +15,7 @@
 // A favorite's name is the title of a page and its location the page's URL: both are data
 // from a page. Names are shown as plain text (no access keys, no markup), and a location
 // opens only as OpenKeptLocation allows (a page of this eBook, or the outside page it was).
-// The store is used through the session (EBookSession::UseSettings): a store that cannot
+// The store is used through the settings store (SettingsStore::Use): a store that cannot
 // be used is told once, and the favorites are empty from then on.
 
 #include "reader/Favorites.h"
@@ -32,11 +32,16 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
+namespace fw::content {
+class ContentServer;
+}
+
 namespace fw::shell {
 
 class Actions;
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 class ExplorerBar;
 class StatusBarPart;
 
@@ -44,7 +49,8 @@ class FavoritesPane : public QObject {
     Q_OBJECT
 public:
     // Made as a child of the bar, whose favorites tree it fills; `window` holds the menu.
-    FavoritesPane(QWidget* window, ExplorerBar& bar, EBookSession& session, Actions& actions,
+    FavoritesPane(QWidget* window, ExplorerBar& bar, const PresentedBook& book,
+                  SettingsStore& settings, const content::ContentServer& server, Actions& actions,
                   BrowserHost& host, StatusBarPart& statusBar);
 
     // The commands.
@@ -74,7 +80,9 @@ private:
 
     QWidget* window_;
     ExplorerBar& bar_;
-    EBookSession& session_;
+    const PresentedBook& book_;
+    SettingsStore& settings_;
+    const content::ContentServer& server_;
     Actions& actions_;
     BrowserHost& host_;
     StatusBarPart& statusBar_;

@@ -1,11 +1,12 @@
 #include "shell/explorer/HistoryPane.h"
 
+#include "content/ContentServer.h"
 #include "reader/Locations.h"
+#include "shell/browsing/NavigationController.h"
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/explorer/KeptLocation.h"
-#include "shell/navigation/NavigationController.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/window/StatusBarPart.h"
 
 #include <QKeyEvent>
@@ -14,9 +15,10 @@
 
 namespace fw::shell {
 
-HistoryPane::HistoryPane(ExplorerBar& bar, EBookSession& session, BrowserHost& host,
+HistoryPane::HistoryPane(ExplorerBar& bar, const PresentedBook& book,
+                         const content::ContentServer& server, BrowserHost& host,
                          NavigationController& navigation, StatusBarPart& statusBar)
-    : QObject(&bar), session_(session), host_(host), statusBar_(statusBar),
+    : QObject(&bar), book_(book), server_(server), host_(host), statusBar_(statusBar),
       tree_(bar.HistoryTree()) {
     setObjectName(QStringLiteral("HistoryPane"));
     connect(&navigation, &NavigationController::PageRecorded, this, &HistoryPane::AddVisit);
@@ -28,7 +30,7 @@ HistoryPane::HistoryPane(ExplorerBar& bar, EBookSession& session, BrowserHost& h
 void HistoryPane::AddVisit(const QString& title, const QString& url) {
     const std::string location = url.toStdString();
     const std::string name =
-        reader::PageName(title.toStdString(), location, session_.Tail().SourceRoot);
+        reader::PageName(title.toStdString(), location, book_.Tail().SourceRoot);
     const std::optional<std::size_t> row = history_.Add(name, location);
     if (!row) return;
     auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(name)});
@@ -38,7 +40,7 @@ void HistoryPane::AddVisit(const QString& title, const QString& url) {
 
 void HistoryPane::OpenRow(int row) {
     if (row < 0 || std::size_t(row) >= history_.size()) return;
-    if (!OpenKeptLocation(history_.Entries()[std::size_t(row)].location, session_, host_))
+    if (!OpenKeptLocation(history_.Entries()[std::size_t(row)].location, book_, server_, host_))
         statusBar_.SetStatusText(Folioweaver::tr("This history entry was not opened: it does not "
                                                  "lead to a page the window can show."));
 }

@@ -13,10 +13,14 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace fw::content {
+class ContentServer;
+}
+
 namespace fw::shell {
 
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
 class ExplorerBar;
 class NavigationController;
 class StatusBarPart;
@@ -25,8 +29,8 @@ class HistoryPane : public QObject {
     Q_OBJECT
 public:
     // Made as a child of the bar, whose history tree it fills.
-    HistoryPane(ExplorerBar& bar, EBookSession& session, BrowserHost& host,
-                NavigationController& navigation, StatusBarPart& statusBar);
+    HistoryPane(ExplorerBar& bar, const PresentedBook& book, const content::ContentServer& server,
+                BrowserHost& host, NavigationController& navigation, StatusBarPart& statusBar);
 
     // A visit: the page's title (as the browser reports it) and its URL.
     void AddVisit(const QString& title, const QString& url);
@@ -39,7 +43,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    EBookSession& session_;
+    const PresentedBook& book_;
+    const content::ContentServer& server_;
     BrowserHost& host_;
     StatusBarPart& statusBar_;
     QTreeWidget* tree_;

@@ -1,13 +1,14 @@
 #include "shell/explorer/KeptLocation.h"
 
+#include "content/ContentServer.h"
 #include "content/ContentUrl.h"
 #include "reader/Locations.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/navigation/NavigationRules.h"
-#include "shell/navigation/SessionNavigation.h"
+#include "shell/model/BookNavigation.h"
+#include "shell/model/NavigationRules.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/platform/Desktop.h"
-#include "shell/session/EBookSession.h"
 
 #include <QUrl>
 
@@ -21,19 +22,20 @@ QUrl PageUrl(const std::string& path) {
 }
 
 // Whether the window's server has the file the URL names.
-bool Served(const QUrl& url, const EBookSession& session) {
+bool Served(const QUrl& url, const PresentedBook& book, const content::ContentServer& server) {
     const std::string encoded = url.toString(QUrl::FullyEncoded).toStdString();
     const std::string path = content::RequestPath(encoded);
     if (path.empty()) return false;
-    if (session.PresentationMode() && session.Catalog().Contains(path)) return true;
+    if (book.PresentationMode() && book.Catalog().Contains(path)) return true;
     // A file beside the eBook, a catalog of Windows paths, a file on disk while authoring:
     // the server's own rules decide.
-    return session.Server().Serve(encoded).status != content::ServeStatus::InvalidUrl;
+    return server.Serve(encoded).status != content::ServeStatus::InvalidUrl;
 }
 
 } // namespace
 
-KeptTarget DecideKeptLocation(std::string_view location, const EBookSession& session) {
+KeptTarget DecideKeptLocation(std::string_view location, const PresentedBook& book,
+                              const content::ContentServer& server) {
     const reader::Reopen reopen = reader::ReopenLocation(location);
     switch (reopen.kind) {
     case reader::Reopen::Kind::None:
@@ -50,15 +52,16 @@ KeptTarget DecideKeptLocation(std::string_view location, const EBookSession& ses
     }
     // A plain page of the window, decided once on the file it names.
     const std::optional<std::string> page =
-        PlainPageTarget(reopen.target, NavigationContextOf(session));
+        PlainPageTarget(reopen.target, NavigationContextOf(book));
     if (!page) return {};
     const QUrl url = PageUrl(*page);
-    if (!url.isValid() || !Served(url, session)) return {};
+    if (!url.isValid() || !Served(url, book, server)) return {};
     return {KeptTarget::Kind::Page, *page};
 }
 
-bool OpenKeptLocation(std::string_view location, const EBookSession& session, BrowserHost& host) {
-    const KeptTarget decision = DecideKeptLocation(location, session);
+bool OpenKeptLocation(std::string_view location, const PresentedBook& book,
+                      const content::ContentServer& server, BrowserHost& host) {
+    const KeptTarget decision = DecideKeptLocation(location, book, server);
     switch (decision.kind) {
     case KeptTarget::Kind::Page:
         if (BrowserView* view = host.View()) {

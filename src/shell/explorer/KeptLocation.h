@@ -16,10 +16,14 @@
 #include <string>
 #include <string_view>
 
+namespace fw::content {
+class ContentServer;
+}
+
 namespace fw::shell {
 
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
 
 struct KeptTarget {
     enum class Kind { Page, Web, Refused };
@@ -28,9 +32,11 @@ struct KeptTarget {
                         // Web: the address
 };
 
-KeptTarget DecideKeptLocation(std::string_view location, const EBookSession& session);
+KeptTarget DecideKeptLocation(std::string_view location, const PresentedBook& book,
+                              const content::ContentServer& server);
 
 // Carries the decision out; false when the location was refused (nothing happened).
-bool OpenKeptLocation(std::string_view location, const EBookSession& session, BrowserHost& host);
+bool OpenKeptLocation(std::string_view location, const PresentedBook& book,
+                      const content::ContentServer& server, BrowserHost& host);
 
 } // namespace fw::shell

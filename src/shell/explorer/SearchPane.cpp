@@ -4,12 +4,13 @@
 #include "search/SavedSearch.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/browsing/NamedPage.h"
 #include "shell/explorer/ResultTab.h"
 #include "shell/explorer/SearchWorker.h"
-#include "shell/navigation/SessionNavigation.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/BookNavigation.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/platform/Prompts.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/ShellText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,8 +72,9 @@ QToolButton* PaneButton(QWidget* bar, const char* name, const char* hint, const 
 
 } // namespace
 
-SearchPane::SearchPane(QWidget* window, EBookSession& session, BrowserHost& host, QWidget* parent)
-    : QWidget(parent), window_(window), session_(session), host_(host) {
+SearchPane::SearchPane(QWidget* window, const PresentedBook& book, BrowserHost& host,
+                       QWidget* parent)
+    : QWidget(parent), window_(window), book_(book), host_(host) {
     setObjectName(QStringLiteral("SearchPage"));
     BuildControls();
     UpdateSearchButtons();
@@ -88,7 +90,13 @@ void SearchPane::BuildControls() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
+    BuildButtons(column);
+    BuildTextRow(column);
+    BuildProgressBars(column);
+    BuildResultTabs(column);
+}
 
+void SearchPane::BuildButtons(QVBoxLayout* column) {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("tbSearch"));
     auto* buttons = new QHBoxLayout(bar);
@@ -110,7 +118,9 @@ void SearchPane::BuildControls() {
     connect(stopButton_, &QToolButton::clicked, this, &SearchPane::Stop);
     connect(openButton_, &QToolButton::clicked, this, &SearchPane::OpenSavedSearch);
     connect(saveButton_, &QToolButton::clicked, this, &SearchPane::SaveActiveTab);
+}
 
+void SearchPane::BuildTextRow(QVBoxLayout* column) {
     auto* upper = new QWidget(this);
     upper->setObjectName(QStringLiteral("sPanel"));
     auto* fields = new QVBoxLayout(upper);
@@ -127,7 +137,9 @@ void SearchPane::BuildControls() {
     fields->addWidget(scope_);
     column->addWidget(upper);
     connect(text_, &QLineEdit::textChanged, this, &SearchPane::UpdateSearchButtons);
+}
 
+void SearchPane::BuildProgressBars(QVBoxLayout* column) {
     anim_ = new QProgressBar(this);
     anim_->setObjectName(QStringLiteral("SrchAnim"));
     anim_->setTextVisible(false);
@@ -148,7 +160,9 @@ void SearchPane::BuildControls() {
     progress_->setValue(0);
     progressRow->addWidget(progress_);
     column->addWidget(progressPanel);
+}
 
+void SearchPane::BuildResultTabs(QVBoxLayout* column) {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("sPC"));
     tabs_->setUsesScrollButtons(true);
@@ -199,7 +213,7 @@ std::string SearchPane::SearchButtonCaption() const {
 }
 
 bool SearchPane::RefuseOutsideEBook() {
-    if (session_.PresentationMode()) return false;
+    if (book_.PresentationMode()) return false;
     CurrentPrompts().Message(window_, Folioweaver::tr(kOnlyInEBook));
     return true;
 }
@@ -209,7 +223,7 @@ void SearchPane::Start() {
     const std::string text = text_->text().toStdString();
     if (text.empty()) return;
 
-    std::shared_ptr<const fw::Catalog> catalog = session_.SharedCatalog();
+    std::shared_ptr<const fw::Catalog> catalog = book_.SharedCatalog();
     // A search in the current results visits the hits of the active tab, in its order (the
     // whole catalog when it has none).
     const ResultTab* narrowed = currentOnly_->isChecked() ? ActiveTab() : nullptr;
@@ -226,9 +240,9 @@ void SearchPane::Start() {
     std::string description = search::ResultTabDescription(
         SearchButtonCaption(), text, narrowed ? &narrowed->Description() : nullptr);
 
-    const TCompilerOptions options = session_.Options() ? *session_.Options() : TCompilerOptions();
+    const TCompilerOptions options = book_.Options() ? *book_.Options() : TCompilerOptions();
     SearchJob job{
-        .book = session_.EBookFile(),
+        .book = book_.File(),
         .catalog = std::move(catalog),
         .entries = std::move(entries),
         .request = search::SearchRequest::For(
@@ -301,12 +315,12 @@ void SearchPane::SaveActiveTab() {
                                       Folioweaver::tr(kSavedSearchFilter), QStringLiteral("fws"));
     if (path.isEmpty()) return;
     search::SavedSearch saved;
-    saved.EBookId = session_.EBookId();
+    saved.EBookId = book_.EBookId();
     saved.Caption = tab->Caption();
     saved.Description = tab->Description();
     saved.Nodes = tab->Hits();
     try {
-        search::SaveSavedSearchFile(path.toStdString(), saved, {session_.EBookPath()});
+        search::SaveSavedSearchFile(path.toStdString(), saved, {book_.EBookPath()});
     } catch (const std::exception& error) {
         CurrentPrompts().Error(window_, QString::fromUtf8(error.what()));
     }
@@ -319,7 +333,7 @@ void SearchPane::OpenSavedSearch() {
     if (path.isEmpty()) return;
     search::SavedSearch saved;
     try {
-        saved = search::LoadSavedSearchFile(path.toStdString(), session_.EBookId());
+        saved = search::LoadSavedSearchFile(path.toStdString(), book_.EBookId());
     } catch (const search::ESavedSearchOfAnotherEBook& refused) {
         CurrentPrompts().Message(window_, QString::fromUtf8(refused.what()));
         return;
@@ -339,7 +353,7 @@ void SearchPane::OpenResult(ResultTab* tab, int index) {
     const search::SearchHit& hit = tab->Hits()[std::size_t(index)];
     // Only a stored file of the eBook opens: a location from a saved file is no link of
     // the eBook's own and never names a special link, a program or another place.
-    const fw::Catalog& catalog = session_.Catalog();
+    const fw::Catalog& catalog = book_.Catalog();
     const std::optional<std::size_t> entry = catalog.IndexOf(hit.Location.Url);
     if (!entry) {
         tab->ShowNote(Folioweaver::tr("Not a page of this eBook: %1")
@@ -352,25 +366,25 @@ void SearchPane::OpenResult(ResultTab* tab, int index) {
     // The eBook's target frame takes a hit when the shown page has frames; a frameset page
     // fills the whole window.
     const std::string target =
-        session_.Options() && !hit.Location.IsFrameset ? session_.Options()->TargetFrame : "";
+        book_.Options() && !hit.Location.IsFrameset ? book_.Options()->TargetFrame : "";
     // The name is the eBook's: it opens only as a plain page of the window (a stored name
     // whose step starts with ">" would make a program link of it).
-    if (!PlainPageTarget(path, NavigationContextOf(session_))) {
+    if (!PlainPageTarget(path, NavigationContextOf(book_))) {
         tab->ShowNote(Folioweaver::tr("Not a page of this eBook: %1")
                           .arg(QString::fromUtf8(hit.Location.Url)));
         return;
     }
     if (target.empty() || !view->HasDocument()) {
-        ShowNamedPage(*view, session_, path);
+        ShowNamedPage(*view, book_, path);
         return;
     }
     QPointer<BrowserView> guard(view);
-    const EBookSession& session = session_;
+    const PresentedBook& book = book_;
     view->page()->runJavaScript(
         QStringLiteral("window.frames.length"), QWebEngineScript::ApplicationWorld,
-        [guard, &session, path, target](const QVariant& frames) {
+        [guard, &book, path, target](const QVariant& frames) {
             if (!guard) return;
-            ShowNamedPage(*guard, session, path, frames.toInt() > 0 ? target : std::string());
+            ShowNamedPage(*guard, book, path, frames.toInt() > 0 ? target : std::string());
         });
 }
 

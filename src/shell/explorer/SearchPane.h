@@ -32,11 +32,12 @@ class QMenu;
 class QProgressBar;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace fw::shell {
 
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
 class ResultTab;
 class SearchWorker;
 
@@ -45,7 +46,7 @@ class SearchPane : public QWidget {
 public:
     // `window` is the main window: the parent of prompts, and the owner of the search tool
     // button whose caption begins a tab's description.
-    SearchPane(QWidget* window, EBookSession& session, BrowserHost& host, QWidget* parent);
+    SearchPane(QWidget* window, const PresentedBook& book, BrowserHost& host, QWidget* parent);
     ~SearchPane() override;
 
     // bStartSearch: a search of the text in the chosen scope, in a new tab.
@@ -79,7 +80,13 @@ public:
     void RestoreScopeList();
 
 private:
+    // The pane from top to bottom: the tool buttons, the text and scope, the animation and
+    // progress bars, the result tabs.
     void BuildControls();
+    void BuildButtons(QVBoxLayout* column);
+    void BuildTextRow(QVBoxLayout* column);
+    void BuildProgressBars(QVBoxLayout* column);
+    void BuildResultTabs(QVBoxLayout* column);
     void UpdateSearchButtons();
     ResultTab* ActiveTab() const;
     ResultTab* AddResultTab(std::string caption, std::string description);
@@ -90,7 +97,7 @@ private:
     bool RefuseOutsideEBook();
 
     QWidget* window_;
-    EBookSession& session_;
+    const PresentedBook& book_;
     BrowserHost& host_;
 
     QToolButton* startButton_ = nullptr;

@@ -24,7 +24,7 @@
 namespace fw::shell {
 
 struct SearchJob {
-    std::shared_ptr<const ReadOnlyFile> book;   // the session's open eBook file
+    std::shared_ptr<const ReadOnlyFile> book;   // the book's open eBook file
     std::shared_ptr<const fw::Catalog> catalog; // the catalog the entries point into
     search::SearchEntries entries;              // the pages to visit, in order
     search::SearchRequest request;

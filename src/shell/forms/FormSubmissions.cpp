@@ -3,9 +3,9 @@
 #include "feedback/FormAction.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/navigation/NavigationRules.h"
-#include "shell/navigation/SessionNavigation.h"
-#include "shell/session/EBookSession.h"
+#include "shell/browsing/NamedPage.h"
+#include "shell/model/NavigationRules.h"
+#include "shell/model/PresentedBook.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -33,10 +33,12 @@ bool ScriptMayRun(feedback::ActionKind kind) {
 
 } // namespace
 
-FormSubmissions::FormSubmissions(QWidget* window, EBookSession& session, BrowserHost& host,
-                                 PrintPage& printPage)
-    : session_(session), host_(host), shell_(window, session, host, printPage),
-      actions_(shell_, session.Server()) {
+FormSubmissions::FormSubmissions(QWidget* window, const PresentedBook& book,
+                                 SettingsStore& settings, content::ContentServer& server,
+                                 BrowserHost& host, PrintPage& printPage)
+    : book_(book), host_(host), shell_(window, book, settings, host, printPage),
+      actions_(shell_, server) {
+
     connect(&host_, &BrowserHost::ViewCreated, this, &FormSubmissions::Attach);
     if (host_.View()) Attach(host_.View());
 }
@@ -101,7 +103,7 @@ void FormSubmissions::ShowNextPage(const feedback::PageTarget& target) {
     BrowserView* view = host_.View();
     if (!view) return;
     view->WaitUntilIdle();
-    if (ShowNamedPage(*view, session_, target.path, target.frame)) view->WaitUntilIdle();
+    if (ShowNamedPage(*view, book_, target.path, target.frame)) view->WaitUntilIdle();
 }
 
 } // namespace fw::shell

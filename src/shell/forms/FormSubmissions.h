@@ -32,18 +32,20 @@ namespace fw::shell {
 
 class BrowserHost;
 class BrowserView;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 class PrintPage;
 
 class FormSubmissions : public QObject {
     Q_OBJECT
 public:
-    FormSubmissions(QWidget* window, EBookSession& session, BrowserHost& host,
+    FormSubmissions(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                    content::ContentServer& server, BrowserHost& host,
+
                     PrintPage& printPage);
     ~FormSubmissions() override;
 
     const feedback::SubmissionStack& Stack() const { return actions_.Stack(); }
-    WindowFeedbackShell& Shell() { return shell_; }
 
     // Runs one submission: the action URL as the engine gives it, the urlencoded fields,
     // the form's frame, and whether the reader made it.
@@ -57,7 +59,7 @@ private:
     void Attach(BrowserView* view);
     void ShowNextPage(const feedback::PageTarget& target);
 
-    const EBookSession& session_;
+    const PresentedBook& book_;
     BrowserHost& host_;
     WindowFeedbackShell shell_;
     feedback::FormActions actions_;

@@ -1,9 +1,9 @@
 #include "shell/forms/MailCommands.h"
 
 #include "shell/actions/Actions.h"
+#include "shell/language/ShellText.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
-#include "shell/translation/ShellText.h"
 #include "shell/window/CoolBar.h"
 
 #include <QAction>
@@ -17,7 +17,7 @@ namespace {
 
 struct PopupItem {
     const char* name;    // the item of the drop-down menu
-    const char* command; // the command it triggers, whose caption it carries
+    CommandName command; // the command it triggers, whose caption it carries
 };
 
 constexpr PopupItem kItems[] = {{"mpMail", "mMail"}, {"mpNews", "mNews"}};

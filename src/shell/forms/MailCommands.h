@@ -20,8 +20,6 @@ class MailCommands : public QObject {
 public:
     MailCommands(QWidget* window, Actions& actions, CoolBar& coolBar);
 
-    QMenu* Popup() const { return popup_; }
-
 private:
     void OpenMail();
     void OpenNews();

@@ -2,16 +2,17 @@
 
 #include "authoring/OptionsModel.h"
 #include "feedback/MailProgram.h"
-#include "shell/authoring/PageSettings.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
-#include "shell/dialogs/SendingDialog.h"
-#include "shell/navigation/SessionNavigation.h"
+#include "shell/browsing/NamedPage.h"
+#include "shell/forms/SendingDialog.h"
+#include "shell/language/PlainTexts.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
+#include "shell/model/StoredPageOptions.h"
 #include "shell/platform/Desktop.h"
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintPage.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/PlainTexts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,12 +33,13 @@ QString DialogFilter(const std::string& filter) {
 
 } // namespace
 
-WindowFeedbackShell::WindowFeedbackShell(QWidget* window, EBookSession& session, BrowserHost& host,
+WindowFeedbackShell::WindowFeedbackShell(QWidget* window, const PresentedBook& book,
+                                         SettingsStore& settings, BrowserHost& host,
                                          shell::PrintPage& printPage)
-    : window_(window), session_(session), host_(host), printPage_(printPage) {}
+    : window_(window), book_(book), settings_(settings), host_(host), printPage_(printPage) {}
 
 // The form actions' messages are the plain layer's: those marked for translation are shown
-// in the interface's language (translation/PlainTexts).
+// in the interface's language (language/PlainTexts).
 void WindowFeedbackShell::ShowMessage(const std::string& text) {
     CurrentPrompts().Message(window_, PlainText(text));
 }
@@ -70,7 +72,7 @@ feedback::PageOutcome WindowFeedbackShell::ShowPage(const std::string& path) {
     const auto loaded = QObject::connect(view->page(), &QWebEnginePage::loadFinished, view,
                                          [&ok](bool result) { ok = result; });
     // The page is the page's choice: shown only in the window, never handed out.
-    const bool shown = ShowNamedPage(*view, session_, path);
+    const bool shown = ShowNamedPage(*view, book_, path);
     if (shown) view->WaitUntilIdle();
     QObject::disconnect(loaded);
     if (view->Retired()) return feedback::PageOutcome::Cancelled;
@@ -93,25 +95,21 @@ int WindowFeedbackShell::OpenMailProgram(const feedback::MailProgramRequest& req
 }
 
 TCompilerOptions WindowFeedbackShell::CurrentOptions() {
-    if (session_.PresentationMode())
-        return session_.Options() ? *session_.Options() : TCompilerOptions();
+    if (book_.PresentationMode()) return book_.Options() ? *book_.Options() : TCompilerOptions();
     // While authoring, the page's settings as the options dialog gives them, so that the
     // feedback options apply in the preview.
     authoring::TOptionsModel model;
-    const std::string page = session_.CurrentDocument();
-    if (!page.empty()) {
-        const std::string key = PageKey(page);
-        session_.UseSettings(true, [&](Registry& registry) { model.LoadDialog(registry, key); });
-    }
+    const std::string page = book_.CurrentDocument();
+    if (!page.empty()) LoadPageOptions(settings_, page, model);
     return model.BuildOptions();
 }
 
 std::string WindowFeedbackShell::SmtpServer() {
-    return session_.PresentationMode() ? session_.Tail().SmtpServer : std::string();
+    return book_.PresentationMode() ? book_.Tail().SmtpServer : std::string();
 }
 
 std::string WindowFeedbackShell::ExecutablePath() {
-    return session_.RunningFile();
+    return book_.Program().file;
 }
 
 std::string WindowFeedbackShell::WindowCaption() {

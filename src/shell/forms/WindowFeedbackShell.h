@@ -16,13 +16,14 @@ class QWidget;
 namespace fw::shell {
 
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 class PrintPage;
 
 class WindowFeedbackShell : public feedback::FeedbackShell {
 public:
-    WindowFeedbackShell(QWidget* window, EBookSession& session, BrowserHost& host,
-                        shell::PrintPage& printPage);
+    WindowFeedbackShell(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                        BrowserHost& host, shell::PrintPage& printPage);
 
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& text) override;
@@ -39,7 +40,8 @@ public:
 
 private:
     QWidget* window_;
-    EBookSession& session_;
+    const PresentedBook& book_;
+    SettingsStore& settings_;
     BrowserHost& host_;
     shell::PrintPage& printPage_;
 };

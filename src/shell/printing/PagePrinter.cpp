@@ -1,9 +1,9 @@
 #include "shell/printing/PagePrinter.h"
 
+#include "shell/language/ShellText.h"
 #include "shell/printing/PageDecoration.h"
 #include "shell/printing/PrintLayout.h"
 #include "shell/printing/PrinterOutput.h"
-#include "shell/translation/ShellText.h"
 
 #include <QThread>
 #include <QWebEnginePage>

@@ -3,18 +3,20 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintLayout.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/ShellText.h"
 
 #include <QPrinter>
 
 namespace fw::shell {
 
-PrintCommands::PrintCommands(QWidget* window, EBookSession& session, BrowserHost& host,
-                             Actions& actions)
-    : window_(window), session_(session), host_(host), actions_(actions), job_(window, session) {
+PrintCommands::PrintCommands(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                             BrowserHost& host, Actions& actions)
+    : window_(window), settings_(settings), host_(host), actions_(actions),
+      job_(window, book, settings) {
     actions.Connect("mPageSetup", this, [this] { PageSetup(); });
     actions.Connect("mPrint", this, [this] { Print(); });
 }
@@ -25,8 +27,7 @@ void PrintCommands::PageSetup() {
     printer.setPageLayout(PaperLayout(job_.SavedPageSetup()));
     if (!CurrentPrompts().PageSetupDialog(window_, printer)) return;
     const reader::PageSetup chosen = SetupOf(printer.pageLayout());
-    session_.UseSettings(false,
-                         [&](Registry& registry) { reader::SavePageSetup(registry, chosen); });
+    settings_.Use(false, [&](Registry& registry) { reader::SavePageSetup(registry, chosen); });
 }
 
 void PrintCommands::Print() {

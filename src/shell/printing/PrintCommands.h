@@ -15,12 +15,14 @@ namespace fw::shell {
 
 class Actions;
 class BrowserHost;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 
 class PrintCommands : public QObject {
     Q_OBJECT
 public:
-    PrintCommands(QWidget* window, EBookSession& session, BrowserHost& host, Actions& actions);
+    PrintCommands(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                  BrowserHost& host, Actions& actions);
 
     void PageSetup();
     void Print();
@@ -32,7 +34,7 @@ signals:
 
 private:
     QWidget* window_;
-    EBookSession& session_;
+    SettingsStore& settings_;
     BrowserHost& host_;
     Actions& actions_;
     PrintJob job_;

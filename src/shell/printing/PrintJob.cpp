@@ -1,9 +1,10 @@
 #include "shell/printing/PrintJob.h"
 
+#include "shell/language/ShellText.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintLayout.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/ShellText.h"
 
 #include <QPointer>
 #include <QPrinter>
@@ -11,17 +12,17 @@
 
 namespace fw::shell {
 
-PrintJob::PrintJob(QWidget* window, EBookSession& session) : window_(window), session_(session) {}
+PrintJob::PrintJob(QWidget* window, const PresentedBook& book, SettingsStore& settings)
+    : window_(window), book_(book), settings_(settings) {}
 
 PrintJob::~PrintJob() {
     // A print that is still running when the window goes puts the page setup back now.
-    if (header_) session_.UseSettings(false, [this](Registry&) { header_->Restore(); });
+    if (header_) settings_.Use(false, [this](Registry&) { header_->Restore(); });
 }
 
 reader::PageSetup PrintJob::SavedPageSetup() const {
     reader::PageSetup setup;
-    session_.UseSettings(true,
-                         [&](Registry& registry) { setup = reader::LoadPageSetup(registry); });
+    settings_.Use(true, [&](Registry& registry) { setup = reader::LoadPageSetup(registry); });
     return setup;
 }
 
@@ -29,7 +30,7 @@ std::vector<FileId> PrintJob::Inputs() const {
     std::vector<FileId> inputs;
     // A printed PDF never replaces the eBook, the program, or the page being previewed.
     for (const std::string& file :
-         {session_.EBookPath(), session_.RunningFile(), session_.CurrentDocument()})
+         {book_.EBookPath(), book_.Program().file, book_.CurrentDocument()})
         if (auto id = file.empty() ? std::nullopt : IdentifyFile(file)) inputs.push_back(*id);
     return inputs;
 }
@@ -58,7 +59,7 @@ void PrintJob::Start(QWebEnginePage* page, const QString& pdfFile, Done done) {
 
 void PrintJob::WithTexts(QWebEnginePage* page, const QString& pdfFile,
                          const reader::PrintTexts& texts) {
-    session_.UseSettings(false, [&](Registry& registry) { header_.emplace(registry, texts); });
+    settings_.Use(false, [&](Registry& registry) { header_.emplace(registry, texts); });
     device_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     device_->setPageLayout(PaperLayout(SavedPageSetup()));
     device_->setDocName(page->title());
@@ -99,7 +100,7 @@ void PrintJob::WithTexts(QWebEnginePage* page, const QString& pdfFile,
 }
 
 void PrintJob::End(feedback::PageOutcome outcome, const QString& fault) {
-    if (header_) session_.UseSettings(false, [this](Registry&) { header_->Restore(); });
+    if (header_) settings_.Use(false, [this](Registry&) { header_->Restore(); });
     header_.reset();
     running_ = false;
     printing_.reset();

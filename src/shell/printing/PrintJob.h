@@ -24,12 +24,13 @@ class QWidget;
 
 namespace fw::shell {
 
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 
 class PrintJob : public QObject {
     Q_OBJECT
 public:
-    PrintJob(QWidget* window, EBookSession& session);
+    PrintJob(QWidget* window, const PresentedBook& book, SettingsStore& settings);
     ~PrintJob() override;
 
     // Prints the document `page` shows: through the print dialog when `pdfFile` is empty,
@@ -48,7 +49,8 @@ private:
     std::vector<FileId> Inputs() const;
 
     QWidget* window_;
-    EBookSession& session_;
+    const PresentedBook& book_;
+    SettingsStore& settings_;
     // The printer goes after the print that may still paint on it (PagePrinter waits).
     std::unique_ptr<QPrinter> device_;
     PagePrinter printer_;

@@ -4,10 +4,10 @@
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserPage.h"
 #include "shell/browser/ContentScheme.h"
-#include "shell/navigation/NavigationRules.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/NavigationRules.h"
+#include "shell/model/PresentedBook.h"
 #include "shell/platform/EventWait.h"
-#include "shell/session/EBookSession.h"
-#include "shell/translation/ShellText.h"
 
 #include <QEventLoop>
 #include <QUrl>
@@ -16,8 +16,10 @@
 
 namespace fw::shell {
 
-PrintPage::PrintPage(QWidget* window, EBookSession& session, BrowserHost& host)
-    : session_(session), host_(host), job_(window, session) {}
+PrintPage::PrintPage(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                     BrowserHost& host)
+
+    : host_(host), job_(window, book, settings) {}
 
 BrowserPage* PrintPage::Page() {
     if (page_ || !host_.View()) return page_;

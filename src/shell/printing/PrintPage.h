@@ -23,12 +23,14 @@ namespace fw::shell {
 
 class BrowserHost;
 class BrowserPage;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 
 class PrintPage : public QObject {
     Q_OBJECT
 public:
-    PrintPage(QWidget* window, EBookSession& session, BrowserHost& host);
+    PrintPage(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+              BrowserHost& host);
 
     // Loads the page at `path` (a path, as NavigatePage takes it) and prints it: through the
     // print dialog when `pdfFile` is empty, else to that PDF file. `done` gets Done,
@@ -43,7 +45,6 @@ public:
 private:
     BrowserPage* Page();
 
-    EBookSession& session_;
     BrowserHost& host_;
     PrintJob job_;
     QPointer<BrowserPage> page_;

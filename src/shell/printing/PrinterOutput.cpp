@@ -1,7 +1,7 @@
 #include "shell/printing/PrinterOutput.h"
 
 #include "core/TempFiles.h"
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
 
 #include <QFile>
 #include <QImage>

@@ -5,10 +5,11 @@
 #include "content/StoredFiles.h"
 #include "shell/browser/BrowserPage.h"
 #include "shell/browser/ContentScheme.h"
-#include "shell/navigation/NavigationRules.h"
+#include "shell/model/NavigationRules.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/WindowServer.h"
 #include "shell/printing/PagePrinter.h"
 #include "shell/printing/PrintLayout.h"
-#include "shell/session/EBookSession.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -41,23 +42,25 @@ bool Wait(const std::function<bool()>& done, int ms) {
 
 std::string PrintStoredPage(const std::string& ebook, const std::string& page,
                             const reader::PageSetup& paper, std::unique_ptr<TOutputFile> output) {
-    EBookSession session(ebook, {});
-    if (!session.CheckForEBook(ebook)) return ebook + ": not an eBook";
-    session.LoadEBook(ebook);
+    PresentedBook book(RunningProgram{ebook, {}});
+    if (!book.DecideMode(ebook)) return ebook + ": not an eBook";
+    book.Present(ebook);
     // A page larger than the program shows is refused before any of it is read.
-    if (const std::optional<size_t> index = session.Catalog().IndexOf(page)) {
-        const CatalogEntry& entry = session.Catalog()[*index];
-        const uint64_t size = content::StoredFileSize(*session.EBookFile(), entry.Def, entry.Name);
+    if (const std::optional<size_t> index = book.Catalog().IndexOf(page)) {
+        const CatalogEntry& entry = book.Catalog()[*index];
+        const uint64_t size = content::StoredFileSize(*book.File(), entry.Def, entry.Name);
         if (size > content::kLargestShownFile)
             return page + ": the page is " + std::to_string(size) +
                    " bytes long, more than the program shows (" +
                    std::to_string(content::kLargestShownFile) + " bytes); it is not printed";
     }
-    session.ServeEBook();
+    WindowServer server(book);
+    server.ServeBook();
     // Root-relative links resolve against the home page's folder, as in the viewer.
-    session.SetCurrentDocument(session.Tail().SourceRoot + "/" + session.Tail().HomePage);
+    book.SetCurrentDocument(book.Tail().SourceRoot + "/" + book.Tail().HomePage);
 
-    ContentProfile profile(session.Server());
+    ContentProfile profile(server.Server());
+
     std::string fault;
     {
         BrowserPage view(profile);

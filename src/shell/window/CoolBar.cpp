@@ -1,10 +1,10 @@
 #include "shell/window/CoolBar.h"
 
 #include "shell/actions/Actions.h"
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/WindowRules.h"
 #include "shell/window/MainMenu.h"
 #include "shell/window/ShellImages.h"
-#include "shell/window/WindowRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace fw::shell {
 
 namespace {
@@ -25,31 +27,32 @@ struct ButtonRow {
     const char* caption; // the tool bar's own text (UTF-8, translated where shown)
     const char* icon;    // theme icon, and the style's picture when the theme has none
     QStyle::StandardPixmap fallback;
-    const char* command; // the action it triggers; nullptr: none yet
+    std::optional<CommandName> command; // the action it triggers; none yet for some
 };
 
 constexpr ButtonRow kButtons[] = {
     {"bBack", QT_TRANSLATE_NOOP("Folioweaver", "后退"), "go-previous", QStyle::SP_ArrowBack,
-     "mBack"},
+     CommandName("mBack")},
     {"bForward", QT_TRANSLATE_NOOP("Folioweaver", "前进"), "go-next", QStyle::SP_ArrowForward,
-     "mForward"},
+     CommandName("mForward")},
     {"bStop", QT_TRANSLATE_NOOP("Folioweaver", "停止"), "process-stop", QStyle::SP_BrowserStop,
-     "mStop"},
+     CommandName("mStop")},
     {"bRefresh", QT_TRANSLATE_NOOP("Folioweaver", "刷新"), "view-refresh", QStyle::SP_BrowserReload,
-     "mRefresh"},
-    {"bHome", QT_TRANSLATE_NOOP("Folioweaver", "主页"), "go-home", QStyle::SP_DirHomeIcon, "mHome"},
+     CommandName("mRefresh")},
+    {"bHome", QT_TRANSLATE_NOOP("Folioweaver", "主页"), "go-home", QStyle::SP_DirHomeIcon,
+     CommandName("mHome")},
     {"bMail", QT_TRANSLATE_NOOP("Folioweaver", "邮件"), "mail-send",
-     QStyle::SP_MessageBoxInformation, nullptr},
+     QStyle::SP_MessageBoxInformation, std::nullopt},
     {"bFont", QT_TRANSLATE_NOOP("Folioweaver", "字体"), "preferences-desktop-font",
-     QStyle::SP_FileDialogDetailedView, nullptr},
+     QStyle::SP_FileDialogDetailedView, std::nullopt},
     {"bPrint", QT_TRANSLATE_NOOP("Folioweaver", "打印"), "document-print",
-     QStyle::SP_DialogSaveButton, "mPrint"},
+     QStyle::SP_DialogSaveButton, CommandName("mPrint")},
     {"bSearch", QT_TRANSLATE_NOOP("Folioweaver", "搜索"), "edit-find",
-     QStyle::SP_FileDialogContentsView, "mBarSearch"},
+     QStyle::SP_FileDialogContentsView, CommandName("mBarSearch")},
     {"bFavorites", QT_TRANSLATE_NOOP("Folioweaver", "收藏夹"), "bookmarks", QStyle::SP_DirLinkIcon,
-     "mBarFavorites"},
+     CommandName("mBarFavorites")},
     {"bHistory", QT_TRANSLATE_NOOP("Folioweaver", "历史记录"), "document-open-recent",
-     QStyle::SP_FileDialogInfoView, "mBarHistory"},
+     QStyle::SP_FileDialogInfoView, CommandName("mBarHistory")},
 };
 
 } // namespace
@@ -125,7 +128,7 @@ void CoolBar::AddButtons(Actions& actions) {
         button->setIconSize(QSize(20, 20));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        if (QAction* action = b.command ? actions.Find(b.command) : nullptr) {
+        if (QAction* action = b.command ? actions.Find(*b.command) : nullptr) {
             connect(button, &QToolButton::clicked, action, &QAction::trigger);
             connect(action, &QAction::visibleChanged, button,
                     [button, action] { button->setVisible(action->isVisible()); });

@@ -5,7 +5,7 @@
 // "LogoToolBar" with "LogoImage", and the address band "AddressBand" with the page history
 // box "PageHistory". Its pop-up menu "mtbPopup" switches the text labels.
 //
-// The text labels decide the layout of the buttons and of the logo (window/WindowRules).
+// The text labels decide the layout of the buttons and of the logo (model/WindowRules).
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "shell/window/MainMenu.h"
 
 #include "shell/actions/Actions.h"
-#include "shell/actions/CommandTable.h"
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/CommandTable.h"
 
 #include <QMenu>
 
@@ -34,7 +34,8 @@ void FillMenu(QMenu* menu, std::string_view parent, Actions& actions) {
         if (row.parent != parent) continue;
         switch (row.kind) {
         case EntryKind::Command:
-            if (QAction* action = actions.Find(row.name)) menu->addAction(action);
+            if (const std::optional<EntryName> name = EntryName::Find(row.name))
+                if (QAction* action = actions.Find(*name)) menu->addAction(action);
             break;
         case EntryKind::Separator: {
             QAction* divider = menu->addSeparator();

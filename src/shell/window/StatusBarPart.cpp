@@ -1,8 +1,8 @@
 #include "shell/window/StatusBarPart.h"
 
-#include "shell/translation/ShellText.h"
+#include "shell/language/ShellText.h"
+#include "shell/model/WindowRules.h"
 #include "shell/window/ProgressPanel.h"
-#include "shell/window/WindowRules.h"
 
 #include <QEvent>
 #include <QLabel>

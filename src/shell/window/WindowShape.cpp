@@ -1,10 +1,11 @@
 #include "shell/window/WindowShape.h"
 
 #include "shell/actions/Actions.h"
-#include "shell/session/EBookSession.h"
+#include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
+#include "shell/model/WindowRules.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/StatusBarPart.h"
-#include "shell/window/WindowRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,9 +32,9 @@ QSize ScreenSize(const QWidget* window) {
 
 } // namespace
 
-WindowShape::WindowShape(QMainWindow* window, EBookSession& session, Actions& actions,
-                         CoolBar& coolBar, StatusBarPart& statusBar)
-    : window_(window), session_(session), actions_(actions), coolBar_(coolBar),
+WindowShape::WindowShape(QMainWindow* window, const PresentedBook& book, SettingsStore& settings,
+                         Actions& actions, CoolBar& coolBar, StatusBarPart& statusBar)
+    : window_(window), book_(book), settings_(settings), actions_(actions), coolBar_(coolBar),
       statusBar_(statusBar) {
     actions.Connect("mToolbar", this, [this] { SwitchCoolBar(); });
     actions.Connect("mStatusBar", this, [this] { SwitchStatusBar(); });
@@ -48,7 +49,7 @@ void WindowShape::ShapeKioskWindow() {
 }
 
 void WindowShape::ApplyOptions() {
-    const TCompilerOptions* options = session_.Options();
+    const TCompilerOptions* options = book_.Options();
     if (!options) return;
     const TCompilerOptions& o = *options;
     if (!o.ShowAddressBar) coolBar_.HideAddressBand();
@@ -73,7 +74,7 @@ void WindowShape::ApplyOptions() {
 }
 
 void WindowShape::SizeWindow() {
-    const TCompilerOptions* o = session_.Options();
+    const TCompilerOptions* o = book_.Options();
     if (!o) return;
     if (o->SizeFixed) fixedSize_ = true;
     ApplySizeLimits();
@@ -89,7 +90,7 @@ void WindowShape::SizeWindow() {
 }
 
 void WindowShape::ApplySizeLimits() {
-    const TCompilerOptions* o = session_.Options();
+    const TCompilerOptions* o = book_.Options();
     SizeLimits limits = WindowSizeLimits(fixedSize_, o ? o->Width : 0, o ? o->Height : 0);
     QSize frame = window_->frameGeometry().size() - window_->geometry().size();
     if (limits.minWidth > 0)
@@ -138,13 +139,12 @@ void WindowShape::NoteFontLevel(int level) {
 }
 
 void WindowShape::RestoreInterface() {
-    const std::string key = session_.InterfaceKey();
+    const std::string key = book_.InterfaceKey();
     if (key.empty()) return;
     // Every saved value is read before any is applied: a store that fails on the way
     // restores nothing.
     InterfaceState saved;
-    if (!session_.UseSettings(true, [&](Registry& r) { saved = InterfaceState::Load(r, key); }))
-        return;
+    if (!settings_.Use(true, [&](Registry& r) { saved = InterfaceState::Load(r, key); })) return;
     restoring_ = true;
     if (saved.textLabels == false) SetToolbarCaptions(false, false);
     if (saved.texture) coolBar_.SetTexture(*saved.texture);
@@ -161,7 +161,7 @@ void WindowShape::RestoreInterface() {
 
 void WindowShape::SaveInterface() {
     if (restoring_) return;
-    const std::string key = session_.InterfaceKey();
+    const std::string key = book_.InterfaceKey();
     if (key.empty()) return;
     InterfaceState state;
     state.textLabels = coolBar_.Captions();
@@ -169,7 +169,7 @@ void WindowShape::SaveInterface() {
     state.toolbar = !coolBar_.isHidden();
     state.statusBar = !statusBar_.isHidden();
     state.fontSize = fontLevel_;
-    session_.UseSettings(false, [&](Registry& r) { state.Save(r, key); });
+    settings_.Use(false, [&](Registry& r) { state.Save(r, key); });
 }
 
 } // namespace fw::shell

@@ -6,7 +6,7 @@
 // level) restored from and saved to the Registry. The switches of the View menu and the
 // tool bar's pop-up menu (mToolbar, mStatusBar, mTextLabels) are its commands.
 
-#include "shell/session/InterfaceState.h"
+#include "shell/model/InterfaceState.h"
 
 #include <QObject>
 
@@ -18,14 +18,15 @@ namespace fw::shell {
 
 class Actions;
 class CoolBar;
-class EBookSession;
+class PresentedBook;
+class SettingsStore;
 class StatusBarPart;
 
 class WindowShape : public QObject {
     Q_OBJECT
 public:
-    WindowShape(QMainWindow* window, EBookSession& session, Actions& actions, CoolBar& coolBar,
-                StatusBarPart& statusBar);
+    WindowShape(QMainWindow* window, const PresentedBook& book, SettingsStore& settings,
+                Actions& actions, CoolBar& coolBar, StatusBarPart& statusBar);
 
     // Before the window is first shown: a kiosk eBook's window is borderless and as large
     // as the screen.
@@ -56,7 +57,8 @@ private:
     void SwitchStatusBar();
 
     QMainWindow* window_;
-    EBookSession& session_;
+    const PresentedBook& book_;
+    SettingsStore& settings_;
     Actions& actions_;
     CoolBar& coolBar_;
     StatusBarPart& statusBar_;

@@ -1,0 +1,26 @@
+#pragma once
+// A page's compiler options as the options dialog stored them, for every part that reads
+// them: the authoring part (the preview's folders) and the form actions (their options
+// while authoring).
+
+#include <string>
+
+namespace fw::authoring {
+class TOptionsModel;
+}
+
+namespace fw::shell {
+
+class SettingsStore;
+
+// The page's profile key (ProfileKey of its absolute, normalised path), the key the
+// options dialog, profiles and `folioweaver compile` use for it.
+std::string PageKey(const std::string& page);
+
+// Lays the page's stored dialog settings over `into` (controls the store does not name
+// keep their values). False when the store could not be read: it is set aside and told,
+// and `into` stays as it was.
+bool LoadPageOptions(SettingsStore& settings, const std::string& page,
+                     authoring::TOptionsModel& into);
+
+} // namespace fw::shell

@@ -1,0 +1,2 @@
+#pragma once
+#include "shell/low/A.h"
