@@ -90,11 +90,11 @@ TEST(ItemPieces, DamagedItemsAreRefusedAsWholeExpansionsRefuseThem) {
             return "ok";
         } catch (const ChecksumError&) {
             return "checksum";
-        } catch (const ELZHBadDecodeTable&) {
+        } catch (const DecodeError&) {
             return "table";
-        } catch (const ELockedItem&) {
+        } catch (const LockedItemError&) {
             return "locked";
-        } catch (const EInvalidHeaderArchiveType&) {
+        } catch (const ArchiveTypeError&) {
             return "archive type";
         }
     };
