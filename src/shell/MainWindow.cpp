@@ -95,7 +95,8 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
                                                          *actions_, *coolBar_, *statusBar_);
     browserCommands_ = std::make_unique<BrowserCommands>(*book_, *host_, *actions_);
     // The bar's history and favorites pages (children of the bar).
-    new HistoryPane(*explorer_, *book_, server_->Server(), *host_, *navigation_, *statusBar_);
+    new HistoryPane(*explorer_, *book_, *settings_, server_->Server(), *host_, *navigation_,
+                    *statusBar_);
     new FavoritesPane(this, *explorer_, *book_, *settings_, server_->Server(), *actions_, *host_,
                       *statusBar_);
     startup_ = std::make_unique<StartupSequence>(this, *book_, *settings_, *server_, *host_,
