@@ -13,6 +13,7 @@
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/explorer/FavoritesPane.h"
 #include "shell/explorer/HistoryPane.h"
+#include "shell/explorer/SearchPane.h"
 #include "shell/forms/FormSubmissions.h"
 #include "shell/forms/MailCommands.h"
 #include "shell/model/PresentedBook.h"
@@ -82,7 +83,10 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
     explorer_ = new ExplorerBar(this, *book_, *actions_, *host_, *row);
     column->addWidget(coolBar_);
     column->addWidget(row, 1);
-    column->addWidget(new FindBar(*host_, *actions_, clientArea));
+    auto* findBar = new FindBar(*host_, *actions_, clientArea);
+    column->addWidget(findBar);
+    // A search's hit opens with its phrase found in the page.
+    connect(&explorer_->Search(), &SearchPane::HitOpened, findBar, &FindBar::ShowWhenLoaded);
     setCentralWidget(clientArea);
     statusBar_ = new StatusBarPart(this);
     setStatusBar(statusBar_);
