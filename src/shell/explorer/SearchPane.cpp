@@ -371,19 +371,24 @@ void SearchPane::OpenResult(ResultTab* tab, int index) {
                           .arg(QString::fromUtf8(hit.Location.Url)));
         return;
     }
-    // The page shows where the phrase is (a search of all text found it in the page).
-    if (tab->ScopeName().isEmpty() && !tab->Phrase().isEmpty()) emit HitOpened(tab->Phrase());
+    // A page that fills the window shows where the phrase is (a search of all text found
+    // it in the page); one in a frame is left as it is.
+    const QString phrase = tab->ScopeName().isEmpty() ? tab->Phrase() : QString();
     if (target.empty() || !view->HasDocument()) {
+        if (!phrase.isEmpty()) emit HitOpened(phrase);
         ShowNamedPage(*view, book_, path);
         return;
     }
     QPointer<BrowserView> guard(view);
+    QPointer<SearchPane> pane(this);
     const PresentedBook& book = book_;
     view->page()->runJavaScript(
         QStringLiteral("window.frames.length"), QWebEngineScript::ApplicationWorld,
-        [guard, &book, path, target](const QVariant& frames) {
+        [guard, pane, &book, path, target, phrase](const QVariant& frames) {
             if (!guard) return;
-            ShowNamedPage(*guard, book, path, frames.toInt() > 0 ? target : std::string());
+            const bool inFrame = frames.toInt() > 0;
+            if (!inFrame && pane && !phrase.isEmpty()) emit pane->HitOpened(phrase);
+            ShowNamedPage(*guard, book, path, inFrame ? target : std::string());
         });
 }
 
