@@ -5,6 +5,7 @@
 #include "core/PathOps.h"
 #include "feedback/FormAction.h"
 #include "search/EBookPages.h"
+#include "search/HitLine.h"
 #include "search/Searcher.h"
 #include "serve/Gzip.h"
 #include "serve/HttpRules.h"
@@ -433,7 +434,7 @@ std::shared_ptr<const HttpResponse> BookServer::Search(Exchange& x, const Loaded
         if (!index) continue;
         try {
             const compress::SharedBytes page = pages.Expand(book.catalog()[*index], compressor);
-            hits[i].line = HitLine(
+            hits[i].line = search::HitLine(
                 std::string_view(reinterpret_cast<const char*>(page.data()), page.size()), text);
         } catch (const std::exception&) {
         }

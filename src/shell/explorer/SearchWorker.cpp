@@ -2,7 +2,7 @@
 
 #include "content/PageCharset.h"
 #include "search/EBookPages.h"
-#include "serve/SearchResults.h"
+#include "search/HitLine.h"
 
 #include <exception>
 #include <stdexcept>
@@ -26,7 +26,7 @@ std::string LineOfHit(const search::EBookPages& pages, const fw::Catalog& catalo
         const std::string charset = content::DeclaredCharset(page);
         if (!charset.empty() && !content::IsUtf8Compatible(charset))
             page = content::CharsetToUtf8(page, charset);
-        return serve::HitLine(page, phrase);
+        return search::HitLine(page, phrase);
     } catch (const std::exception&) {
         return {}; // the search itself tells what it could not read
     }
