@@ -1076,5 +1076,25 @@ The window opens without its saved settings, and changes to them are not saved.<
         <translation>This eBook is not opened: it was changed after it was signed, or its signature is damaged, so what it holds may not be what its signer made.
 %1</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>1 page</source>
+        <translation>1 page</translation>
+    </message>
+    <message>
+        <source>%1 pages</source>
+        <translation>%1 pages</translation>
+    </message>
+    <message>
+        <source>This result holds no page.</source>
+        <translation>This result holds no page.</translation>
+    </message>
+    <message>
+        <source>No page holds &quot;%1&quot;.</source>
+        <translation>No page holds &quot;%1&quot;.</translation>
+    </message>
 </context>
 </TS>

@@ -1075,5 +1075,25 @@ The window opens without its saved settings, and changes to them are not saved.<
         <translation>此 eBook 未打开：它在签名之后被改动过，或者它的签名已损坏，所以其内容可能并非签名者所制作。
 %1</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>1 page</source>
+        <translation>1 页</translation>
+    </message>
+    <message>
+        <source>%1 pages</source>
+        <translation>%1 页</translation>
+    </message>
+    <message>
+        <source>This result holds no page.</source>
+        <translation>此结果中没有页面。</translation>
+    </message>
+    <message>
+        <source>No page holds &quot;%1&quot;.</source>
+        <translation>没有页面包含“%1”。</translation>
+    </message>
 </context>
 </TS>

@@ -230,8 +230,10 @@ namespace {
 
 // The reader's page in place of a file that failed.
 void SetErrorPage(const ContentServer::State& st, ServeResult& result, std::string_view path,
-                  std::string_view fault) {
-    const std::string shown = ShownName(path, st.presentation ? st.sourceRoot : std::string());
+                  std::string_view fault, bool wholePath = false) {
+    const std::string shown =
+        wholePath ? std::string(path)
+                  : ShownName(path, st.presentation ? st.sourceRoot : std::string());
     result.errorTitle = ErrorPageTitle(shown);
     result.errorPage = compress::SharedBytes([&] {
         const std::string html = ErrorPageHtml(shown, fault);
@@ -250,9 +252,15 @@ ServeResult ContentServer::Serve(std::string_view url) const {
     if (loc.where == Where::Nowhere) {
         result.status = ServeStatus::InvalidUrl;
         result.error = "No such file: " + (path.empty() ? std::string(url) : path);
-        SetErrorPage(*st, result, path.empty() ? std::string(url) : path,
-                     st->presentation ? "This eBook holds no such file."
-                                      : "There is no such file.");
+        // A link out of the eBook's folder is named as it stands: its file name alone
+        // would name another file, perhaps one the eBook holds.
+        if (st->presentation && !path.empty() && !st->sourceRoot.empty() &&
+            !LiesBelow(path, st->sourceRoot))
+            SetErrorPage(*st, result, path, kOutsideEBookFault, true);
+        else
+            SetErrorPage(*st, result, path.empty() ? std::string(url) : path,
+                         st->presentation ? "This eBook holds no such file."
+                                          : "There is no such file.");
         return result;
     }
     if (loc.where == Where::Refused) {

@@ -32,11 +32,23 @@ std::string EscapeHtml(std::string_view text) {
     return out;
 }
 
+namespace {
+
+std::string RootFolder(std::string_view sourceRoot) {
+    return StripTrailingBackslash(NormalisePath(sourceRoot)) + "/";
+}
+
+} // namespace
+
+bool LiesBelow(std::string_view path, std::string_view sourceRoot) {
+    if (sourceRoot.empty()) return false;
+    const std::string root = RootFolder(sourceRoot);
+    return path.size() > root.size() && StartsWithIgnoreCase(path, root);
+}
+
 std::string ShownName(std::string_view path, std::string_view sourceRoot) {
     if (sourceRoot.empty()) return std::string(path);
-    const std::string root = StripTrailingBackslash(NormalisePath(sourceRoot)) + "/";
-    if (path.size() > root.size() && StartsWithIgnoreCase(path, root))
-        return std::string(path.substr(root.size()));
+    if (LiesBelow(path, sourceRoot)) return std::string(path.substr(RootFolder(sourceRoot).size()));
     return std::string(FileNamePart(path));
 }
 

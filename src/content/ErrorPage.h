@@ -17,6 +17,16 @@ std::string EscapeHtml(std::string_view text);
 // as it is.
 std::string ShownName(std::string_view path, std::string_view sourceRoot);
 
+// Whether `path` lies below the folder `sourceRoot` (compared without regard to case).
+bool LiesBelow(std::string_view path, std::string_view sourceRoot);
+
+// The fault of a link to a file outside the eBook's source folder that the eBook does not
+// hold (an absolute path into another package's documentation, say): such a link is named
+// as it stands, since the eBook may well hold a file of the same name of its own.
+inline constexpr std::string_view kOutsideEBookFault =
+    "This link points outside the eBook: the eBook holds only the files below its own "
+    "folder.";
+
 // The title of the page: "Cannot show " and the shown name.
 std::string ErrorPageTitle(std::string_view shownName);
 

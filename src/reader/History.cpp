@@ -19,7 +19,8 @@ const HistoryEntry* History::Find(std::string_view title) const {
 }
 
 std::optional<std::size_t> History::Add(std::string_view title, std::string_view location) {
-    if (title.empty() || entries_.size() >= kMaxEntries) return std::nullopt;
+    if (title.empty() || title.size() > kMaxTitleBytes || entries_.size() >= kMaxEntries)
+        return std::nullopt;
     const auto it = LowerBound(title);
     if (it != entries_.end() && it->title == title) return std::nullopt;
     const auto row = static_cast<std::size_t>(it - entries_.begin());

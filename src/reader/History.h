@@ -3,8 +3,8 @@
 //
 // Each title is listed once, however often it was visited, and keeps the location of its
 // first visit; the list is in title order (TitleOrder). Titles are compared exactly
-// (letter case counts) to find an earlier visit. The list lives as long as its window and
-// is never saved.
+// (letter case counts) to find an earlier visit. The window keeps an eBook's list in the
+// Registry (HistoryStore), so that it outlives the window.
 //
 // The shell: on every title change, name = PageName(title, url, sourceRoot); when
 // Add(name, url) returns an index, insert a tree item with the caption `name` at that
@@ -28,10 +28,12 @@ public:
     // A page whose script changes its title without end cannot grow the list (and the
     // tree) without bound: titles past this many are not listed.
     static constexpr std::size_t kMaxEntries = 10000;
+    // Nor does a title longer than this many bytes enter it.
+    static constexpr std::size_t kMaxTitleBytes = 4096;
 
     // Lists a visit. Returns the row the new entry got; nothing when the title is listed
-    // already (the first visit's location stays), when it is empty, or when the list is
-    // full.
+    // already (the first visit's location stays), when it is empty or too long, or when
+    // the list is full.
     std::optional<std::size_t> Add(std::string_view title, std::string_view location);
 
     // In title order.

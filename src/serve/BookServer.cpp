@@ -5,6 +5,7 @@
 #include "core/PathOps.h"
 #include "feedback/FormAction.h"
 #include "search/EBookPages.h"
+#include "search/HitLine.h"
 #include "search/Searcher.h"
 #include "serve/Gzip.h"
 #include "serve/HttpRules.h"
@@ -439,7 +440,7 @@ std::shared_ptr<const HttpResponse> BookServer::Search(Exchange& x, const Loaded
             const std::optional<compress::SharedBytes> page =
                 pages.ExpandAtMost(book.catalog()[*index], compressor, book.largestFile);
             if (!page) continue;
-            hits[i].line = HitLine(
+            hits[i].line = search::HitLine(
                 std::string_view(reinterpret_cast<const char*>(page->data()), page->size()), text);
         } catch (const std::exception&) {
         }

@@ -19,6 +19,7 @@
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/explorer/FavoritesPane.h"
 #include "shell/explorer/HistoryPane.h"
+#include "shell/explorer/SearchPane.h"
 #include "shell/forms/FormSubmissions.h"
 #include "shell/forms/MailCommands.h"
 #include "shell/language/ShellText.h"
@@ -88,7 +89,10 @@ void MainWindow::BuildFrame() {
     explorer_ = new ExplorerBar(this, *book_, *actions_, *host_, *row);
     column->addWidget(coolBar_);
     column->addWidget(row, 1);
-    column->addWidget(new FindBar(*host_, *actions_, clientArea));
+    auto* findBar = new FindBar(*host_, *actions_, clientArea);
+    column->addWidget(findBar);
+    // A search's hit opens with its phrase found in the page.
+    connect(&explorer_->Search(), &SearchPane::HitOpened, findBar, &FindBar::ShowWhenLoaded);
     setCentralWidget(clientArea);
     statusBar_ = new StatusBarPart(this);
     setStatusBar(statusBar_);
@@ -103,7 +107,8 @@ void MainWindow::MakeParts() {
                                                          *actions_, *coolBar_, *statusBar_);
     browserCommands_ = std::make_unique<BrowserCommands>(*book_, *host_, *actions_);
     // The bar's history and favorites pages (children of the bar).
-    new HistoryPane(*explorer_, *book_, server_->Server(), *host_, *navigation_, *statusBar_);
+    new HistoryPane(*explorer_, *book_, *settings_, server_->Server(), *host_, *navigation_,
+                    *statusBar_);
     new FavoritesPane(this, *explorer_, *book_, *settings_, server_->Server(), *actions_, *host_,
                       *statusBar_);
     startup_ = std::make_unique<StartupSequence>(this, *book_, *settings_, *server_, *host_,

@@ -328,7 +328,8 @@ TEST_F(EBookServing, DamagedStoredBytesFailTheRequest) {
 }
 
 // A request that fails carries the program's own page: the file by its name below the
-// source folder (the author's folders stay out), HTML-escaped, and the fault.
+// source folder (the author's folders stay out), HTML-escaped, and the fault; a link out
+// of the source folder by the path it names.
 TEST_F(EBookServing, FailedRequestsCarryAPageNamingTheFileAndTheFault) {
     StoredFileEntry broken = *contents.Catalog.Find("/src/site/index.htm");
     broken.StoredSize = 24; // the coded item's header and three bytes
@@ -343,6 +344,10 @@ TEST_F(EBookServing, FailedRequestsCarryAPageNamingTheFileAndTheFault) {
         {"fv32pp:/src/Site/docs/%3Cb%3E&%22x%22.htm", "docs/&lt;b&gt;&amp;&quot;x&quot;.htm",
          "Its stored bytes are damaged: "},
         {"fv32pp:/elsewhere/extra/cut.htm", "cut.htm", "Its stored bytes are damaged: "},
+        // A link out of the source folder is named whole: the eBook holds a file of that
+        // name of its own.
+        {"fv32pp:/usr/share/doc/pkg/html/index.htm", "/usr/share/doc/pkg/html/index.htm",
+         "This link points outside the eBook"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);

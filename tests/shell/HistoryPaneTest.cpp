@@ -5,6 +5,7 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/browsing/NavigationController.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,10 +36,13 @@ protected:
         spec.tail.HomePage = "index.htm";
         spec.tail.SourceRoot = "/src/site";
         spec.id = NextEBookId();
-        const std::string path =
-            TestFolder() + "/history-" + std::to_string(spec.id[15]) + ".ebook";
-        WriteTestEBook(path, spec);
-        form_ = std::make_unique<MainWindow>(path, QStringList());
+        path_ = TestFolder() + "/history-" + std::to_string(spec.id[15]) + ".ebook";
+        WriteTestEBook(path_, spec);
+        Start();
+    }
+
+    void Start() {
+        form_ = std::make_unique<MainWindow>(path_, QStringList());
         form_->show();
         ASSERT_TRUE(WaitFor([&] { return form_->Shown(); }));
         ASSERT_TRUE(WaitFor([&] { return form_->windowTitle() == "Home"; }, 60000));
@@ -68,6 +72,7 @@ protected:
                           Tree()->visualItemRect(nodes[0]).center());
     }
 
+    std::string path_;
     std::unique_ptr<MainWindow> form_;
 };
 
@@ -111,6 +116,28 @@ TEST_F(HistoryPaneTest, AnEntryOpensOnlyAPageOfTheEBook) {
     }
     EXPECT_EQ(ended.size(), 0);
     EXPECT_TRUE(TestDesktop().programs.isEmpty());
+}
+
+// The history is the eBook's: the next start lists it again. The program's own page
+// about a file it cannot show is no visit, in the history or in the page history box.
+TEST_F(HistoryPaneTest, TheHistoryOutlivesTheWindowAndHoldsNoPageOfTheProgram) {
+    Visit("b.htm", "B");
+    Browser()->NavigatePage("/src/site/missing.htm");
+    ASSERT_TRUE(WaitFor([&] { return form_->windowTitle() == "Cannot show missing.htm"; }));
+    ASSERT_TRUE(Browser()->WaitUntilIdle());
+    Visit("a.htm", "A");
+    EXPECT_EQ(TreeNames(), (Names{"A", "B", "Home"}));
+    auto* box = Control<QComboBox>(*form_, "PageHistory");
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_FALSE(box->itemText(i).startsWith("Cannot show")) << i;
+
+    form_->close();
+    form_.reset();
+    Start();
+    EXPECT_EQ(TreeNames(), (Names{"A", "B", "Home"}));
+    Item(*form_, "mBarHistory")->trigger();
+    ClickNode("B");
+    EXPECT_TRUE(WaitFor([&] { return Url() == "fv32pp:/src/site/b.htm"; }));
 }
 
 } // namespace

@@ -128,6 +128,21 @@ TEST(NavigationRules, NewWindowsAndStatusText) {
     EXPECT_EQ(StatusTextFor("https://example.com/", true), "https://example.com/");
     EXPECT_EQ(StatusTextFor("javascript:void(0)", true), "javascript:void(0)");
     EXPECT_EQ(StatusTextFor("", true), "");
+
+    // In an eBook a link is named below its source folder, never by the author's folders.
+    struct Case {
+        const char *url, *root, *shown;
+    } cases[] = {
+        {"fv32pp:/home/ann/site/docs/b.htm#part", "/home/ann/site", "Internal:docs/b.htm#part"},
+        {"fv32pp:/HOME/Ann/Site/b.htm?q=1", "/home/ann/site/", "Internal:b.htm?q=1"},
+        {"fv32pp:/c:/site/docs/b.htm", "c:\\site", "Internal:docs/b.htm"},
+        {"fv32pp:/usr/share/doc/pkg/x.htm", "/home/ann/site", "Internal:/usr/share/doc/pkg/x.htm"},
+        {"fv32pp:/home/ann/sites/b.htm", "/home/ann/site", "Internal:/home/ann/sites/b.htm"},
+        {"fv32pp:/home/ann/site/%3Erun.sh", "/home/ann/site", "External:>run.sh"},
+        {"fv32pp:/home/ann/site/a\tb.htm", "/home/ann/site", "Internal:a_b.htm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StatusTextFor(c.url, true, c.root), c.shown) << c.url;
 }
 
 TEST(NavigationRules, OnlyTheReadersNavigationsLeaveTheWindow) {

@@ -10,6 +10,7 @@
 #include "shell/MainWindow.h"
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/dialogs/FindBar.h"
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/explorer/ResultTab.h"
 #include "shell/explorer/SearchPane.h"
@@ -178,8 +179,8 @@ protected:
 
 TEST_F(SearchPaneTest, ASearchFillsATabWithItsHitsInCatalogOrder) {
     ShowEBook(SmallSite());
-    EXPECT_EQ(Control<QComboBox>(*form_, "cbSearchWhere")->currentIndex(), 0)
-        << "opening the page selects the first scope";
+    EXPECT_EQ(Control<QComboBox>(*form_, "cbSearchWhere")->currentIndex(), kAllText)
+        << "opening the page selects the all-text scope";
     EXPECT_FALSE(Enabled("bStartSearch"));
     EXPECT_FALSE(Enabled("bSaveSearch"));
     EXPECT_FALSE(Enabled("bCurrentOnly"));
@@ -217,7 +218,7 @@ TEST_F(SearchPaneTest, ASearchFillsATabWithItsHitsInCatalogOrder) {
     EXPECT_FALSE(Enabled("bSaveSearch"));
     // A long text makes a short caption; "&" shows as itself.
     Search("a & b c d e f", 0);
-    EXPECT_EQ(Tabs()->tabText(3), QStringLiteral("a && b c d ..."));
+    EXPECT_EQ(Tabs()->tabText(3), QStringLiteral("a && b c d ... (仅标题)"));
 }
 
 TEST_F(SearchPaneTest, AnEBookThatSortsGetsItsHitsByCaption) {
@@ -545,6 +546,57 @@ TEST_F(SearchPaneTest, AHitOpensInTheTargetFrameUnlessItIsAFramesetPage) {
     QTest::qWait(100);
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Frames"));
+}
+
+// What a reader sees of a search: the scope starts at all text, each hit has the line
+// around its match, the tab counts its pages, a search without hits says so, and two
+// searches of one phrase in different scopes are told apart.
+TEST_F(SearchPaneTest, ATabShowsItsCountTheLinesOfItsHitsOrThatNothingWasFound) {
+    ShowEBook({{"/src/site/index.htm", "<title>Home</title>the home page"},
+               {"/src/site/a.htm", "<title>Alpha</title><p>" + std::string(300, 'w') +
+                                       " words before the <b>needle</b> and after it</p>"},
+               {"/src/site/b.htm", "<title>Needle</title><p>no such word here</p>"}});
+    EXPECT_EQ(Control<QComboBox>(*form_, "cbSearchWhere")->currentIndex(), kAllText);
+    Search("needle");
+    ASSERT_EQ(Urls(Tab(0)), (std::vector<std::string>{"/src/site/a.htm", "/src/site/b.htm"}));
+    const std::string line = Tab(0)->LineOf(Tab(0)->Hits()[0]);
+    EXPECT_NE(line.find("words before the needle and after it"), std::string::npos) << line;
+    EXPECT_EQ(line.find("<b>"), std::string::npos) << line;
+    // Found in the title: the line is the start of the page's text.
+    EXPECT_EQ(Tab(0)->LineOf(Tab(0)->Hits()[1]), "Needle no such word here");
+    EXPECT_EQ(Tab(0)->findChild<QLabel*>("ResultCount")->text(), QStringLiteral("2 pages"));
+    EXPECT_FALSE(Tab(0)->findChild<QLabel*>("ResultEmpty")->isVisible());
+
+    Search("needle", 0);
+    EXPECT_EQ(Tabs()->tabText(1), QStringLiteral("needle (仅标题)"));
+    EXPECT_EQ(Tab(1)->findChild<QLabel*>("ResultCount")->text(), QStringLiteral("1 page"));
+    EXPECT_EQ(Tabs()->tabText(0), QStringLiteral("needle"));
+
+    Search("<nothing>");
+    auto* empty = Tab(2)->findChild<QLabel*>("ResultEmpty");
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), QStringLiteral("No page holds \"<nothing>\"."));
+    EXPECT_EQ(Tab(2)->findChild<QLabel*>("ResultCount")->text(), QStringLiteral("0 pages"));
+}
+
+// A hit opens as a link does, in the page's own renderer (no new one to start), and shows
+// where the phrase is: the find bar holds it, its matches highlighted.
+TEST_F(SearchPaneTest, AHitOpensAsALinkDoesWithThePhraseFound) {
+    ShowEBook({{"/src/site/index.htm", "<title>Home</title><a id=l href='b.htm'>b</a>"},
+               {"/src/site/a.htm", "<title>Alpha</title><p>one needle, two needle</p>"},
+               {"/src/site/b.htm", "<title>Bravo</title><p>b</p>"}});
+    BrowserView* browser = Control<BrowserView>(*form_, "WebBrowser1");
+    ASSERT_TRUE(WaitFor([&] { return form_->windowTitle() == "Home"; }));
+    const qint64 renderer = browser->page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    Search("needle");
+    ASSERT_EQ(Tab(0)->Hits().size(), 1u);
+    ClickHit(Tab(0), 0);
+    ASSERT_TRUE(WaitFor([&] { return form_->windowTitle() == "Alpha"; }));
+    EXPECT_EQ(browser->page()->renderProcessPid(), renderer);
+    auto* bar = Control<FindBar>(*form_, "FindBar");
+    EXPECT_TRUE(WaitFor([&] { return bar->isVisible() && bar->Matches() == 2; })) << bar->Matches();
+    EXPECT_EQ(Control<QLineEdit>(*form_, "ebFind")->text(), QStringLiteral("needle"));
 }
 
 } // namespace

@@ -45,5 +45,20 @@ TEST(StatusBar, TheStatusTextTakesTheWindowsWidthLess300) {
     EXPECT_EQ(Control<QLabel>(window, "StatusPanel2")->text(), QStringLiteral("Folioweaver 2000"));
 }
 
+// A link's name goes when the link is left; a note shown since then stays.
+TEST(StatusBar, ALinksNameGoesButANoteStays) {
+    QMainWindow window;
+    auto* statusBar = new StatusBarPart(&window);
+    auto* text = Control<QLabel>(*statusBar, "StatusPanel0");
+    statusBar->SetLinkText(QStringLiteral("Internal:<b>a.htm</b>"));
+    EXPECT_EQ(text->textFormat(), Qt::PlainText);
+    statusBar->ClearLinkText();
+    EXPECT_TRUE(text->text().isEmpty());
+    statusBar->SetLinkText(QStringLiteral("Internal:a.htm"));
+    statusBar->SetStatusText(QStringLiteral("Settings not saved"));
+    statusBar->ClearLinkText();
+    EXPECT_EQ(text->text(), QStringLiteral("Settings not saved"));
+}
+
 } // namespace
 } // namespace fw::shell::test

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,87 @@ TEST_F(ViewingCommandsTest, FindBarCountsMatches) {
     // Ctrl+F in the page opens it again.
     PressKey(Browser(*form), Qt::Key_F, Qt::ControlModifier, QStringLiteral("f"));
     EXPECT_TRUE(WaitFor([&] { return bar->isVisible(); }));
+}
+
+// The window's keys work while the page has the focus (after a click in it, where the
+// reader's keys go nearly always), delivered as the system delivers them: shortcuts are
+// looked for before the page sees the key.
+TEST_F(ViewingCommandsTest, WindowKeysWorkWhileThePageHasTheFocus) {
+    TCompilerOptions options;
+    options.AllowPrint = true;
+    auto form =
+        OpenPages({{"/src/site/index.htm", "<title>One</title><p id=p>text of one</p><a id=two "
+                                           "href=two.htm>two</a><div style='height:3000px'></div>"},
+                   {"/src/site/two.htm", "<title>Two</title><p id=p>two</p>"}},
+                  "One", options);
+    BrowserView* browser = Browser(*form);
+    auto* bar = Control<FindBar>(*form, "FindBar");
+    const auto clickInPage = [&] {
+        std::optional<QPointF> at = ElementPoint(browser, "p");
+        ASSERT_TRUE(at);
+        ClickAt(browser, *at);
+        // A click the system delivers gives the page's widget the focus.
+        InputTarget(browser)->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(WaitFor([&] { return InputTarget(browser)->hasFocus(); }));
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+    };
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> done;
+    } cases[] = {
+        {"Ctrl+F opens the find bar", Qt::Key_F, Qt::ControlModifier,
+         [&] { return bar->isVisible() && Control<QLineEdit>(*form, "ebFind")->hasFocus(); }},
+        {"Ctrl+P prints", Qt::Key_P, Qt::ControlModifier,
+         [&] { return TestPrompts().printDialogs == 1; }},
+        {"Ctrl++ makes the font larger", Qt::Key_Plus, Qt::ControlModifier,
+         [&] { return form->Fonts().Level() == 3; }},
+        {"Ctrl+- makes it smaller again", Qt::Key_Minus, Qt::ControlModifier,
+         [&] { return form->Fonts().Level() == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->Close();
+        clickInPage();
+        key(c.key, c.modifiers);
+        EXPECT_TRUE(WaitFor(c.done, 10000));
+    }
+    // Back and forward, from the page.
+    browser->NavigatePage("/src/site/two.htm");
+    ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Two"; }));
+    clickInPage();
+    key(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "One"; }));
+    clickInPage();
+    key(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "Two"; }));
+}
+
+// The status line names the link under the mouse below the source folder, and forgets it
+// when the mouse leaves the page.
+TEST_F(ViewingCommandsTest, TheStatusLineNamesTheLinkUnderTheMouseWhileItIsThere) {
+    auto form =
+        OpenPages({{"/src/site/index.htm", "<title>One</title><a id=l href='docs/two.htm#part' "
+                                           "style='display:block;padding:20px'>two</a>"},
+                   {"/src/site/docs/two.htm", "<title>Two</title>"}},
+                  "One");
+    BrowserView* browser = Browser(*form);
+    auto* status = Control<QLabel>(*form, "StatusPanel0");
+    std::optional<QPointF> at = ElementPoint(browser, "l");
+    ASSERT_TRUE(at);
+    QWidget* target = InputTarget(browser);
+    const QPointF over = *at + QPointF(10, 10);
+    QMouseEvent move(QEvent::MouseMove, over, target->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    EXPECT_TRUE(WaitFor([&] { return status->text() == "Internal:docs/two.htm#part"; }))
+        << status->text().toStdString();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(browser, &leave);
+    EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
 }
 
 // The five levels zoom the page; the level chosen is the level of the next start of the

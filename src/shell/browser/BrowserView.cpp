@@ -14,6 +14,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 
+#include <memory>
+#include <utility>
+
 namespace fw::shell {
 
 namespace {
@@ -21,6 +24,9 @@ namespace {
 // How long a requested navigation may take to start before the request is taken as
 // dropped.
 constexpr int kRequestStartMs = 3000;
+// How long the shown page may take to begin a navigation asked of it before the page is
+// loaded from outside instead.
+constexpr int kInsideStartMs = 1500;
 
 } // namespace
 
@@ -83,6 +89,10 @@ void BrowserView::NavigatePage(const std::string& path, const std::string& targe
             requested_ = true;
             requestTimer_->start();
         }
+        // A page the program shows for the page goes as a link of the shown page would: from
+        // inside it, in its own renderer. A load from outside may start a renderer of its
+        // own first, which keeps the old page up for seconds on a busy machine.
+        if (requester == For::Page && FromInsideThePage(url)) return;
         page_->load(url);
         return;
     }
@@ -105,6 +115,26 @@ void BrowserView::NavigatePage(const std::string& path, const std::string& targe
                              // what is pending when the page goes, with no result).
                              if (!done.toBool() && !retired_) page_->load(url);
                          });
+}
+
+bool BrowserView::FromInsideThePage(const QUrl& url) {
+    if (page_->url().scheme() != url.scheme() || !HasDocument()) return false;
+    // The page's own script may hold its renderer: the load from outside follows when the
+    // navigation has not begun in a while.
+    auto started = std::make_shared<bool>(false);
+    const QJsonArray args{url.toString(QUrl::FullyEncoded)};
+    const QString script =
+        QStringLiteral("(function (a) { window.location.assign(a[0]); return true; })(%1)")
+            .arg(QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact)));
+    page_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                         [this, url, started](const QVariant& done) {
+                             if (std::exchange(*started, true)) return;
+                             if (!done.toBool()) page_->load(url);
+                         });
+    QTimer::singleShot(kInsideStartMs, this, [this, url, started] {
+        if (!std::exchange(*started, true)) page_->load(url);
+    });
+    return true;
 }
 
 bool BrowserView::WaitUntilIdle(int timeoutMs) {

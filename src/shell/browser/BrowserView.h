@@ -91,6 +91,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Navigates the shown page to `url` from inside it (as its links do); false when the
+    // shown page is of another scheme or there is none.
+    bool FromInsideThePage(const QUrl& url);
+
     BrowserPage* page_ = nullptr;
     PageBridge* bridge_ = nullptr;
     bool busy_ = false;

@@ -112,8 +112,8 @@ std::string MimeTypeForFileName(const std::string& fileName) {
 ContentProfile::ContentProfile(content::ContentServer& server) {
     server.SetMimeTypeLookup(MimeTypeForFileName);
     profile_ = new QWebEngineProfile(); // off the record
-    profile_->installUrlSchemeHandler(SchemeName(),
-                                      new ContentSchemeHandler(server, held_, profile_));
+    profile_->installUrlSchemeHandler(
+        SchemeName(), new ContentSchemeHandler(server, held_, errorPages_, profile_));
     requests_ = ConfinePages(profile_, held_, consent_);
     InstallFetchShim(profile_);
 }
@@ -125,6 +125,8 @@ ContentProfile::~ContentProfile() {
 void ContentSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     if (held_.Serve(job)) return;
     content::ServeResult result = server_.Serve(job->requestUrl().toEncoded().toStdString());
+    errorPages_.Note(job->requestUrl(),
+                     result.status != content::ServeStatus::Ok && !result.errorPage.empty());
     if (result.status != content::ServeStatus::Ok) {
         if (result.errorPage.empty()) {
             job->fail(result.status == content::ServeStatus::InvalidUrl

@@ -6,6 +6,7 @@
 // of the window's eBook session, and its pages are confined (PageConfinement).
 
 #include "reader/NetworkConsent.h"
+#include "shell/browser/ErrorPageUrls.h"
 #include "shell/browser/HeldFramePages.h"
 
 #include <QWebEngineUrlSchemeHandler>
@@ -38,13 +39,15 @@ class ContentSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
     ContentSchemeHandler(const content::ContentServer& server, HeldFramePages& held,
-                         QObject* parent)
-        : QWebEngineUrlSchemeHandler(parent), server_(server), held_(held) {}
+                         ErrorPageUrls& errorPages, QObject* parent)
+        : QWebEngineUrlSchemeHandler(parent), server_(server), held_(held),
+          errorPages_(errorPages) {}
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
     const content::ContentServer& server_;
     HeldFramePages& held_;
+    ErrorPageUrls& errorPages_;
 };
 
 // The profile of one window, bound to that window's content server (which gets its MIME
@@ -61,6 +64,8 @@ public:
     QWebEngineProfile* Profile() const { return profile_; }
     // Frame navigations held for the program's own page (see HeldFramePages).
     HeldFramePages& HeldPages() { return held_; }
+    // The URLs last answered with the program's page about a file it cannot show.
+    const ErrorPageUrls& ErrorPages() const { return errorPages_; }
     // Whether the profile's pages may reach the network (refused until the window's owner
     // says otherwise), and the interceptor that asks it (NetworkWanted).
     reader::NetworkConsent& Consent() { return consent_; }
@@ -68,6 +73,7 @@ public:
 
 private:
     HeldFramePages held_;
+    ErrorPageUrls errorPages_;
     reader::NetworkConsent consent_;
     PageRequestInterceptor* requests_ = nullptr; // owned by the profile
     QWebEngineProfile* profile_ = nullptr;

@@ -5,10 +5,28 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/model/PresentedBook.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QShortcut>
 
 namespace fw::shell {
+
+namespace {
+
+// Whether one of `shortcuts` is the key pressed (with or without the Shift that some
+// keyboards need for "+").
+bool Matches(const QList<QKeySequence>& shortcuts, const QKeyEvent* event) {
+    const QKeySequence pressed(event->keyCombination());
+    const QKeySequence unshifted(
+        QKeyCombination(event->modifiers() & ~Qt::ShiftModifier, Qt::Key(event->key())));
+    for (const QKeySequence& shortcut : shortcuts)
+        if (shortcut == pressed || shortcut == unshifted) return true;
+    return false;
+}
+
+} // namespace
 
 KeyboardPolicy::KeyboardPolicy(QWidget* window, const PresentedBook& book, const BrowserHost& host,
                                Actions& actions)
@@ -21,18 +39,27 @@ KeyboardPolicy::~KeyboardPolicy() {
 }
 
 bool KeyboardPolicy::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && watched == QApplication::focusWidget() &&
-        TakesKey(static_cast<QKeyEvent*>(event))) {
-        // The key is the page's: no shortcut of a menu runs it as well.
-        event->accept();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        // Key events travel up the widget tree; they are looked at once, where they start.
-        if (watched == QApplication::focusWidget() && Handle(static_cast<QKeyEvent*>(event)))
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return QObject::eventFilter(watched, event);
+    // Key events travel up the widget tree; they are looked at once, where they start.
+    if (watched != QApplication::focusWidget() || !Watching())
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::ShortcutOverride) {
+        if (Refused(key)) {
+            // Neither the page nor a shortcut of the window gets the key.
+            event->accept();
             return true;
+        }
+        if (WindowShortcut(key, nullptr)) {
+            // The page does not claim the key: the window's shortcut runs.
+            event->ignore();
+            return true;
+        }
+        return false;
     }
-    return QObject::eventFilter(watched, event);
+    return Handle(key);
 }
 
 bool KeyboardPolicy::BrowserHasFocus() const {
@@ -42,40 +69,67 @@ bool KeyboardPolicy::BrowserHasFocus() const {
 }
 
 bool KeyboardPolicy::Watching() const {
-    return host_.View() && !stopped_ && BrowserHasFocus() && window_->isActiveWindow() &&
-           book_.PresentationMode();
+    return host_.View() && !stopped_ && BrowserHasFocus() && window_->isActiveWindow();
 }
 
-bool KeyboardPolicy::TakesKey(QKeyEvent* event) const {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    return ctrl && (event->key() == Qt::Key_F || event->key() == Qt::Key_P) && Watching();
+bool KeyboardPolicy::Refused(const QKeyEvent* event) const {
+    if (!book_.PresentationMode() || !(event->modifiers() & Qt::ControlModifier)) return false;
+    switch (event->key()) {
+    case Qt::Key_C:
+    case Qt::Key_Insert:
+        return !actions_.Allowed("mCopy");
+    case Qt::Key_P:
+        return !actions_.Allowed("mPrint");
+    case Qt::Key_N:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool KeyboardPolicy::TakeableKey(const QKeyEvent* event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (key == Qt::Key_Delete || key == Qt::Key_Escape) return false;
+    // Alt+Left and Alt+Right are the window's (back, forward); any other arrow the page's.
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
+        return (modifiers & (Qt::ControlModifier | Qt::AltModifier)) == Qt::AltModifier &&
+               (key == Qt::Key_Left || key == Qt::Key_Right);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return true;
+    return modifiers & (Qt::ControlModifier | Qt::AltModifier);
+}
+
+bool KeyboardPolicy::WindowShortcut(const QKeyEvent* event, QAction** action) const {
+    if (!TakeableKey(event)) return false;
+    for (QAction* command : window_->findChildren<QAction*>()) {
+        if (!command->isEnabled() || !command->isVisible() || !Matches(command->shortcuts(), event))
+            continue;
+        if (action) *action = command;
+        return true;
+    }
+    for (const QShortcut* shortcut : window_->findChildren<QShortcut*>())
+        if (shortcut->isEnabled() && Matches(shortcut->keys(), event)) return true;
+    return false;
 }
 
 bool KeyboardPolicy::Handle(QKeyEvent* event) {
-    if (!host_.View() || stopped_ || !BrowserHasFocus() || !window_->isActiveWindow()) return false;
-    int key = event->key();
-    if (key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
-        key == Qt::Key_Down)
-        return false;
-    if (!(event->modifiers() & Qt::ControlModifier) || !book_.PresentationMode()) return false;
-    const bool copy = actions_.Allowed("mCopy");
-    const bool print = actions_.Allowed("mPrint");
+    if (Refused(event)) return true;
     if (event->type() == QEvent::KeyPress) {
-        if ((key == Qt::Key_C || key == Qt::Key_Insert) && !copy) return true;
-        if (key == Qt::Key_P && !print) return true;
-        if (key == Qt::Key_N || key == Qt::Key_F || key == Qt::Key_P) return true;
+        // A window's key that reached the page without its shortcut having run (sent to the
+        // page directly): the command runs here, and the page does not see the key.
+        QAction* command = nullptr;
+        if (WindowShortcut(event, &command) && command) {
+            if (!event->isAutoRepeat() || command->autoRepeat()) command->trigger();
+            return true;
+        }
         return false;
     }
-    if (event->isAutoRepeat()) return false;
-    switch (key) {
-    case Qt::Key_F:
-        actions_.Trigger("mFind");
-        return true;
-    case Qt::Key_P:
-        if (print) actions_.Trigger("mPrint");
-        return true;
+    if (!book_.PresentationMode() || !(event->modifiers() & Qt::ControlModifier) ||
+        event->isAutoRepeat())
+        return false;
+    switch (event->key()) {
     case Qt::Key_C:
-        if (copy) actions_.Trigger("mCopy");
+        actions_.Trigger("mCopy");
         return true;
     case Qt::Key_F5:
         actions_.Trigger("mRefresh");

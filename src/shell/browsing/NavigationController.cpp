@@ -8,6 +8,7 @@
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
+#include "shell/browser/ContentScheme.h"
 #include "shell/browsing/NamedPage.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/BookNavigation.h"
@@ -46,6 +47,9 @@ void NavigationController::Attach(BrowserView* view) {
     page->NewWindow = [this](QWebEnginePage::WebWindowType) { return NewWindow(); };
     connect(page, &QWebEnginePage::titleChanged, this, &NavigationController::TitleChange);
     connect(page, &QWebEnginePage::linkHovered, this, &NavigationController::StatusTextChange);
+    // A link's name stays only while the mouse is over it in the page shown.
+    connect(page, &QWebEnginePage::loadStarted, this, [this] { statusBar_.ClearLinkText(); });
+    view->installEventFilter(this);
     connect(page, &QWebEnginePage::urlChanged, this, &NavigationController::OnUrlChanged);
     connect(page, &QWebEnginePage::loadProgress, this,
             [this](int progress) { statusBar_.ShowProgress(progress, 100); });
@@ -159,6 +163,8 @@ QString NavigationController::NameOf(const QString& title) const {
 void NavigationController::RecordVisit(const QString& title) {
     BrowserView* view = host_.View();
     if (!view) return;
+    // The program's page about a file it cannot show is no page to go back to.
+    if (host_.Profile().ErrorPages().Shows(view->page()->url())) return;
     const QString name = NameOf(title);
     const QString url = view->LocationURL();
     if (!name.isEmpty() && !IsContentUrl(name.toStdString()) && coolBar_.RecordPage(name, url))
@@ -175,8 +181,19 @@ void NavigationController::PageChosen(const QString& url) {
 }
 
 void NavigationController::StatusTextChange(const QString& url) {
-    statusBar_.SetStatusText(QString::fromStdString(
-        StatusTextFor(DesignUrl(url.toStdString()), book_.PresentationMode())));
+    if (url.isEmpty()) {
+        statusBar_.ClearLinkText();
+        return;
+    }
+    statusBar_.SetLinkText(QString::fromStdString(StatusTextFor(
+        DesignUrl(url.toStdString()), book_.PresentationMode(), book_.Tail().SourceRoot)));
+}
+
+bool NavigationController::eventFilter(QObject* watched, QEvent* event) {
+    // The mouse has left the page: no link is under it any more, whether or not the engine
+    // says so.
+    if (event->type() == QEvent::Leave && watched == host_.View()) statusBar_.ClearLinkText();
+    return QObject::eventFilter(watched, event);
 }
 
 void NavigationController::OnSpecialLinkClicked(const QString& url) {

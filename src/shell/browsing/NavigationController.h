@@ -10,6 +10,9 @@
 // Only the reader's own navigations take anything out of the window: a link clicked, a
 // form submitted. A page's script, a redirect or refresh, or a frame loading by itself is
 // cancelled instead; a frame then shows the program's page about the target.
+//
+// The program's own page about a file it cannot show (ErrorPageUrls) is never a visit: it
+// enters neither the page history box nor the history.
 
 #include "shell/browser/BrowserPage.h"
 
@@ -58,6 +61,9 @@ public:
     // Runs the command of a special link ("#FWBACK") once the browser is idle; one
     // command waits at a time (a later link replaces a waiting one).
     void PostSpecialCommand(const std::string& name);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The main browser finished loading a page (`ok` false: the load failed).

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QWebEngineFindTextResult>
 
+#include <utility>
+
 namespace fw::shell {
 
 namespace {
@@ -80,6 +82,20 @@ void FindBar::Attach(BrowserView* view) {
         active_ = matches_ = 0;
         count_->clear();
     });
+    connect(view->page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        const QString phrase = std::exchange(pending_, QString());
+        if (!ok || phrase.isEmpty()) return;
+        // The page keeps the focus: the reader reads on, Ctrl+F reaches the bar.
+        show();
+        if (text_->text() == phrase)
+            Search(false);
+        else
+            text_->setText(phrase);
+    });
+}
+
+void FindBar::ShowWhenLoaded(const QString& phrase) {
+    pending_ = phrase;
 }
 
 void FindBar::Open() {

@@ -5,6 +5,10 @@
 // button to the one before, the count shows which match of how many; Esc or the close
 // button hide it and take the highlights away.
 //
+// A page opened from a search's hit shows the phrase: once it has loaded the bar opens
+// with the phrase, every match highlighted and the first one scrolled to, while the focus
+// stays with the page (ShowWhenLoaded).
+//
 // Controls: "ebFind" (the text), "bFindPrevious", "bFindNext", "lFindCount" ("2/5", "0/0"
 // when nothing matches), "bFindClose".
 
@@ -31,6 +35,9 @@ public:
     void Close();
     void FindNext();
     void FindPrevious();
+    // The next page that loads shows `phrase` found in it (an empty phrase: nothing);
+    // a page that fails to load forgets it.
+    void ShowWhenLoaded(const QString& phrase);
 
     // The last search's result: the active match (from 1) and the number of matches.
     int ActiveMatch() const { return active_; }
@@ -53,6 +60,7 @@ private:
     QLabel* count_ = nullptr;
     int active_ = 0;
     int matches_ = 0;
+    QString pending_; // the phrase for the page that is loading
 };
 
 } // namespace fw::shell

@@ -18,13 +18,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <numeric>
 
 namespace fw::shell {
 
 namespace {
 
-constexpr int kBarWidth = 150;
+// The bar's width when it first shows, in average characters of its font: wide enough for
+// the titles of most pages; never more than a share of the row.
+constexpr int kBarChars = 36;
+constexpr double kBarShare = 0.45;
 constexpr int kBarMinimum = 40;
 constexpr int kTitleHeight = 21;
 constexpr int kSplitterWidth = 3;
@@ -162,8 +166,11 @@ void ExplorerBar::Open(Page page) {
         // The bar's width when it first shows; the reader's dragging of the splitter stays.
         const QList<int> sizes = row_.sizes();
         const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
-        if (sizes.size() == 2 && total > kBarWidth + kBarMinimum) {
-            row_.setSizes({kBarWidth, total - kBarWidth});
+        const int width =
+            std::max(kBarMinimum, std::min(fontMetrics().averageCharWidth() * kBarChars,
+                                           int(total * kBarShare)));
+        if (sizes.size() == 2 && total > width + kBarMinimum) {
+            row_.setSizes({width, total - width});
             placed_ = true;
         }
     }
@@ -179,7 +186,7 @@ void ExplorerBar::Close() {
 void ExplorerBar::ReleaseBarButtons() {
     for (const PageRow& row : kPages)
         if (QToolButton* button = PageButton(row.page)) button->setChecked(false);
-    search_->SelectFirstScope();
+    search_->SelectDefaultScope();
 }
 
 void ExplorerBar::CheckMenuItems() {

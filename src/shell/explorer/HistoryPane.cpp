@@ -1,12 +1,14 @@
 #include "shell/explorer/HistoryPane.h"
 
 #include "content/ContentServer.h"
+#include "reader/HistoryStore.h"
 #include "reader/Locations.h"
 #include "shell/browsing/NavigationController.h"
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/explorer/KeptLocation.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
+#include "shell/model/SettingsStore.h"
 #include "shell/window/StatusBarPart.h"
 
 #include <QKeyEvent>
@@ -15,19 +17,38 @@
 
 namespace fw::shell {
 
-HistoryPane::HistoryPane(ExplorerBar& bar, const PresentedBook& book,
+HistoryPane::HistoryPane(ExplorerBar& bar, const PresentedBook& book, SettingsStore& settings,
                          const content::ContentServer& server, BrowserHost& host,
                          NavigationController& navigation, StatusBarPart& statusBar)
-    : QObject(&bar), book_(book), server_(server), host_(host), statusBar_(statusBar),
-      tree_(bar.HistoryTree()) {
+    : QObject(&bar), book_(book), settings_(settings), server_(server), host_(host),
+      statusBar_(statusBar), tree_(bar.HistoryTree()) {
     setObjectName(QStringLiteral("HistoryPane"));
     connect(&navigation, &NavigationController::PageRecorded, this, &HistoryPane::AddVisit);
+    connect(&bar, &ExplorerBar::PageOpened, this, [this](ExplorerBar::Page page) {
+        if (page == ExplorerBar::Page::History) FollowBook();
+    });
     connect(tree_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { OpenRow(tree_->indexOfTopLevelItem(item)); });
     tree_->installEventFilter(this);
 }
 
+void HistoryPane::FollowBook() {
+    const std::string key = book_.PresentationMode() ? book_.Keys().eBookKey : std::string();
+    if (key == listedFor_) return;
+    listedFor_ = key;
+    history_.Clear();
+    tree_->clear();
+    if (key.empty()) return;
+    settings_.Use(true, [&](Registry& registry) { reader::LoadHistory(registry, key, history_); });
+    for (const reader::HistoryEntry& entry : history_.Entries()) {
+        auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(entry.title)});
+        item->setIcon(0, tree_->style()->standardIcon(QStyle::SP_FileIcon));
+        tree_->addTopLevelItem(item);
+    }
+}
+
 void HistoryPane::AddVisit(const QString& title, const QString& url) {
+    FollowBook();
     const std::string location = url.toStdString();
     const std::string name =
         reader::PageName(title.toStdString(), location, book_.Tail().SourceRoot);
@@ -36,6 +57,10 @@ void HistoryPane::AddVisit(const QString& title, const QString& url) {
     auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(name)});
     item->setIcon(0, tree_->style()->standardIcon(QStyle::SP_FileIcon));
     tree_->insertTopLevelItem(int(*row), item);
+    if (!listedFor_.empty())
+        settings_.Use(false, [&](Registry& registry) {
+            reader::KeepVisit(registry, listedFor_, history_.Entries()[*row]);
+        });
 }
 
 void HistoryPane::OpenRow(int row) {

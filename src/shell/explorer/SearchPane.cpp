@@ -198,8 +198,11 @@ ResultTab* SearchPane::ActiveTab() const {
     return qobject_cast<ResultTab*>(tabs_->currentWidget());
 }
 
-ResultTab* SearchPane::AddResultTab(std::string caption, std::string description) {
+ResultTab* SearchPane::AddResultTab(std::string caption, std::string description,
+                                    const QString& scope, const QString& phrase) {
     auto* tab = new ResultTab(std::move(caption), std::move(description), tabs_);
+    tab->SetScopeName(scope);
+    tab->SetPhrase(phrase);
     connect(tab, &ResultTab::HitClicked, this, [this, tab](int index) { OpenResult(tab, index); });
     tabs_->setCurrentIndex(tabs_->addTab(tab, tab->TabText()));
     return tab;
@@ -249,7 +252,11 @@ void SearchPane::Start() {
             text, search::ScopeFromListIndex(scope_->currentIndex(), keywordsRemoved_), options),
     };
 
-    runningTab_ = AddResultTab(search::ResultTabCaption(text), std::move(description));
+    // A narrower scope than all text is named in the tab's text.
+    const search::SearchScope scope = job.request.Scope;
+    runningTab_ = AddResultTab(
+        search::ResultTabCaption(text), std::move(description),
+        scope == search::SearchScope::AllText ? QString() : scope_->currentText(), text_->text());
     SetBusy(true);
     SearchWorkerEvents events;
     events.started = [this](int pages) {
@@ -257,8 +264,8 @@ void SearchPane::Start() {
         progress_->setValue(0);
     };
     events.progress = [this](int done) { progress_->setValue(done); };
-    events.hit = [this](const search::SearchHit& hit) {
-        if (runningTab_) runningTab_->AddHit(hit);
+    events.hit = [this](const search::SearchHit& hit, const std::string& line) {
+        if (runningTab_) runningTab_->AddHit(hit, line);
     };
     events.finished = [this](const search::SearchResult& result) { SearchFinished(result); };
     worker_ = new SearchWorker(std::move(job), std::move(events), this);
@@ -277,6 +284,7 @@ void SearchPane::StopAndWait() {
 void SearchPane::SearchFinished(const search::SearchResult& result) {
     if (ResultTab* tab = runningTab_) {
         if (worker_ && worker_->Request().SortSearch) tab->SortHits();
+        tab->Finish(tab->Phrase());
         if (result.Outcome == search::SearchOutcome::Failed)
             tab->ShowNote(
                 Folioweaver::tr("Search stopped: %1").arg(QString::fromUtf8(result.Error)));
@@ -345,6 +353,7 @@ void SearchPane::OpenSavedSearch() {
     ResultTab* tab = AddResultTab(std::move(saved.Caption), std::move(saved.Description));
     for (search::SearchHit& node : saved.Nodes)
         tab->AddHit(std::move(node));
+    tab->Finish({});
     UpdateSearchButtons();
 }
 
@@ -374,17 +383,24 @@ void SearchPane::OpenResult(ResultTab* tab, int index) {
                           .arg(QString::fromUtf8(hit.Location.Url)));
         return;
     }
+    // A page that fills the window shows where the phrase is (a search of all text found
+    // it in the page); one in a frame is left as it is.
+    const QString phrase = tab->ScopeName().isEmpty() ? tab->Phrase() : QString();
     if (target.empty() || !view->HasDocument()) {
+        if (!phrase.isEmpty()) emit HitOpened(phrase);
         ShowNamedPage(*view, book_, path);
         return;
     }
     QPointer<BrowserView> guard(view);
+    QPointer<SearchPane> pane(this);
     const PresentedBook& book = book_;
     view->page()->runJavaScript(
         QStringLiteral("window.frames.length"), QWebEngineScript::ApplicationWorld,
-        [guard, &book, path, target](const QVariant& frames) {
+        [guard, pane, &book, path, target, phrase](const QVariant& frames) {
             if (!guard) return;
-            ShowNamedPage(*guard, book, path, frames.toInt() > 0 ? target : std::string());
+            const bool inFrame = frames.toInt() > 0;
+            if (!inFrame && pane && !phrase.isEmpty()) emit pane->HitOpened(phrase);
+            ShowNamedPage(*guard, book, path, inFrame ? target : std::string());
         });
 }
 
@@ -393,8 +409,10 @@ void SearchPane::PageShown() {
     text_->setFocus();
 }
 
-void SearchPane::SelectFirstScope() {
-    if (scope_->currentIndex() < 0 && scope_->count() > 0) scope_->setCurrentIndex(0);
+void SearchPane::SelectDefaultScope() {
+    // All text is the list's last entry, with or without the keywords entry.
+    if (scope_->currentIndex() < 0 && scope_->count() > 0)
+        scope_->setCurrentIndex(scope_->count() - 1);
 }
 
 void SearchPane::SetScopeText(search::SearchScope scope, const QString& text) {

@@ -7,7 +7,9 @@
 // description names the search; a click on a hit opens its page. A result tab is saved to
 // a ".fws" file ("bSaveSearch") and loaded back into a new tab ("bOpenSearch"); the tab
 // pop-up "msPopup" removes the active tab ("msRemove"). While a search runs, "SrchAnim"
-// moves and "SrchProgress" counts the pages.
+// moves and "SrchProgress" counts the pages. The scope starts at all text, as a reader
+// expects. A hit opened shows its page with the phrase found in it (HitOpened: the find
+// bar takes the phrase once the page has loaded).
 //
 // One search runs at a time, on a worker of its own (SearchWorker) over the session's open
 // eBook file; its hits reach the tab in catalog order while the window stays responsive.
@@ -68,8 +70,8 @@ public:
     // The bar shows this page: the buttons are brought up to date and the text takes the
     // focus.
     void PageShown();
-    // The scope list selects its first entry when it has no selection.
-    void SelectFirstScope();
+    // The scope list selects its all-text entry when it has no selection.
+    void SelectDefaultScope();
 
     // For the translation of an eBook: the text of a scope's entry, and the removal of the
     // keywords entry (the list's second entry is the all-text entry from then on).
@@ -78,6 +80,10 @@ public:
     bool KeywordsEntryRemoved() const { return keywordsRemoved_; }
     // The design's three entries back, none chosen (before another eBook's translation).
     void RestoreScopeList();
+
+signals:
+    // A hit's page is opening; the phrase that found it (empty for a loaded search).
+    void HitOpened(const QString& phrase);
 
 private:
     // The pane from top to bottom: the tool buttons, the text and scope, the animation and
@@ -89,7 +95,8 @@ private:
     void BuildResultTabs(QVBoxLayout* column);
     void UpdateSearchButtons();
     ResultTab* ActiveTab() const;
-    ResultTab* AddResultTab(std::string caption, std::string description);
+    ResultTab* AddResultTab(std::string caption, std::string description, const QString& scope = {},
+                            const QString& phrase = {});
     void SearchFinished(const search::SearchResult& result);
     void SetBusy(bool busy);
     void OpenResult(ResultTab* tab, int index);

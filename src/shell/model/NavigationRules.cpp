@@ -1,6 +1,7 @@
 #include "shell/model/NavigationRules.h"
 
 #include "content/ContentUrl.h"
+#include "content/ErrorPage.h"
 #include "core/CaseFold.h"
 #include "core/PathOps.h"
 #include "feedback/FormAction.h"
@@ -157,11 +158,22 @@ NewWindowDecision ClassifyNewWindow(std::string_view url, const NavigationContex
     return decision;
 }
 
-std::string StatusTextFor(std::string_view url, bool presentationMode) {
+std::string StatusTextFor(std::string_view url, bool presentationMode,
+                          std::string_view sourceRoot) {
     if (!url.starts_with(kContentScheme)) return std::string(url);
     std::string rest = DesignUrl(url).substr(kContentScheme.size());
+    for (char& c : rest)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
     if (!presentationMode) return rest;
-    return (rest.starts_with('>') ? "External:" : "Internal:") + rest;
+    if (rest.starts_with('>')) return "External:" + rest;
+    // The path alone decides; a query or fragment stays with the name.
+    const std::string_view path = std::string_view(rest).substr(0, rest.find_first_of("?#"));
+    for (const std::string_view shown : {path, path.substr(path.starts_with('/') ? 1 : 0)}) {
+        // A catalog of Windows paths is reached as "/c:/site/...".
+        if (content::LiesBelow(shown, sourceRoot))
+            return "Internal:" + content::ShownName(shown, sourceRoot) + rest.substr(path.size());
+    }
+    return "Internal:" + rest;
 }
 
 } // namespace fw::shell

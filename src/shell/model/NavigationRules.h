@@ -150,7 +150,10 @@ NewWindowDecision ClassifyNewWindow(std::string_view url, const NavigationContex
 
 // Status panel text for a link the mouse is over: an internal URL without its prefix,
 // in an eBook preceded by "External:" for a program link and "Internal:" otherwise; any
-// other text unchanged.
-std::string StatusTextFor(std::string_view url, bool presentationMode);
+// other text unchanged. In an eBook a file below the source folder `sourceRoot` is named
+// below it ("Internal:docs/a.htm#part"), never by the author's folders; a file elsewhere
+// by its whole path. Control characters are shown as "_".
+std::string StatusTextFor(std::string_view url, bool presentationMode,
+                          std::string_view sourceRoot = {});
 
 } // namespace fw::shell

@@ -16,6 +16,7 @@ StatusBarPart::StatusBarPart(QWidget* window) : QStatusBar(window) {
     setSizeGripEnabled(true);
     text_ = new QLabel(this);
     text_->setObjectName(QStringLiteral("StatusPanel0"));
+    text_->setTextFormat(Qt::PlainText); // link names and page texts are no markup
     text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     progress_ = new ProgressPanel(this);
     product_ = new QLabel(QStringLiteral("Folioweaver 2000"), this);
@@ -35,7 +36,18 @@ StatusBarPart::StatusBarPart(QWidget* window) : QStatusBar(window) {
 }
 
 void StatusBarPart::SetStatusText(const QString& text) {
+    link_.clear();
     text_->setText(text);
+}
+
+void StatusBarPart::SetLinkText(const QString& text) {
+    text_->setText(text);
+    link_ = text;
+}
+
+void StatusBarPart::ClearLinkText() {
+    if (!link_.isEmpty() && text_->text() == link_) text_->clear();
+    link_.clear();
 }
 
 void StatusBarPart::ShowProgress(int progress, int progressMax) {

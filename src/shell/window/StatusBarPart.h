@@ -19,6 +19,10 @@ public:
     explicit StatusBarPart(QWidget* window);
 
     void SetStatusText(const QString& text);
+    // The name of the link the mouse is over (empty: none); cleared when the mouse has left
+    // the page or another page loads, unless a note has taken its place meanwhile.
+    void SetLinkText(const QString& text);
+    void ClearLinkText();
     // Nothing when progressMax is 0; a negative progress clears the panel.
     void ShowProgress(int progress, int progressMax);
     // An eBook is presented: the product text goes.
@@ -34,6 +38,7 @@ private:
     ProgressPanel* progress_ = nullptr;
     QLabel* product_ = nullptr;
     QLabel* signer_ = nullptr;
+    QString link_; // the link's name while the status text shows it
 };
 
 } // namespace fw::shell
