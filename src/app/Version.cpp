@@ -1,5 +1,6 @@
 // folioweaver --version: the program's version, and the Qt and browser engine it runs on.
 #include "app/Commands.h"
+#include "reader/HelpCommands.h"
 
 #include <QtGlobal>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
@@ -7,8 +8,9 @@
 namespace fw::app {
 
 std::string VersionText() {
-    return std::string("folioweaver ") + FW_VERSION + "\nQt " + qVersion() + ", Qt WebEngine " +
-           qWebEngineVersion() + " (Chromium " + qWebEngineChromiumVersion() + ")\n";
+    return "folioweaver " + std::string(reader::ProgramVersion()) + "\nQt " + qVersion() +
+           ", Qt WebEngine " + qWebEngineVersion() + " (Chromium " + qWebEngineChromiumVersion() +
+           ")\n";
 }
 
 } // namespace fw::app
