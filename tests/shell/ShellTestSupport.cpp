@@ -60,6 +60,7 @@ private:
 
 bool RecordingPrompts::PrintDialog(QWidget*, QPrinter& printer) {
     ++printDialogs;
+    printSuggestions.append(printer.docName() + " | " + printer.outputFileName());
     if (printAnswers.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printAnswers.takeFirst());
