@@ -11,6 +11,7 @@
 #include "shell/model/WindowServer.h"
 #include "shell/navigation/NamedPage.h"
 #include "shell/platform/EventWait.h"
+#include "shell/platform/FileChoosers.h"
 #include "shell/platform/Prompts.h"
 #include "shell/platform/SteadyTicks.h"
 #include "shell/translation/ShellText.h"
@@ -156,12 +157,13 @@ void StartupSequence::OpenEBook(const std::string& path) {
         first = start.document.empty() ? std::string() : start.navigation;
     }
 
-    // The page the reader's command line names; else the home page, which the eBook names:
-    // shown only as a plain page of the window.
+    // The page the reader's command line names; else the page the reader left the eBook on;
+    // else the home page, which the eBook names: shown only as a plain page of the window.
     BrowserView* view = host_.View();
+    const bool reopened = reopener_ && reopener_(*view, !first.empty());
     if (!first.empty())
         view->NavigatePage(first);
-    else
+    else if (!reopened)
         ShowNamedPage(*view, book_, home);
     QApplication::restoreOverrideCursor();
     view->WaitUntilIdle();
@@ -246,8 +248,8 @@ void StartupSequence::DumpFileList() const {
 }
 
 void StartupSequence::InspectEBook(bool listFiles) {
-    QString chosen = CurrentPrompts().OpenFileName(window_, Folioweaver::tr("打开 eBook"),
-                                                   Folioweaver::tr("eBook (*)"), QString());
+    QString chosen = ChooseOpenFile(window_, Folioweaver::tr("打开 eBook"),
+                                    Folioweaver::tr("eBook (*)"), QString());
     if (chosen.isEmpty()) return;
     const std::string path = chosen.toStdString();
     std::shared_ptr<const ReadOnlyFile> file;
