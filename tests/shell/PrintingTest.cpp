@@ -103,8 +103,9 @@ TEST_F(PrintingTest, TheDialogSuggestsTheTitleAsAFileName) {
     const QString name = QStringLiteral("Prompts - Docs (8.1) a_b.pdf");
     const QString suggested = TestPrompts().printSuggestions[0];
     EXPECT_TRUE(suggested.startsWith(name + " | ")) << suggested.toStdString();
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         EXPECT_EQ(suggested, name + " | " + QDir(ChooserFolder()).filePath(name));
+    }
 }
 
 // The hidden page of form actions loads a page by its path and prints it like the print
