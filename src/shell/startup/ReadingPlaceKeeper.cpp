@@ -81,6 +81,7 @@ bool ReadingPlaceKeeper::Reopen(BrowserView& view, bool pageNamed) {
     key_.clear();
     written_.reset();
     pendingScroll_.reset();
+    startsAtHome_ = false;
     current_ = {};
     if (!book_.PresentationMode() || book_.Kiosk() || book_.Keys().reopenKey.empty()) return false;
     reader::ReadingPlace saved;
@@ -107,8 +108,15 @@ bool ReadingPlaceKeeper::Reopen(BrowserView& view, bool pageNamed) {
         current_.page.clear();
         current_.scrollX = current_.scrollY = 0;
     }
+    // What the start itself shows is no step of the reader's: the window as it stands and
+    // the home page it opens are written only once the reader changes something.
     NoteWindow();
     NoteExplorer();
+    written_->window = current_.window;
+    written_->explorer = current_.explorer;
+    written_->explorerWidth = current_.explorerWidth;
+    startsAtHome_ = !opened && !pageNamed;
+    timer_->stop();
     return opened;
 }
 
@@ -169,6 +177,12 @@ void ReadingPlaceKeeper::NotePage(const QString& url) {
     if (location.size() > reader::ReadingPlace::kMaxPageBytes) return;
     current_.page = location;
     if (!pendingScroll_) current_.scrollX = current_.scrollY = 0;
+    if (std::exchange(startsAtHome_, false)) {
+        written_->page = current_.page;
+        written_->scrollX = current_.scrollX;
+        written_->scrollY = current_.scrollY;
+        return;
+    }
     Changed();
 }
 

@@ -83,6 +83,8 @@ private:
     std::optional<reader::ReadingPlace> written_; // what the key holds
     // The scroll position to put back once the reopened page has loaded.
     std::optional<QPointF> pendingScroll_;
+    // The start shows the home page: its first page is not written as a step of the reader's.
+    bool startsAtHome_ = false;
 };
 
 } // namespace fw::shell
