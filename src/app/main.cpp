@@ -33,6 +33,17 @@ std::optional<std::string> PageArgument(const std::string& argument) {
     if (error) return std::nullopt;
     return page.lexically_normal().string();
 }
+// Why a first argument that is no command names no page, when it reads as a file name (it
+// holds a "/" or a "."; no command does): "does not exist", "is a folder, not a page" or
+// "is not a file". Empty for a word that reads as a mistyped command.
+std::string WhyNoPage(const std::string& argument) {
+    if (argument.find_first_of("/.") == std::string::npos) return {};
+    std::error_code error;
+    const auto status = std::filesystem::status(argument, error);
+    if (!std::filesystem::exists(status)) return "the file does not exist";
+    if (std::filesystem::is_directory(status)) return "is a folder, not a page";
+    return "is not a file";
+}
 
 } // namespace
 
@@ -62,6 +73,11 @@ int main(int argc, char** argv) {
     const Command* command = FindCommand(first);
     if (!command) {
         if (std::optional<std::string> page = PageArgument(first)) return RunGui(argc, argv, *page);
+        if (const std::string why = WhyNoPage(first); !why.empty()) {
+            std::cerr << "folioweaver: \"" << TerminalSafe(first) << "\": " << why
+                      << "\n(folioweaver --help lists the commands)\n";
+            return 2;
+        }
         std::cerr << "folioweaver: unknown command \"" << TerminalSafe(first) << "\"\n\n"
                   << HelpText();
         return 2;

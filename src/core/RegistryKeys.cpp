@@ -10,6 +10,7 @@ EBookKeys BuildEBookKeys(std::span<const std::uint8_t, 16> eBookId) {
     keys.favoritesKey = keys.eBookKey + "Favorites";
     keys.interfaceKey = keys.eBookKey + "Interface";
     keys.networkKey = keys.eBookKey + "Network";
+    keys.reopenKey = keys.eBookKey + "Reopen";
     return keys;
 }
 

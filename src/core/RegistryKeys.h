@@ -31,6 +31,7 @@ struct EBookKeys {
     std::string favoritesKey; // eBookKey + "Favorites"
     std::string interfaceKey; // eBookKey + "Interface"
     std::string networkKey;   // eBookKey + "Network": may its pages reach the network
+    std::string reopenKey;    // eBookKey + "Reopen": where the reader left it (reader/ReadingPlace)
 };
 
 EBookKeys BuildEBookKeys(std::span<const std::uint8_t, 16> eBookId);

@@ -15,8 +15,12 @@
 
 namespace fw::reader {
 
+std::string_view ProgramVersion() {
+    return FW_VERSION;
+}
+
 std::string AboutVersionLine() {
-    return std::string(kProductText) + std::string(kVersionText);
+    return std::string(kProductText) + std::string(ProgramVersion());
 }
 
 std::string AboutPlatformLine(std::string_view qtVersion, std::string_view engineVersion,

@@ -10,8 +10,9 @@
 //   FW_PRODUCT_SITE, empty by default). Without a usable address (http or https) the web
 //   items (user help, product home page, the about box's link) are hidden: WebHelp::offered.
 // - The contents command: HelpContents decides; see there.
-// - The about box: "产品 Folioweaver 2000 " followed by "V1.67", and a line naming the Qt
-//   and browser engine versions the shell passes in.
+// - The about box: "产品 Folioweaver 2000 " followed by the program's version (the one
+//   `folioweaver --version` prints, the project's version in CMake), and a line naming the
+//   Qt and browser engine versions the shell passes in.
 
 #include <functional>
 #include <string>
@@ -20,14 +21,16 @@
 namespace fw::reader {
 
 inline constexpr std::string_view kProductText = "产品 Folioweaver 2000 ";
-inline constexpr std::string_view kVersionText = "V1.67";
 inline constexpr std::string_view kNotInPresentation = "Only available in compiled presentation";
 
 inline constexpr std::string_view kHelpFolder = "Demoweb/";
 inline constexpr std::string_view kAuthoringHelpPage = "index.htm";
 inline constexpr std::string_view kSupportPage = "support.htm";
 
-// "产品 Folioweaver 2000 V1.67".
+// The program's version, "1.0.0": the one version the about box, `--version` and the
+// packages show.
+std::string_view ProgramVersion();
+// "产品 Folioweaver 2000 1.0.0".
 std::string AboutVersionLine();
 // "Qt 6.4.2, Qt WebEngine 6.4.2 (Chromium 102.0.5005.177)": the versions the shell
 // reports (qVersion(), qWebEngineVersion(), qWebEngineChromiumVersion()); an empty one is

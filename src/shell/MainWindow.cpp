@@ -31,6 +31,7 @@
 #include "shell/printing/PrintCommands.h"
 #include "shell/printing/PrintPage.h"
 #include "shell/startup/InterfaceTranslation.h"
+#include "shell/startup/ReadingPlaceKeeper.h"
 #include "shell/startup/SessionCommands.h"
 #include "shell/startup/StartupSequence.h"
 #include "shell/window/CoolBar.h"
@@ -45,6 +46,8 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace fw::shell {
 
@@ -113,8 +116,16 @@ void MainWindow::MakeParts() {
                       *statusBar_);
     startup_ = std::make_unique<StartupSequence>(this, *book_, *settings_, *server_, *host_,
                                                  *actions_, *coolBar_, *statusBar_, *shape_);
+    // The reader's place in the eBook: kept as the reader goes, opened again at the start.
+    readingPlace_ =
+        new ReadingPlaceKeeper(this, *book_, *settings_, server_->Server(), *host_, *explorer_);
+    startup_->SetReopener([this](BrowserView& view, bool pageNamed) {
+        return readingPlace_->Reopen(view, pageNamed);
+    });
     sessionCommands_ =
         std::make_unique<SessionCommands>(this, *book_, *settings_, *host_, *startup_, *actions_);
+    connect(sessionCommands_.get(), &SessionCommands::EBookSettingsDeleted, readingPlace_,
+            &ReadingPlaceKeeper::Forget);
     authoring_ = std::make_unique<AuthoringPart>(this, *book_, *settings_, server_->Server(),
                                                  *host_, *actions_);
     // The start has restored the last page (or the page named on the command line).
@@ -149,11 +160,14 @@ void MainWindow::Wire() {
     connect(navigation_.get(), &NavigationController::PageLoaded, this, &MainWindow::PageLoaded);
     connect(startup_.get(), &StartupSequence::FormShown, this, &MainWindow::FormShown);
     connect(startup_.get(), &StartupSequence::StartFailed, this, &MainWindow::StartFailed);
-    // Logging off or shutting down ends the process at once; nothing is recorded.
+    // Logging off or shutting down ends the process at once; only the reader's place, kept
+    // as the reader goes, is written.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
 }
 
 MainWindow::~MainWindow() {
+    // The keeper watches the window and the explorer bar: it goes before they do.
+    delete std::exchange(readingPlace_, nullptr);
     // A search still running stops before the session it reads goes.
     explorer_->StopSearch();
     // The browsers and their profile go while the session that serves them lives; then the
@@ -211,6 +225,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::FormClose() {
     WaitUntil([this] { return startup_->Shown(); });
+    readingPlace_->Flush();
     explorer_->StopSearch();
     // The authoring window reopens this page at its next start.
     if (!book_->PresentationMode()) {
@@ -233,6 +248,7 @@ void MainWindow::ExitCommand() {
 }
 
 void MainWindow::EndSession() {
+    readingPlace_->Flush();
     // Browsers that a wait still holds are kept until the process ends.
     host_->DestroyBrowsers();
     exiting_ = true;

@@ -34,6 +34,7 @@ class PageContextMenu;
 class PresentedBook;
 class PrintCommands;
 class PrintPage;
+class ReadingPlaceKeeper;
 class SessionCommands;
 class SettingsStore;
 class SourceViewer;
@@ -59,6 +60,9 @@ public:
     // "#FWEXIT": the window closes whatever the mode (kiosk included) and the application
     // should end.
     void ExitCommand();
+    // The desktop session ends, or the process is told to stop (SIGTERM): what the reader
+    // did is kept, the browsers go and the application ends at once.
+    void EndSession();
 
     // The parts, for the program's start and for tests.
     PresentedBook& Book() { return *book_; }
@@ -70,6 +74,7 @@ public:
     FontSizes& Fonts() { return *fontSizes_; }
     SourceViewer& Source() { return *sourceViewer_; }
     PageContextMenu& ContextMenu() { return *contextMenu_; }
+    ReadingPlaceKeeper& ReadingPlace() { return *readingPlace_; }
     // The hidden page that form actions print their receipts on.
     PrintPage& ReceiptPrinter() { return *printPage_; }
     // The form submissions of the eBook's pages.
@@ -97,7 +102,6 @@ private:
     void MakeParts();
     void Wire();
     void FormClose();
-    void EndSession();
     void TellSettingsFailure(bool reading, const std::string& message);
 
     // Declared in the order they are made; the browsers go first when the window goes.
@@ -114,6 +118,7 @@ private:
     std::unique_ptr<NavigationController> navigation_;
     std::unique_ptr<BrowserCommands> browserCommands_;
     std::unique_ptr<StartupSequence> startup_;
+    ReadingPlaceKeeper* readingPlace_ = nullptr; // a child of the window
     std::unique_ptr<SessionCommands> sessionCommands_;
     std::unique_ptr<AuthoringPart> authoring_;
     std::unique_ptr<ReaderHelp> readerHelp_;

@@ -1,6 +1,7 @@
 // What a new user meets first: the help of the program and of each command, its version,
 // and errors that name the real fault.
 #include "AppTestUtil.h"
+#include "reader/HelpCommands.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@ TEST(HelpAndVersion, EveryCommandHasItsHelp) {
     const std::string registry = scratch / "registry.db";
     RunResult r = RunProgram({"--version"}, registry, scratch.path());
     EXPECT_EQ(r.status, 0);
-    EXPECT_THAT(r.out, ::testing::StartsWith("folioweaver "));
+    // The about box's version, no other.
+    EXPECT_THAT(r.out, ::testing::StartsWith("folioweaver " +
+                                             std::string(fw::reader::ProgramVersion()) + "\n"));
     EXPECT_THAT(r.out, HasSubstr("Qt WebEngine "));
 
     for (const char* command : {"cat", "check", "compile", "decrypt", "extract", "list", "pack",

@@ -342,6 +342,7 @@ TEST_F(RegistryTest, EBookKeysAndProfileIdentifiers) {
     EXPECT_EQ(keys.favoritesKey, keys.eBookKey + "Favorites");
     EXPECT_EQ(keys.interfaceKey, keys.eBookKey + "Interface");
     EXPECT_EQ(keys.networkKey, keys.eBookKey + "Network");
+    EXPECT_EQ(keys.reopenKey, keys.eBookKey + "Reopen");
 
     const fw::Guid a = fw::NewGuid(), b = fw::NewGuid();
     EXPECT_NE(a, b);

@@ -2,6 +2,7 @@
 
 #include "common/TempDir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +11,9 @@
 using namespace fw::reader;
 
 TEST(HelpCommands, AboutTextsAndLocalPages) {
-    EXPECT_EQ(AboutVersionLine(), "产品 Folioweaver 2000 V1.67");
+    // One version everywhere: the project's, as three numbers.
+    EXPECT_THAT(std::string(ProgramVersion()), ::testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
+    EXPECT_EQ(AboutVersionLine(), "产品 Folioweaver 2000 " + std::string(ProgramVersion()));
     EXPECT_EQ(AboutPlatformLine("6.4.2", "6.4.2", "102.0.5005.177"),
               "Qt 6.4.2, Qt WebEngine 6.4.2 (Chromium 102.0.5005.177)");
     EXPECT_EQ(AboutPlatformLine("6.4.2", "", ""), "Qt 6.4.2");

@@ -265,7 +265,13 @@ TEST_F(AuthoringWindowTest,
     EXPECT_TRUE(offThread);
     EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
     EXPECT_EQ(progress->windowTitle(), QStringLiteral("编译程序进程"));
-    EXPECT_EQ(Control<QLabel>(*progress, "lStatus")->text(), QStringLiteral("完成"));
+    QLabel* status = Control<QLabel>(*progress, "lStatus");
+    EXPECT_EQ(status->text(), QStringLiteral("完成"));
+    // "Done" in the dialog's own text colour, and the count of every file stored.
+    status->ensurePolished();
+    EXPECT_EQ(status->palette().color(status->foregroundRole()),
+              progress->palette().color(QPalette::WindowText));
+    EXPECT_EQ(Control<QLabel>(*progress, "lFileCount")->text(), QStringLiteral("10"));
     EXPECT_EQ(Control<QLabel>(*progress, "lTarget")->text().toStdString(), output);
     EXPECT_TRUE(Control<QLabel>(*progress, "lSummary")->text().startsWith("10 files"));
     EXPECT_TRUE(Control<QPushButton>(*progress, "bOK")->isVisible());
@@ -275,11 +281,12 @@ TEST_F(AuthoringWindowTest,
     EXPECT_EQ(book.Catalog.size(), 10u);
     EXPECT_EQ(book.Tail.HomePage, "index.htm");
 
-    // The test run starts the new eBook and minimises the window.
+    // The test run starts the new eBook; the window stays where it is.
     Control<QPushButton>(*progress, "bTest")->click();
     ASSERT_EQ(TestDesktop().programs.size(), 1);
     EXPECT_EQ(TestDesktop().programs[0].toStdString(), output + " |  | " + root + "/out");
-    EXPECT_TRUE(form->isMinimized());
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(form->isVisible());
     Control<QPushButton>(*progress, "bOK")->click();
     EXPECT_FALSE(progress->isVisible());
 

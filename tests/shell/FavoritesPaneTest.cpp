@@ -55,12 +55,14 @@ protected:
         return path;
     }
 
-    void Show(const std::string& path) {
+    // Starts the eBook and waits for its first page, `title` (an eBook started again opens
+    // the page it was left on).
+    void Show(const std::string& path, const QString& title = QStringLiteral("Home")) {
         form_.reset();
         form_ = std::make_unique<MainWindow>(path, QStringList());
         form_->show();
         ASSERT_TRUE(WaitFor([&] { return form_->Shown(); }));
-        ASSERT_TRUE(WaitFor([&] { return form_->windowTitle() == "Home"; }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return form_->windowTitle() == title; }, 60000));
     }
 
     BrowserView* Browser() const { return Control<BrowserView>(*form_, "WebBrowser1"); }
@@ -119,7 +121,7 @@ TEST_F(FavoritesPaneTest, FavoritesSurviveARestartAndStaySeparatePerEBook) {
     Item(*form_, "mAddToFavorites")->trigger();
     EXPECT_EQ(Stored(0), Names{"A"});
 
-    Show(first); // the eBook started again
+    Show(first, "A"); // the eBook started again, at the page it was left on
     EXPECT_EQ(MenuCaptions(), Names{"A"});
     Item(*form_, "mBarFavorites")->trigger();
     EXPECT_EQ(TreeNames(), Names{"A"});

@@ -138,7 +138,8 @@ TEST_F(HelpWindowTest, TheAboutBox) {
         EXPECT_EQ(box.parent(), form.get());
         EXPECT_EQ(box.windowTitle(), QStringLiteral("关于"));
         EXPECT_EQ(Control<QLabel>(box, "lVersion")->text(),
-                  QStringLiteral("产品 Folioweaver 2000 V1.67"));
+                  QStringLiteral("产品 Folioweaver 2000 ") +
+                      QString::fromStdString(std::string(reader::ProgramVersion())));
         const QString platform = Control<QLabel>(box, "lPlatform")->text();
         EXPECT_TRUE(platform.startsWith(QStringLiteral("Qt %1, Qt WebEngine %2 (Chromium ")
                                             .arg(qVersion(), qWebEngineVersion())))

@@ -186,7 +186,8 @@ TEST(InterfaceLanguageTest, ThePlainLayersTextsAreShownInTheInterfacesLanguage) 
     EXPECT_EQ(PlainText(authoring::kNoOutputFileMessage), "An output file name must be given");
     EXPECT_EQ(PlainText(warning),
               "Invalid icon: it must be a 16-colour icon of 766 bytes (a.ico: 9 bytes)");
-    EXPECT_EQ(PlainText(reader::AboutVersionLine()), "Folioweaver 2000 V1.67");
+    EXPECT_EQ(PlainText(reader::AboutVersionLine()),
+              QString::fromStdString("Folioweaver 2000 " + std::string(reader::ProgramVersion())));
     EXPECT_EQ(PlainText(other.toStdString()), other); // not a marked text: unchanged
 }
 

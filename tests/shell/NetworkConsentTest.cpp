@@ -220,11 +220,13 @@ protected:
         return path;
     }
 
-    std::unique_ptr<MainWindow> Open(const std::string& path) {
+    // The window on the eBook, once its first page (`title`) is shown: an eBook started
+    // again opens the page it was left on.
+    std::unique_ptr<MainWindow> Open(const std::string& path, const char* title = "home") {
         auto form = std::make_unique<MainWindow>(path, QStringList());
         form->show();
         EXPECT_TRUE(WaitFor([&] { return form->Shown(); }, 60000));
-        EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "home"; }, 60000));
+        EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == title; }, 60000));
         return form;
     }
 
@@ -345,10 +347,10 @@ TEST_F(NetworkConsentTest, TheAnswerIsKeptPerEBookAndTheOptionsChangeIt) {
               NetworkAnswer::Allowed);
     EXPECT_FALSE(Registry().KeyExists(NetworkKey(3)));
 
-    // The same eBook again: allowed at once, never asked.
+    // The same eBook again, at the page it was left on: allowed at once, never asked.
     server.Clear();
     {
-        auto form = Open(mine);
+        auto form = Open(mine, "fetched");
         QSignalSpy asked(&Bar(*form), &NetworkBar::Asked);
         Show(*form, "picture.htm", "fetched");
         EXPECT_TRUE(WaitFor([&] { return server.Saw("GET /picture"); }));

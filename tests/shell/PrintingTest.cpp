@@ -6,14 +6,17 @@
 #include "core/Registry.h"
 #include "reader/PageSetup.h"
 #include "shell/model/PresentedBook.h"
+#include "shell/platform/FileChoosers.h"
 #include "shell/printing/PrintCommands.h"
 #include "shell/printing/PrintPage.h"
 #include "shell/printing/PrinterOutput.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -88,6 +91,21 @@ TEST_F(PrintingTest, PrintToPdfThroughTheDialogPutsTheTextsOnEveryPage) {
     // Cancelled: nothing printed, the page setup as it was.
     EXPECT_EQ(PrintFromMenu(*form), PageOutcome::Cancelled);
     EXPECT_EQ(registry.ReadString(reader::kPageSetupKey, "header"), "reader's header");
+}
+
+// The dialog suggests the page's title made safe for a file name, followed by ".pdf"; with
+// no printer to choose, in the folder the file choosers start in.
+TEST_F(PrintingTest, TheDialogSuggestsTheTitleAsAFileName) {
+    auto form = OpenPages({{"/src/site/index.htm", ReceiptPage("Prompts - Docs (8.1) a/b")}},
+                          "Prompts - Docs (8.1) a/b");
+    EXPECT_EQ(PrintFromMenu(*form), PageOutcome::Cancelled);
+    ASSERT_EQ(TestPrompts().printSuggestions.size(), 1);
+    const QString name = QStringLiteral("Prompts - Docs (8.1) a_b.pdf");
+    const QString suggested = TestPrompts().printSuggestions[0];
+    EXPECT_TRUE(suggested.startsWith(name + " | ")) << suggested.toStdString();
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        EXPECT_EQ(suggested, name + " | " + QDir(ChooserFolder()).filePath(name));
+    }
 }
 
 // The hidden page of form actions loads a page by its path and prints it like the print

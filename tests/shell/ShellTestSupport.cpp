@@ -62,6 +62,7 @@ private:
 bool RecordingPrompts::PrintDialog(QWidget*, QPrinter& printer) {
     const NestedWait up;
     ++printDialogs;
+    printSuggestions.append(printer.docName() + " | " + printer.outputFileName());
     if (whilePrintDialog) whilePrintDialog();
     if (printAnswers.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);

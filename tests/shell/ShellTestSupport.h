@@ -46,18 +46,22 @@ public:
         messages.append(text);
         return yesNoAnswer;
     }
-    QString OpenFileName(QWidget*, const QString& title, const QString&, const QString&) override {
+    QString OpenFileName(QWidget*, const QString& title, const QString&,
+                         const QString& folder) override {
         messages.append(title);
+        folders.append(folder);
         return NextFileAnswer();
     }
     QStringList OpenFileNames(QWidget*, const QString& title, const QString&,
-                              const QString&) override {
+                              const QString& folder) override {
         messages.append(title);
+        folders.append(folder);
         const QString answer = NextFileAnswer();
         return answer.isEmpty() ? QStringList() : answer.split('\n');
     }
-    QString FolderName(QWidget*, const QString& title, const QString&) override {
+    QString FolderName(QWidget*, const QString& title, const QString& folder) override {
         messages.append(title);
+        folders.append(folder);
         return NextFileAnswer();
     }
     int RunDialog(QDialog& dialog) override {
@@ -70,8 +74,9 @@ public:
         return QDialog::Rejected;
     }
     QString SaveFileName(QWidget*, const QString& title, const QString&, const QString&,
-                         const QString&, bool) override {
+                         const QString& folder, bool) override {
         messages.append(title);
+        folders.append(folder);
         return NextFileAnswer();
     }
     // The print dialog: the next answer of `printAnswers` is the PDF file the reader picks
@@ -84,12 +89,14 @@ public:
         messages.clear();
         errors.clear();
         fileAnswers.clear();
+        folders.clear();
         dialogs.clear();
         dialogAnswers.clear();
         yesNoAnswer = true;
         confirmAnswer = true;
         printAnswers.clear();
         printDialogs = pageSetupDialogs = 0;
+        printSuggestions.clear();
         whilePrintDialog = {};
         pageSetupAnswer = {};
         pageDialogs.clear();
@@ -100,6 +107,7 @@ public:
     // Answers of the open and save dialogs and the folder choosers, in turn ("" cancels;
     // several files of one chooser are separated by line ends).
     QStringList fileAnswers;
+    QStringList folders; // the folders those dialogs started in, in turn
     bool yesNoAnswer = true;
     bool confirmAnswer = true;
     // The program's modal dialogs, by objectName, and what the tests do with them in turn
@@ -108,6 +116,8 @@ public:
     QStringList dialogs;
     std::vector<std::function<int(QDialog&)>> dialogAnswers;
     QStringList printAnswers; // PDF files chosen in the print dialogs, in turn
+    // What each print dialog was given: "document name | output file".
+    QStringList printSuggestions;
     int printDialogs = 0, pageSetupDialogs = 0;
     std::function<void()> whilePrintDialog;
     std::function<void(QPrinter&)> pageSetupAnswer;

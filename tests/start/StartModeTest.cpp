@@ -81,8 +81,10 @@ TEST(StartMode, APageNamedToTheProgramOpensTheAuthoringWindowOnIt) {
         {{dir / "site/index.htm"}, window, 0, "first page shown", ""},
         {{"index.htm"}, inSite, 0, "first page shown", ""}, // relative to where it starts
         {{"list", book}, inSite, 0, "", dir / "site/index.htm"},
-        {{"absent.htm"}, inSite, 2, "unknown command", ""},
-        {{dir / "site"}, window, 2, "unknown command", ""}, // a folder is no page
+        {{"absent.htm"}, inSite, 2, "\"absent.htm\": the file does not exist", ""},
+        {{"/no/such/page.html"}, window, 2, "\"/no/such/page.html\": the file does not exist", ""},
+        {{dir / "site"}, window, 2, "is a folder, not a page", ""},
+        {{"complie"}, window, 2, "unknown command \"complie\"", ""}, // a mistyped command
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -8,10 +8,13 @@
 #include "shell/language/InterfaceLanguage.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -60,6 +63,39 @@ void ExitAfterFirstPage(shell::MainWindow& window) {
     });
 }
 
+// The write end of the pipe that carries a stop signal to the window's thread.
+int gStopWrite = -1;
+
+void StopSignalArrived(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(gStopWrite, &byte, 1);
+}
+
+// SIGTERM (the session ending, `kill`) and SIGHUP (the terminal gone) end the window as the
+// end of the desktop session does: what the reader did is kept, then the program ends with
+// status 0. The handler only writes to a pipe; the window's thread does the rest. It is
+// taken once (a second signal ends the process at once), and only for a signal still at its
+// default action.
+void EndWindowOnStopSignals(shell::MainWindow& window) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    gStopWrite = ends[1];
+    auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier] {
+        notifier->setEnabled(false);
+        window.EndSession();
+    });
+    for (int signal : {SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+        struct sigaction action {};
+        action.sa_handler = StopSignalArrived;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND | SA_RESTART;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
 } // namespace
 
 int RunWindow(int argc, char** argv, const std::string& page) {
@@ -78,6 +114,7 @@ int RunWindow(int argc, char** argv, const std::string& page) {
     QObject::connect(&window, &shell::MainWindow::ApplicationEnd, &application,
                      &QApplication::quit);
     ExitAfterFirstPage(window);
+    EndWindowOnStopSignals(window);
     window.show();
     return QApplication::exec();
 }

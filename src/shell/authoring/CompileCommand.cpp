@@ -180,7 +180,7 @@ void CompileCommand::Done(const authoring::TCompileResult& result) {
     if (cancelled) return;
     newEBook_ = QString::fromStdString(result.OutputFile);
     report_ = result.Report;
-    dialog_->Finish(Summary(result));
+    dialog_->Finish(Summary(result), result.Files, result.BytesOut);
     if (!result.Warnings.empty()) {
         QStringList warnings;
         for (const std::string& warning : result.Warnings)
@@ -203,8 +203,8 @@ void CompileCommand::Cancelled() {
 
 void CompileCommand::TestRun() {
     if (newEBook_.isEmpty()) return;
+    // The window stays where it is: without a task bar a minimised window is lost.
     CurrentDesktop().StartProgram(newEBook_, {}, QFileInfo(newEBook_).absolutePath());
-    window_->showMinimized();
 }
 
 } // namespace fw::shell

@@ -11,7 +11,7 @@
 // the flag that the progress callback returns, so the compile stops before its next file.
 // A cancelled or failed compile leaves the earlier eBook as it was. One compile runs at a
 // time. When it is done the dialog offers the test run: the new eBook is started (through
-// the desktop seam) and the window is minimised; the compile's report (LastReport) is
+// the desktop seam) and the window stays as it is; the compile's report (LastReport) is
 // announced with Reported.
 
 #include "authoring/CompileProgress.h"

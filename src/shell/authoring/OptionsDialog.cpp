@@ -5,6 +5,7 @@
 #include "reader/HelpCommands.h"
 #include "shell/authoring/OptionsDialogPages.h"
 #include "shell/language/ShellText.h"
+#include "shell/platform/FileChoosers.h"
 #include "shell/platform/Prompts.h"
 
 #include <QApplication>
@@ -138,9 +139,9 @@ void OptionsDialog::Connect() {
 
     onClick("bOutputBrowse", [this] {
         QLineEdit* edit = Named<QLineEdit>("ebOutputFile");
-        const QString chosen = CurrentPrompts().SaveFileName(
-            this, Folioweaver::tr("输出可执行文件名"), Folioweaver::tr("可执行文件 (*)"), QString(),
-            StartFolder(edit->text()), false);
+        const QString chosen = ChooseSaveFile(this, Folioweaver::tr("输出可执行文件名"),
+                                              Folioweaver::tr("可执行文件 (*)"), QString(),
+                                              StartFolder(edit->text()), false);
         if (!chosen.isEmpty()) edit->setText(chosen);
     });
     onClick("bBrowseIcon", [this] {
@@ -257,8 +258,7 @@ void OptionsDialog::accept() {
 
 void OptionsDialog::BrowseInto(const char* edit, const QString& title, const QString& filter) {
     QLineEdit* field = Named<QLineEdit>(edit);
-    const QString chosen =
-        CurrentPrompts().OpenFileName(this, title, filter, StartFolder(field->text()));
+    const QString chosen = ChooseOpenFile(this, title, filter, StartFolder(field->text()));
     if (chosen.isEmpty()) return;
     field->setText(chosen);
     if (field == Named<QLineEdit>("ebIcon")) ShowIconPreview();
@@ -296,7 +296,7 @@ void OptionsDialog::ShowFolders() {
 
 void OptionsDialog::AddFolder() {
     const QString chosen =
-        CurrentPrompts().FolderName(this, Folioweaver::tr("在编译文件中包含另外的目录"), QString());
+        ChooseFolder(this, Folioweaver::tr("在编译文件中包含另外的目录"), QString());
     if (chosen.isEmpty()) return;
     if (folders_.AddDir(chosen.toStdString())) ShowFolders();
     UpdateDirButtons();
@@ -312,8 +312,8 @@ void OptionsDialog::DeleteFolder() {
 
 void OptionsDialog::Decrypt() {
     const QStringList files =
-        CurrentPrompts().OpenFileNames(this, Folioweaver::tr("解密已加密的 Folioweaver 数据"),
-                                       Folioweaver::tr("Folioweaver 加密数据 (*.fwe)"), QString());
+        ChooseOpenFiles(this, Folioweaver::tr("解密已加密的 Folioweaver 数据"),
+                        Folioweaver::tr("Folioweaver 加密数据 (*.fwe)"), QString());
     if (files.isEmpty()) return;
     const std::string key = Named<QLineEdit>("ebEncryptionKey")->text().toStdString();
     QApplication::setOverrideCursor(Qt::WaitCursor);

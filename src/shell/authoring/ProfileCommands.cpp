@@ -8,6 +8,7 @@
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
 #include "shell/model/StoredPageOptions.h"
+#include "shell/platform/FileChoosers.h"
 #include "shell/platform/Prompts.h"
 
 #include <QAction>
@@ -60,9 +61,8 @@ void ProfileCommands::UpdateItems() {
 void ProfileCommands::Export() {
     const std::string& page = book_.CurrentDocument();
     if (page.empty() || !actions_.Allowed("mExport")) return;
-    const QString file =
-        CurrentPrompts().SaveFileName(window_, Folioweaver::tr("保存 eBook 配置导出文件"),
-                                      Folioweaver::tr(kProfileFilter), QStringLiteral("fwp"));
+    const QString file = ChooseSaveFile(window_, Folioweaver::tr("保存 eBook 配置导出文件"),
+                                        Folioweaver::tr(kProfileFilter), QStringLiteral("fwp"));
     if (file.isEmpty()) return;
     std::string failure;
     {
@@ -83,9 +83,8 @@ void ProfileCommands::Export() {
 void ProfileCommands::Import() {
     const std::string& page = book_.CurrentDocument();
     if (page.empty() || !actions_.Allowed("mImport")) return;
-    const QString file =
-        CurrentPrompts().OpenFileName(window_, Folioweaver::tr("打开 eBook 配置导出文件"),
-                                      Folioweaver::tr(kProfileFilter), QString());
+    const QString file = ChooseOpenFile(window_, Folioweaver::tr("打开 eBook 配置导出文件"),
+                                        Folioweaver::tr(kProfileFilter), QString());
     if (file.isEmpty()) return;
     std::string failure;
     bool imported = false;

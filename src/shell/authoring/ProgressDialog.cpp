@@ -43,8 +43,8 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     animation_ = MakeLabel(this, "Animate1");
     animation_->setFixedSize(40, 40);
     animation_->setAlignment(Qt::AlignCenter);
+    // The status in the window's text colour: red would read as a fault.
     status_ = MakeLabel(this, "lStatus");
-    status_->setStyleSheet(QStringLiteral("color: red"));
     target_ = MakeLabel(this, "lTarget");
     fileName_ = MakeLabel(this, "lFileName");
     fileCount_ = MakeLabel(this, "lFileCount");
@@ -137,10 +137,13 @@ void ProgressDialog::ShowProgress(const authoring::TCompileProgress& progress) {
     }
 }
 
-void ProgressDialog::Finish(const QString& summary) {
+void ProgressDialog::Finish(const QString& summary, size_t files, uint64_t bytesOut) {
     working_ = false;
     animation_->clear();
     fileName_->clear();
+    // The compile's own figures: the last progress report may arrive after the end.
+    fileCount_->setText(QString::number(qulonglong(files)));
+    exeSize_->setText(Folioweaver::tr("%1 Kb").arg(qulonglong(bytesOut / 1024)));
     SetStatus(Folioweaver::tr("完成"));
     bar_->setValue(100);
     summary_->setText(summary);

@@ -12,6 +12,9 @@
 
 #include <QDialog>
 
+#include <cstddef>
+#include <cstdint>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -27,8 +30,9 @@ public:
     void Start(const QString& target);
     // A progress report of the compile.
     void ShowProgress(const authoring::TCompileProgress& progress);
-    // The compile is done: the summary line, and the done state.
-    void Finish(const QString& summary);
+    // The compile is done: the summary line, the files stored and the eBook's size, and the
+    // done state.
+    void Finish(const QString& summary, size_t files, uint64_t bytesOut);
 
 signals:
     void CancelClicked();

@@ -10,6 +10,7 @@
 #include "shell/language/ShellText.h"
 #include "shell/model/BookNavigation.h"
 #include "shell/model/PresentedBook.h"
+#include "shell/platform/FileChoosers.h"
 #include "shell/platform/Prompts.h"
 
 #include <QAction>
@@ -318,9 +319,8 @@ void SearchPane::SaveActiveTab() {
     if (RefuseOutsideEBook()) return;
     const ResultTab* tab = ActiveTab();
     if (!tab) return;
-    const QString path =
-        CurrentPrompts().SaveFileName(window_, Folioweaver::tr("保存搜索"),
-                                      Folioweaver::tr(kSavedSearchFilter), QStringLiteral("fws"));
+    const QString path = ChooseSaveFile(window_, Folioweaver::tr("保存搜索"),
+                                        Folioweaver::tr(kSavedSearchFilter), QStringLiteral("fws"));
     if (path.isEmpty()) return;
     search::SavedSearch saved;
     saved.EBookId = book_.EBookId();
@@ -336,8 +336,8 @@ void SearchPane::SaveActiveTab() {
 
 void SearchPane::OpenSavedSearch() {
     if (RefuseOutsideEBook()) return;
-    const QString path = CurrentPrompts().OpenFileName(
-        window_, Folioweaver::tr("加载保存的搜索"), Folioweaver::tr(kSavedSearchFilter), QString());
+    const QString path = ChooseOpenFile(window_, Folioweaver::tr("加载保存的搜索"),
+                                        Folioweaver::tr(kSavedSearchFilter), QString());
     if (path.isEmpty()) return;
     search::SavedSearch saved;
     try {

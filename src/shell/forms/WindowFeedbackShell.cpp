@@ -11,6 +11,7 @@
 #include "shell/model/SettingsStore.h"
 #include "shell/model/StoredPageOptions.h"
 #include "shell/platform/Desktop.h"
+#include "shell/platform/FileChoosers.h"
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintPage.h"
 
@@ -52,8 +53,8 @@ std::optional<std::string>
 WindowFeedbackShell::AskSavePath(const feedback::SaveFileRequest& request) {
     QString suffix = QString::fromUtf8(request.defaultExtension);
     if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
-    const QString path = CurrentPrompts().SaveFileName(window_, QString::fromUtf8(request.title),
-                                                       DialogFilter(request.filter), suffix);
+    const QString path = ChooseSaveFile(window_, QString::fromUtf8(request.title),
+                                        DialogFilter(request.filter), suffix);
     if (path.isEmpty()) return std::nullopt;
     return QFile::encodeName(path).toStdString();
 }

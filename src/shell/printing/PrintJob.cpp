@@ -1,13 +1,18 @@
 #include "shell/printing/PrintJob.h"
 
+#include "reader/PrintFileName.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
+#include "shell/platform/FileChoosers.h"
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintLayout.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QWebEnginePage>
 
 namespace fw::shell {
@@ -62,10 +67,22 @@ void PrintJob::WithTexts(QWebEnginePage* page, const QString& pdfFile,
     settings_.Use(false, [&](Registry& registry) { header_.emplace(registry, texts); });
     device_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     device_->setPageLayout(PaperLayout(SavedPageSetup()));
-    device_->setDocName(page->title());
+    const QString title = page->title();
+    device_->setDocName(title);
     QString pdf = pdfFile;
     if (pdf.isEmpty()) {
-        if (!CurrentPrompts().PrintDialog(window_, *device_)) {
+        // The dialog makes its PDF file's name of the document's name, taking what follows
+        // the last dot for an extension: the page's title made safe, ".pdf" included, is what
+        // it suggests. Without a printer a PDF file is the only choice: it is offered in the
+        // folder the file choosers start in.
+        const QString name = QString::fromStdString(reader::PdfFileName(
+            title.toStdString(), QFileInfo(page->url().path()).fileName().toStdString()));
+        device_->setDocName(name);
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            device_->setOutputFileName(QDir(ChooserFolder()).filePath(name));
+        const bool chosen = CurrentPrompts().PrintDialog(window_, *device_);
+        device_->setDocName(title); // the print job's name
+        if (!chosen) {
             End(feedback::PageOutcome::Cancelled, {});
             return;
         }

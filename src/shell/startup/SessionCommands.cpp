@@ -7,6 +7,7 @@
 #include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
+#include "shell/platform/FileChoosers.h"
 #include "shell/platform/Prompts.h"
 #include "shell/startup/StartupSequence.h"
 
@@ -25,9 +26,8 @@ SessionCommands::SessionCommands(QWidget* window, PresentedBook& book, SettingsS
 }
 
 void SessionCommands::OpenPage() {
-    QString chosen =
-        CurrentPrompts().OpenFileName(window_, Folioweaver::tr("打开 HTML 文件"),
-                                      Folioweaver::tr("HTML 文件 (*.htm *.html)"), QString());
+    QString chosen = ChooseOpenFile(window_, Folioweaver::tr("打开 HTML 文件"),
+                                    Folioweaver::tr("HTML 文件 (*.htm *.html)"), QString());
     if (chosen.isEmpty()) return;
     book_.SetCurrentDocument(chosen.toStdString());
     if (BrowserView* view = host_.View()) view->NavigatePage(book_.CurrentDocument());
@@ -35,8 +35,10 @@ void SessionCommands::OpenPage() {
 
 void SessionCommands::Close() {
     const std::string& eBookKey = book_.Keys().eBookKey;
-    if ((QApplication::queryKeyboardModifiers() & Qt::ControlModifier) && !eBookKey.empty())
+    if ((QApplication::queryKeyboardModifiers() & Qt::ControlModifier) && !eBookKey.empty()) {
         settings_.Use(false, [&](Registry& registry) { registry.DeleteKey(eBookKey); });
+        emit EBookSettingsDeleted();
+    }
     window_->close();
 }
 

@@ -27,6 +27,10 @@ public:
     void Close();
     void About();
 
+signals:
+    // Close with Ctrl held deleted everything the settings store kept for the eBook.
+    void EBookSettingsDeleted();
+
 private:
     QWidget* window_;
     PresentedBook& book_;

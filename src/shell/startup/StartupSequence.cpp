@@ -12,6 +12,7 @@
 #include "shell/model/SettingsStore.h"
 #include "shell/model/WindowServer.h"
 #include "shell/platform/EventWait.h"
+#include "shell/platform/FileChoosers.h"
 #include "shell/platform/Prompts.h"
 #include "shell/platform/SteadyTicks.h"
 #include "shell/window/CoolBar.h"
@@ -157,11 +158,13 @@ void StartupSequence::OpenEBook(const std::string& path) {
     }
 
     // The page the command line names (the reader's, or the page a new window of another
-    // copy opened at), else the home page, which the eBook names: each shown only as a
-    // plain page of the window. A program link or a document for another program named
-    // there starts or opens nothing; the home page is shown instead.
+    // copy opened at); else the page the reader left the eBook on; else the home page,
+    // which the eBook names: each shown only as a plain page of the window. A program link
+    // or a document for another program named there starts or opens nothing; the home page
+    // is shown instead.
     BrowserView* view = host_.View();
-    if (first.empty() || !ShowNamedPage(*view, book_, first))
+    const bool reopened = reopener_ && reopener_(*view, !first.empty());
+    if (first.empty() ? !reopened : !ShowNamedPage(*view, book_, first))
         ShowNamedPage(*view, book_, home);
     QApplication::restoreOverrideCursor();
     view->WaitUntilIdle();
@@ -246,8 +249,8 @@ void StartupSequence::DumpFileList() const {
 }
 
 void StartupSequence::InspectEBook(bool listFiles) {
-    QString chosen = CurrentPrompts().OpenFileName(window_, Folioweaver::tr("打开 eBook"),
-                                                   Folioweaver::tr("eBook (*)"), QString());
+    QString chosen = ChooseOpenFile(window_, Folioweaver::tr("打开 eBook"),
+                                    Folioweaver::tr("eBook (*)"), QString());
     if (chosen.isEmpty()) return;
     const std::string path = chosen.toStdString();
     std::shared_ptr<const ReadOnlyFile> file;

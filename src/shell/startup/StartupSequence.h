@@ -15,7 +15,9 @@
 #include <QObject>
 
 #include <exception>
+#include <functional>
 #include <string>
+#include <utility>
 
 class QImage;
 class QMainWindow;
@@ -24,6 +26,7 @@ namespace fw::shell {
 
 class Actions;
 class BrowserHost;
+class BrowserView;
 class CoolBar;
 class PresentedBook;
 class SettingsStore;
@@ -56,6 +59,13 @@ public:
 
     // The splash goes (now, when one is up).
     void HideSplash();
+
+    // Where a presented eBook opens (the reader's place, ReadingPlaceKeeper::Reopen): asked
+    // once its options have shaped the window, with whether the command line names the
+    // first page; true when it opened the first page itself. Without one, or when it opens
+    // none, the home page is shown.
+    using Reopener = std::function<bool(BrowserView& view, bool pageNamed)>;
+    void SetReopener(Reopener reopener) { reopener_ = std::move(reopener); }
 
 signals:
     // The first show has completed.
@@ -90,6 +100,7 @@ private:
     CoolBar& coolBar_;
     StatusBarPart& statusBar_;
     WindowShape& shape_;
+    Reopener reopener_;
     SplashWindow* splash_ = nullptr;
     long long splashStartTick_ = 0;
     bool formShowStarted_ = false;
