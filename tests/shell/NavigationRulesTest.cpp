@@ -128,8 +128,10 @@ TEST(NavigationRules, NewWindowsAndStatusText) {
     EXPECT_EQ(StatusTextFor("https://example.com/", true), "https://example.com/");
     EXPECT_EQ(StatusTextFor("javascript:void(0)", true), "javascript:void(0)");
     EXPECT_EQ(StatusTextFor("", true), "");
+}
 
-    // In an eBook a link is named below its source folder, never by the author's folders.
+// In an eBook a link is named below its source folder, never by the author's folders.
+TEST(NavigationRules, StatusTextNamesLinksBelowTheSourceFolder) {
     struct Case {
         const char *url, *root, *shown;
     } cases[] = {
