@@ -41,11 +41,13 @@ protected:
         Start();
     }
 
-    void Start() {
+    // Starts the eBook and waits for its first page, `title` (an eBook started again opens
+    // the page it was left on).
+    void Start(const QString& title = QStringLiteral("Home")) {
         form_ = std::make_unique<MainWindow>(path_, QStringList());
         form_->show();
         ASSERT_TRUE(WaitFor([&] { return form_->Shown(); }));
-        ASSERT_TRUE(WaitFor([&] { return form_->windowTitle() == "Home"; }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return form_->windowTitle() == title; }, 60000));
     }
 
     BrowserView* Browser() const { return Control<BrowserView>(*form_, "WebBrowser1"); }
@@ -133,7 +135,7 @@ TEST_F(HistoryPaneTest, TheHistoryOutlivesTheWindowAndHoldsNoPageOfTheProgram) {
 
     form_->close();
     form_.reset();
-    Start();
+    Start("A"); // at the page it was left on
     EXPECT_EQ(TreeNames(), (Names{"A", "B", "Home"}));
     Item(*form_, "mBarHistory")->trigger();
     ClickNode("B");
