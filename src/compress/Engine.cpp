@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 namespace fw::compress {
 
@@ -65,7 +64,6 @@ private:
         }
         pos_ = 0;
         end_ = got;
-        std::this_thread::yield();
         endOfInput_ = false;
         return true;
     }
@@ -99,7 +97,6 @@ public:
 
     void Flush() {
         if (!pos_) return;
-        std::this_thread::yield();
         size_t n = pos_;
         pos_ = 0;
         dest_.Write(buffer_.get(), n);
