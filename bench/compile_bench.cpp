@@ -95,13 +95,13 @@ void BM_CompileCorpus(benchmark::State& state) {
     uint64_t bytes = 0;
     if (!Prepare(state, root, bytes)) return;
     Scratch scratch;
-    fw::authoring::TCompileSettings settings;
+    fw::authoring::CompileSettings settings;
     settings.PagePath = HomePage(root);
     settings.OutputFile = scratch.path() + "/corpus.ebook";
     settings.DriverPath = FW_PROGRAM;
     settings.Threads = unsigned(state.range(0));
     settings.Report = state.range(1) != 0;
-    fw::authoring::TCompileResult result;
+    fw::authoring::CompileResult result;
     const double cpu = CpuSeconds(RUSAGE_SELF);
     for (auto _ : state)
         result = fw::authoring::CompileEBook(settings);
@@ -156,7 +156,7 @@ void BM_ReportAlone(benchmark::State& state) {
     fw::authoring::TCompileReport report;
     const double cpu = CpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
-        fw::authoring::TLinkChecker checker(corpus.files, home, root);
+        fw::authoring::LinkChecker checker(corpus.files, home, root);
         for (size_t i = 0; i < corpus.files.size(); ++i)
             checker.Inspect(i, corpus.texts[i]);
         report = checker.Finish();

@@ -96,7 +96,7 @@ const Corpus_& TheCorpus() {
 
         const std::string driver = c->folder + "/driver";
         std::ofstream(driver) << "driver stand-in\n";
-        authoring::TCompileSettings settings;
+        authoring::CompileSettings settings;
         settings.PagePath =
             fs::exists(root + "/index.html") ? root + "/index.html" : root + "/index.htm";
         settings.OutputFile = c->ebook;

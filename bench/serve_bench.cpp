@@ -145,7 +145,7 @@ const Site& TheSite() {
         EBookTail tail;
         tail.HomePage = "index.html";
         tail.SourceRoot = s->root;
-        WriteEBookCatalog(out, catalog, tail, {}, TCompilerOptions{}, EBookIdBytes{});
+        WriteEBookCatalog(out, catalog, tail, {}, OptionsRecord{}, EBookIdBytes{});
         out.Flush();
         // Written back now, so that the cold scenario can drop its pages (dirty pages stay).
         std::fflush(file);
@@ -200,7 +200,7 @@ void Report(benchmark::State& state, const std::string& name, const Latencies& l
     Results()[name] = l;
 }
 
-void ServeEBook(ContentServer& server, TReadAheadCache& cache, const Site& site) {
+void ServeEBook(ContentServer& server, ReadAheadCache& cache, const Site& site) {
     EBookSource source;
     source.file = ReadOnlyFile::Open(site.ebookPath);
     source.catalog = site.catalog;
@@ -226,7 +226,7 @@ double TimedServe(benchmark::State& state, const ContentServer& server, const st
 // Every page and picture in catalog order with a fresh default cache (8 slots of
 // 128 KiB): the mix a reader's walk through the site gives.
 void EBookRound(benchmark::State& state, const Site& site, Latencies& l) {
-    TReadAheadCache cache;
+    ReadAheadCache cache;
     cache.Configure(8, 131072);
     ContentServer server;
     ServeEBook(server, cache, site);
@@ -354,7 +354,7 @@ void BM_EBook_Repeated(benchmark::State& state) {
     Latencies l;
     size_t expandedHits = 0;
     for (auto _ : state) {
-        TReadAheadCache cache;
+        ReadAheadCache cache;
         cache.Configure(8, 131072);
         ContentServer server;
         ServeEBook(server, cache, site);

@@ -46,7 +46,7 @@ void BM_CheckSignature(benchmark::State& state) {
         return;
     }
     Scratch scratch;
-    fw::authoring::TCompileSettings settings;
+    fw::authoring::CompileSettings settings;
     settings.PagePath = root + "/index.html";
     settings.OutputFile = scratch.path() + "/signed.ebook";
     settings.DriverPath = FW_PROGRAM;

@@ -1,6 +1,6 @@
 // libFuzzer target over the road from a catalog name to a file below the extraction
 // folder: the catalog's rule of which entries are reachable, ExtractionSteps and
-// TExtractFolder. Whatever the names hold, nothing is made outside the folder, no link is
+// ExtractionFolder. Whatever the names hold, nothing is made outside the folder, no link is
 // made or followed, an unusable name never becomes a path, and no two entries land on one
 // path.
 //
@@ -72,7 +72,7 @@ void CheckNothingEscaped(const std::set<std::string>& written) {
 void Extract(const fw::Catalog& catalog, const std::string& root) {
     std::error_code ec;
     fs::remove_all(Base() + "/out", ec);
-    fw::authoring::TExtractFolder folder(Base() + "/out");
+    fw::authoring::ExtractionFolder folder(Base() + "/out");
     std::set<std::string> landed;
     std::set<std::string> written;
     for (size_t i = 0; i < catalog.size(); ++i) {

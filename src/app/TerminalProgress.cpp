@@ -33,8 +33,8 @@ TerminalProgress::~TerminalProgress() {
     Clear();
 }
 
-bool TerminalProgress::Show(const authoring::TCompileProgress& p) {
-    using Stage = authoring::TCompileStage;
+bool TerminalProgress::Show(const authoring::CompileProgress& p) {
+    using Stage = authoring::CompileStage;
     if (!enabled_) return true;
     const auto now = std::chrono::steady_clock::now();
     if (drawn_ && p.Stage != Stage::Done && now - last_ < std::chrono::milliseconds(100))

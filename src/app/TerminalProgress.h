@@ -19,7 +19,7 @@ public:
     bool Enabled() const { return enabled_; }
     // Draws the compile's state; always returns true (a stop by Ctrl+C or another signal
     // is handled by app/StopSignals, at once, not between files).
-    bool Show(const authoring::TCompileProgress& progress);
+    bool Show(const authoring::CompileProgress& progress);
     // Removes the line.
     void Clear();
 

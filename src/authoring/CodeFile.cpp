@@ -138,7 +138,7 @@ std::vector<uint8_t> EmbedFonts(std::span<const uint8_t> page) {
     return StringToStream(RewriteFontUrls(StreamToString(page)));
 }
 
-CodedFile CodeSourceFile(const std::string& path, bool embedFonts, const TStoredBytesFn& inspect) {
+CodedFile CodeSourceFile(const std::string& path, bool embedFonts, const StoredBytesFn& inspect) {
     std::vector<uint8_t> bytes = ReadSource(path);
     CodedFile coded;
     coded.SourceSize = bytes.size();

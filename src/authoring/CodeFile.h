@@ -42,12 +42,12 @@ std::vector<uint8_t> EmbedFonts(std::span<const uint8_t> page);
 // Hears the bytes of a file as the eBook stores them (a page after its font rewrite), for
 // every file the coder holds whole (pages up to the in-memory limit): the compile report
 // reads them there.
-using TStoredBytesFn = std::function<void(std::span<const uint8_t>)>;
+using StoredBytesFn = std::function<void(std::span<const uint8_t>)>;
 
 // Reads and codes the file at `path` in memory. Throws an fw::Error naming the file
 // when it cannot be read or is larger than a stored item can say (2^31 - 1 bytes).
 CodedFile CodeSourceFile(const std::string& path, bool embedFonts,
-                         const TStoredBytesFn& inspect = {});
+                         const StoredBytesFn& inspect = {});
 
 // Codes the file at `path` into `out` at its position, reading the file in pieces (a page
 // too); `out` ends after the stored bytes, and Stored stays empty. The coder's fall-back

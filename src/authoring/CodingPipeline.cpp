@@ -13,7 +13,7 @@ constexpr uint64_t kBytesAhead = 64ull << 20;
 } // namespace
 
 CodingPipeline::CodingPipeline(const std::vector<SourceFile>& files, bool embedFonts,
-                               unsigned threads, uint64_t inMemoryLimit, TInspectFn inspect)
+                               unsigned threads, uint64_t inMemoryLimit, InspectFn inspect)
     : files_(files), embedFonts_(embedFonts), inMemoryLimit_(inMemoryLimit),
       inspect_(std::move(inspect)), slots_(files.size()) {
     threads = unsigned(std::min<size_t>(threads, files.size()));

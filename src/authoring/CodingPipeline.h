@@ -23,12 +23,12 @@ namespace fw::authoring {
 class CodingPipeline {
 public:
     // Hears file `index`'s bytes as stored while it is coded (on the coding thread).
-    using TInspectFn = std::function<void(size_t index, std::span<const uint8_t> bytes)>;
+    using InspectFn = std::function<void(size_t index, std::span<const uint8_t> bytes)>;
 
     // `threads` workers (0: every file is coded by Take itself). Files of more than
     // `inMemoryLimit` bytes (by the walk's count) are left to the writer.
     CodingPipeline(const std::vector<SourceFile>& files, bool embedFonts, unsigned threads,
-                   uint64_t inMemoryLimit = kInMemoryLimit, TInspectFn inspect = {});
+                   uint64_t inMemoryLimit = kInMemoryLimit, InspectFn inspect = {});
     // Stops the workers; files being coded are finished and dropped.
     ~CodingPipeline();
     CodingPipeline(const CodingPipeline&) = delete;
@@ -58,7 +58,7 @@ private:
     const std::vector<SourceFile>& files_;
     bool embedFonts_;
     uint64_t inMemoryLimit_;
-    TInspectFn inspect_;
+    InspectFn inspect_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -9,8 +9,8 @@
 
 namespace fw::authoring {
 
-TCompileSettings SettingsFromDialog(const TOptionsModel& model, const std::string& pagePath) {
-    TCompileSettings s;
+CompileSettings SettingsFromDialog(const OptionsModel& model, const std::string& pagePath) {
+    CompileSettings s;
     s.PagePath = pagePath;
     s.OutputFile = model.Text("ebOutputFile");
     s.IconFile = model.Text("ebIcon");
@@ -37,7 +37,7 @@ std::string PageProfileKey(const std::string& page) {
     return ProfileKey(NormalPagePath(page));
 }
 
-TCompileSettings PrepareCompile(Registry& registry, const TCompileRequest& request) {
+CompileSettings PrepareCompile(Registry& registry, const CompileRequest& request) {
     const std::string page = NormalPagePath(request.PagePath);
     // The page names the eBook's folder and its home page: it must be a file there.
     std::error_code error;
@@ -48,11 +48,11 @@ TCompileSettings PrepareCompile(Registry& registry, const TCompileRequest& reque
         throw CompileError(page + ": not a page but a " +
                            (std::filesystem::is_directory(status) ? "folder" : "special file") +
                            "; name the home page of the folder to compile (a file in it)");
-    TOptionsModel model;
+    OptionsModel model;
     model.LoadDialog(registry, PageProfileKey(page));
     if (request.Profile) ApplyProfile(model, *request.Profile);
 
-    TCompileSettings settings = SettingsFromDialog(model, page);
+    CompileSettings settings = SettingsFromDialog(model, page);
     if (!request.OutputFile.empty()) settings.OutputFile = request.OutputFile;
     if (Trim(settings.OutputFile).empty()) throw CompileError(kNoOutputFileMessage);
     // The identifier routine runs before the catalog is written: a page compiled before it

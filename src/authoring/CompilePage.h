@@ -19,14 +19,14 @@ namespace fw::authoring {
 // The settings of a compile read from the dialog's controls: output, icon, translation,
 // logo, splash screen and time, SMTP server, font embedding, extra folders and the
 // options record.
-TCompileSettings SettingsFromDialog(const TOptionsModel& model, const std::string& pagePath);
+CompileSettings SettingsFromDialog(const OptionsModel& model, const std::string& pagePath);
 
 // The key of the page's settings in the Registry: ProfileKey of its absolute, normalised
 // path. The options dialog, profiles and every compile of the page name it so, however
 // the page is spelled.
 std::string PageProfileKey(const std::string& page);
 
-struct TCompileRequest {
+struct CompileRequest {
     std::string PagePath;                      // the page to compile
     std::string OutputFile;                    // overrides the stored ebOutputFile when not empty
     std::optional<authoring::Profile> Profile; // laid over the stored settings (registry untouched)
@@ -40,6 +40,6 @@ struct TCompileRequest {
 // the request nor the stored settings name an output file, and RegistryError when the
 // settings store cannot be read or cannot keep the page's new identifier: a compile never
 // goes on with default settings or an identifier its page does not keep.
-TCompileSettings PrepareCompile(Registry& registry, const TCompileRequest& request);
+CompileSettings PrepareCompile(Registry& registry, const CompileRequest& request);
 
 } // namespace fw::authoring

@@ -13,14 +13,14 @@
 
 namespace fw::authoring {
 
-enum class TCompileStage {
+enum class CompileStage {
     Preparing, // the counting pass: "正在准备..."
     Compiling, // the collecting pass: "正在编译..."
     Done,      // "完成"
 };
 
-struct TCompileProgress {
-    TCompileStage Stage = TCompileStage::Preparing;
+struct CompileProgress {
+    CompileStage Stage = CompileStage::Preparing;
     size_t FilesMet = 0;     // files counted (preparing) or stored so far (compiling)
     size_t FilesTotal = 0;   // files found by the counting pass
     int Percent = 0;         // FilesMet * 100 / FilesTotal while compiling, 0..100
@@ -30,6 +30,6 @@ struct TCompileProgress {
 
 // Returns false to cancel. Called on the thread that runs the compile (never on the coding
 // threads), once per file met, so a window can process its pending events there.
-using CompileProgressFn = std::function<bool(const TCompileProgress&)>;
+using CompileProgressFn = std::function<bool(const CompileProgress&)>;
 
 } // namespace fw::authoring

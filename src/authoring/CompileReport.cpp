@@ -62,15 +62,15 @@ bool IsProgramPath(std::string_view path) {
 }
 
 // The references that take the reader to the page they name.
-bool LeadsReader(TRefSource source) {
+bool LeadsReader(RefSource source) {
     switch (source) {
-    case TRefSource::Link:
-    case TRefSource::Frame:
-    case TRefSource::Refresh:
-    case TRefSource::Object:
-    case TRefSource::FormAction:
-    case TRefSource::Script:
-    case TRefSource::Metadata: // next, prev, index ...: the site's own way between pages
+    case RefSource::Link:
+    case RefSource::Frame:
+    case RefSource::Refresh:
+    case RefSource::Object:
+    case RefSource::FormAction:
+    case RefSource::Script:
+    case RefSource::Metadata: // next, prev, index ...: the site's own way between pages
         return true;
     default:
         return false;
@@ -118,30 +118,30 @@ void JsonString(std::string& out, std::string_view text) {
 
 } // namespace
 
-bool IsFault(TReportKind kind) {
-    return kind == TReportKind::Missing || kind == TReportKind::Case ||
-           kind == TReportKind::Absolute || kind == TReportKind::Outside ||
-           kind == TReportKind::Unreached;
+bool IsFault(ReportKind kind) {
+    return kind == ReportKind::Missing || kind == ReportKind::Case ||
+           kind == ReportKind::Absolute || kind == ReportKind::Outside ||
+           kind == ReportKind::Unreached;
 }
 
-std::string_view KindName(TReportKind kind) {
+std::string_view KindName(ReportKind kind) {
     return kKindNames[std::size_t(kind)];
 }
 
 std::size_t TCompileReport::Faults() const {
     std::size_t faults = 0;
     for (std::size_t k = 0; k < kReportKinds; ++k)
-        if (IsFault(TReportKind(k))) faults += Counts[k];
+        if (IsFault(ReportKind(k))) faults += Counts[k];
     return faults;
 }
 
-struct TLinkChecker::Resolved {
+struct LinkChecker::Resolved {
     std::optional<std::size_t> index;
     bool caseDiffers = false;
 };
 
-TLinkChecker::TLinkChecker(const std::vector<SourceFile>& files, std::string homePage,
-                           std::string sourceRoot)
+LinkChecker::LinkChecker(const std::vector<SourceFile>& files, std::string homePage,
+                         std::string sourceRoot)
     : files_(files), home_(std::move(homePage)), sourceRoot_(std::move(sourceRoot)),
       homeFolder_(std::string(FolderPart(home_)) + "/"), rootSite_(FolderPart(home_).empty()),
       results_(files.size()) {
@@ -161,12 +161,12 @@ TLinkChecker::TLinkChecker(const std::vector<SourceFile>& files, std::string hom
     }
 }
 
-const TLinkChecker::Named* TLinkChecker::Lookup(const std::string& path) const {
+const LinkChecker::Named* LinkChecker::Lookup(const std::string& path) const {
     const auto at = byName_.find(FoldCase(path));
     return at == byName_.end() ? nullptr : &at->second;
 }
 
-TLinkChecker::Resolved TLinkChecker::ResolvePath(const std::string& path, bool rootPath) const {
+LinkChecker::Resolved LinkChecker::ResolvePath(const std::string& path, bool rootPath) const {
     Resolved resolved;
     std::vector<std::string> candidates = content::RequestCandidates(path, home_, true);
     // A path from the root counts only as a root-relative link of the site (below the home
@@ -186,9 +186,9 @@ TLinkChecker::Resolved TLinkChecker::ResolvePath(const std::string& path, bool r
     return resolved;
 }
 
-void TLinkChecker::Note(std::size_t index, const TFoundLink& link, TReportKind kind,
-                        FileResult& result) const {
-    TReportLine line;
+void LinkChecker::Note(std::size_t index, const FoundLink& link, ReportKind kind,
+                       FileResult& result) const {
+    ReportLine line;
     line.Page = ShownFile(files_[index].Path, sourceRoot_);
     line.PagePath = files_[index].Path;
     line.Line = link.Line;
@@ -197,22 +197,22 @@ void TLinkChecker::Note(std::size_t index, const TFoundLink& link, TReportKind k
     result.lines.push_back(std::move(line));
 }
 
-void TLinkChecker::CheckFormAction(std::size_t index, const TFoundLink& link,
-                                   const std::string& url, FileResult& result) const {
-    Note(index, link, TReportKind::FormAction, result);
+void LinkChecker::CheckFormAction(std::size_t index, const FoundLink& link, const std::string& url,
+                                  FileResult& result) const {
+    Note(index, link, ReportKind::FormAction, result);
     const std::optional<feedback::FormAction> action = feedback::ParseFormAction(url);
     if (!action) return;
     const std::string folder = feedback::FormFolder(url);
     auto checkPage = [&](const std::string& path, const std::string& written) {
         const std::string request = content::RequestPath(content::MakeContentUrl(path));
         if (request.empty()) return;
-        TFoundLink page{link.Line, TRefSource::FormAction, written};
+        FoundLink page{link.Line, RefSource::FormAction, written};
         const Resolved resolved = ResolvePath(request, false);
         if (!resolved.index) {
-            Note(index, page, TReportKind::Missing, result);
+            Note(index, page, ReportKind::Missing, result);
             return;
         }
-        if (resolved.caseDiffers) Note(index, page, TReportKind::Case, result);
+        if (resolved.caseDiffers) Note(index, page, ReportKind::Case, result);
         result.leadsTo.push_back(*resolved.index);
     };
     // The page a print or generate action fills in, and the page shown afterwards.
@@ -226,17 +226,17 @@ void TLinkChecker::CheckFormAction(std::size_t index, const TFoundLink& link,
     }
 }
 
-void TLinkChecker::Check(std::size_t index, const TFoundLink& link, std::string& base,
-                         bool& outsideBase, Cache& cache, FileResult& result) const {
+void LinkChecker::Check(std::size_t index, const FoundLink& link, std::string& base,
+                        bool& outsideBase, Cache& cache, FileResult& result) const {
     std::string stripped;
     if (link.Target.find_first_of("\r\n\t") != std::string::npos)
         stripped = StripControlChars(link.Target);
     const std::string& target = stripped.empty() ? link.Target : stripped;
     if (target.empty()) return;
-    const bool metadata = link.Source == TRefSource::Metadata;
+    const bool metadata = link.Source == RefSource::Metadata;
     const std::string_view scheme = SchemeOf(target);
 
-    if (link.Source == TRefSource::Base) {
+    if (link.Source == RefSource::Base) {
         if (!scheme.empty() || target.starts_with("//")) {
             outsideBase = StartsWithIgnoreCase(scheme, "http") || target.starts_with("//");
             return;
@@ -252,7 +252,7 @@ void TLinkChecker::Check(std::size_t index, const TFoundLink& link, std::string&
     const bool special =
         target.find("#FW") != std::string::npos && !FindSpecialLink(target).empty();
     if (target.front() == '#') {
-        if (special) Note(index, link, TReportKind::Special, result);
+        if (special) Note(index, link, ReportKind::Special, result);
         return;
     }
     // A link the engine never fetches (canonical, next ...) only names a file of the site
@@ -261,14 +261,14 @@ void TLinkChecker::Check(std::size_t index, const TFoundLink& link, std::string&
         return;
     if (!scheme.empty()) {
         if (scheme.size() == 1) { // a drive letter: c:\site\a.htm
-            Note(index, link, TReportKind::Absolute, result);
+            Note(index, link, ReportKind::Absolute, result);
             return;
         }
         const std::string name = FoldCase(scheme);
         if (name == "http" || name == "https") {
-            Note(index, link, TReportKind::Outside, result);
+            Note(index, link, ReportKind::Outside, result);
         } else if (name == "file") {
-            Note(index, link, TReportKind::Absolute, result);
+            Note(index, link, ReportKind::Absolute, result);
         } else if (target.starts_with(kContentScheme)) {
             // An internal URL names a file by its full path on the author's machine; it
             // works only while that file is stored.
@@ -276,44 +276,44 @@ void TLinkChecker::Check(std::size_t index, const TFoundLink& link, std::string&
             if (path.empty()) return;
             const Resolved resolved = ResolvePath(path, false);
             if (!resolved.index) {
-                Note(index, link, TReportKind::Absolute, result);
+                Note(index, link, ReportKind::Absolute, result);
                 return;
             }
-            if (resolved.caseDiffers) Note(index, link, TReportKind::Case, result);
+            if (resolved.caseDiffers) Note(index, link, ReportKind::Case, result);
             if (LeadsReader(link.Source)) result.leadsTo.push_back(*resolved.index);
         }
         return; // mailto:, data:, javascript: ... are no files
     }
     if (target.starts_with("//")) {
-        Note(index, link, TReportKind::Outside, result);
+        Note(index, link, ReportKind::Outside, result);
         return;
     }
     // A drive written the old way, "c|/docs/a.htm", as in file:///c|/ addresses.
     if (target.size() > 2 && IsAsciiLetterChar(target[0]) && target[1] == '|' &&
         (target[2] == '/' || target[2] == '\\')) {
-        Note(index, link, TReportKind::Absolute, result);
+        Note(index, link, ReportKind::Absolute, result);
         return;
     }
     if (target.starts_with("\\\\")) { // a network path: \\server\share\a.htm
-        Note(index, link, TReportKind::Absolute, result);
+        Note(index, link, ReportKind::Absolute, result);
         return;
     }
     if (outsideBase) {
-        if (!metadata) Note(index, link, TReportKind::Outside, result);
+        if (!metadata) Note(index, link, ReportKind::Outside, result);
         return;
     }
     if (special) {
-        Note(index, link, TReportKind::Special, result);
+        Note(index, link, ReportKind::Special, result);
         return;
     }
     const std::size_t pathLength = LinkPathLength(target);
     const std::string_view pathPart = std::string_view(target).substr(0, pathLength);
     if (IsProgramPath(pathPart)) {
-        Note(index, link, TReportKind::Program, result);
+        Note(index, link, ReportKind::Program, result);
         return;
     }
     const bool rootPath = target.front() == '/' || target.front() == '\\';
-    if (link.Source == TRefSource::FormAction) {
+    if (link.Source == RefSource::FormAction) {
         const std::string url = content::MakeContentUrl(NormalisePath(
                                     rootPath ? std::string(pathPart) : JoinPath(base, pathPart))) +
                                 target.substr(pathLength);
@@ -336,15 +336,15 @@ void TLinkChecker::Check(std::size_t index, const TFoundLink& link, std::string&
     const Outcome& outcome = at->second;
     if (outcome.none) return;
     if (outcome.index) {
-        if (outcome.caseDiffers) Note(index, link, TReportKind::Case, result);
+        if (outcome.caseDiffers) Note(index, link, ReportKind::Case, result);
         if (LeadsReader(link.Source)) result.leadsTo.push_back(*outcome.index);
         return;
     }
     Note(index, link, outcome.kind, result);
 }
 
-TLinkChecker::Outcome TLinkChecker::ResolveLink(const std::string& target, bool rootPath,
-                                                const std::string& base) const {
+LinkChecker::Outcome LinkChecker::ResolveLink(const std::string& target, bool rootPath,
+                                              const std::string& base) const {
     Outcome outcome;
     const std::string request =
         content::RequestPath(content::MakeContentUrl(rootPath ? target : JoinPath(base, target)));
@@ -365,21 +365,21 @@ TLinkChecker::Outcome TLinkChecker::ResolveLink(const std::string& target, bool 
     const bool ofTheSite =
         !StartsWithIgnoreCase(request, homeFolder_) &&
         (slash == std::string_view::npos || folders_.count(first) > 0 || byName_.count(first) > 0);
-    outcome.kind = ofTheSite ? TReportKind::Missing : TReportKind::Absolute;
+    outcome.kind = ofTheSite ? ReportKind::Missing : ReportKind::Absolute;
     return outcome;
 }
 
-void TLinkChecker::Inspect(std::size_t index, std::span<const std::uint8_t> bytes) {
+void LinkChecker::Inspect(std::size_t index, std::span<const std::uint8_t> bytes) {
     const std::string& path = files_[index].Path;
     const bool page = IsPage(path);
     if (!page && !IsStyleSheet(path)) return;
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::vector<TFoundLink> links = page ? ScanPageLinks(text) : ScanStyleLinks(text);
+    std::vector<FoundLink> links = page ? ScanPageLinks(text) : ScanStyleLinks(text);
     // A page in another character set (GBK ...): the engine reads its links as characters,
     // and a URL's path is UTF-8 whatever the page's set.
     if (const std::string charset = page ? content::DeclaredCharset(text) : std::string();
         !content::IsUtf8Compatible(charset)) {
-        for (TFoundLink& link : links)
+        for (FoundLink& link : links)
             if (std::any_of(link.Target.begin(), link.Target.end(),
                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
                 link.Target = content::CharsetToUtf8(link.Target, charset);
@@ -390,14 +390,14 @@ void TLinkChecker::Inspect(std::size_t index, std::span<const std::uint8_t> byte
     std::string base(FolderPart(path));
     bool outsideBase = false;
     Cache cache;
-    for (const TFoundLink& link : links)
+    for (const FoundLink& link : links)
         Check(index, link, base, outsideBase, cache, result);
     std::sort(result.leadsTo.begin(), result.leadsTo.end());
     result.leadsTo.erase(std::unique(result.leadsTo.begin(), result.leadsTo.end()),
                          result.leadsTo.end());
 }
 
-TCompileReport TLinkChecker::Finish() {
+TCompileReport LinkChecker::Finish() {
     TCompileReport report;
     // Files by their paths, so that a report reads the same whatever order the disk lists
     // them in.
@@ -410,10 +410,10 @@ TCompileReport TLinkChecker::Finish() {
         FileResult& result = results_[i];
         if (result.read) ++report.FilesRead;
         report.References += result.references;
-        for (TReportLine& line : result.lines) {
+        for (ReportLine& line : result.lines) {
             // One line for the same reference named twice on a line (a srcset ...).
             if (!report.Lines.empty()) {
-                const TReportLine& last = report.Lines.back();
+                const ReportLine& last = report.Lines.back();
                 if (last.PagePath == line.PagePath && last.Line == line.Line &&
                     last.Kind == line.Kind && last.Target == line.Target)
                     continue;
@@ -440,14 +440,14 @@ TCompileReport TLinkChecker::Finish() {
     }
     for (std::size_t i : order) {
         if (reached[i] || !IsPage(files_[i].Path)) continue;
-        TReportLine line;
+        ReportLine line;
         line.Page = ShownFile(files_[i].Path, sourceRoot_);
         line.PagePath = files_[i].Path;
-        line.Kind = TReportKind::Unreached;
+        line.Kind = ReportKind::Unreached;
         line.Target = line.Page;
         report.Lines.push_back(std::move(line));
     }
-    for (const TReportLine& line : report.Lines)
+    for (const ReportLine& line : report.Lines)
         ++report.Counts[std::size_t(line.Kind)];
     results_.clear();
     return report;
@@ -456,7 +456,7 @@ TCompileReport TLinkChecker::Finish() {
 std::string ReportJson(const TCompileReport& report) {
     std::string out = "[";
     bool first = true;
-    for (const TReportLine& line : report.Lines) {
+    for (const ReportLine& line : report.Lines) {
         out += first ? "\n  {\"page\": " : ",\n  {\"page\": ";
         first = false;
         JsonString(out, line.Page);

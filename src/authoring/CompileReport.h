@@ -1,7 +1,7 @@
 #pragma once
 // The compile report: what the stored pages and style sheets refer to that a reader of the
 // eBook will miss, or should know about. The compile hands each file it reads to
-// TLinkChecker::Inspect (on the coding threads, while the file is in memory anyway); each
+// LinkChecker::Inspect (on the coding threads, while the file is in memory anyway); each
 // reference found (LinkScan) is resolved as the viewer resolves it (the engine's relative
 // URLs, then the content server's candidates: root-relative links below the home page's
 // folder, folder links to the file with the home page's name, query and fragment never
@@ -45,7 +45,7 @@
 
 namespace fw::authoring {
 
-enum class TReportKind : std::uint8_t {
+enum class ReportKind : std::uint8_t {
     Missing,
     Case,
     Absolute,
@@ -58,35 +58,34 @@ enum class TReportKind : std::uint8_t {
 inline constexpr std::size_t kReportKinds = 8;
 
 // True for the kinds that are faults (not listed only).
-bool IsFault(TReportKind kind);
+bool IsFault(ReportKind kind);
 // The kind's name in the JSON report ("missing", "form-action" ...).
-std::string_view KindName(TReportKind kind);
+std::string_view KindName(ReportKind kind);
 
-struct TReportLine {
+struct ReportLine {
     std::string Page;       // the page or style sheet: its path below the source folder (a
                             // file of an extra folder: its full path)
     std::string PagePath;   // its full path
     std::uint32_t Line = 0; // 1-based; 0 for an unreached page
-    TReportKind Kind = TReportKind::Missing;
+    ReportKind Kind = ReportKind::Missing;
     std::string Target; // the reference as written (an unreached page: the page itself)
 };
 
 struct TCompileReport {
-    std::vector<TReportLine> Lines; // by file (path order), by line; unreached pages last
+    std::vector<ReportLine> Lines; // by file (path order), by line; unreached pages last
     std::array<std::size_t, kReportKinds> Counts{};
     std::size_t FilesRead = 0;  // pages and style sheets read for references
     std::size_t References = 0; // references found in them
 
-    std::size_t Count(TReportKind kind) const { return Counts[std::size_t(kind)]; }
+    std::size_t Count(ReportKind kind) const { return Counts[std::size_t(kind)]; }
     std::size_t Faults() const;
 };
 
-class TLinkChecker {
+class LinkChecker {
 public:
     // `files`: what the eBook stores, in walk order (kept by reference: it must outlive the
     // checker); `homePage`: the full path of the home page; `sourceRoot`: its folder.
-    TLinkChecker(const std::vector<SourceFile>& files, std::string homePage,
-                 std::string sourceRoot);
+    LinkChecker(const std::vector<SourceFile>& files, std::string homePage, std::string sourceRoot);
 
     // Reads file `index` (its bytes as stored) for references, when it is a page or a style
     // sheet. May be called from any thread, at most once per index.
@@ -97,7 +96,7 @@ public:
 
 private:
     struct FileResult {
-        std::vector<TReportLine> lines;
+        std::vector<ReportLine> lines;
         std::vector<std::size_t> leadsTo; // pages this file's links lead the reader to
         std::size_t references = 0;
         bool read = false;
@@ -109,7 +108,7 @@ private:
         std::optional<std::size_t> index;
         bool caseDiffers = false;
         bool none = false;
-        TReportKind kind = TReportKind::Missing;
+        ReportKind kind = ReportKind::Missing;
     };
     // Paths of one file resolved so far (reset by a base), looked up by a view of the path.
     struct PathHash {
@@ -127,12 +126,11 @@ private:
     const Named* Lookup(const std::string& path) const;
     Resolved ResolvePath(const std::string& path, bool rootPath) const;
     Outcome ResolveLink(const std::string& target, bool rootPath, const std::string& base) const;
-    void Check(std::size_t index, const TFoundLink& link, std::string& base, bool& outsideBase,
+    void Check(std::size_t index, const FoundLink& link, std::string& base, bool& outsideBase,
                Cache& cache, FileResult& result) const;
-    void CheckFormAction(std::size_t index, const TFoundLink& link, const std::string& url,
+    void CheckFormAction(std::size_t index, const FoundLink& link, const std::string& url,
                          FileResult& result) const;
-    void Note(std::size_t index, const TFoundLink& link, TReportKind kind,
-              FileResult& result) const;
+    void Note(std::size_t index, const FoundLink& link, ReportKind kind, FileResult& result) const;
 
     const std::vector<SourceFile>& files_;
     std::string home_;

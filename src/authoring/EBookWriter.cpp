@@ -62,14 +62,14 @@ void CheckTail(const EBookTail& tail) {
 
 // The options record is written last; whatever it cannot hold (an over-long key or help
 // file) is refused now, before any file is coded. The encryption key is never shown.
-void CheckOptions(const TCompilerOptions& options) {
+void CheckOptions(const OptionsRecord& options) {
     std::vector<uint8_t> scratch;
     ByteWriter out(scratch, "options record");
     options.SaveToStream(out);
 }
 
 // Everything the compile reads, which the output may not replace.
-std::vector<FileId> CompileInputs(const TCompileSettings& settings, const std::string& page,
+std::vector<FileId> CompileInputs(const CompileSettings& settings, const std::string& page,
                                   const std::string& driverPath,
                                   const std::vector<SourceFile>& files) {
     std::vector<FileId> inputs;
@@ -113,17 +113,17 @@ class Reporter {
 public:
     Reporter(const CompileProgressFn& progress, size_t total)
         : progress_(progress), total_(total) {}
-    void operator()(TCompileStage stage, size_t met, const std::string& current,
+    void operator()(CompileStage stage, size_t met, const std::string& current,
                     uint64_t outputSize) const {
         if (!progress_) return;
-        TCompileProgress p;
+        CompileProgress p;
         p.Stage = stage;
         p.FilesMet = met;
         p.FilesTotal = total_;
         p.Percent = total_ == 0 ? 100 : int(std::min<uint64_t>(100, uint64_t(met) * 100 / total_));
         p.CurrentFile = current;
         p.OutputSize = outputSize;
-        if (!progress_(p) && stage != TCompileStage::Done) throw CompileCancelled();
+        if (!progress_(p) && stage != CompileStage::Done) throw CompileCancelled();
     }
 
 private:
@@ -151,12 +151,12 @@ std::vector<uint8_t> WriteTranslation(const std::string& translationFile) {
     return block;
 }
 
-TCompileResult CompileEBook(const TCompileSettings& settings, const CompileProgressFn& progress) {
-    using Stage = TCompileStage;
+CompileResult CompileEBook(const CompileSettings& settings, const CompileProgressFn& progress) {
+    using Stage = CompileStage;
     const auto started = std::chrono::steady_clock::now();
     if (Trim(settings.OutputFile).empty()) throw CompileError(kNoOutputFileMessage);
 
-    TCompileResult result;
+    CompileResult result;
     result.OutputFile = AbsolutePath(settings.OutputFile);
     const std::string page = AbsolutePath(settings.PagePath);
     struct stat pageStat {};
@@ -188,8 +188,8 @@ TCompileResult CompileEBook(const TCompileSettings& settings, const CompileProgr
     // driver is copied; the collecting pass below takes them in walk order.
     const unsigned threads = settings.Threads ? settings.Threads : CodingPipeline::DefaultThreads();
     // Every page and style sheet is read for the report while it is coded.
-    TLinkChecker checker(files, page, tail.SourceRoot);
-    CodingPipeline::TInspectFn inspect;
+    LinkChecker checker(files, page, tail.SourceRoot);
+    CodingPipeline::InspectFn inspect;
     if (settings.Report)
         inspect = [&checker](size_t index, std::span<const uint8_t> bytes) {
             checker.Inspect(index, bytes);

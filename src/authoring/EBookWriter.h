@@ -37,7 +37,7 @@ namespace fw::authoring {
 inline constexpr const char* kNoOutputFileMessage = "必须给出一个输出文件名";
 
 // Everything one compile needs: the page, the dialog's settings and the identifier.
-struct TCompileSettings {
+struct CompileSettings {
     std::string PagePath;            // the page: its folder is the source folder, its name HomePage
     std::string OutputFile;          // ebOutputFile
     std::string IconFile;            // ebIcon
@@ -48,7 +48,7 @@ struct TCompileSettings {
     std::string SmtpServer;          // ebSMTPServer
     bool EmbedFonts = false;         // cbEmbed
     std::vector<std::string> ExtraFolders; // DirList, in list order
-    TCompilerOptions Options;
+    OptionsRecord Options;
     EBookIdBytes EBookId{};
     std::string DriverPath; // empty: the running executable
     // The key the eBook is signed with (a signature block after the driver); none: the
@@ -71,7 +71,7 @@ struct TCompileSettings {
     uint64_t InMemoryLimit = kInMemoryLimit;
 };
 
-struct TCompileResult {
+struct CompileResult {
     std::string OutputFile;  // absolute path of the eBook written
     size_t Files = 0;        // files stored
     uint64_t BytesIn = 0;    // their bytes as read from the source
@@ -97,7 +97,6 @@ std::vector<uint8_t> WriteTranslation(const std::string& translationFile);
 // that cannot be read or written, or an output that may not be replaced (one of the
 // compile's inputs, or something other than a regular file); in every such case the output
 // is left as it was.
-TCompileResult CompileEBook(const TCompileSettings& settings,
-                            const CompileProgressFn& progress = {});
+CompileResult CompileEBook(const CompileSettings& settings, const CompileProgressFn& progress = {});
 
 } // namespace fw::authoring

@@ -60,7 +60,5 @@ public:
 };
 
 // Named so until the window says CompileError and CompileCancelled.
-using ECompileError = CompileError;
-using ECompileCancelled = CompileCancelled;
 
 } // namespace fw::authoring

@@ -81,7 +81,7 @@ std::vector<std::string> ExtractionSteps(std::string_view name, std::string_view
     return steps;
 }
 
-TExtractFolder::TExtractFolder(const std::string& folder, std::vector<FileId> inputs)
+ExtractionFolder::ExtractionFolder(const std::string& folder, std::vector<FileId> inputs)
     : folder_(folder), inputs_(std::move(inputs)) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -89,11 +89,11 @@ TExtractFolder::TExtractFolder(const std::string& folder, std::vector<FileId> in
     if (fd_ < 0) throw ExtractError("cannot open folder " + folder + ": " + std::strerror(errno));
 }
 
-TExtractFolder::~TExtractFolder() {
+ExtractionFolder::~ExtractionFolder() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-TOutputFile TExtractFolder::Create(const std::vector<std::string>& steps) {
+TOutputFile ExtractionFolder::Create(const std::vector<std::string>& steps) {
     if (steps.empty()) throw ExtractError("refused: the name names no file");
     std::string relative;
     for (const std::string& step : steps) {

@@ -25,14 +25,14 @@ namespace fw::authoring {
 // or nothing is left.
 std::vector<std::string> ExtractionSteps(std::string_view name, std::string_view sourceRoot);
 
-class TExtractFolder {
+class ExtractionFolder {
 public:
     // Opens the folder, creating it (and the folders above it) when missing. `inputs`: the
     // files being read (the eBook), which no extracted file may replace.
-    explicit TExtractFolder(const std::string& folder, std::vector<FileId> inputs = {});
-    ~TExtractFolder();
-    TExtractFolder(const TExtractFolder&) = delete;
-    TExtractFolder& operator=(const TExtractFolder&) = delete;
+    explicit ExtractionFolder(const std::string& folder, std::vector<FileId> inputs = {});
+    ~ExtractionFolder();
+    ExtractionFolder(const ExtractionFolder&) = delete;
+    ExtractionFolder& operator=(const ExtractionFolder&) = delete;
 
     // Creates the folders of `steps` and returns the writer of the file at the last step;
     // the bytes may be written in pieces, and Commit() puts the file in place (replacing a

@@ -102,7 +102,7 @@ private:
     std::size_t at_ = 0;
 };
 
-void Append(std::vector<TFoundLink>& to, std::vector<TFoundLink>&& more) {
+void Append(std::vector<FoundLink>& to, std::vector<FoundLink>&& more) {
     to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
@@ -140,8 +140,8 @@ bool RegexMayFollow(char previous) {
 
 } // namespace
 
-std::vector<TFoundLink> ScanScriptLinks(std::string_view s, std::uint32_t firstLine) {
-    std::vector<TFoundLink> found;
+std::vector<FoundLink> ScanScriptLinks(std::string_view s, std::uint32_t firstLine) {
+    std::vector<FoundLink> found;
     LineCounter lines(s, firstLine);
     char previous = 0; // the last character that was no space or comment
     std::size_t i = 0;
@@ -194,7 +194,7 @@ std::vector<TFoundLink> ScanScriptLinks(std::string_view s, std::uint32_t firstL
                 ++next;
             const bool joined = previous == '+' || (next < n && s[next] == '+');
             if (c != '`' && !escaped && !joined && LooksLikePath(value))
-                found.push_back({lines.At(start), TRefSource::Script, std::string(value)});
+                found.push_back({lines.At(start), RefSource::Script, std::string(value)});
             previous = c;
             i = after;
             continue;
@@ -207,8 +207,8 @@ std::vector<TFoundLink> ScanScriptLinks(std::string_view s, std::uint32_t firstL
 
 // ---- Style sheets --------------------------------------------------------------------
 
-std::vector<TFoundLink> ScanStyleLinks(std::string_view css, std::uint32_t firstLine) {
-    std::vector<TFoundLink> found;
+std::vector<FoundLink> ScanStyleLinks(std::string_view css, std::uint32_t firstLine) {
+    std::vector<FoundLink> found;
     LineCounter lines(css, firstLine);
     const std::size_t n = css.size();
     auto skipString = [&](std::size_t i) {
@@ -219,8 +219,7 @@ std::vector<TFoundLink> ScanStyleLinks(std::string_view css, std::uint32_t first
     };
     auto add = [&](std::size_t at, std::string_view target) {
         target = TrimSpaces(target);
-        if (!target.empty())
-            found.push_back({lines.At(at), TRefSource::Style, std::string(target)});
+        if (!target.empty()) found.push_back({lines.At(at), RefSource::Style, std::string(target)});
     };
     std::size_t i = 0;
     while (i < n) {
@@ -333,33 +332,33 @@ bool IsScriptType(const std::vector<Attribute>& attributes) {
 }
 
 // The source of an attribute of a tag that names a file, if it is one.
-std::optional<TRefSource> SourceOf(std::string_view tag, std::string_view name,
-                                   const std::vector<Attribute>& attributes) {
+std::optional<RefSource> SourceOf(std::string_view tag, std::string_view name,
+                                  const std::vector<Attribute>& attributes) {
     if (name == "href") {
-        if (tag == "a" || tag == "area") return TRefSource::Link;
-        if (tag == "base") return TRefSource::Base;
+        if (tag == "a" || tag == "area") return RefSource::Link;
+        if (tag == "base") return RefSource::Base;
         if (tag == "link") {
             const Attribute* rel = Find(attributes, "rel");
-            return rel && IsFetchedLink(rel->value) ? TRefSource::Fetched : TRefSource::Metadata;
+            return rel && IsFetchedLink(rel->value) ? RefSource::Fetched : RefSource::Metadata;
         }
         return std::nullopt;
     }
     if (name == "src") {
-        if (tag == "frame" || tag == "iframe") return TRefSource::Frame;
-        if (tag == "embed") return TRefSource::Object;
+        if (tag == "frame" || tag == "iframe") return RefSource::Frame;
+        if (tag == "embed") return RefSource::Object;
         if (tag == "img" || tag == "script" || tag == "input" || tag == "audio" || tag == "video" ||
             tag == "source" || tag == "track" || tag == "bgsound")
-            return TRefSource::Fetched;
+            return RefSource::Fetched;
         return std::nullopt;
     }
-    if (name == "lowsrc" && tag == "img") return TRefSource::Fetched;
-    if (name == "poster" && tag == "video") return TRefSource::Fetched;
-    if (name == "data" && tag == "object") return TRefSource::Object;
-    if (name == "action" && tag == "form") return TRefSource::FormAction;
-    if (name == "formaction" && (tag == "button" || tag == "input")) return TRefSource::FormAction;
+    if (name == "lowsrc" && tag == "img") return RefSource::Fetched;
+    if (name == "poster" && tag == "video") return RefSource::Fetched;
+    if (name == "data" && tag == "object") return RefSource::Object;
+    if (name == "action" && tag == "form") return RefSource::FormAction;
+    if (name == "formaction" && (tag == "button" || tag == "input")) return RefSource::FormAction;
     if (name == "background" &&
         (tag == "body" || tag == "table" || tag == "td" || tag == "th" || tag == "tr"))
-        return TRefSource::Fetched;
+        return RefSource::Fetched;
     return std::nullopt;
 }
 
@@ -435,7 +434,7 @@ class PageScanner {
 public:
     explicit PageScanner(std::string_view page) : page_(page), lines_(page, 1) {}
 
-    std::vector<TFoundLink> Run() {
+    std::vector<FoundLink> Run() {
         const std::size_t n = page_.size();
         std::size_t i = 0;
         while (i < n) {
@@ -524,7 +523,7 @@ private:
                 continue;
             } else if (name == "srcset" && (tag == "img" || tag == "source")) {
                 Srcset(a);
-            } else if (std::optional<TRefSource> source = SourceOf(tag, name, attributes_)) {
+            } else if (std::optional<RefSource> source = SourceOf(tag, name, attributes_)) {
                 Add(*source, a.at, DecodeReferences(a.value));
             }
         }
@@ -537,15 +536,15 @@ private:
                 const std::string_view target = RefreshTarget(text, offset);
                 if (!target.empty())
                     found_.push_back(
-                        {lines_.At(content->at), TRefSource::Refresh, std::string(target)});
+                        {lines_.At(content->at), RefSource::Refresh, std::string(target)});
             }
         }
     }
 
-    void Add(TRefSource source, std::size_t at, const std::string& value) {
+    void Add(RefSource source, std::size_t at, const std::string& value) {
         const std::string_view target = TrimSpaces(value);
         if (target.empty()) return;
-        if ((source == TRefSource::Link || source == TRefSource::Frame) &&
+        if ((source == RefSource::Link || source == RefSource::Frame) &&
             StartsWithIgnoreCase(target, "javascript:")) {
             Append(found_, ScanScriptLinks(target.substr(11), lines_.At(at)));
             return;
@@ -568,7 +567,7 @@ private:
             const bool ended = !url.empty() && url.back() == ',';
             while (!url.empty() && url.back() == ',')
                 url.remove_suffix(1);
-            if (!url.empty()) found_.push_back({line, TRefSource::Fetched, std::string(url)});
+            if (!url.empty()) found_.push_back({line, RefSource::Fetched, std::string(url)});
             if (!ended) {
                 int depth = 0;
                 while (i < text.size() && (text[i] != ',' || depth > 0)) {
@@ -599,12 +598,12 @@ private:
     std::string_view page_;
     LineCounter lines_;
     std::vector<Attribute> attributes_;
-    std::vector<TFoundLink> found_;
+    std::vector<FoundLink> found_;
 };
 
 } // namespace
 
-std::vector<TFoundLink> ScanPageLinks(std::string_view page) {
+std::vector<FoundLink> ScanPageLinks(std::string_view page) {
     return PageScanner(page).Run();
 }
 

@@ -28,7 +28,7 @@ namespace fw::authoring {
 
 // Where a reference was found: decides which reports it can give and whether it leads
 // the reader to the page it names.
-enum class TRefSource : std::uint8_t {
+enum class RefSource : std::uint8_t {
     Link,       // a or area href: followed by the reader
     Frame,      // frame or iframe src: shown in the page
     Refresh,    // META refresh: the page goes there
@@ -41,20 +41,20 @@ enum class TRefSource : std::uint8_t {
     Base,       // base href: later relative references are measured from it
 };
 
-struct TFoundLink {
+struct FoundLink {
     std::uint32_t Line = 0; // 1-based line of the text the reference stands on
-    TRefSource Source = TRefSource::Link;
+    RefSource Source = RefSource::Link;
     std::string Target; // as written, character references decoded, trimmed
 };
 
 // The references of a page, in text order.
-std::vector<TFoundLink> ScanPageLinks(std::string_view page);
+std::vector<FoundLink> ScanPageLinks(std::string_view page);
 
 // The references of a style sheet whose first line is `firstLine`, in text order.
-std::vector<TFoundLink> ScanStyleLinks(std::string_view css, std::uint32_t firstLine = 1);
+std::vector<FoundLink> ScanStyleLinks(std::string_view css, std::uint32_t firstLine = 1);
 
 // The literal paths of a script whose first line is `firstLine`.
-std::vector<TFoundLink> ScanScriptLinks(std::string_view script, std::uint32_t firstLine = 1);
+std::vector<FoundLink> ScanScriptLinks(std::string_view script, std::uint32_t firstLine = 1);
 
 // True for a style sheet the compile reads for references (".css", any case).
 bool IsStyleSheet(std::string_view name);

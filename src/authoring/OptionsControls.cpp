@@ -4,7 +4,7 @@ namespace fw::authoring {
 
 namespace {
 
-using O = TCompilerOptions;
+using O = OptionsRecord;
 using K = ControlKind;
 
 OptionsControl Edit(const char* name, const char* start = "") {

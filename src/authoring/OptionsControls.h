@@ -26,11 +26,11 @@ struct OptionsControl {
     // The record field it fills, if any: a check box or radio button fills a flag (a check
     // box may fill its opposite), a number edit a number (its fallback when the text is no
     // decimal integer), a text edit a string.
-    bool TCompilerOptions::*Flag = nullptr;
+    bool OptionsRecord::*Flag = nullptr;
     bool Inverted = false;
-    int32_t TCompilerOptions::*Number = nullptr;
+    int32_t OptionsRecord::*Number = nullptr;
     int32_t Fallback = 0;
-    std::string TCompilerOptions::*Text = nullptr;
+    std::string OptionsRecord::*Text = nullptr;
 };
 
 // The whole table.

@@ -20,9 +20,9 @@ const TPropInfo kCheckedProp{"Checked", TTypeKind::Enumeration, true, {"False", 
 
 } // namespace
 
-class TOptionsModel::Control final : public TFilerControl {
+class OptionsModel::Control final : public TFilerControl {
 public:
-    Control(TOptionsModel& owner, const OptionsControl& def)
+    Control(OptionsModel& owner, const OptionsControl& def)
         : owner_(owner), def_(def), name_(def.Name), kind_(def.Kind) {
         if (kind_ == Kind::Edit)
             text_ = def.StartText;
@@ -71,7 +71,7 @@ public:
     void SetStrProp(const TPropInfo&, std::string_view value) override { setText(value); }
 
 private:
-    TOptionsModel& owner_;
+    OptionsModel& owner_;
     const OptionsControl& def_;
     std::string name_;
     Kind kind_;
@@ -79,62 +79,62 @@ private:
     int32_t ord_ = 0;
 };
 
-TOptionsModel::TOptionsModel() {
+OptionsModel::OptionsModel() {
     for (const OptionsControl& def : OptionsControls())
         controls_.push_back(std::make_unique<Control>(*this, def));
 }
 
-TOptionsModel::~TOptionsModel() = default;
+OptionsModel::~OptionsModel() = default;
 
-TOptionsModel::Control& TOptionsModel::Find(std::string_view name) const {
+OptionsModel::Control& OptionsModel::Find(std::string_view name) const {
     for (const auto& control : controls_)
         if (SameTextIgnoreCase(control->Name(), name)) return *control;
     throw std::invalid_argument("options dialog has no control \"" + std::string(name) + "\"");
 }
 
-std::string TOptionsModel::Text(std::string_view control) const {
+std::string OptionsModel::Text(std::string_view control) const {
     const Control& c = Find(control);
     if (c.kind() != Kind::Edit)
         throw std::invalid_argument("\"" + std::string(control) + "\" is no edit box");
     return c.text();
 }
 
-void TOptionsModel::SetText(std::string_view control, std::string_view text) {
+void OptionsModel::SetText(std::string_view control, std::string_view text) {
     Control& c = Find(control);
     if (c.kind() != Kind::Edit)
         throw std::invalid_argument("\"" + std::string(control) + "\" is no edit box");
     c.setText(text);
 }
 
-bool TOptionsModel::Checked(std::string_view control) const {
+bool OptionsModel::Checked(std::string_view control) const {
     const Control& c = Find(control);
     if (c.kind() == Kind::Edit)
         throw std::invalid_argument("\"" + std::string(control) + "\" is an edit box");
     return c.ord() == 1;
 }
 
-void TOptionsModel::SetChecked(std::string_view control, bool checked) {
+void OptionsModel::SetChecked(std::string_view control, bool checked) {
     Control& c = Find(control);
     if (c.kind() == Kind::Edit)
         throw std::invalid_argument("\"" + std::string(control) + "\" is an edit box");
     c.setOrd(checked ? 1 : 0);
 }
 
-TCheckBoxState TOptionsModel::State(std::string_view control) const {
+CheckBoxState OptionsModel::State(std::string_view control) const {
     const Control& c = Find(control);
     if (c.kind() != Kind::CheckBox)
         throw std::invalid_argument("\"" + std::string(control) + "\" is no check box");
-    return TCheckBoxState(c.ord());
+    return CheckBoxState(c.ord());
 }
 
-void TOptionsModel::SetState(std::string_view control, TCheckBoxState state) {
+void OptionsModel::SetState(std::string_view control, CheckBoxState state) {
     Control& c = Find(control);
     if (c.kind() != Kind::CheckBox)
         throw std::invalid_argument("\"" + std::string(control) + "\" is no check box");
     c.setOrd(int32_t(state));
 }
 
-bool TOptionsModel::AddDir(std::string_view folder) {
+bool OptionsModel::AddDir(std::string_view folder) {
     for (const auto& dir : dirList_)
         if (SameTextIgnoreCase(dir, folder)) return false;
     const std::string key = FoldCase(folder);
@@ -145,18 +145,18 @@ bool TOptionsModel::AddDir(std::string_view folder) {
     return true;
 }
 
-void TOptionsModel::DeleteDir(size_t index) {
+void OptionsModel::DeleteDir(size_t index) {
     if (index < dirList_.size()) dirList_.erase(dirList_.begin() + std::ptrdiff_t(index));
 }
 
-std::vector<TFilerControl*> TOptionsModel::Controls() {
+std::vector<TFilerControl*> OptionsModel::Controls() {
     std::vector<TFilerControl*> result;
     for (auto& control : controls_)
         result.push_back(control.get());
     return result;
 }
 
-ControlStates TOptionsModel::States() const {
+ControlStates OptionsModel::States() const {
     ControlStates states;
     for (const auto& control : controls_) {
         const TPropInfo* prop = GetDataProperty(*control);
@@ -186,8 +186,8 @@ private:
 };
 } // namespace
 
-TCompilerOptions TOptionsModel::BuildOptions() const {
-    TCompilerOptions o;
+OptionsRecord OptionsModel::BuildOptions() const {
+    OptionsRecord o;
     for (const auto& control : controls_) {
         const OptionsControl& def = control->def();
         if (def.Flag) o.*def.Flag = (control->ord() == 1) != def.Inverted;
@@ -197,13 +197,13 @@ TCompilerOptions TOptionsModel::BuildOptions() const {
     return o;
 }
 
-void TOptionsModel::ApplyStates(const ControlStates& states) {
+void OptionsModel::ApplyStates(const ControlStates& states) {
     StatesFiler filer(states);
     auto controls = Controls();
     filer.LoadComponents(controls);
 }
 
-void TOptionsModel::ResetOptions() {
+void OptionsModel::ResetOptions() {
     for (const char* name :
          {"ebOutputFile", "ebTranslationFile", "ebIcon", "Wide", "High", "ebHiddenDirs"})
         SetText(name, "");
@@ -217,19 +217,19 @@ void TOptionsModel::ResetOptions() {
     SetText("ebEmailFrom", kDefaultEmailFrom);
 }
 
-void TOptionsModel::LoadOptions(Registry& registry, const std::string& optionsKey) {
+void OptionsModel::LoadOptions(Registry& registry, const std::string& optionsKey) {
     TDataRegistryFiler filer(registry, optionsKey, std::string(kOptionsSection));
     auto controls = Controls();
     filer.LoadComponents(controls);
 }
 
-void TOptionsModel::SaveOptions(Registry& registry, const std::string& optionsKey) {
+void OptionsModel::SaveOptions(Registry& registry, const std::string& optionsKey) {
     TDataRegistryFiler filer(registry, optionsKey, std::string(kOptionsSection));
     auto controls = Controls();
     filer.SaveComponents(controls);
 }
 
-void TOptionsModel::LoadDialog(Registry& registry, const std::string& optionsKey) {
+void OptionsModel::LoadDialog(Registry& registry, const std::string& optionsKey) {
     // A store that fails on the way leaves the model as it was, not half loaded.
     const ControlStates before = States();
     const std::vector<std::string> dirs = dirList_;
@@ -244,20 +244,20 @@ void TOptionsModel::LoadDialog(Registry& registry, const std::string& optionsKey
     }
 }
 
-void TOptionsModel::Confirm(Registry& registry, const std::string& optionsKey) {
+void OptionsModel::Confirm(Registry& registry, const std::string& optionsKey) {
     StoreDirList();
     SaveOptions(registry, optionsKey);
     EnsurePageId(registry, optionsKey);
 }
 
-void TOptionsModel::StoreDirList() {
+void OptionsModel::StoreDirList() {
     std::string text;
     for (const auto& dir : dirList_)
         text += dir + "\r\n";
     SetText("ebHiddenDirs", text);
 }
 
-void TOptionsModel::LoadDirList() {
+void OptionsModel::LoadDirList() {
     dirList_.clear();
     const std::string text = Text("ebHiddenDirs");
     size_t start = 0;

@@ -28,20 +28,20 @@ namespace fw::authoring {
 // The registry subkey of a page's key that holds the dialog's values: the dialog's class.
 inline constexpr std::string_view kOptionsSection = "TfOptions";
 
-enum class TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+enum class CheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
 // The dialog's stored control states: control name -> text as the filer keeps it
 // ("cbChecked"/"cbUnchecked" for check boxes, "True"/"False" for radio buttons, the text
 // of edit boxes). Control names are compared without regard to case.
 using ControlStates = std::map<std::string, std::string>;
 
-class TOptionsModel {
+class OptionsModel {
 public:
     // The dialog as designed (its start values).
-    TOptionsModel();
-    ~TOptionsModel();
-    TOptionsModel(const TOptionsModel&) = delete;
-    TOptionsModel& operator=(const TOptionsModel&) = delete;
+    OptionsModel();
+    ~OptionsModel();
+    OptionsModel(const OptionsModel&) = delete;
+    OptionsModel& operator=(const OptionsModel&) = delete;
 
     // Edit boxes ("ebOutputFile", "Wide", "CacheSlots" ...). Unknown names throw
     // std::invalid_argument (a programming error).
@@ -51,8 +51,8 @@ public:
     // the other four of its group.
     bool Checked(std::string_view control) const;
     void SetChecked(std::string_view control, bool checked);
-    TCheckBoxState State(std::string_view control) const;
-    void SetState(std::string_view control, TCheckBoxState state);
+    CheckBoxState State(std::string_view control) const;
+    void SetState(std::string_view control, CheckBoxState state);
 
     // The extra source folders, sorted without regard to case.
     const std::vector<std::string>& DirList() const { return dirList_; }
@@ -70,7 +70,7 @@ public:
     // control and texts that do not fit are ignored, as the filer does.
     void ApplyStates(const ControlStates& states);
     // The options record of an eBook built from the current state.
-    TCompilerOptions BuildOptions() const;
+    OptionsRecord BuildOptions() const;
 
     // Clears the output, translation, icon, size and folder settings and sets the
     // permission and interface boxes to their defaults; other controls keep their values.

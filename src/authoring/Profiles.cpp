@@ -113,7 +113,7 @@ EBookIdBytes RenewProfileId(Registry& registry, const std::string& profileKey) {
     return id;
 }
 
-void ApplyProfile(TOptionsModel& model, const Profile& profile) {
+void ApplyProfile(OptionsModel& model, const Profile& profile) {
     ControlStates states;
     for (const auto& [name, text] : profile.Values)
         states[name] = text;

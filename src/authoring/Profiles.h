@@ -22,7 +22,7 @@ class Registry;
 
 namespace fw::authoring {
 
-class TOptionsModel;
+class OptionsModel;
 
 // Export of a page that has no identifier yet.
 inline constexpr const char* kCannotAccessProfileMessage = "Cannot Access Profile in Registry";
@@ -59,7 +59,7 @@ void ImportProfile(Registry& registry, const std::string& profileKey, const std:
 
 // The profile's values and identifier applied to a loaded options model, without touching
 // the registry (compiling with --profile).
-void ApplyProfile(TOptionsModel& model, const Profile& profile);
+void ApplyProfile(OptionsModel& model, const Profile& profile);
 
 // The page's identifier: 16 bytes of "Guid" / "Code", or nullopt when missing.
 std::optional<EBookIdBytes> ReadProfileId(Registry& registry, const std::string& profileKey);

@@ -76,8 +76,8 @@ void SourceWalk::CountFolder(const std::string& folder) {
 
 void SourceWalk::Report(const std::string& current) {
     if (!progress_) return;
-    TCompileProgress p;
-    p.Stage = TCompileStage::Preparing;
+    CompileProgress p;
+    p.Stage = CompileStage::Preparing;
     p.FilesMet = files_.size();
     p.CurrentFile = current;
     if (!progress_(p)) throw CompileCancelled();

@@ -194,7 +194,7 @@ void ContentServer::ServeEBook(EBookSource source) {
     if (!source.catalog) throw std::invalid_argument("ServeEBook: no catalog");
     Update([&](State& st) {
         st.presentation = true;
-        st.sourceRoot = StripTrailingBackslash(NormalisePath(source.sourceRoot));
+        st.sourceRoot = StripTrailingSeparator(NormalisePath(source.sourceRoot));
         st.expanded.reset();
         if (source.expandedCacheBytes > 0)
             st.expanded = std::make_shared<ExpandedCache>(source.expandedCacheBytes,

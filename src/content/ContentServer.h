@@ -33,7 +33,7 @@
 #include <vector>
 
 namespace fw {
-class TReadAheadCache;
+class ReadAheadCache;
 }
 
 namespace fw::content {
@@ -82,7 +82,7 @@ struct EBookSource {
     std::string ebookFolder;                  // folder of the eBook file (external locations)
     bool allowExternal = false;               // AllowExternal of the options record
     // The read-ahead cache of the session; none: every fetch reads the file.
-    TReadAheadCache* cache = nullptr;
+    ReadAheadCache* cache = nullptr;
     // Memory for expanded files kept for the next request of the same file (0: none).
     size_t expandedCacheBytes = 16 << 20;
     // The largest file served (each is held whole): a larger one is refused with the error

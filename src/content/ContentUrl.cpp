@@ -103,7 +103,7 @@ std::optional<ProgramLink> ResolveProgramLink(std::string_view url, std::string_
         SplitCommand(StripControlChars(PercentDecode(commandText.substr(0, 255))));
     if (command.path.empty()) return std::nullopt;
 
-    std::string folder = StripTrailingBackslash(ebookFolder) + "/";
+    std::string folder = StripTrailingSeparator(ebookFolder) + "/";
     std::string program = NormalisePath(folder + command.path);
     // "../" steps may climb out of the eBook's folder; only programs inside it start.
     if (!program.starts_with(folder) || program.size() == folder.size()) return std::nullopt;

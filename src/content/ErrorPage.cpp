@@ -35,7 +35,7 @@ std::string EscapeHtml(std::string_view text) {
 namespace {
 
 std::string RootFolder(std::string_view sourceRoot) {
-    return StripTrailingBackslash(NormalisePath(sourceRoot)) + "/";
+    return StripTrailingSeparator(NormalisePath(sourceRoot)) + "/";
 }
 
 } // namespace

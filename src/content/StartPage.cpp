@@ -16,7 +16,7 @@ bool IsAbsolute(std::string_view path) {
 }
 
 std::string BelowSourceRoot(std::string_view relative, std::string_view sourceRoot) {
-    return NormalisePath(StripTrailingBackslash(sourceRoot) + "/" + std::string(relative));
+    return NormalisePath(StripTrailingSeparator(sourceRoot) + "/" + std::string(relative));
 }
 
 StartPage Make(std::string document, std::string_view suffix) {

@@ -49,7 +49,7 @@ size_t StoredRangeSource::Read(uint8_t* dst, size_t max) {
 }
 
 StoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
-                             std::string_view name, TReadAheadCache* cache) {
+                             std::string_view name, ReadAheadCache* cache) {
     const std::string where = ebook.Path() + ": " + std::string(name) + ": ";
     if (entry.FileOffset < 0 || entry.StoredSize < 0)
         throw StoredFileError(where + "negative offset or size",
@@ -83,7 +83,7 @@ uint64_t StoredFileSize(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
 
 compress::SharedBytes ReadStoredFile(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
                                      std::string_view name, compress::TCompress& compressor,
-                                     TReadAheadCache* cache) {
+                                     ReadAheadCache* cache) {
     StoredBytes stored = FetchStoredBytes(ebook, entry, name, cache);
     if (entry.Uncompressed)
         return compress::SharedBytes(std::move(stored.owner), stored.data, stored.size);

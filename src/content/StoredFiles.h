@@ -29,7 +29,7 @@ namespace fw::content {
 // (then shared with its slot, not copied). Throws StoredFileError when they do not lie
 // inside the file.
 StoredBytes FetchStoredBytes(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
-                             std::string_view name, TReadAheadCache* cache = nullptr);
+                             std::string_view name, ReadAheadCache* cache = nullptr);
 
 // The stored bytes of `entry` as a coder's input, read from the file as they are asked for
 // (nothing ahead, nothing held): a reader that stops early reads no more than it used.
@@ -63,7 +63,7 @@ uint64_t StoredFileSize(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
 // is damaged.
 compress::SharedBytes ReadStoredFile(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
                                      std::string_view name, compress::TCompress& compressor,
-                                     TReadAheadCache* cache = nullptr);
+                                     ReadAheadCache* cache = nullptr);
 
 // Writes the file's bytes to `out` in pieces, its checksum verified at the end. Throws
 // FormatError when the eBook cannot be read there and the coder's errors when the item is

@@ -36,9 +36,9 @@ int32_t DecimalOr(std::string_view text, int32_t fallback) {
     return value;
 }
 
-TCompilerOptions TCompilerOptions::CreateFromStream(ByteReader& in) {
+OptionsRecord OptionsRecord::CreateFromStream(ByteReader& in) {
     ByteReader::Scope scope(in, "options record");
-    TCompilerOptions o;
+    OptionsRecord o;
     in.Skip(kReservedHead, "reserved bytes");
     o.AllowCopy = ReadFlag(in, "AllowCopy");
     o.AllowPrint = ReadFlag(in, "AllowPrint");
@@ -77,7 +77,7 @@ TCompilerOptions TCompilerOptions::CreateFromStream(ByteReader& in) {
     return o;
 }
 
-void TCompilerOptions::SaveToStream(ByteWriter& out) const {
+void OptionsRecord::SaveToStream(ByteWriter& out) const {
     out.WriteZeros(kReservedHead);
     for (bool flag : {AllowCopy, AllowPrint, AllowContextMenu, AllowViewSource, AllowHistory,
                       AllowFavorites, AllowSearch, AllowUserHelp, StandardHelp, SizeNormal,

@@ -1,5 +1,5 @@
 #pragma once
-// TCompilerOptions: the author's presentation choices carried by every eBook (what the
+// OptionsRecord: the author's presentation choices carried by every eBook (what the
 // reader may do, the window's shape, feedback and the read-ahead cache).
 //
 // Stream form, in member order, with no length, version or tags: 49 reserved zero bytes,
@@ -22,7 +22,7 @@ namespace fw {
 // The sender address the options dialog shows before the author types one.
 inline constexpr std::string_view kDefaultEmailFrom = "ebook@localhost";
 
-struct TCompilerOptions {
+struct OptionsRecord {
     // Permissions (presentation mode only).
     bool AllowCopy = true;
     bool AllowPrint = true;
@@ -60,13 +60,13 @@ struct TCompilerOptions {
     int32_t CacheSlotSize = 131072;
 
     // Reads the record at the reader's position and leaves the reader after it.
-    static TCompilerOptions CreateFromStream(ByteReader& in);
+    static OptionsRecord CreateFromStream(ByteReader& in);
     // Writes the record at the writer's position. An empty TargetFrame is written as the
     // empty string (length 1); a string longer than 255 bytes is refused (FormatError). The
     // message gives the key's length, never the key.
     void SaveToStream(ByteWriter& out) const;
 
-    bool operator==(const TCompilerOptions&) const = default;
+    bool operator==(const OptionsRecord&) const = default;
 };
 
 // `text` as a decimal integer (leading blanks allowed), or `fallback` when it is not one

@@ -175,7 +175,7 @@ EBookContents LoadEBook(ByteReader& in) {
     }
     book.Translation = in.ReadBytes(uint64_t(translationLength), "translation data");
 
-    book.Options = TCompilerOptions::CreateFromStream(in);
+    book.Options = OptionsRecord::CreateFromStream(in);
     in.ReadInto(book.EBookId.data(), book.EBookId.size(), "eBook id");
 
     if (!in.atEnd()) {
@@ -227,7 +227,7 @@ int32_t ToFileOffset(uint64_t value, std::string_view what) {
 }
 
 int32_t WriteEBookCatalog(ByteWriter& out, const Catalog& catalog, const EBookTail& tail,
-                          std::span<const uint8_t> translation, const TCompilerOptions& options,
+                          std::span<const uint8_t> translation, const OptionsRecord& options,
                           const EBookIdBytes& id) {
     const int32_t catalogOffset = ToFileOffset(out.position(), "catalog offset");
     if (catalog.size() > kMaxFieldValue)

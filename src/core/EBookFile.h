@@ -15,7 +15,7 @@
 //   10  SplashMilliseconds i32
 //   11  translation length L, i32
 //   12  translation data   L bytes (one stored item of the coder)
-//   13  options record     TCompilerOptions
+//   13  options record     OptionsRecord
 //   14  EBookId            16 bytes, a GUID in its in-memory layout
 //   15  catalog offset     i32   \ the trailer: the last 8 bytes of the file
 //   16  TrailerMagic       i32   /
@@ -70,7 +70,7 @@ struct EBookContents {
     fw::Catalog Catalog;
     EBookTail Tail;
     std::vector<uint8_t> Translation; // field 12 as stored (coded); empty when L = 0
-    TCompilerOptions Options;
+    OptionsRecord Options;
     EBookIdBytes EBookId{};
 };
 
@@ -123,7 +123,7 @@ int32_t ToFileOffset(uint64_t value, std::string_view what);
 // FormatError for what the format cannot hold (an offset past 2^31-1, a name or tail string longer
 // than 255 bytes); the message names the value.
 int32_t WriteEBookCatalog(ByteWriter& out, const Catalog& catalog, const EBookTail& tail,
-                          std::span<const uint8_t> translation, const TCompilerOptions& options,
+                          std::span<const uint8_t> translation, const OptionsRecord& options,
                           const EBookIdBytes& id);
 int32_t WriteEBookCatalog(ByteWriter& out, const EBookContents& contents);
 

@@ -69,7 +69,8 @@ std::string PathBesideEBook(std::string_view eBookFolder, std::string_view relat
 bool NeedsExternalOpen(std::string_view link, bool presentationMode,
                        const CatalogNameTest& isCatalogName) {
     if (!presentationMode) return false;
-    if (link.substr(0, 20).find(':') != std::string_view::npos && !IsContentUrl(link)) return false;
+    if (link.substr(0, 20).find(':') != std::string_view::npos && !IsContentOrScriptUrl(link))
+        return false;
     const std::string rest = StripScheme(link);
     if (ProgramLinkMarker(rest) != 0) return false;
     return !BrowserShows(SplitStoredCommand(rest, isCatalogName).path);

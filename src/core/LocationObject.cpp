@@ -4,14 +4,14 @@
 
 namespace fw {
 
-TLocationObject TLocationObject::CreateFromStream(ByteReader& in) {
-    TLocationObject location;
+PageLocation PageLocation::CreateFromStream(ByteReader& in) {
+    PageLocation location;
     location.Url = ReadStreamString(in, "url");
     location.IsFrameset = in.ReadU8("frameset flag") != 0;
     return location;
 }
 
-void TLocationObject::SaveToStream(ByteWriter& out) const {
+void PageLocation::SaveToStream(ByteWriter& out) const {
     WriteStreamString(out, Url, "url");
     out.WriteU8(IsFrameset ? 1 : 0);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TLocationObject: a location with one flag; the data of page history entries, search
+// PageLocation: a location with one flag; the data of page history entries, search
 // hits and saved searches. Stream form: Url as a StreamString (not scrambled), then
 // IsFrameset as one byte.
 
@@ -10,14 +10,14 @@
 
 namespace fw {
 
-struct TLocationObject {
+struct PageLocation {
     std::string Url;
     bool IsFrameset = false; // the location is a page with a frameset
 
-    static TLocationObject CreateFromStream(ByteReader& in);
+    static PageLocation CreateFromStream(ByteReader& in);
     void SaveToStream(ByteWriter& out) const;
 
-    bool operator==(const TLocationObject&) const = default;
+    bool operator==(const PageLocation&) const = default;
 };
 
 } // namespace fw

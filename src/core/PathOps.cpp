@@ -92,7 +92,7 @@ std::string StripQueryAndFragment(std::string_view link) {
     return std::string(link.substr(0, LinkPathLength(link)));
 }
 
-bool IsContentUrl(std::string_view s) {
+bool IsContentOrScriptUrl(std::string_view s) {
     return s.starts_with(kContentScheme) || StartsWithIgnoreCase(s, "javascript");
 }
 
@@ -132,7 +132,7 @@ CommandParts SplitCommand(std::string_view s) {
     return {Unquote(s), std::string()};
 }
 
-std::string StripTrailingBackslash(std::string_view s) {
+std::string StripTrailingSeparator(std::string_view s) {
     if (!s.empty() && IsSeparator(s.back())) s.remove_suffix(1);
     return std::string(s);
 }

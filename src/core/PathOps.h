@@ -33,7 +33,7 @@ std::size_t LinkPathLength(std::string_view link);
 std::string StripQueryAndFragment(std::string_view link);
 
 // True if s begins with "fv32pp:" (exact case) or with "javascript" in any case.
-bool IsContentUrl(std::string_view s);
+bool IsContentOrScriptUrl(std::string_view s);
 
 // s without its first seven characters (the length of the content scheme), whatever they
 // are; empty if s is shorter.
@@ -58,7 +58,7 @@ struct CommandParts {
 CommandParts SplitCommand(std::string_view s);
 
 // s without one final path separator ("/" or "\").
-std::string StripTrailingBackslash(std::string_view s);
+std::string StripTrailingSeparator(std::string_view s);
 
 // True for "javascript:" and "vbscript:" links and links whose path (query and fragment
 // aside) ends in ".dll" or ".cgi", compared without regard to case.

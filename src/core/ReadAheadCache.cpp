@@ -30,14 +30,14 @@ StoredBytes ReadStoredRange(const ReadOnlyFile& file, std::int64_t offset, std::
     return bytes;
 }
 
-void TReadAheadCache::Configure(std::int32_t slotCount, std::int32_t slotSize) {
+void ReadAheadCache::Configure(std::int32_t slotCount, std::int32_t slotSize) {
     std::lock_guard guard(lock_);
     slotCount_ = slotCount;
     slotSize_ = slotSize;
 }
 
-StoredBytes TReadAheadCache::Fetch(const ReadOnlyFile& file, std::int64_t offset,
-                                   std::int64_t size) {
+StoredBytes ReadAheadCache::Fetch(const ReadOnlyFile& file, std::int64_t offset,
+                                  std::int64_t size) {
     if (offset < 0 || size < 0)
         throw std::invalid_argument(file.Path() + ": stored file at offset " +
                                     std::to_string(offset) + " with size " + std::to_string(size) +
@@ -103,27 +103,27 @@ StoredBytes TReadAheadCache::Fetch(const ReadOnlyFile& file, std::int64_t offset
     return bytes;
 }
 
-std::int64_t TReadAheadCache::Hits() const {
+std::int64_t ReadAheadCache::Hits() const {
     std::lock_guard guard(lock_);
     return hits_;
 }
 
-std::int64_t TReadAheadCache::Misses() const {
+std::int64_t ReadAheadCache::Misses() const {
     std::lock_guard guard(lock_);
     return misses_;
 }
 
-std::int32_t TReadAheadCache::SlotCount() const {
+std::int32_t ReadAheadCache::SlotCount() const {
     std::lock_guard guard(lock_);
     return slotCount_;
 }
 
-std::int32_t TReadAheadCache::SlotSize() const {
+std::int32_t ReadAheadCache::SlotSize() const {
     std::lock_guard guard(lock_);
     return slotSize_;
 }
 
-std::deque<ReadAheadSlot> TReadAheadCache::Slots() const {
+std::deque<ReadAheadSlot> ReadAheadCache::Slots() const {
     std::lock_guard guard(lock_);
     return slots_;
 }

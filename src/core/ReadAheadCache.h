@@ -49,13 +49,13 @@ struct StoredBytes {
     std::span<const std::uint8_t> Span() const { return {data, size}; }
 };
 
-class TReadAheadCache {
+class ReadAheadCache {
 public:
     inline static constexpr std::string_view kMutexName = "FolioweaverCacheMutex";
     inline static constexpr int kMutexTimeoutMs = 5000;
 
     // No slots; slot count and slot size 0 (so nothing is cached until configured).
-    TReadAheadCache() = default;
+    ReadAheadCache() = default;
 
     // Most slots kept (at least one is kept whatever this says) and bytes read into a new
     // slot (0 or less: nothing is cached). Taken from CacheSlots and CacheSlotSize of the
@@ -87,7 +87,7 @@ private:
 };
 
 // Up to `count` bytes at `offset` of `file` in a buffer of their own, without a cache:
-// fewer where the file ends. Throws as TReadAheadCache::Fetch does.
+// fewer where the file ends. Throws as ReadAheadCache::Fetch does.
 StoredBytes ReadStoredRange(const ReadOnlyFile& file, std::int64_t offset, std::int64_t count);
 
 } // namespace fw

@@ -46,7 +46,6 @@ namespace fw {
 enum class RegValueType { String = 1, Binary = 2, Integer = 3, Boolean = 4 };
 
 // Named so until every caller says RegistryError.
-using ERegistryError = RegistryError;
 
 class RegistryKey;
 

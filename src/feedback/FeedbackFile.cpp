@@ -75,7 +75,7 @@ void DecipherFeedback(std::span<std::uint8_t> bytes, std::string_view keyText) {
 }
 
 std::vector<std::uint8_t> FeedbackBytes(const std::vector<std::string>& lines,
-                                        const TCompilerOptions& options) {
+                                        const OptionsRecord& options) {
     if (options.EncryptFeedback) CheckFeedbackKey(options.EncryptionKey);
     const std::string text = FeedbackText(lines);
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
@@ -83,13 +83,12 @@ std::vector<std::uint8_t> FeedbackBytes(const std::vector<std::string>& lines,
     return bytes;
 }
 
-std::string_view FeedbackExtension(const TCompilerOptions& options) {
+std::string_view FeedbackExtension(const OptionsRecord& options) {
     return options.EncryptFeedback ? kEncryptedExtension : kPlainExtension;
 }
 
 std::string WriteFeedbackFile(const std::optional<std::string>& path,
-                              const std::vector<std::string>& lines,
-                              const TCompilerOptions& options) {
+                              const std::vector<std::string>& lines, const OptionsRecord& options) {
     std::vector<std::uint8_t> bytes = FeedbackBytes(lines, options);
     const std::string target =
         path ? *path : TempFileName() + std::string(FeedbackExtension(options));

@@ -47,17 +47,16 @@ void DecipherFeedback(std::span<std::uint8_t> bytes, std::string_view keyText);
 // The bytes of the feedback file for these options: the text, enciphered when
 // EncryptFeedback is on (the key is checked first: CipherKeyError).
 std::vector<std::uint8_t> FeedbackBytes(const std::vector<std::string>& lines,
-                                        const TCompilerOptions& options);
+                                        const OptionsRecord& options);
 
 // ".fwe" when the options encipher feedback, else ".fwd".
-std::string_view FeedbackExtension(const TCompilerOptions& options);
+std::string_view FeedbackExtension(const OptionsRecord& options);
 
 // Writes the feedback file of `lines` at `path`, whole or not at all; without a path
 // under a new name in the private temporary folder with the options' extension. Returns
 // the path written. Nothing is written when the key is refused.
 std::string WriteFeedbackFile(const std::optional<std::string>& path,
-                              const std::vector<std::string>& lines,
-                              const TCompilerOptions& options);
+                              const std::vector<std::string>& lines, const OptionsRecord& options);
 
 // The name a deciphered file gets: the extension of the file name (from its last dot)
 // replaced by ".fwd", or ".fwd" added when there is none.

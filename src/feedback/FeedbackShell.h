@@ -62,7 +62,7 @@ public:
 
     // The options record that applies now: the eBook's; in authoring mode the record the
     // options dialog's current settings give, so that feedback options apply in preview.
-    virtual TCompilerOptions CurrentOptions() = 0;
+    virtual OptionsRecord CurrentOptions() = 0;
     // The SMTP server recorded with the eBook ("host" or "host:port"); empty in authoring
     // mode or when the author gave none.
     virtual std::string SmtpServer() = 0;

@@ -71,7 +71,7 @@ public:
     DataFile(const DataFile&) = delete;
     DataFile& operator=(const DataFile&) = delete;
 
-    void Write(const std::vector<std::string>& lines, const TCompilerOptions& options) {
+    void Write(const std::vector<std::string>& lines, const OptionsRecord& options) {
         path_ = WriteFeedbackFile(std::nullopt, lines, options);
     }
     const std::string& Path() const { return path_; }
@@ -87,7 +87,7 @@ private:
     std::string path_;
 };
 
-bool TextIsInline(const TCompilerOptions& options) {
+bool TextIsInline(const OptionsRecord& options) {
     // Enciphered bytes are no text: they are always attached.
     return options.InlineEmail && !options.EncryptFeedback;
 }
@@ -179,7 +179,7 @@ FormActions::Outcome FormActions::ProducePage(const FormAction& action, const st
 }
 
 FormActions::Outcome FormActions::SaveFile(const FormAction& action) {
-    const TCompilerOptions options = shell_.CurrentOptions();
+    const OptionsRecord options = shell_.CurrentOptions();
     if (options.EncryptFeedback) CheckFeedbackKey(options.EncryptionKey);
     SaveFileRequest request;
     request.title = UrlDecode(action.argument);
@@ -206,7 +206,7 @@ FormActions::Outcome FormActions::SendSmtpMail(const FormAction& action) {
         shell_.ShowMessage(kNoSmtpServerMessage);
         return Outcome::Stopped;
     }
-    const TCompilerOptions options = shell_.CurrentOptions();
+    const OptionsRecord options = shell_.CurrentOptions();
     SmtpMail mail;
     mail.server = server;
     mail.sender = options.EmailFrom.empty() ? std::string(kDefaultEmailFrom) : options.EmailFrom;
@@ -236,7 +236,7 @@ FormActions::Outcome FormActions::SendSmtpMail(const FormAction& action) {
 }
 
 FormActions::Outcome FormActions::HandToMailProgram(const FormAction& action) {
-    const TCompilerOptions options = shell_.CurrentOptions();
+    const OptionsRecord options = shell_.CurrentOptions();
     MailProgramRequest request;
     request.showDialog = action.kind == ActionKind::Mapi;
     request.recipient = action.argument;

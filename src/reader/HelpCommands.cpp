@@ -81,7 +81,7 @@ WebHelp WebHelpFor(std::string_view site) {
     WebHelp help;
     help.offered = true;
     help.home = address;
-    help.userHelp = StripTrailingBackslash(address) + "/userhelp.htm";
+    help.userHelp = StripTrailingSeparator(address) + "/userhelp.htm";
     return help;
 }
 
@@ -105,7 +105,7 @@ HelpContents DecideHelpContents(bool presentationMode, bool standardHelp, std::s
     while (relative.starts_with('/'))
         relative.erase(0, 1);
     if (!relative.empty() && !sourceRoot.empty()) {
-        const std::string stored = StripTrailingBackslash(sourceRoot) + "/" + relative;
+        const std::string stored = StripTrailingSeparator(sourceRoot) + "/" + relative;
         if (isStored && isStored(stored)) {
             result.kind = HelpContents::Kind::ShowPage;
             result.target = content::EscapeUrlPath(stored);

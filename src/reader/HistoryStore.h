@@ -7,7 +7,7 @@
 //
 // The shell: when the window presents an eBook, LoadHistory into an empty History; after
 // every visit that History::Add listed, KeepVisit. A store that cannot be used throws
-// ERegistryError from either.
+// RegistryError from either.
 
 #include "core/Registry.h"
 #include "reader/History.h"

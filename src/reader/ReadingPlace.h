@@ -45,10 +45,10 @@ struct ReadingPlace {
     static constexpr int kMinWindowSide = 100;
 
     // The values the key holds (see above); empty when there is no key. Throws
-    // ERegistryError when the store cannot be used.
+    // RegistryError when the store cannot be used.
     static ReadingPlace Load(const Registry& registry, std::string_view key);
     // Writes the fields that differ from `before` (all of them when `before` is empty);
-    // an absent window or explorer field is left as the key has it. Throws ERegistryError
+    // an absent window or explorer field is left as the key has it. Throws RegistryError
     // when the store cannot be used.
     void Save(Registry& registry, std::string_view key,
               const std::optional<ReadingPlace>& before = std::nullopt) const;

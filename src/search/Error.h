@@ -30,6 +30,5 @@ public:
 };
 
 // Named so until the window says ForeignSavedSearchError.
-using ESavedSearchOfAnotherEBook = ForeignSavedSearchError;
 
 } // namespace fw::search

@@ -57,7 +57,7 @@ SavedSearch ReadSavedSearch(ByteReader& in, const EBookIdBytes& expectedId) {
         ByteReader::Scope scope(in, [i] { return "node " + std::to_string(i + 1); });
         SearchHit node;
         node.Caption = ReadStreamCString(in, "caption").value_or(std::string());
-        node.Location = TLocationObject::CreateFromStream(in);
+        node.Location = PageLocation::CreateFromStream(in);
         search.Nodes.push_back(std::move(node));
     }
     if (!in.atEnd()) {

@@ -287,11 +287,11 @@ SearchEntries AllEntries(const Catalog& catalog) {
     return entries;
 }
 
-SearchEntries NarrowedEntries(const Catalog& catalog, std::span<const TLocationObject> hits) {
+SearchEntries NarrowedEntries(const Catalog& catalog, std::span<const PageLocation> hits) {
     SearchEntries entries;
     std::unordered_set<std::size_t> listed;
     ListedBytes bytes;
-    for (const TLocationObject& hit : hits) {
+    for (const PageLocation& hit : hits) {
         const std::optional<std::size_t> index = catalog.IndexOf(hit.Url);
         if (index && listed.insert(*index).second && bytes.First(catalog[*index].Def))
             entries.push_back(&catalog[*index]);
@@ -328,7 +328,7 @@ void SortHits(std::vector<SearchHit>& hits) {
 }
 
 SearchRequest SearchRequest::For(std::string text, SearchScope scope,
-                                 const TCompilerOptions& options) {
+                                 const OptionsRecord& options) {
     SearchRequest request;
     request.Text = std::move(text);
     request.Scope = scope;

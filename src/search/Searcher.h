@@ -54,12 +54,12 @@ SearchEntries AllEntries(const Catalog& catalog);
 // (letter case and "/" or "\" ignored). A location that is not in the catalog is left out,
 // and one that names an entry (or stored bytes) already listed is not listed again. No hits
 // give no entries.
-SearchEntries NarrowedEntries(const Catalog& catalog, std::span<const TLocationObject> hits);
+SearchEntries NarrowedEntries(const Catalog& catalog, std::span<const PageLocation> hits);
 
 // One page found.
 struct SearchHit {
-    std::string Caption;      // the page title with entities decoded, or the catalog name
-    TLocationObject Location; // Url: the catalog name; IsFrameset: a frameset page
+    std::string Caption;   // the page title with entities decoded, or the catalog name
+    PageLocation Location; // Url: the catalog name; IsFrameset: a frameset page
 
     bool operator==(const SearchHit&) const = default;
 };
@@ -88,7 +88,7 @@ struct SearchRequest {
     unsigned Threads = 0;    // threads that read and test pages; 0: one per core
 
     // A request with the eBook's search switches.
-    static SearchRequest For(std::string text, SearchScope scope, const TCompilerOptions& options);
+    static SearchRequest For(std::string text, SearchScope scope, const OptionsRecord& options);
 };
 
 // Called on the thread that runs the search; any of them may be empty.

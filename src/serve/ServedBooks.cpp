@@ -48,7 +48,7 @@ std::shared_ptr<const LoadedBook> LoadBook(const std::string& path, const std::s
     book->identity = identity.value_or(FileIdentity{});
     book->modified = static_cast<std::time_t>(book->identity.modifiedNs / 1000000000);
     book->idHex = Hex(contents->EBookId);
-    book->sourceRoot = StripTrailingBackslash(NormalisePath(contents->Tail.SourceRoot));
+    book->sourceRoot = StripTrailingSeparator(NormalisePath(contents->Tail.SourceRoot));
     book->homePage = NormalisePath(contents->Tail.HomePage);
     for (const CatalogEntry& entry : contents->Catalog)
         if (IsPage(entry.Name)) ++book->pages;

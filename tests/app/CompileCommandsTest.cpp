@@ -331,7 +331,7 @@ void WriteItemsEBook(const std::string& path,
     EBookTail tail;
     tail.HomePage = "index.htm";
     tail.SourceRoot = "/site";
-    WriteEBookCatalog(out, catalog, tail, {}, TCompilerOptions{}, EBookIdBytes{});
+    WriteEBookCatalog(out, catalog, tail, {}, OptionsRecord{}, EBookIdBytes{});
     WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 

@@ -34,7 +34,7 @@ protected:
     std::vector<std::string> Lines() {
         report = CompileEBook(settings).Report;
         std::vector<std::string> lines;
-        for (const TReportLine& line : report.Lines)
+        for (const ReportLine& line : report.Lines)
             lines.push_back(line.Page + ":" + std::to_string(line.Line) + " " +
                             std::string(KindName(line.Kind)) + " " + line.Target);
         return lines;
@@ -42,7 +42,7 @@ protected:
 
     TempDir dir;
     std::string site = dir / "site";
-    TCompileSettings settings;
+    CompileSettings settings;
     TCompileReport report;
 };
 
@@ -119,8 +119,8 @@ TEST_F(CompileReportTest, EachFaultIsNamedWithItsPageLineAndKind) {
                     "sub/page.htm:1 form-action GENERATE?receipt.htm+gone.htm",
                     "sub/page.htm:1 missing gone.htm", "orphan.htm:0 unreached orphan.htm"));
     EXPECT_EQ(report.Faults(), 12u);
-    EXPECT_EQ(report.Count(TReportKind::Absolute), 4u);
-    EXPECT_EQ(report.Count(TReportKind::FormAction), 1u);
+    EXPECT_EQ(report.Count(ReportKind::Absolute), 4u);
+    EXPECT_EQ(report.Count(ReportKind::FormAction), 1u);
 }
 
 // A link works in the eBook when any stored name matches it without regard to case; the

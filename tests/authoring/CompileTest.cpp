@@ -56,7 +56,7 @@ protected:
 
     TempDir dir;
     std::string site = dir / "site";
-    TCompileSettings settings;
+    CompileSettings settings;
 };
 
 TEST_F(CompileTest, StoresEveryFileWithItsCatalogValues) {
@@ -79,7 +79,7 @@ TEST_F(CompileTest, StoresEveryFileWithItsCatalogValues) {
         settings.EBookId[i] = uint8_t(i + 1);
     settings.Options.AllowPrint = false;
 
-    const TCompileResult result = CompileEBook(settings);
+    const CompileResult result = CompileEBook(settings);
     EXPECT_EQ(result.Files, 9u);
     EXPECT_EQ(result.DriverSize, kDriver.size());
     const std::string ebook = settings.OutputFile;
@@ -274,8 +274,8 @@ TEST_F(CompileTest, FailedCompileLeavesThePreviousEBookAndNoPartialFile) {
     const std::string previous = "an earlier eBook";
     WriteFile(settings.OutputFile, previous);
     // The file disappears between the count and its storing.
-    auto progress = [&](const TCompileProgress& p) {
-        if (p.Stage == TCompileStage::Preparing && p.CurrentFile.ends_with("victim.htm"))
+    auto progress = [&](const CompileProgress& p) {
+        if (p.Stage == CompileStage::Preparing && p.CurrentFile.ends_with("victim.htm"))
             std::filesystem::remove(p.CurrentFile);
         return true;
     };
@@ -302,8 +302,8 @@ TEST_F(CompileTest, CancelDuringStoringLeavesNothing) {
     WriteFile(settings.OutputFile, "previous");
     size_t stored = 0;
     EXPECT_THROW(CompileEBook(settings,
-                              [&](const TCompileProgress& p) {
-                                  return p.Stage != TCompileStage::Compiling || ++stored < 2;
+                              [&](const CompileProgress& p) {
+                                  return p.Stage != CompileStage::Compiling || ++stored < 2;
                               }),
                  CompileCancelled);
     EXPECT_EQ(fw::test::ReadText(settings.OutputFile), "previous");
@@ -400,19 +400,19 @@ TEST_F(CompileTest, ThePageMustExist) {
 
 TEST_F(CompileTest, ProgressCountsEveryFile) {
     Site({{"index.htm", "i"}, {"a.txt", "a"}, {"b/c.txt", "c"}});
-    std::vector<TCompileProgress> seen;
-    CompileEBook(settings, [&](const TCompileProgress& p) {
+    std::vector<CompileProgress> seen;
+    CompileEBook(settings, [&](const CompileProgress& p) {
         seen.push_back(p);
         return true;
     });
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back().Stage, TCompileStage::Done);
+    EXPECT_EQ(seen.back().Stage, CompileStage::Done);
     EXPECT_EQ(seen.back().Percent, 100);
     EXPECT_EQ(seen.back().FilesMet, 3u);
     EXPECT_TRUE(seen.back().CurrentFile.empty());
     int last = -1;
     for (const auto& p : seen)
-        if (p.Stage == TCompileStage::Compiling) {
+        if (p.Stage == CompileStage::Compiling) {
             EXPECT_GE(p.Percent, last);
             EXPECT_EQ(p.FilesTotal, 3u);
             last = p.Percent;

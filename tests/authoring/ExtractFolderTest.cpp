@@ -40,7 +40,7 @@ TEST(ExtractionSteps, NamesLeavingTheFolderAreRefused) {
 }
 
 // One file written whole: made, written, put in place.
-void Write(TExtractFolder& folder, const std::vector<std::string>& steps,
+void Write(ExtractionFolder& folder, const std::vector<std::string>& steps,
            const std::vector<uint8_t>& bytes) {
     TOutputFile file = folder.Create(steps);
     file.Write(bytes);
@@ -50,7 +50,7 @@ void Write(TExtractFolder& folder, const std::vector<std::string>& steps,
 TEST(ExtractFolder, WritesBelowTheFolderAndFollowsNoLink) {
     TempDir dir;
     const std::string out = dir / "out";
-    TExtractFolder folder(out);
+    ExtractionFolder folder(out);
     const std::vector<uint8_t> bytes = {'h', 'i'};
     Write(folder, {"a", "b", "c.txt"}, bytes);
     EXPECT_EQ(fw::test::ReadFile(out + "/a/b/c.txt"), bytes);
@@ -75,7 +75,7 @@ TEST(ExtractFolder, EachPathIsWrittenOnceAndOnlyAsAFileOfItsOwn) {
     std::filesystem::create_hard_link(dir / "outside/victim", out + "/linked.txt");
     std::filesystem::create_hard_link(dir / "book", out + "/book.exe");
     ASSERT_EQ(::mkfifo((out + "/pipe.txt").c_str(), 0600), 0);
-    TExtractFolder folder(out, {*IdentifyFile(dir / "book")});
+    ExtractionFolder folder(out, {*IdentifyFile(dir / "book")});
 
     // Written in pieces, put in place on Commit.
     TOutputFile file = folder.Create({"sub", "a.txt"});

@@ -8,11 +8,11 @@ namespace fw::authoring {
 namespace {
 
 // "line source target" of each reference, one string per reference.
-std::vector<std::string> Found(const std::vector<TFoundLink>& links) {
+std::vector<std::string> Found(const std::vector<FoundLink>& links) {
     static const char* kSources[] = {"link",   "frame",   "refresh",  "object", "form",
                                      "script", "fetched", "metadata", "style",  "base"};
     std::vector<std::string> out;
-    for (const TFoundLink& link : links)
+    for (const FoundLink& link : links)
         out.push_back(std::to_string(link.Line) + " " + kSources[int(link.Source)] + " " +
                       link.Target);
     return out;

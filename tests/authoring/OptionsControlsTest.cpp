@@ -12,15 +12,15 @@
 namespace fw::authoring {
 namespace {
 
-TCompilerOptions Build(const ControlStates& states) {
-    TOptionsModel model;
+OptionsRecord Build(const ControlStates& states) {
+    OptionsModel model;
     model.ApplyStates(states);
     return model.BuildOptions();
 }
 
 TEST(OptionsControls, InitialDialogStateGivesTheDefaults) {
-    const TCompilerOptions o = Build({});
-    EXPECT_EQ(o, TCompilerOptions{});
+    const OptionsRecord o = Build({});
+    EXPECT_EQ(o, OptionsRecord{});
     for (bool set : {o.AllowCopy, o.AllowPrint, o.AllowContextMenu, o.AllowViewSource,
                      o.AllowHistory, o.AllowFavorites, o.AllowSearch, o.AllowUserHelp, o.SizeNormal,
                      o.ShowAddressBar, o.ShowCoolBar, o.ToolbarText, o.ShowStatusBar, o.ShowMenu})
@@ -90,7 +90,7 @@ TEST(OptionsControls, EveryFieldOfTheRecordHasItsControl) {
         {"CacheSlots", "3"},
         {"CacheSlotSize", "4096"},
     });
-    TCompilerOptions expected;
+    OptionsRecord expected;
     expected.AllowCopy = expected.AllowPrint = expected.AllowContextMenu =
         expected.AllowViewSource = expected.AllowHistory = expected.AllowFavorites =
             expected.AllowSearch = expected.AllowUserHelp = false;
@@ -136,7 +136,7 @@ TEST(OptionsControls, WindowSizeButtonsAsStored) {
         {{{"rbClean", "True"}, {"rbStartAt", "False"}}, {false, false, true, false, false}},
     };
     for (const Case& c : cases) {
-        const TCompilerOptions o = Build(c.states);
+        const OptionsRecord o = Build(c.states);
         EXPECT_EQ((Flags{o.SizeNormal, o.SizeMaximised, o.Kiosk, o.SizeStartAt, o.SizeFixed}),
                   c.flags)
             << ::testing::PrintToString(c.states);

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(OptionsFilerTest, ValueTextsAreThoseOfTheControls) {
-    TOptionsModel model;
+    OptionsModel model;
     model.SetText("ebOutputFile", "/home/ann/book");
     model.SetChecked("cbPrint", false);
     model.SetChecked("rbFix", true);
@@ -48,7 +48,7 @@ TEST_F(OptionsFilerTest, ValueTextsAreThoseOfTheControls) {
 }
 
 TEST_F(OptionsFilerTest, LoadDialogResetsOnlyTheNamedControls) {
-    TOptionsModel model;
+    OptionsModel model;
     model.SetText("ebOutputFile", "/a/book");
     model.SetChecked("cbCopy", false);
     model.SetChecked("cbHistory", false); // not named by ResetOptions
@@ -56,7 +56,7 @@ TEST_F(OptionsFilerTest, LoadDialogResetsOnlyTheNamedControls) {
     model.SetChecked("rbMax", true);
     model.SaveOptions(registry, pageA);
 
-    TOptionsModel fresh;
+    OptionsModel fresh;
     fresh.LoadDialog(registry, pageA);
     EXPECT_EQ(fresh.Text("ebOutputFile"), "/a/book");
     EXPECT_FALSE(fresh.Checked("cbCopy"));
@@ -77,12 +77,12 @@ TEST_F(OptionsFilerTest, LoadDialogResetsOnlyTheNamedControls) {
 }
 
 TEST_F(OptionsFilerTest, InitialRecordAndStates) {
-    TOptionsModel model;
-    EXPECT_EQ(model.BuildOptions(), TCompilerOptions());
+    OptionsModel model;
+    EXPECT_EQ(model.BuildOptions(), OptionsRecord());
     model.SetChecked("cbVscroll", false);
     model.SetText("Wide", "10x");
     model.SetText("High", "700");
-    const TCompilerOptions options = model.BuildOptions();
+    const OptionsRecord options = model.BuildOptions();
     EXPECT_TRUE(options.NoScrollBars);
     EXPECT_EQ(options.Width, 800);
     EXPECT_EQ(options.Height, 700);
@@ -95,12 +95,12 @@ TEST_F(OptionsFilerTest, StoredValuesThatDoNotFitLeaveTheControl) {
     registry.WriteInteger(section, "ebOutputFile", 7); // not a string value
     registry.WriteString(section, "cbPrint", "cbGrayed");
     registry.WriteString(section, "NoSuchControl", "x");
-    TOptionsModel model;
+    OptionsModel model;
     model.LoadDialog(registry, pageA);
     EXPECT_TRUE(model.Checked("cbCopy"));
     EXPECT_TRUE(model.Checked("rbNormal"));
     EXPECT_EQ(model.Text("ebOutputFile"), "");
-    EXPECT_EQ(model.State("cbPrint"), TCheckBoxState::cbGrayed);
+    EXPECT_EQ(model.State("cbPrint"), CheckBoxState::cbGrayed);
     EXPECT_FALSE(model.BuildOptions().AllowPrint);
 }
 
@@ -108,11 +108,11 @@ TEST_F(OptionsFilerTest, StoredValuesThatDoNotFitLeaveTheControl) {
 // compiles with no size option: the dialog's start value does not come back.
 TEST_F(OptionsFilerTest, AClearedWindowSizeButtonWithNoneChosenStaysCleared) {
     registry.WriteString(pageA + "\\TfOptions", "rbNormal", "False");
-    TOptionsModel model;
+    OptionsModel model;
     model.LoadDialog(registry, pageA);
     for (const char* button : {"rbNormal", "rbMax", "rbClean", "rbStartAt", "rbFix"})
         EXPECT_FALSE(model.Checked(button)) << button;
-    const TCompilerOptions o = model.BuildOptions();
+    const OptionsRecord o = model.BuildOptions();
     EXPECT_FALSE(o.SizeNormal || o.SizeMaximised || o.Kiosk || o.SizeStartAt || o.SizeFixed);
 }
 
@@ -121,7 +121,7 @@ TEST_F(OptionsFilerTest, AStoreThatCannotBeReadLeavesTheModelAsItWas) {
     const std::string junk = dir / "junk.db";
     fw::test::WriteFile(junk, std::string(4096, 'J'));
     Registry broken(junk);
-    TOptionsModel model;
+    OptionsModel model;
     model.SetText("ebOutputFile", "/a/book");
     model.SetChecked("rbFix", true);
     model.AddDir("/srv/extra");
@@ -139,7 +139,7 @@ TEST_F(OptionsFilerTest, AStoreThatCannotBeReadLeavesTheModelAsItWas) {
 }
 
 TEST_F(OptionsFilerTest, FolderListTravelsThroughTheHiddenEdit) {
-    TOptionsModel model;
+    OptionsModel model;
     EXPECT_TRUE(model.AddDir("/srv/b"));
     EXPECT_TRUE(model.AddDir("/srv/A"));
     EXPECT_FALSE(model.AddDir("/SRV/b"));
@@ -147,7 +147,7 @@ TEST_F(OptionsFilerTest, FolderListTravelsThroughTheHiddenEdit) {
     model.Confirm(registry, pageA);
     EXPECT_EQ(Stored(pageA, "ebHiddenDirs"), "/srv/A\r\n/srv/b\r\n");
 
-    TOptionsModel other;
+    OptionsModel other;
     other.LoadDialog(registry, pageA);
     EXPECT_EQ(other.DirList(), model.DirList());
     other.LoadDialog(registry, pageB);
@@ -155,7 +155,7 @@ TEST_F(OptionsFilerTest, FolderListTravelsThroughTheHiddenEdit) {
 }
 
 TEST_F(OptionsFilerTest, ConfirmKeepsTheFirstIdentifierAndPagesStayApart) {
-    TOptionsModel model;
+    OptionsModel model;
     model.Confirm(registry, pageA);
     const auto id = registry.ReadBinary(pageA + "\\Guid", "Code");
     ASSERT_EQ(id.size(), 16u);
@@ -178,7 +178,7 @@ TEST(DataFiler, RegisteringAClassTwiceNamesBoth) {
 TEST_F(OptionsFilerTest, CompileSettingsComeFromTheStoredDialog) {
     const std::string page = dir / "site/index.htm";
     fw::test::WriteFile(page, "<title>t</title>");
-    TOptionsModel model;
+    OptionsModel model;
     model.SetText("ebOutputFile", dir / "book");
     model.SetText("ebSecs", "2");
     model.SetChecked("cbEmbed", true);
@@ -186,9 +186,9 @@ TEST_F(OptionsFilerTest, CompileSettingsComeFromTheStoredDialog) {
     model.AddDir(dir / "extra");
     model.Confirm(registry, ProfileKey(page));
 
-    TCompileRequest request;
+    CompileRequest request;
     request.PagePath = page;
-    const TCompileSettings s = PrepareCompile(registry, request);
+    const CompileSettings s = PrepareCompile(registry, request);
     EXPECT_EQ(s.OutputFile, dir / "book");
     EXPECT_EQ(s.SplashSeconds, "2");
     EXPECT_TRUE(s.EmbedFonts);
@@ -210,10 +210,10 @@ TEST_F(OptionsFilerTest, APageIsKeyedByItsAbsoluteNormalPathHoweverItIsSpelled) 
           std::filesystem::relative(page).string()}) {
         SCOPED_TRACE(spelling);
         EXPECT_EQ(PageProfileKey(spelling), key);
-        TCompileRequest request;
+        CompileRequest request;
         request.PagePath = spelling;
         request.OutputFile = dir / "book";
-        const TCompileSettings s = PrepareCompile(registry, request);
+        const CompileSettings s = PrepareCompile(registry, request);
         EXPECT_EQ(registry.ReadBinary(key + "\\Guid", "Code"),
                   std::vector<uint8_t>(s.EBookId.begin(), s.EBookId.end()));
     }
@@ -222,11 +222,11 @@ TEST_F(OptionsFilerTest, APageIsKeyedByItsAbsoluteNormalPathHoweverItIsSpelled) 
 TEST_F(OptionsFilerTest, APageCompiledWithoutSettingsGetsAnIdentifier) {
     const std::string page = dir / "fresh/index.htm";
     fw::test::WriteFile(page, "<title>t</title>");
-    TCompileRequest request;
+    CompileRequest request;
     request.PagePath = page;
     EXPECT_THROW(PrepareCompile(registry, request), CompileError);
     request.OutputFile = dir / "book";
-    const TCompileSettings s = PrepareCompile(registry, request);
+    const CompileSettings s = PrepareCompile(registry, request);
     EXPECT_NE(s.EBookId, EBookIdBytes{});
     EXPECT_EQ(registry.ReadBinary(ProfileKey(page) + "\\Guid", "Code"),
               std::vector<uint8_t>(s.EBookId.begin(), s.EBookId.end()));

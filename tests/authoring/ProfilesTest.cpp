@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(ProfilesTest, ExportThenImportCarriesValuesAndIdentifier) {
-    TOptionsModel model;
+    OptionsModel model;
     model.SetText("ebOutputFile", "/home/ann/book");
     model.SetChecked("rbClean", true);
     model.Confirm(registry, pageA);
@@ -52,7 +52,7 @@ TEST_F(ProfilesTest, ExportThenImportCarriesValuesAndIdentifier) {
 
     ImportProfile(registry, pageB, dir / "a.fwp");
     EXPECT_EQ(Dump(pageB), Dump(pageA));
-    TOptionsModel other;
+    OptionsModel other;
     other.LoadDialog(registry, pageB);
     EXPECT_EQ(other.Text("ebOutputFile"), "/home/ann/book");
     EXPECT_TRUE(other.Checked("rbClean"));
@@ -68,7 +68,7 @@ TEST_F(ProfilesTest, ExportThenImportCarriesValuesAndIdentifier) {
 
 TEST_F(ProfilesTest, ExportedProfilesAreReadableByTheOwnerOnly) {
     // The profile holds the encryption key.
-    TOptionsModel model;
+    OptionsModel model;
     model.SetText("ebEncryptionKey", "secret");
     model.Confirm(registry, pageA);
     WriteFile(dir / "old.fwp", "an earlier profile");
@@ -118,7 +118,7 @@ TEST_F(ProfilesTest, ExportWithoutIdentifierFailsAndWritesNothing) {
 }
 
 TEST_F(ProfilesTest, DamagedProfilesLeaveTheRegistryUntouched) {
-    TOptionsModel model;
+    OptionsModel model;
     model.SetText("ebOutputFile", "/home/bob/book");
     model.Confirm(registry, pageB);
     const auto before = Dump(pageB);
@@ -183,7 +183,7 @@ TEST_F(ProfilesTest, IdentifierRoutines) {
 }
 
 TEST_F(ProfilesTest, ApplyProfileLaysValuesOverTheModel) {
-    TOptionsModel model;
+    OptionsModel model;
     Profile profile;
     profile.Values = {{"ebHiddenDirs", "/x\r\n/y\r\n"}, {"cbMenu", "cbUnchecked"}, {"Bogus", "1"}};
     ApplyProfile(model, profile);

@@ -42,17 +42,17 @@ protected:
     }
 
     TempDir dir;
-    TCompileSettings settings;
+    CompileSettings settings;
     SigningKey key = SigningKey::Generate();
 };
 
 TEST_F(SignedEBookTest, ASignedEBookReadsAsAnyOtherAndNamesItsSigner) {
-    const TCompileResult plain = CompileEBook(settings);
+    const CompileResult plain = CompileEBook(settings);
     const std::vector<uint8_t> unsignedBytes = ReadFile(dir / "book");
     EXPECT_EQ(Check(dir / "book").State, SignatureState::Unsigned);
 
     settings.SignWith = key;
-    const TCompileResult result = CompileEBook(settings);
+    const CompileResult result = CompileEBook(settings);
     EXPECT_EQ(result.Signer, KeyFingerprint(key.Public()));
     EXPECT_EQ(result.BytesOut, plain.BytesOut + kSignatureBlockSize);
     const SignatureCheck check = Check(dir / "book");

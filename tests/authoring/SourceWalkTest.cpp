@@ -202,8 +202,8 @@ TEST(SourceWalk, ProgressCanCancelTheCount) {
     for (int i = 0; i < 5; ++i)
         WriteFile(dir / ("f" + std::to_string(i) + ".txt"), "x");
     size_t calls = 0;
-    SourceWalk walk("", [&](const TCompileProgress& p) {
-        EXPECT_EQ(p.Stage, TCompileStage::Preparing);
+    SourceWalk walk("", [&](const CompileProgress& p) {
+        EXPECT_EQ(p.Stage, CompileStage::Preparing);
         return ++calls < 3;
     });
     EXPECT_THROW(walk.CountFolder(dir.path()), CompileCancelled);

@@ -44,7 +44,7 @@ inline EBookTail HomePageTail() {
 struct TestEBookSpec {
     std::vector<TestStoredFile> files;
     EBookTail tail = HomePageTail();
-    TCompilerOptions options;
+    OptionsRecord options;
     EBookIdBytes id{};
     std::string driver = "#!driver stand-in\n";
     std::vector<uint8_t> translation; // the translation block's stored item; empty: none

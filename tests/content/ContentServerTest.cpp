@@ -74,7 +74,7 @@ protected:
     ScratchFolder folder;
     std::string ebookPath;
     EBookContents contents;
-    TReadAheadCache cache;
+    ReadAheadCache cache;
     ContentServer server;
 };
 

@@ -11,22 +11,22 @@ namespace {
 using namespace fw;
 using Bytes = std::vector<uint8_t>;
 
-Bytes Save(const TCompilerOptions& o) {
+Bytes Save(const OptionsRecord& o) {
     Bytes out;
     ByteWriter w(out);
     o.SaveToStream(w);
     return out;
 }
 
-TCompilerOptions Load(const Bytes& b) {
+OptionsRecord Load(const Bytes& b) {
     ByteReader r(b, "site.exe");
-    TCompilerOptions o = TCompilerOptions::CreateFromStream(r);
+    OptionsRecord o = OptionsRecord::CreateFromStream(r);
     EXPECT_TRUE(r.atEnd());
     return o;
 }
 
 TEST(CompilerOptions, StreamFormFieldByField) {
-    TCompilerOptions o;
+    OptionsRecord o;
     o.AllowCopy = false;
     o.SizeNormal = false;
     o.SizeFixed = true;
@@ -58,11 +58,11 @@ TEST(CompilerOptions, StreamFormFieldByField) {
 }
 
 TEST(CompilerOptions, ReadingBackEdgeCases) {
-    TCompilerOptions o;
+    OptionsRecord o;
     o.EncryptionKey = std::string("ke") + char(kScrambleByte) + "y";
     o.TargetFrame = "";
     Bytes b = Save(o);
-    const TCompilerOptions back = Load(b);
+    const OptionsRecord back = Load(b);
     EXPECT_EQ(back.EncryptionKey, "ke"); // cut before the scramble byte
     EXPECT_EQ(back.TargetFrame, "");
 
@@ -74,13 +74,13 @@ TEST(CompilerOptions, ReadingBackEdgeCases) {
     EXPECT_EQ(Load(b).TargetFrame, "");
 
     // Non-zero reserved bytes are ignored.
-    Bytes r = Save(TCompilerOptions{});
+    Bytes r = Save(OptionsRecord{});
     r[0] = 0x55;
-    EXPECT_EQ(Load(r), TCompilerOptions{});
+    EXPECT_EQ(Load(r), OptionsRecord{});
 }
 
 TEST(CompilerOptions, AKeyTooLongIsRefusedByItsLengthNeverItsText) {
-    TCompilerOptions o;
+    OptionsRecord o;
     o.EncryptionKey = std::string(200, 'k') + "-the-secret-part-" + std::string(100, 'k');
     try {
         Save(o);
@@ -96,19 +96,19 @@ TEST(CompilerOptions, AKeyTooLongIsRefusedByItsLengthNeverItsText) {
 }
 
 TEST(CompilerOptions, TruncatedRecordNamesTheField) {
-    const Bytes b = Save(TCompilerOptions{});
+    const Bytes b = Save(OptionsRecord{});
     for (size_t n = 0; n < b.size(); ++n) {
         Bytes cut(b.begin(), b.begin() + long(n));
         ByteReader r(cut, "site.exe");
         try {
-            TCompilerOptions::CreateFromStream(r);
+            OptionsRecord::CreateFromStream(r);
             ADD_FAILURE() << "no error at " << n;
         } catch (const FormatError& e) {
             EXPECT_EQ(std::string(e.what()).rfind("site.exe: options record: ", 0), 0u) << e.what();
         }
     }
     EXPECT_THROW(Save([] {
-                     TCompilerOptions o;
+                     OptionsRecord o;
                      o.HelpFile = std::string(300, 'h');
                      return o;
                  }()),

@@ -55,12 +55,12 @@ TEST(NormalisePath, LongPathsAreNotCut) {
 }
 
 TEST(LinkTests, ContentUrlsSchemeAndFragments) {
-    EXPECT_TRUE(fw::IsContentUrl("fv32pp:/home/a.htm"));
-    EXPECT_FALSE(fw::IsContentUrl("FV32PP:/home/a.htm"));
-    EXPECT_TRUE(fw::IsContentUrl("JavaScript:void(0)"));
-    EXPECT_TRUE(fw::IsContentUrl("javascriptx"));
-    EXPECT_FALSE(fw::IsContentUrl("javascrip"));
-    EXPECT_FALSE(fw::IsContentUrl("http://example.org/"));
+    EXPECT_TRUE(fw::IsContentOrScriptUrl("fv32pp:/home/a.htm"));
+    EXPECT_FALSE(fw::IsContentOrScriptUrl("FV32PP:/home/a.htm"));
+    EXPECT_TRUE(fw::IsContentOrScriptUrl("JavaScript:void(0)"));
+    EXPECT_TRUE(fw::IsContentOrScriptUrl("javascriptx"));
+    EXPECT_FALSE(fw::IsContentOrScriptUrl("javascrip"));
+    EXPECT_FALSE(fw::IsContentOrScriptUrl("http://example.org/"));
 
     EXPECT_EQ(fw::StripScheme("fv32pp:/a.htm"), "/a.htm");
     EXPECT_EQ(fw::StripScheme("abcdefg/x"), "/x"); // seven characters, whatever they are
@@ -82,9 +82,9 @@ TEST(LinkTests, ContentUrlsSchemeAndFragments) {
     EXPECT_EQ(fw::Unquote("\""), "");
     EXPECT_EQ(fw::Unquote(""), "");
     EXPECT_EQ(fw::Unquote("a\""), "a\"");
-    EXPECT_EQ(fw::StripTrailingBackslash("/a/"), "/a");
-    EXPECT_EQ(fw::StripTrailingBackslash("c:\\a\\"), "c:\\a");
-    EXPECT_EQ(fw::StripTrailingBackslash(""), "");
+    EXPECT_EQ(fw::StripTrailingSeparator("/a/"), "/a");
+    EXPECT_EQ(fw::StripTrailingSeparator("c:\\a\\"), "c:\\a");
+    EXPECT_EQ(fw::StripTrailingSeparator(""), "");
     EXPECT_EQ(fw::StripControlChars("a\r\nb\tc"), "abc");
 }
 

@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(ReadAheadCacheTest, FilesCloseTogetherComeFromOneSlot) {
-    fw::TReadAheadCache cache;
+    fw::ReadAheadCache cache;
     cache.Configure(8, 131072);
     EXPECT_TRUE(Same(cache.Fetch(*open_, 1000, 5000), 1000, 5000));
     EXPECT_TRUE(Same(cache.Fetch(*open_, 6000, 20000), 6000, 20000));
@@ -62,7 +62,7 @@ TEST_F(ReadAheadCacheTest, FilesCloseTogetherComeFromOneSlot) {
 }
 
 TEST_F(ReadAheadCacheTest, LargeRequestsAreReadDirectlyEveryTime) {
-    fw::TReadAheadCache cache;
+    fw::ReadAheadCache cache;
     cache.Configure(8, 131072);
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(Same(cache.Fetch(*open_, 10, 131072), 10, 131072));
@@ -74,7 +74,7 @@ TEST_F(ReadAheadCacheTest, LargeRequestsAreReadDirectlyEveryTime) {
 }
 
 TEST_F(ReadAheadCacheTest, FirstInFirstOutEvenForTheBusiestSlot) {
-    fw::TReadAheadCache cache;
+    fw::ReadAheadCache cache;
     cache.Configure(8, 1000);
     for (int k = 0; k < 5; ++k)
         cache.Fetch(*open_, 0, 10); // slot 0 gets all the hits
@@ -104,7 +104,7 @@ TEST_F(ReadAheadCacheTest, SlotCountAndSizeLimits) {
         {8, -5, 0, 0},
     };
     for (const auto& c : cases) {
-        fw::TReadAheadCache cache;
+        fw::ReadAheadCache cache;
         cache.Configure(c.count, c.size);
         EXPECT_TRUE(Same(cache.Fetch(*open_, 0, 100), 0, 100));
         EXPECT_TRUE(Same(cache.Fetch(*open_, 50000, 100), 50000, 100));
@@ -116,7 +116,7 @@ TEST_F(ReadAheadCacheTest, SlotCountAndSizeLimits) {
 }
 
 TEST_F(ReadAheadCacheTest, EndOfFileOtherFilesAndErrors) {
-    fw::TReadAheadCache cache;
+    fw::ReadAheadCache cache;
     cache.Configure(8, 131072);
     // The slot near the end holds only what the file has.
     EXPECT_TRUE(Same(cache.Fetch(*open_, 599000, 100), 599000, 100));
@@ -145,7 +145,7 @@ TEST_F(ReadAheadCacheTest, EndOfFileOtherFilesAndErrors) {
 // The open file is read, not the name: a file renamed over it meanwhile (a recompile to
 // the same path) is not seen, neither in new slots nor in direct reads.
 TEST_F(ReadAheadCacheTest, AFileRenamedOverTheOpenOneIsNotRead) {
-    fw::TReadAheadCache cache;
+    fw::ReadAheadCache cache;
     cache.Configure(8, 1000);
     EXPECT_TRUE(Same(cache.Fetch(*open_, 0, 10), 0, 10));
     MakeFile(file_ + ".2", 600000, 1);
@@ -159,7 +159,7 @@ TEST_F(ReadAheadCacheTest, AFileRenamedOverTheOpenOneIsNotRead) {
 // Fetched bytes share their slot's memory. A slot that goes lends its memory to the next
 // one only when no fetch holds it any more: the bytes handed out never change.
 TEST_F(ReadAheadCacheTest, SharedBytesOutliveTheirSlot) {
-    fw::TReadAheadCache cache;
+    fw::ReadAheadCache cache;
     cache.Configure(1, 1000);
     const fw::StoredBytes first = cache.Fetch(*open_, 0, 100);
     for (std::int64_t at : {50000, 90000, 130000}) // each replaces the only slot

@@ -49,7 +49,7 @@ TEST(StreamStrings, StoredForms) {
          Bytes{3, 0, 'a', 'b', 0}},
         {"location",
          [](ByteWriter& w) {
-             TLocationObject{"x.htm", true}.SaveToStream(w);
+             PageLocation{"x.htm", true}.SaveToStream(w);
          },
          B(std::string_view("\x05\0\0\0x.htm\x01", 10))},
     };
@@ -172,12 +172,12 @@ TEST(StoredFileEntry, RoundTripAndFlagBytes) {
     ByteReader r2(out, "f");
     EXPECT_TRUE(StoredFileEntry::CreateFromStream(r2).Uncompressed);
 
-    TLocationObject loc{"/a/b.htm", false};
+    PageLocation loc{"/a/b.htm", false};
     Bytes l;
     ByteWriter lw(l);
     loc.SaveToStream(lw);
     ByteReader lr(l, "f");
-    EXPECT_EQ(TLocationObject::CreateFromStream(lr), loc);
+    EXPECT_EQ(PageLocation::CreateFromStream(lr), loc);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ public:
     feedback::PageOutcome pageOutcome = feedback::PageOutcome::Done;
     std::function<feedback::SmtpResult(const feedback::SmtpMail&)> sendMail;
     int mailProgramCode = 0;
-    TCompilerOptions options;
+    OptionsRecord options;
     std::string smtpServer;
     std::string executable = "/books/Orders";
     std::string caption = "Order form";
@@ -64,7 +64,7 @@ public:
         Remember(request.attachment);
         return mailProgramCode;
     }
-    TCompilerOptions CurrentOptions() override { return options; }
+    OptionsRecord CurrentOptions() override { return options; }
     std::string SmtpServer() override { return smtpServer; }
     std::string ExecutablePath() override { return executable; }
     std::string WindowCaption() override { return caption; }

@@ -104,7 +104,7 @@ TEST(FeedbackFile, LinesEndInCrLfAndTheFileIsEnciphered) {
     const std::string text = "name=Ann\r\nnote=中文\r\nPresentationFileName=book\r\n";
     EXPECT_EQ(FeedbackText(lines), text);
 
-    TCompilerOptions options;
+    OptionsRecord options;
     const std::string plain = WriteFeedbackFile(std::nullopt, lines, options);
     EXPECT_EQ(std::filesystem::path(plain).parent_path(), TempFolder());
     EXPECT_EQ(std::filesystem::path(plain).extension(), ".fwd");
@@ -125,7 +125,7 @@ TEST(FeedbackFile, LinesEndInCrLfAndTheFileIsEnciphered) {
 
 TEST(FeedbackFile, ARefusedKeyWritesNothing) {
     TempDir dir;
-    TCompilerOptions options;
+    OptionsRecord options;
     options.EncryptFeedback = true;
     for (const std::string& key : {""s, Key(57)}) {
         options.EncryptionKey = key;
@@ -189,7 +189,7 @@ TEST(FeedbackFile, DecipheringWritesTheFileBesideAndNeverOverItsInput) {
 TEST(FeedbackFileOutput, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     TempDir dir;
     std::filesystem::create_directory(dir / "target");
-    TCompilerOptions options;
+    OptionsRecord options;
     const std::vector<std::string> lines{"a=1"};
     EXPECT_THROW(WriteFeedbackFile(std::string(dir / "target"), lines, options),
                  std::runtime_error);

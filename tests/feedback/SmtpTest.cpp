@@ -66,7 +66,7 @@ TEST(Smtp, AttachedMailCarriesTheDataFileAndTheOneLineBody) {
     FW_NEED_PYTHON(python);
     TempDir dir;
     MailServer server(python, dir);
-    TCompilerOptions options;
+    OptionsRecord options;
     options.EncryptFeedback = true;
     options.EncryptionKey = "secret";
     const std::vector<std::string> lines{"name=Ann", "PresentationFileName=Orders"};

@@ -43,7 +43,7 @@ inline EBookIdBytes TestId(uint8_t seed) {
 // Writes the eBook at `path` (the shared test writer); catalog names are the lower-cased
 // source root plus the name.
 inline Book WriteBook(const std::string& path, const std::vector<Page>& pages,
-                      const TCompilerOptions& options = {}, const EBookIdBytes& id = TestId(1)) {
+                      const OptionsRecord& options = {}, const EBookIdBytes& id = TestId(1)) {
     fw::test::TestEBookSpec spec;
     for (const Page& page : pages)
         spec.files.push_back({std::string(kSourceRoot) + "/" + page.name, page.text, page.coded,

@@ -31,7 +31,7 @@ std::string PageText(const std::string& title, const std::string& body,
 
 class Searcher : public ::testing::Test {
 protected:
-    Book Write(const std::vector<Page>& pages, const fw::TCompilerOptions& options = {}) {
+    Book Write(const std::vector<Page>& pages, const fw::OptionsRecord& options = {}) {
         return WriteBook(dir_ / ("book" + std::to_string(++books_) + ".exe"), pages, options);
     }
 
@@ -120,7 +120,7 @@ TEST_F(Searcher, ScopesTitlesKeywordsAndAllText) {
         {SearchScope::AllText, "alpha", false}, // inside a tag
     };
     for (bool optimise : {false, true}) {
-        fw::TCompilerOptions options;
+        fw::OptionsRecord options;
         options.OptimiseSearching = optimise;
         const Book b =
             Write({{"a.htm", PageText("Fish &amp; Chips", "body words", head)}}, options);
@@ -138,7 +138,7 @@ TEST_F(Searcher, ScopesTitlesKeywordsAndAllText) {
 TEST_F(Searcher, NoIndexPagesAreNeverHits) {
     const std::string robots = "<META name=\"ROBOTS\" content=\"NOINDEX, follow\">";
     for (bool optimise : {false, true}) {
-        fw::TCompilerOptions options;
+        fw::OptionsRecord options;
         options.OptimiseSearching = optimise;
         const Book book = Write({{"hidden.htm", PageText("secret", "needle", robots)},
                                  {"shown.htm", PageText("open", "needle")}},
@@ -160,7 +160,7 @@ TEST_F(Searcher, OptimiseSearchingTakesTheCatalogsValues) {
         {"c.htm", PageText("third", "text"), std::nullopt, std::nullopt, std::nullopt, true, true,
          /*damage*/ true},
     };
-    fw::TCompilerOptions on;
+    fw::OptionsRecord on;
     on.OptimiseSearching = true;
     const Book fromCatalog = Write(pages, on);
     const Book fromPages = Write(pages);
@@ -238,7 +238,7 @@ TEST_F(Searcher, SortSearchOrdersHitsByCaption) {
         {"4.htm", PageText("alpha", "x")},
     };
     const Book unsorted = Write(pages);
-    fw::TCompilerOptions sorted;
+    fw::OptionsRecord sorted;
     sorted.SortSearch = true;
     const Book sortedBook = Write(pages, sorted);
     const auto captions = [](const SearchResult& r) {
@@ -262,13 +262,13 @@ TEST_F(Searcher, NarrowingGivesTheIntersectionInTheEarlierOrder) {
         pages.push_back(
             {"p" + std::to_string(i) + ".htm", PageText("page " + std::to_string(i), body)});
     }
-    fw::TCompilerOptions sorted;
+    fw::OptionsRecord sorted;
     sorted.SortSearch = true; // the earlier hits' order is not the catalog's
     const Book book = Write(pages, sorted);
     const SearchResult cats = Search(book, "cat");
     const SearchResult dogs = Search(book, "dog");
 
-    std::vector<fw::TLocationObject> earlier;
+    std::vector<fw::PageLocation> earlier;
     for (const SearchHit& hit : cats.Hits)
         earlier.push_back(hit.Location);
     // Letter case and separators do not matter; unknown and repeated locations drop out.
@@ -279,7 +279,7 @@ TEST_F(Searcher, NarrowingGivesTheIntersectionInTheEarlierOrder) {
     for (std::size_t i = 0; i < narrowed.size(); ++i)
         EXPECT_EQ(narrowed[i]->Name, cats.Hits[i].Location.Url);
 
-    fw::TCompilerOptions unsortedOptions;
+    fw::OptionsRecord unsortedOptions;
     SearchRequest request = SearchRequest::For("dog", SearchScope::AllText, unsortedOptions);
     const SearchResult both = RunSearch(EBookPages::Open(book.path), narrowed, request);
     std::vector<std::string> expected;
@@ -306,7 +306,7 @@ TEST_F(Searcher, PagesInPiecesGiveTheHitsOfWholePages) {
         pages.push_back(
             {"p" + std::to_string(i) + ".htm", PageText("t" + std::to_string(i), body)});
     }
-    fw::TCompilerOptions optimise;
+    fw::OptionsRecord optimise;
     optimise.OptimiseSearching = true;
     const Book inPieces = Write(pages, optimise);
     const Book whole = Write(pages);
@@ -357,10 +357,10 @@ TEST_F(Searcher, LargePagesInPiecesGiveTheHitsOfSmallOnes) {
             {"none.htm", PageText("None", middle + "hay")},
         };
     };
-    fw::TCompilerOptions optimise;
+    fw::OptionsRecord optimise;
     optimise.OptimiseSearching = true;
     std::vector<Book> larges;
-    for (const fw::TCompilerOptions& options : {fw::TCompilerOptions{}, optimise}) {
+    for (const fw::OptionsRecord& options : {fw::OptionsRecord{}, optimise}) {
         const Book small = Write(pages(""), options);
         const Book& large = larges.emplace_back(Write(pages(bulk), options));
         struct Case {
@@ -417,7 +417,7 @@ TEST_F(Searcher, CancellingKeepsTheHitsFoundSoFar) {
         pages.push_back({"p" + std::to_string(1000 + i) + ".htm",
                          PageText(std::string(1, char('z' - i % 26)), i % 3 ? "needle" : "hay")});
     for (bool sort : {false, true}) {
-        fw::TCompilerOptions options;
+        fw::OptionsRecord options;
         options.SortSearch = sort;
         const Book book = Write(pages, options);
         const SearchResult full = Search(book, "needle", SearchScope::AllText, 1);

@@ -71,7 +71,7 @@ std::string Gunzip(const std::string& zipped) {
 class BookServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TCompilerOptions options;
+        OptionsRecord options;
         options.AllowExternal = true; // the server serves nothing beside the eBook all the same
         tb::WriteBook(dir_ / "book.exe", servebook::Pages(), options);
         test::WriteFile(dir_ / "secret.txt", "the secret beside the eBook");

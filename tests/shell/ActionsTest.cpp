@@ -58,7 +58,7 @@ struct Parts {
     CoolBar* coolBar = nullptr;
 };
 
-std::string WriteEBook(const TCompilerOptions& options) {
+std::string WriteEBook(const OptionsRecord& options) {
     TestEBookSpec spec;
     spec.files = {{"/src/site/index.htm", "<title>Home</title>"}};
     spec.tail.HomePage = "index.htm";
@@ -75,7 +75,7 @@ TEST(Actions, AnEBooksPermissionsHideTheirMenuItemsAndToolButtons) {
         Permission off;
         std::set<std::string> hidden;
     };
-    using O = TCompilerOptions;
+    using O = OptionsRecord;
     const Case cases[] = {
         {nullptr, {}},
         {&O::AllowPrint, {"mPrint", "bPrint"}},
@@ -90,7 +90,7 @@ TEST(Actions, AnEBooksPermissionsHideTheirMenuItemsAndToolButtons) {
         {&O::ShowStatusBar, {"mStatusBar"}},
     };
     for (const Case& c : cases) {
-        TCompilerOptions options;
+        OptionsRecord options;
         options.StandardHelp = true;
         if (c.off) options.*c.off = false;
         const std::string path = WriteEBook(options);
@@ -109,7 +109,7 @@ TEST(Actions, AnEBooksPermissionsHideTheirMenuItemsAndToolButtons) {
 }
 
 TEST(Actions, TheExplorerBarGoesWithTheLastOfItsPages) {
-    TCompilerOptions options;
+    OptionsRecord options;
     options.AllowSearch = options.AllowHistory = false;
     std::string path = WriteEBook(options);
     {
@@ -213,7 +213,7 @@ TEST(Actions, SpecialLinksReachTheActionsOfTheirCommands) {
 // The permissions are applied in one place, once, while the eBook opens: a forbidden
 // command's entry changes once (it hides) and nothing shows it again on the way.
 TEST(Actions, PermissionsAreAppliedOnceAtStart) {
-    TCompilerOptions options;
+    OptionsRecord options;
     options.AllowPrint = false;
     MainWindow window(WriteEBook(options), QStringList());
     QSignalSpy changed(Item(window, "mPrint"), &QAction::visibleChanged);

@@ -106,9 +106,9 @@ protected:
     }
 
     // Settings stored for the page as the options dialog's OK stores them.
-    void StoreSettings(const std::function<void(authoring::TOptionsModel&)>& edit) {
+    void StoreSettings(const std::function<void(authoring::OptionsModel&)>& edit) {
         Registry registry;
-        authoring::TOptionsModel model;
+        authoring::OptionsModel model;
         model.LoadDialog(registry, ProfileKey(page));
         edit(model);
         model.Confirm(registry, ProfileKey(page));
@@ -220,7 +220,7 @@ TEST_F(AuthoringWindowTest, ACompileWithoutAnOutputFileAsksForOneFirst) {
 
 TEST_F(AuthoringWindowTest, AFileThatIsNoEBookIsReplacedOnlyWhenTheAuthorSaysSo) {
     // Settings from elsewhere (a profile) may name any file as the output.
-    StoreSettings([&](authoring::TOptionsModel& model) { model.SetText("ebOutputFile", output); });
+    StoreSettings([&](authoring::OptionsModel& model) { model.SetText("ebOutputFile", output); });
     WriteFile(output, "the author's notes");
     auto form = Open(page);
     TestPrompts().confirmAnswer = false;
@@ -244,7 +244,7 @@ TEST_F(AuthoringWindowTest, AFileThatIsNoEBookIsReplacedOnlyWhenTheAuthorSaysSo)
 
 TEST_F(AuthoringWindowTest,
        TheMenuCompileShowsItsProgressRunsTheTestAndCancelKeepsTheEarlierEBook) {
-    StoreSettings([&](authoring::TOptionsModel& model) { model.SetText("ebOutputFile", output); });
+    StoreSettings([&](authoring::OptionsModel& model) { model.SetText("ebOutputFile", output); });
     for (int i = 0; i < 6; ++i)
         WriteFile(root + "/site/more/page" + std::to_string(i) + ".htm", "<p>page</p>");
     auto form = Open(page);
@@ -255,7 +255,7 @@ TEST_F(AuthoringWindowTest,
     // The compile runs on its own thread; the dialog follows it to the end.
     std::atomic<bool> offThread{false};
     const auto windowThread = std::this_thread::get_id();
-    compile.SetWorkerHook([&](const authoring::TCompileProgress&) {
+    compile.SetWorkerHook([&](const authoring::CompileProgress&) {
         if (std::this_thread::get_id() != windowThread) offThread = true;
     });
     Item(*form, "mCompile")->trigger();
@@ -294,8 +294,8 @@ TEST_F(AuthoringWindowTest,
     const std::string earlier = ReadBytes(output);
     WriteFile(root + "/site/about.htm", "<title>About, changed</title>");
     std::atomic<bool> halfWay{false}, release{false};
-    compile.SetWorkerHook([&](const authoring::TCompileProgress& p) {
-        if (p.Stage != authoring::TCompileStage::Compiling || p.FilesMet != 3) return;
+    compile.SetWorkerHook([&](const authoring::CompileProgress& p) {
+        if (p.Stage != authoring::CompileStage::Compiling || p.FilesMet != 3) return;
         halfWay = true;
         while (!release)
             std::this_thread::yield();
@@ -315,7 +315,7 @@ TEST_F(AuthoringWindowTest,
 }
 
 TEST_F(AuthoringWindowTest, AProfileExportedAndImportedRestoresEverySetting) {
-    StoreSettings([&](authoring::TOptionsModel& model) {
+    StoreSettings([&](authoring::OptionsModel& model) {
         model.SetText("ebOutputFile", output);
         model.SetChecked("rbStartAt", true);
         model.SetText("Wide", "640");
@@ -333,7 +333,7 @@ TEST_F(AuthoringWindowTest, AProfileExportedAndImportedRestoresEverySetting) {
 
     Registry registry;
     const std::string key = ProfileKey(page);
-    authoring::TOptionsModel before;
+    authoring::OptionsModel before;
     before.LoadDialog(registry, key);
     const auto id = authoring::ReadProfileId(registry, key);
     ASSERT_TRUE(id);
@@ -345,7 +345,7 @@ TEST_F(AuthoringWindowTest, AProfileExportedAndImportedRestoresEverySetting) {
     ASSERT_TRUE(std::filesystem::is_regular_file(profile));
 
     // Other settings and another identifier; the import brings back every one.
-    StoreSettings([](authoring::TOptionsModel& model) {
+    StoreSettings([](authoring::OptionsModel& model) {
         model.SetChecked("rbMax", true);
         model.SetText("ebEncryptionKey", "");
         model.ClearDirs();
@@ -360,7 +360,7 @@ TEST_F(AuthoringWindowTest, AProfileExportedAndImportedRestoresEverySetting) {
     Item(*form, "mImport")->trigger();
     EXPECT_TRUE(TestPrompts().messages.contains(QStringLiteral("打开 eBook 配置导出文件")));
     EXPECT_TRUE(TestPrompts().errors.isEmpty()) << TestPrompts().errors.join('\n').toStdString();
-    authoring::TOptionsModel after;
+    authoring::OptionsModel after;
     after.LoadDialog(registry, key);
     EXPECT_EQ(after.States(), before.States());
     EXPECT_EQ(after.DirList(), std::vector<std::string>{extra});
@@ -369,15 +369,15 @@ TEST_F(AuthoringWindowTest, AProfileExportedAndImportedRestoresEverySetting) {
     // A damaged profile is told and changes nothing; "No" keeps the identifier.
     const std::string whole = ReadBytes(profile);
     WriteFile(root + "/damaged.fwp", whole.substr(0, whole.size() - 3));
-    StoreSettings([](authoring::TOptionsModel& model) { model.SetChecked("rbMax", true); });
-    authoring::TOptionsModel changed;
+    StoreSettings([](authoring::OptionsModel& model) { model.SetChecked("rbMax", true); });
+    authoring::OptionsModel changed;
     changed.LoadDialog(registry, key);
     TestPrompts().fileAnswers = {QString::fromStdString(root + "/damaged.fwp")};
     Item(*form, "mImport")->trigger();
     ASSERT_EQ(TestPrompts().errors.size(), 1);
     EXPECT_TRUE(TestPrompts().errors[0].contains(QStringLiteral("damaged.fwp")))
         << TestPrompts().errors[0].toStdString();
-    authoring::TOptionsModel unchanged;
+    authoring::OptionsModel unchanged;
     unchanged.LoadDialog(registry, key);
     EXPECT_EQ(unchanged.States(), changed.States());
     TestPrompts().yesNoAnswer = false;
@@ -448,7 +448,7 @@ TEST_F(AuthoringWindowTest, TheCompileReportListsItsLinesAndOpensTheirPages) {
     WriteFile(page, "<title>Site Home</title><img src='img/dot.png'><a href='about.htm'>a</a>");
     WriteFile(root + "/site/about.htm", "<title>About</title>\n<a href='gone.htm'>gone</a>");
     std::filesystem::remove(root + "/site/splash.bmp");
-    StoreSettings([&](authoring::TOptionsModel& model) { model.SetText("ebOutputFile", output); });
+    StoreSettings([&](authoring::OptionsModel& model) { model.SetText("ebOutputFile", output); });
     auto form = Open(page);
     EXPECT_EQ(form->Authoring().Report(), nullptr);
     Item(*form, "mCompile")->trigger();
@@ -468,7 +468,7 @@ TEST_F(AuthoringWindowTest, TheCompileReportListsItsLinesAndOpensTheirPages) {
     QTreeWidgetItem* row = rows->topLevelItem(0);
     EXPECT_EQ(row->text(0), QStringLiteral("about.htm"));
     EXPECT_EQ(row->text(1), QStringLiteral("2"));
-    EXPECT_EQ(row->text(2), CompileReportDialog::KindText(authoring::TReportKind::Missing));
+    EXPECT_EQ(row->text(2), CompileReportDialog::KindText(authoring::ReportKind::Missing));
     EXPECT_EQ(row->text(3), QStringLiteral("gone.htm"));
 
     emit rows->itemActivated(row, 0);

@@ -91,8 +91,8 @@ TEST(BrowserOptionsValue, ADamagedStoreIsAnError) {
     try {
         BrowserOptions::Load(registry, kKey);
         FAIL() << "no error";
-    } catch (const ERegistryError& error) {
-        EXPECT_EQ(error.fault(), ERegistryError::Fault::Damaged);
+    } catch (const RegistryError& error) {
+        EXPECT_EQ(error.fault(), RegistryError::Fault::Damaged);
         EXPECT_EQ(error.file(), file);
     }
 }

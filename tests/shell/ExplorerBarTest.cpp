@@ -31,7 +31,7 @@ protected:
         Show({});
     }
 
-    void Show(const TCompilerOptions& options) {
+    void Show(const OptionsRecord& options) {
         spec_.options = options;
         spec_.files = {{"/src/site/index.htm", "<title>Home</title>home"}};
         spec_.tail.HomePage = "index.htm";
@@ -140,7 +140,7 @@ TEST_F(ExplorerBarTest, ASpecialLinkOpensOnlyAPageTheEBookAllows) {
     ASSERT_TRUE(WaitFor([&] { return bar_->IsOpen(); }));
     EXPECT_EQ(bar_->Shown(), ExplorerBar::Page::Search);
 
-    TCompilerOptions options;
+    OptionsRecord options;
     options.AllowSearch = false;
     options.AllowHistory = false;
     Show(options);

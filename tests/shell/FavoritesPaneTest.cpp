@@ -37,7 +37,7 @@ protected:
     }
 
     // Writes an eBook of a few pages (a new identifier each time) and returns its path.
-    std::string WriteEBook(const TCompilerOptions& options = {}) {
+    std::string WriteEBook(const OptionsRecord& options = {}) {
         TestEBookSpec spec;
         spec.files = {{"/src/site/index.htm", "<title>Home</title>"},
                       {"/src/site/a.htm", "<title>A</title>"},
@@ -257,7 +257,7 @@ TEST_F(FavoritesPaneTest, TheSpecialLinksRunOnlyInAnEBookThatAllowsThem) {
     form_->Navigation().PostSpecialCommand("#FWHISTORY");
     ASSERT_TRUE(WaitFor([&] { return Bar()->Shown() == ExplorerBar::Page::History; }));
 
-    TCompilerOptions options;
+    OptionsRecord options;
     options.AllowFavorites = false;
     options.AllowHistory = false;
     Show(WriteEBook(options));

@@ -67,7 +67,7 @@ const char* const kOrderFields =
 
 // A window on an eBook that records `smtpServer` as its mail server: its home page
 // `index`, the template receipt.htm and the page thanks.htm.
-std::unique_ptr<MainWindow> OpenMailPages(const std::string& smtpServer, TCompilerOptions options,
+std::unique_ptr<MainWindow> OpenMailPages(const std::string& smtpServer, OptionsRecord options,
                                           const std::string& index, const char* title = "Order") {
     TestEBookSpec spec;
     spec.files = {{"/src/site/index.htm", index},
@@ -245,7 +245,7 @@ TEST_F(FormSubmissionsTest, FileSavesTheAnswersThroughTheSaveDialog) {
     for (const bool encrypt : {false, true}) {
         SCOPED_TRACE(encrypt ? "enciphered" : "plain");
         TestPrompts().Clear();
-        TCompilerOptions options;
+        OptionsRecord options;
         options.EncryptFeedback = encrypt;
         options.EncryptionKey = "k3y-of-the-book";
         const std::string path = TestFolder() + (encrypt ? "/answers-e.fwe" : "/answers-p.fwd");
@@ -283,7 +283,7 @@ TEST_F(FormSubmissionsTest, AuthoringPreviewUsesThePagesSettings) {
                         FormPage("Mail", "SMTP?orders@example.com", "<input name=who value=Ann>"));
     {
         Registry registry;
-        authoring::TOptionsModel model;
+        authoring::OptionsModel model;
         model.LoadDialog(registry, ProfileKey(page));
         model.SetChecked("cbEncryptFeedback", true);
         model.SetText("ebEncryptionKey", "preview-key");
@@ -315,7 +315,7 @@ TEST_F(FormSubmissionsTest, SmtpMailsThePostedFields) {
     FW_NEED_PYTHON(python);
     fw::test::TempDir dir;
     fw::test::MailServer server(python, dir, {"--refuse", "refused@example.com"});
-    TCompilerOptions options;
+    OptionsRecord options;
     options.InlineEmail = true;
     options.EmailFrom = "book@example.com";
     QStringList logs;
@@ -840,7 +840,7 @@ TEST_F(FormSubmissionsTest, AFormToAnOutsideServerGoesToTheDesktop) {
 // MAPI hands the answers to the desktop's mail program (xdg-email with subject, body and
 // recipient); a mail program that fails shows message 1.
 TEST_F(FormSubmissionsTest, MapiHandsTheMailToTheMailProgram) {
-    TCompilerOptions options;
+    OptionsRecord options;
     options.InlineEmail = true;
     auto form =
         OpenPages({{"/src/site/index.htm", FormPage("Order", "MAPIC?orders@example.com+thanks.htm",

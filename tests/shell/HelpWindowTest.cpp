@@ -33,8 +33,7 @@ protected:
     }
 
     // An eBook in a folder of its own, with a stored help page, and a window on it.
-    std::unique_ptr<MainWindow> ShowEBook(const std::string& name,
-                                          const TCompilerOptions& options) {
+    std::unique_ptr<MainWindow> ShowEBook(const std::string& name, const OptionsRecord& options) {
         TestEBookSpec spec;
         spec.files = {{"/src/site/index.htm", "<title>Home</title>home"},
                       {"/src/site/help/contents.htm", "<title>Contents</title>"}};
@@ -81,7 +80,7 @@ TEST_F(HelpWindowTest, TheContentsCommandInEachCase) {
     };
     for (const Case& c : cases) {
         TestDesktop().Clear();
-        TCompilerOptions options;
+        OptionsRecord options;
         options.StandardHelp = c.standardHelp;
         options.HelpFile = c.helpFile;
         auto form = ShowEBook(c.name, options);
@@ -106,7 +105,7 @@ TEST_F(HelpWindowTest, TheContentsCommandInEachCase) {
 TEST_F(HelpWindowTest, UserHelpNeedsTheProductsSite) {
     // The window of this build: offered as the build says, in an eBook that allows user help.
     const bool built = reader::BuiltWebHelp().offered;
-    auto form = ShowEBook("web-items", TCompilerOptions{});
+    auto form = ShowEBook("web-items", OptionsRecord{});
     EXPECT_EQ(Item(*form, "mUserHelp")->isVisible(), built);
 
     // The command itself, with and without a site.
@@ -132,7 +131,7 @@ TEST_F(HelpWindowTest, UserHelpNeedsTheProductsSite) {
 }
 
 TEST_F(HelpWindowTest, TheAboutBox) {
-    auto form = ShowEBook("about", TCompilerOptions{});
+    auto form = ShowEBook("about", OptionsRecord{});
     bool closedWithOk = false;
     TestPrompts().dialogAnswers.push_back([&](QDialog& box) {
         EXPECT_EQ(box.parent(), form.get());

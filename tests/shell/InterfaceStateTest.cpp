@@ -77,10 +77,10 @@ TEST(InterfaceState, ADamagedStoreIsAnErrorNotAnEmptyState) {
     try {
         InterfaceState::Load(registry, kKey);
         FAIL() << "no error";
-    } catch (const ERegistryError& error) {
-        EXPECT_EQ(error.fault(), ERegistryError::Fault::Damaged);
+    } catch (const RegistryError& error) {
+        EXPECT_EQ(error.fault(), RegistryError::Fault::Damaged);
     }
-    EXPECT_THROW(InterfaceState{.toolbar = true}.Save(registry, kKey), ERegistryError);
+    EXPECT_THROW(InterfaceState{.toolbar = true}.Save(registry, kKey), RegistryError);
 }
 
 } // namespace

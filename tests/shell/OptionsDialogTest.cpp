@@ -42,7 +42,7 @@ protected:
     }
     void Click(const char* button) { Get<QAbstractButton>(button)->click(); }
 
-    authoring::TOptionsModel model;
+    authoring::OptionsModel model;
     OptionsDialog dialog{nullptr};
 };
 
@@ -309,7 +309,7 @@ TEST_F(OptionsDialogTest, ShowAndStoreCarryEveryKindOfValue) {
     model.SetText("ebOutputFile", "/out/book");
     model.SetChecked("rbFix", true);
     model.SetText("Wide", "640");
-    model.SetState("cbCopy", authoring::TCheckBoxState::cbGrayed);
+    model.SetState("cbCopy", authoring::CheckBoxState::cbGrayed);
     model.SetChecked("cbSearch", false);
     model.SetText("ebHiddenDirs", "/x/one\r\n/x/two\r\n");
     model.LoadDirList();
@@ -322,7 +322,7 @@ TEST_F(OptionsDialogTest, ShowAndStoreCarryEveryKindOfValue) {
     EXPECT_EQ(Get<QCheckBox>("cbCopy")->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(Get<QListWidget>("DirList")->count(), 2);
 
-    authoring::TOptionsModel stored;
+    authoring::OptionsModel stored;
     dialog.StoreInto(stored);
     EXPECT_EQ(stored.States(), shown);
     EXPECT_EQ(stored.DirList(), model.DirList());

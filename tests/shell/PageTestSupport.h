@@ -20,7 +20,7 @@ namespace fw::shell::test {
 // A window on an eBook of these files below "/src/site" (home page index.htm), shown and
 // waited for until the home page has the title `title` (nullptr: until the window is up).
 inline std::unique_ptr<MainWindow> OpenPages(std::vector<StoredFile> files, const char* title,
-                                             TCompilerOptions options = {},
+                                             OptionsRecord options = {},
                                              const char* name = "pages") {
     TestEBookSpec spec;
     spec.files = std::move(files);

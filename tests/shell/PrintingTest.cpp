@@ -204,7 +204,7 @@ TEST_F(PrintingTest, APrinterGetsEveryPage) {
 TEST_F(PrintingTest, AllowPrintHoldsEverywhere) {
     for (bool allowed : {false, true}) {
         TestPrompts().Clear();
-        TCompilerOptions options;
+        OptionsRecord options;
         options.AllowPrint = allowed;
         auto form = OpenPages({{"/src/site/index.htm", ReceiptPage("Perm")}}, "Perm", options);
         BrowserView* browser = Browser(*form);

@@ -120,7 +120,7 @@ protected:
     }
 
     // A window on an eBook of these files, shown, with the search page open.
-    void ShowEBook(std::vector<StoredFile> files, const TCompilerOptions& options = {}) {
+    void ShowEBook(std::vector<StoredFile> files, const OptionsRecord& options = {}) {
         spec_.files = std::move(files);
         spec_.tail.HomePage = "index.htm";
         spec_.tail.SourceRoot = "/src/site";
@@ -222,7 +222,7 @@ TEST_F(SearchPaneTest, ASearchFillsATabWithItsHitsInCatalogOrder) {
 }
 
 TEST_F(SearchPaneTest, AnEBookThatSortsGetsItsHitsByCaption) {
-    TCompilerOptions options;
+    OptionsRecord options;
     options.SortSearch = true;
     ShowEBook(SmallSite(), options);
     Search("cat");
@@ -508,7 +508,7 @@ void ClickHit(ResultTab* tab, int index) {
 }
 
 TEST_F(SearchPaneTest, AHitOpensInTheTargetFrameUnlessItIsAFramesetPage) {
-    TCompilerOptions options;
+    OptionsRecord options;
     options.TargetFrame = "main";
     ShowEBook(
         {{"/src/site/index.htm", "<title>Home</title><iframe name=main src='blank.htm'></iframe>"},

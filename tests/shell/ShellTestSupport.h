@@ -185,7 +185,7 @@ struct StoredFile {
 struct TestEBookSpec {
     std::vector<StoredFile> files;
     EBookTail tail;
-    TCompilerOptions options;
+    OptionsRecord options;
     EBookIdBytes id{};
     std::vector<uint8_t> translation; // the translation block's stored item; empty: none
 };

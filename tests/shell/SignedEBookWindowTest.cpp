@@ -37,7 +37,7 @@ protected:
 
     // Compiles the site into `name`, signed with `key` when there is one.
     std::string Compile(const std::string& name, const std::optional<SigningKey>& key) {
-        authoring::TCompileSettings settings;
+        authoring::CompileSettings settings;
         settings.PagePath = root + "/site/index.htm";
         settings.OutputFile = root + "/" + name;
         settings.DriverPath = root + "/driver";

@@ -76,7 +76,7 @@ TEST_F(ViewingCommandsTest, FindBarCountsMatches) {
 // reader's keys go nearly always), delivered as the system delivers them: shortcuts are
 // looked for before the page sees the key.
 TEST_F(ViewingCommandsTest, WindowKeysWorkWhileThePageHasTheFocus) {
-    TCompilerOptions options;
+    OptionsRecord options;
     options.AllowPrint = true;
     auto form =
         OpenPages({{"/src/site/index.htm", "<title>One</title><p id=p>text of one</p><a id=two "
@@ -201,7 +201,7 @@ TEST_F(ViewingCommandsTest, ViewSourceShowsTheStoredText) {
                              "<script>document.getElementById('x').textContent = 'changed';"
                              "</script>";
     for (bool allowed : {true, false}) {
-        TCompilerOptions options;
+        OptionsRecord options;
         options.AllowViewSource = allowed;
         auto form = OpenPages({{"/src/site/index.htm", page}}, "Source", options);
         Item(*form, "mSource")->trigger();

@@ -49,7 +49,7 @@ protected:
     }
 
     // An eBook of one page with these options, and a window on it, shown.
-    std::unique_ptr<MainWindow> ShowEBook(const TCompilerOptions& options,
+    std::unique_ptr<MainWindow> ShowEBook(const OptionsRecord& options,
                                           const std::function<void(MainWindow&)>& beforeShow = {}) {
         spec_.files = {{"/src/site/index.htm", "<title>Home</title>home"}};
         spec_.tail.HomePage = "index.htm";
@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(WindowTest, KioskWindowCoversTheScreenAndClosesOnlyThroughTheExitLink) {
-    TCompilerOptions options;
+    OptionsRecord options;
     options.SizeNormal = false;
     options.Kiosk = true;
     bool borderlessBeforeShow = false;
@@ -100,7 +100,7 @@ TEST_F(WindowTest, KioskWindowCoversTheScreenAndClosesOnlyThroughTheExitLink) {
 }
 
 TEST_F(WindowTest, FixedSizeWindowIsCentredAndCannotBeResized) {
-    TCompilerOptions options;
+    OptionsRecord options;
     options.SizeNormal = false;
     options.SizeFixed = true;
     options.Width = 640;
@@ -118,7 +118,7 @@ TEST_F(WindowTest, FixedSizeWindowIsCentredAndCannotBeResized) {
 }
 
 TEST_F(WindowTest, StartAtWindowIsCentredAndMayGrowTo2400) {
-    TCompilerOptions options;
+    OptionsRecord options;
     options.SizeNormal = false;
     options.SizeStartAt = true;
     options.Width = 500;
@@ -134,7 +134,7 @@ TEST_F(WindowTest, StartAtWindowIsCentredAndMayGrowTo2400) {
 }
 
 TEST_F(WindowTest, FixedWindowLargerThanTheScreenKeepsItsSizeLimits) {
-    TCompilerOptions options;
+    OptionsRecord options;
     options.SizeNormal = false;
     options.SizeFixed = true;
     options.Width = Screen().width() + 100;
@@ -146,7 +146,7 @@ TEST_F(WindowTest, FixedWindowLargerThanTheScreenKeepsItsSizeLimits) {
 }
 
 TEST_F(WindowTest, SavedToolbarFalseHidesTheCoolBarAtTheNextStart) {
-    TCompilerOptions options;
+    OptionsRecord options;
     EBookIdBytes id = NextEBookId();
     {
         Registry registry;
@@ -168,7 +168,7 @@ TEST_F(WindowTest, SavedToolbarFalseHidesTheCoolBarAtTheNextStart) {
 }
 
 TEST_F(WindowTest, SavedTrueNeverShowsWhatTheOptionsHid) {
-    TCompilerOptions options;
+    OptionsRecord options;
     options.ShowCoolBar = false;
     EBookIdBytes id = NextEBookId();
     {
@@ -190,7 +190,7 @@ TEST_F(WindowTest, SavedTrueNeverShowsWhatTheOptionsHid) {
 }
 
 TEST_F(WindowTest, SwitchesAreSavedForTheNextStart) {
-    auto form = ShowEBook(TCompilerOptions{});
+    auto form = ShowEBook(OptionsRecord{});
     Item(*form, "mStatusBar")->trigger();  // off
     Item(*form, "mTextLabels")->trigger(); // labels off
     std::string key = BuildEBookKeys(spec_.id).interfaceKey;
@@ -219,7 +219,7 @@ TEST_F(WindowTest, ABrokenSettingsStoreIsToldOnceAndTheEBookStillOpens) {
         file.write(QByteArray(4096, 'J'));
     }
     setenv("FOLIOWEAVER_REGISTRY", junk.c_str(), 1);
-    auto form = ShowEBook(TCompilerOptions{});
+    auto form = ShowEBook(OptionsRecord{});
     ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Home"; }, 60000));
     ASSERT_EQ(TestPrompts().errors.size(), 1) << TestPrompts().errors.join("|").toStdString();
     EXPECT_TRUE(TestPrompts().errors.first().startsWith(
@@ -307,7 +307,7 @@ TEST_F(WindowTest, AnEBookThatCannotBeOpenedIsToldOnceAndLeavesNoWindow) {
 }
 
 TEST_F(WindowTest, PermissionsDecideWhichCommandsExist) {
-    TCompilerOptions options;
+    OptionsRecord options;
     options.AllowPrint = false;
     options.AllowFavorites = false;
     options.AllowCopy = false;
@@ -336,7 +336,7 @@ TEST_F(WindowTest, PermissionsDecideWhichCommandsExist) {
 }
 
 TEST_F(WindowTest, TextLabelsChangeTheToolBarLayout) {
-    TCompilerOptions options;
+    OptionsRecord options;
     options.ToolbarText = false;
     auto form = ShowEBook(options);
     EXPECT_FALSE(Control<CoolBar>(*form, "CoolBar1")->Captions());
@@ -348,7 +348,7 @@ TEST_F(WindowTest, TextLabelsChangeTheToolBarLayout) {
 }
 
 TEST_F(WindowTest, DesignNamesAndCaptions) {
-    auto form = ShowEBook(TCompilerOptions{});
+    auto form = ShowEBook(OptionsRecord{});
     struct Case {
         const char* name;
         const char* caption;
@@ -406,7 +406,7 @@ TEST_F(WindowTest, SplashAndLogoComeFromTheEBook) {
 }
 
 TEST_F(WindowTest, NoScrollBarsRecreatesTheBrowserWithoutThem) {
-    TCompilerOptions options;
+    OptionsRecord options;
     options.NoScrollBars = true;
     auto form = ShowEBook(options);
     EXPECT_FALSE(Control<BrowserView>(*form, "WebBrowser1")
@@ -414,7 +414,7 @@ TEST_F(WindowTest, NoScrollBarsRecreatesTheBrowserWithoutThem) {
                      ->settings()
                      ->testAttribute(QWebEngineSettings::ShowScrollBars));
     form.reset();
-    auto plain = ShowEBook(TCompilerOptions{});
+    auto plain = ShowEBook(OptionsRecord{});
     EXPECT_TRUE(Control<BrowserView>(*plain, "WebBrowser1")
                     ->page()
                     ->settings()

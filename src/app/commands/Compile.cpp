@@ -43,17 +43,17 @@ constexpr size_t kFaultsShown = 100;
 
 // The report's summary: the number of each kind, then the faults.
 void PrintReport(const authoring::TCompileReport& report, bool jsonWritten) {
-    using authoring::TReportKind;
+    using authoring::ReportKind;
     std::string counts;
     for (size_t k = 0; k < authoring::kReportKinds; ++k) {
         if (!counts.empty()) counts += ", ";
         counts += std::to_string(report.Counts[k]) + " " +
-                  std::string(authoring::KindName(TReportKind(k)));
+                  std::string(authoring::KindName(ReportKind(k)));
     }
     std::printf("report: %zu pages and style sheets read, %zu references; %s\n", report.FilesRead,
                 report.References, counts.c_str());
     size_t shown = 0;
-    for (const authoring::TReportLine& line : report.Lines) {
+    for (const authoring::ReportLine& line : report.Lines) {
         if (!authoring::IsFault(line.Kind)) continue;
         if (shown++ == kFaultsShown) break;
         std::printf("  %s:%u: %s: %s\n", TerminalSafe(line.Page).c_str(), unsigned(line.Line),
@@ -68,7 +68,7 @@ void PrintReport(const authoring::TCompileReport& report, bool jsonWritten) {
 
 int RunCompile(const std::vector<std::string>& args) {
     using namespace fw::authoring;
-    TCompileRequest request;
+    CompileRequest request;
     std::string profilePath, keyPath, reportPath;
     bool strict = false, force = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -106,7 +106,7 @@ int RunCompile(const std::vector<std::string>& args) {
     if (!keyPath.empty()) key = ReadKeyFile(keyPath);
 
     Registry registry;
-    TCompileSettings settings;
+    CompileSettings settings;
     try {
         settings = PrepareCompile(registry, request);
     } catch (const CompileError& error) {
@@ -122,12 +122,12 @@ int RunCompile(const std::vector<std::string>& args) {
     if (!keyPath.empty()) settings.OtherInputs.push_back(keyPath);
     settings.SignWith = std::move(key);
 
-    TCompileResult result;
+    CompileResult result;
     {
         TerminalProgress progress;
         try {
             result =
-                CompileEBook(settings, [&](const TCompileProgress& p) { return progress.Show(p); });
+                CompileEBook(settings, [&](const CompileProgress& p) { return progress.Show(p); });
         } catch (const CompileCancelled&) {
             progress.Clear();
             PrintError("compile", "cancelled; " + settings.OutputFile + " is unchanged");

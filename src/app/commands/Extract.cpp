@@ -34,7 +34,7 @@ int RunExtract(const std::vector<std::string>& args) {
     const EBookContents contents = LoadEBook(ebook);
     std::vector<FileId> inputs;
     if (auto id = IdentifyFile(ebook)) inputs.push_back(*id);
-    authoring::TExtractFolder folder(args[1], std::move(inputs));
+    authoring::ExtractionFolder folder(args[1], std::move(inputs));
     ByteReader in = ByteReader::OpenFile(ebook);
     size_t written = 0;
     size_t failed = 0;

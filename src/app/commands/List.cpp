@@ -59,7 +59,7 @@ void PrintCatalog(const std::string& path, const EBookContents& book) {
 
 void PrintTail(const EBookContents& book) {
     const EBookTail& t = book.Tail;
-    const TCompilerOptions& o = book.Options;
+    const OptionsRecord& o = book.Options;
     const char* size = o.Kiosk           ? "kiosk"
                        : o.SizeMaximised ? "maximised"
                        : o.SizeFixed     ? "fixed"

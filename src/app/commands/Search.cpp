@@ -117,7 +117,7 @@ int RunSearchCommand(const std::vector<std::string>& args) {
 
     search::SearchEntries entries;
     if (narrowing) {
-        std::vector<TLocationObject> locations;
+        std::vector<PageLocation> locations;
         for (const search::SearchHit& node : narrowing->Nodes)
             locations.push_back(node.Location);
         entries = search::NarrowedEntries(book.Catalog, locations);

@@ -85,7 +85,7 @@ void AuthoringPart::UpdatePreviewFolders() {
     folders.shared = {help_->LocalHelpFolder()};
     if (!folders.page.empty()) {
         // The folders a compile of the page would add: its stored folder list.
-        authoring::TOptionsModel stored;
+        authoring::OptionsModel stored;
         LoadPageOptions(settings_, folders.page, stored);
         folders.extra = stored.DirList();
     }

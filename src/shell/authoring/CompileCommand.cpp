@@ -25,7 +25,7 @@ namespace fw::shell {
 
 namespace {
 
-QString Summary(const authoring::TCompileResult& result) {
+QString Summary(const authoring::CompileResult& result) {
     QString summary =
         Folioweaver::tr("%1 files, %2 bytes in, %3 bytes out (%4 of them the program), %5 s")
             .arg(qulonglong(result.Files))
@@ -66,7 +66,7 @@ void CompileCommand::Compile() {
     if (running_ || !actions_.Allowed("mCompile")) return;
     const std::string page = book_.CurrentDocument();
     if (page.empty()) return;
-    std::optional<authoring::TCompileSettings> settings = Prepare(page);
+    std::optional<authoring::CompileSettings> settings = Prepare(page);
     if (settings && MayReplace(settings->OutputFile)) Start(std::move(*settings));
 }
 
@@ -85,18 +85,18 @@ bool CompileCommand::MayReplace(const std::string& output) {
                      .arg(QString::fromStdString(output)));
 }
 
-std::optional<authoring::TCompileSettings> CompileCommand::Prepare(const std::string& page) {
-    authoring::TCompileRequest request;
+std::optional<authoring::CompileSettings> CompileCommand::Prepare(const std::string& page) {
+    authoring::CompileRequest request;
     request.PagePath = page;
     request.DriverPath = book_.Program().file;
-    std::optional<authoring::TCompileSettings> settings;
+    std::optional<authoring::CompileSettings> settings;
     bool noOutputFile = false;
     auto prepare = [&] {
         noOutputFile = false;
         return WithPageSettings(settings_, window_, [&](Registry& registry) {
             try {
                 settings = authoring::PrepareCompile(registry, request);
-            } catch (const authoring::ECompileError& error) {
+            } catch (const authoring::CompileError& error) {
                 if (std::string_view(error.what()) != authoring::kNoOutputFileMessage) throw;
                 noOutputFile = true;
             }
@@ -109,7 +109,7 @@ std::optional<authoring::TCompileSettings> CompileCommand::Prepare(const std::st
             options_.ShowFor(page);
             if (!prepare()) return std::nullopt;
         }
-        if (noOutputFile) throw authoring::ECompileError(authoring::kNoOutputFileMessage);
+        if (noOutputFile) throw authoring::CompileError(authoring::kNoOutputFileMessage);
     } catch (const std::exception& error) {
         CurrentPrompts().Error(window_, PlainText(error.what()));
         return std::nullopt;
@@ -117,7 +117,7 @@ std::optional<authoring::TCompileSettings> CompileCommand::Prepare(const std::st
     return settings;
 }
 
-void CompileCommand::Start(authoring::TCompileSettings settings) {
+void CompileCommand::Start(authoring::CompileSettings settings) {
     running_ = true;
     cancel_ = false;
     newEBook_.clear();
@@ -128,11 +128,11 @@ void CompileCommand::Start(authoring::TCompileSettings settings) {
     Dialog().Start(QString::fromStdString(settings.OutputFile));
     worker_ = std::thread([this, settings = std::move(settings)] {
         try {
-            authoring::TCompileResult result = authoring::CompileEBook(
-                settings, [this](const authoring::TCompileProgress& p) { return Report(p); });
+            authoring::CompileResult result = authoring::CompileEBook(
+                settings, [this](const authoring::CompileProgress& p) { return Report(p); });
             QMetaObject::invokeMethod(
                 this, [this, result = std::move(result)] { Done(result); }, Qt::QueuedConnection);
-        } catch (const authoring::ECompileCancelled&) {
+        } catch (const authoring::CompileCancelled&) {
             QMetaObject::invokeMethod(
                 this, [this] { Cancelled(); }, Qt::QueuedConnection);
         } catch (const std::exception& error) {
@@ -143,7 +143,7 @@ void CompileCommand::Start(authoring::TCompileSettings settings) {
     });
 }
 
-bool CompileCommand::Report(const authoring::TCompileProgress& progress) {
+bool CompileCommand::Report(const authoring::CompileProgress& progress) {
     if (workerHook_) workerHook_(progress);
     bool post = false;
     {
@@ -158,7 +158,7 @@ bool CompileCommand::Report(const authoring::TCompileProgress& progress) {
 }
 
 void CompileCommand::ShowLatestProgress() {
-    authoring::TCompileProgress progress;
+    authoring::CompileProgress progress;
     {
         std::lock_guard<std::mutex> guard(progressLock_);
         progress = latest_;
@@ -173,7 +173,7 @@ void CompileCommand::Ended() {
     emit Finished();
 }
 
-void CompileCommand::Done(const authoring::TCompileResult& result) {
+void CompileCommand::Done(const authoring::CompileResult& result) {
     const bool cancelled = cancel_;
     Ended();
     // Cancel came after the last file: the eBook is written, but the author has gone.

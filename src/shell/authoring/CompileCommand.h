@@ -56,7 +56,7 @@ public:
 
     // Called on the compiling thread with every progress report before the compile goes
     // on (tests hold a compile half way with it). Set it while no compile runs.
-    void SetWorkerHook(std::function<void(const authoring::TCompileProgress&)> hook) {
+    void SetWorkerHook(std::function<void(const authoring::CompileProgress&)> hook) {
         workerHook_ = std::move(hook);
     }
 
@@ -67,12 +67,12 @@ signals:
     void Reported();
 
 private:
-    std::optional<authoring::TCompileSettings> Prepare(const std::string& page);
+    std::optional<authoring::CompileSettings> Prepare(const std::string& page);
     bool MayReplace(const std::string& output);
-    void Start(authoring::TCompileSettings settings);
-    bool Report(const authoring::TCompileProgress& progress); // compiling thread
+    void Start(authoring::CompileSettings settings);
+    bool Report(const authoring::CompileProgress& progress); // compiling thread
     void ShowLatestProgress();
-    void Done(const authoring::TCompileResult& result);
+    void Done(const authoring::CompileResult& result);
     void Failed(const QString& message);
     void Cancelled();
     void Ended();
@@ -88,12 +88,12 @@ private:
     std::thread worker_;
     bool running_ = false;
     std::atomic<bool> cancel_{false};
-    std::function<void(const authoring::TCompileProgress&)> workerHook_;
+    std::function<void(const authoring::CompileProgress&)> workerHook_;
     std::mutex progressLock_;
-    authoring::TCompileProgress latest_; // under progressLock_
-    bool progressPosted_ = false;        // under progressLock_
-    QString newEBook_;                   // the eBook of the last completed compile
-    authoring::TCompileReport report_;   // the report of the last completed compile
+    authoring::CompileProgress latest_; // under progressLock_
+    bool progressPosted_ = false;       // under progressLock_
+    QString newEBook_;                  // the eBook of the last completed compile
+    authoring::TCompileReport report_;  // the report of the last completed compile
 };
 
 } // namespace fw::shell

@@ -63,20 +63,20 @@ CompileReportDialog::CompileReportDialog(QWidget* window) : QDialog(window) {
     column->addWidget(buttons);
 }
 
-QString CompileReportDialog::KindText(authoring::TReportKind kind) {
+QString CompileReportDialog::KindText(authoring::ReportKind kind) {
     return Folioweaver::tr(kKindTexts[size_t(kind)]);
 }
 
 void CompileReportDialog::ShowReport(const authoring::TCompileReport& report) {
     size_t listed = 0;
     for (size_t k = 0; k < authoring::kReportKinds; ++k)
-        if (!authoring::IsFault(authoring::TReportKind(k))) listed += report.Counts[k];
+        if (!authoring::IsFault(authoring::ReportKind(k))) listed += report.Counts[k];
     QStringList counts;
     for (size_t k = 0; k < authoring::kReportKinds; ++k)
         if (report.Counts[k] > 0)
             counts.append(QStringLiteral("%1 %2")
                               .arg(report.Counts[k])
-                              .arg(KindText(authoring::TReportKind(k))));
+                              .arg(KindText(authoring::ReportKind(k))));
     summary_->setText(Folioweaver::tr("%1 faults, %2 listed only, in %3 pages and style sheets: %4")
                           .arg(report.Faults())
                           .arg(listed)
@@ -86,7 +86,7 @@ void CompileReportDialog::ShowReport(const authoring::TCompileReport& report) {
     rows_->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(report.Lines.size()));
-    for (const authoring::TReportLine& line : report.Lines) {
+    for (const authoring::ReportLine& line : report.Lines) {
         auto* item = new QTreeWidgetItem;
         item->setText(0, QString::fromStdString(line.Page));
         item->setText(1, line.Line ? QString::number(line.Line) : QString());

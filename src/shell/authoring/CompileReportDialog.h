@@ -24,7 +24,7 @@ public:
     void ShowReport(const authoring::TCompileReport& report);
 
     // The kind as the window names it.
-    static QString KindText(authoring::TReportKind kind);
+    static QString KindText(authoring::ReportKind kind);
 
 signals:
     // The full path of the page of a row the author activated.

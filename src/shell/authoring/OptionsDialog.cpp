@@ -28,8 +28,8 @@ namespace fw::shell {
 
 namespace {
 
+using authoring::CheckBoxState;
 using authoring::ControlKind;
-using authoring::TCheckBoxState;
 
 // The feedback key is 1 to 56 bytes of its text.
 constexpr int kMaxKeyBytes = 56;
@@ -58,28 +58,28 @@ QImage LoadIconPicture(const QString& path) {
     return reader.read();
 }
 
-Qt::CheckState ToCheckState(TCheckBoxState state) {
+Qt::CheckState ToCheckState(CheckBoxState state) {
     switch (state) {
-    case TCheckBoxState::cbUnchecked:
+    case CheckBoxState::cbUnchecked:
         return Qt::Unchecked;
-    case TCheckBoxState::cbChecked:
+    case CheckBoxState::cbChecked:
         return Qt::Checked;
-    case TCheckBoxState::cbGrayed:
+    case CheckBoxState::cbGrayed:
         return Qt::PartiallyChecked;
     }
     return Qt::Unchecked;
 }
 
-TCheckBoxState FromCheckState(Qt::CheckState state) {
+CheckBoxState FromCheckState(Qt::CheckState state) {
     switch (state) {
     case Qt::Unchecked:
-        return TCheckBoxState::cbUnchecked;
+        return CheckBoxState::cbUnchecked;
     case Qt::Checked:
-        return TCheckBoxState::cbChecked;
+        return CheckBoxState::cbChecked;
     case Qt::PartiallyChecked:
-        return TCheckBoxState::cbGrayed;
+        return CheckBoxState::cbGrayed;
     }
-    return TCheckBoxState::cbUnchecked;
+    return CheckBoxState::cbUnchecked;
 }
 
 } // namespace
@@ -191,7 +191,7 @@ void OptionsDialog::Connect() {
     onClick("Button1", [this] { Decrypt(); });
 }
 
-void OptionsDialog::ShowModel(const authoring::TOptionsModel& model) {
+void OptionsDialog::ShowModel(const authoring::OptionsModel& model) {
     std::vector<QRadioButton*> radios;
     for (const authoring::OptionsControl& row : authoring::OptionsControls()) {
         switch (row.Kind) {
@@ -200,8 +200,8 @@ void OptionsDialog::ShowModel(const authoring::TOptionsModel& model) {
             break;
         case ControlKind::CheckBox: {
             auto* box = Named<QCheckBox>(row.Name);
-            const TCheckBoxState state = model.State(row.Name);
-            box->setTristate(state == TCheckBoxState::cbGrayed);
+            const CheckBoxState state = model.State(row.Name);
+            box->setTristate(state == CheckBoxState::cbGrayed);
             box->setCheckState(ToCheckState(state));
             break;
         }
@@ -231,7 +231,7 @@ void OptionsDialog::ShowModel(const authoring::TOptionsModel& model) {
     UpdateDirButtons();
 }
 
-void OptionsDialog::StoreInto(authoring::TOptionsModel& model) const {
+void OptionsDialog::StoreInto(authoring::OptionsModel& model) const {
     for (const authoring::OptionsControl& row : authoring::OptionsControls()) {
         switch (row.Kind) {
         case ControlKind::Edit:

@@ -1,7 +1,7 @@
 #pragma once
 // The compiler options dialog ("fOptions", caption "编译选项"): six pages of the settings
 // of one source page (OptionsDialogPages), OK, Cancel and Help. The dialog shows and edits
-// an options model (authoring/TOptionsModel) and neither reads nor writes a store: the
+// an options model (authoring/OptionsModel) and neither reads nor writes a store: the
 // part that shows it loads the model and, on OK, stores what the dialog holds.
 //
 // What the controls do while it is open: the browse buttons ask for a file (the icon's
@@ -33,9 +33,9 @@ public:
 
     // Shows the model's values (ebHiddenDirs as the folder list), the icon, the state of
     // the dependent controls, and the first page.
-    void ShowModel(const authoring::TOptionsModel& model);
+    void ShowModel(const authoring::OptionsModel& model);
     // What the dialog holds, into the model (the folder list included).
-    void StoreInto(authoring::TOptionsModel& model) const;
+    void StoreInto(authoring::OptionsModel& model) const;
     // Runs when OK is pressed; the dialog closes with OK only when it returns true.
     void SetConfirm(std::function<bool()> confirm) { confirm_ = std::move(confirm); }
 
@@ -63,7 +63,7 @@ private:
     QListWidget* dirList_ = nullptr;
     // The folder list while the dialog is open, under the model's own rule (sorted, each
     // folder once whatever its letter case); the page's model takes it with OK.
-    authoring::TOptionsModel folders_;
+    authoring::OptionsModel folders_;
     std::function<bool()> confirm_;
 };
 

@@ -51,7 +51,7 @@ private:
     const PresentedBook& book_;
     SettingsStore& settings_;
     Actions& actions_;
-    authoring::TOptionsModel model_;
+    authoring::OptionsModel model_;
     OptionsDialog* dialog_ = nullptr; // a child of the window
 };
 

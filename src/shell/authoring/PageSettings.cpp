@@ -13,7 +13,7 @@ bool WithPageSettings(SettingsStore& settings, QWidget* parent,
     const bool done = settings.Use(false, [&](Registry& registry) {
         try {
             work(registry);
-        } catch (const ERegistryError& error) {
+        } catch (const RegistryError& error) {
             failure = error.what();
             throw;
         }

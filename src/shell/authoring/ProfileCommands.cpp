@@ -70,7 +70,7 @@ void ProfileCommands::Export() {
         WithPageSettings(settings_, window_, [&](Registry& registry) {
             try {
                 authoring::ExportProfile(registry, PageKey(page), file.toStdString());
-            } catch (const ERegistryError&) {
+            } catch (const RegistryError&) {
                 throw;
             } catch (const std::exception& error) {
                 failure = error.what();
@@ -95,7 +95,7 @@ void ProfileCommands::Import() {
                 // The whole file is read and checked before anything is written.
                 authoring::ImportProfile(registry, PageKey(page), file.toStdString());
                 imported = true;
-            } catch (const ERegistryError&) {
+            } catch (const RegistryError&) {
                 throw;
             } catch (const std::exception& error) {
                 failure = error.what();

@@ -122,8 +122,8 @@ void ProgressDialog::Start(const QString& target) {
     raise();
 }
 
-void ProgressDialog::ShowProgress(const authoring::TCompileProgress& progress) {
-    using Stage = authoring::TCompileStage;
+void ProgressDialog::ShowProgress(const authoring::CompileProgress& progress) {
+    using Stage = authoring::CompileStage;
     if (progress.Stage == Stage::Compiling && !compiling_) {
         compiling_ = true;
         SetStatus(Folioweaver::tr("正在编译..."));

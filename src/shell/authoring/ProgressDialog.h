@@ -29,7 +29,7 @@ public:
     // A compile into `target` begins: the preparing state, shown.
     void Start(const QString& target);
     // A progress report of the compile.
-    void ShowProgress(const authoring::TCompileProgress& progress);
+    void ShowProgress(const authoring::CompileProgress& progress);
     // The compile is done: the summary line, the files stored and the eBook's size, and the
     // done state.
     void Finish(const QString& summary, size_t files, uint64_t bytesOut);

@@ -57,7 +57,7 @@ void NavigationController::Attach(BrowserView* view) {
         statusBar_.ShowProgress(-1, 100);
         // A page that has loaded and still has no title of its own is recorded now, by
         // its file's name.
-        if (ok && IsContentUrl(page->title().toStdString())) RecordVisit(page->title());
+        if (ok && IsContentOrScriptUrl(page->title().toStdString())) RecordVisit(page->title());
         // The document window takes the focus, as a page that has arrived should.
         page->runJavaScript(QStringLiteral("window.focus();"), QWebEngineScript::ApplicationWorld);
         emit PageLoaded(ok);
@@ -147,7 +147,7 @@ void NavigationController::TitleChange(const QString& title) {
     // follows if it has one. So the URL names the window at once but is no visit yet: a
     // page without a title of its own is recorded when it has loaded.
     window_->setWindowTitle(NameOf(title));
-    if (!IsContentUrl(title.toStdString())) RecordVisit(title);
+    if (!IsContentOrScriptUrl(title.toStdString())) RecordVisit(title);
     coolBar_.ShowNewestPage();
 }
 
@@ -167,7 +167,8 @@ void NavigationController::RecordVisit(const QString& title) {
     if (host_.Profile().ErrorPages().Shows(view->page()->url())) return;
     const QString name = NameOf(title);
     const QString url = view->LocationURL();
-    if (!name.isEmpty() && !IsContentUrl(name.toStdString()) && coolBar_.RecordPage(name, url))
+    if (!name.isEmpty() && !IsContentOrScriptUrl(name.toStdString()) &&
+        coolBar_.RecordPage(name, url))
         emit PageRecorded(name, url);
     coolBar_.ShowNewestPage();
 }

@@ -31,7 +31,7 @@ void ReaderHelp::UserHelp() {
 }
 
 void ReaderHelp::Contents() {
-    const TCompilerOptions* options = book_.Options();
+    const OptionsRecord* options = book_.Options();
     const reader::HelpContents contents = reader::DecideHelpContents(
         book_.PresentationMode(), options && options->StandardHelp,
         options ? options->HelpFile : std::string(), book_.Tail().SourceRoot,

@@ -233,7 +233,7 @@ void SearchPane::Start() {
     const ResultTab* narrowed = currentOnly_->isChecked() ? ActiveTab() : nullptr;
     search::SearchEntries entries;
     if (narrowed && !narrowed->Hits().empty()) {
-        std::vector<TLocationObject> locations;
+        std::vector<PageLocation> locations;
         locations.reserve(narrowed->Hits().size());
         for (const search::SearchHit& hit : narrowed->Hits())
             locations.push_back(hit.Location);
@@ -244,7 +244,7 @@ void SearchPane::Start() {
     std::string description = search::ResultTabDescription(
         SearchButtonCaption(), text, narrowed ? &narrowed->Description() : nullptr);
 
-    const TCompilerOptions options = book_.Options() ? *book_.Options() : TCompilerOptions();
+    const OptionsRecord options = book_.Options() ? *book_.Options() : OptionsRecord();
     SearchJob job{
         .book = book_.File(),
         .catalog = std::move(catalog),
@@ -342,7 +342,7 @@ void SearchPane::OpenSavedSearch() {
     search::SavedSearch saved;
     try {
         saved = search::LoadSavedSearchFile(path.toStdString(), book_.EBookId());
-    } catch (const search::ESavedSearchOfAnotherEBook& refused) {
+    } catch (const search::ForeignSavedSearchError& refused) {
         CurrentPrompts().Message(window_, QString::fromUtf8(refused.what()));
         return;
     } catch (const std::exception& error) {

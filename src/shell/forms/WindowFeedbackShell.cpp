@@ -95,11 +95,11 @@ int WindowFeedbackShell::OpenMailProgram(const feedback::MailProgramRequest& req
     return CurrentDesktop().RunMailProgram(commandLine);
 }
 
-TCompilerOptions WindowFeedbackShell::CurrentOptions() {
-    if (book_.PresentationMode()) return book_.Options() ? *book_.Options() : TCompilerOptions();
+OptionsRecord WindowFeedbackShell::CurrentOptions() {
+    if (book_.PresentationMode()) return book_.Options() ? *book_.Options() : OptionsRecord();
     // While authoring, the page's settings as the options dialog gives them, so that the
     // feedback options apply in the preview.
-    authoring::TOptionsModel model;
+    authoring::OptionsModel model;
     const std::string page = book_.CurrentDocument();
     if (!page.empty()) LoadPageOptions(settings_, page, model);
     return model.BuildOptions();

@@ -32,7 +32,7 @@ public:
     feedback::PageOutcome ShowPage(const std::string& path) override;
     feedback::SmtpResult SendMail(const feedback::SmtpMail& mail) override;
     int OpenMailProgram(const feedback::MailProgramRequest& request) override;
-    TCompilerOptions CurrentOptions() override;
+    OptionsRecord CurrentOptions() override;
     std::string SmtpServer() override;
     std::string ExecutablePath() override;
     std::string WindowCaption() override;

@@ -31,9 +31,9 @@ struct BrowserOptions {
     // The options the key holds; a value the key does not hold, a value of another type and
     // a value out of range (a minimum font size outside 0 to kLargestMinimumFontSize, a
     // family name that is too long or holds control characters) is the default. Throws
-    // ERegistryError when the store cannot be used.
+    // RegistryError when the store cannot be used.
     static BrowserOptions Load(const Registry& registry, std::string_view key);
-    // Writes every option (creating the key). Throws ERegistryError when the store cannot
+    // Writes every option (creating the key). Throws RegistryError when the store cannot
     // be used.
     void Save(Registry& registry, std::string_view key) const;
 

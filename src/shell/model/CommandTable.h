@@ -52,7 +52,7 @@ struct CommandRow {
 namespace command_rows {
 using K = EntryKind;
 using M = EntryModes;
-using O = TCompilerOptions;
+using O = OptionsRecord;
 
 // The design's menus, items and captions, in menu order. Commands of no menu come last.
 // The rows are in the header so that every name a command is called by is checked while

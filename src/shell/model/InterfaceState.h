@@ -26,10 +26,10 @@ struct InterfaceState {
     static constexpr int kSmallestFont = 0, kLargestFont = 4;
 
     // The values the key holds; all absent when there is no such key. A font level outside
-    // 0 to 4 is no level. Throws ERegistryError when the store cannot be used.
+    // 0 to 4 is no level. Throws RegistryError when the store cannot be used.
     static InterfaceState Load(const Registry& registry, std::string_view key);
     // Writes the present fields (creating the key), in the order above. Throws
-    // ERegistryError when the store cannot be used.
+    // RegistryError when the store cannot be used.
     void Save(Registry& registry, std::string_view key) const;
 
     bool operator==(const InterfaceState&) const = default;

@@ -53,7 +53,7 @@ std::string DesignUrl(std::string_view engineUrl) {
 NavigationDecision ClassifyNavigation(std::string_view url, const NavigationContext& context) {
     NavigationDecision decision;
     // Outside URL: a colon early on and not internal.
-    if (url.substr(0, 20).find(':') != std::string_view::npos && !IsContentUrl(url)) {
+    if (url.substr(0, 20).find(':') != std::string_view::npos && !IsContentOrScriptUrl(url)) {
         if (IsEngineOwnUrl(url)) return decision;
         decision.kind = StartsWithIgnoreCase(url, "res") ? NavigationKind::SuppressedError
                                                          : NavigationKind::OutsideUrl;

@@ -1,11 +1,11 @@
 #pragma once
 // A permission of the eBook's options record (AllowPrint, AllowCopy ...): a flag member of
-// TCompilerOptions that grants something to the reader when it is set.
+// OptionsRecord that grants something to the reader when it is set.
 
 #include "core/CompilerOptions.h"
 
 namespace fw::shell {
 
-using Permission = bool TCompilerOptions::*;
+using Permission = bool OptionsRecord::*;
 
 } // namespace fw::shell

@@ -65,7 +65,7 @@ void PresentedBook::LoadEarlyOptions() {
     earlyContents_.reset();
     EBookContents contents = fw::LoadEBook(eBookFile_);
     tail_.SplashMilliseconds = contents.Tail.SplashMilliseconds;
-    options_ = std::make_unique<TCompilerOptions>(contents.Options);
+    options_ = std::make_unique<OptionsRecord>(contents.Options);
     earlyContents_ = std::move(contents);
 }
 
@@ -86,7 +86,7 @@ void PresentedBook::Present(const std::string& path) {
     eBookFile_ = std::move(file);
     catalog_ = std::make_shared<fw::Catalog>(std::move(contents.Catalog));
     tail_ = std::move(contents.Tail);
-    options_ = std::make_unique<TCompilerOptions>(contents.Options);
+    options_ = std::make_unique<OptionsRecord>(contents.Options);
     translation_ = std::move(contents.Translation);
     eBookId_ = contents.EBookId;
     keys_ = BuildEBookKeys(eBookId_);

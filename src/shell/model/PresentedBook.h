@@ -82,7 +82,7 @@ public:
     const EBookIdBytes& EBookId() const { return eBookId_; }
     const EBookTail& Tail() const { return tail_; }
     // The options record: in presentation mode from start-up on; none in authoring mode.
-    const TCompilerOptions* Options() const { return options_.get(); }
+    const OptionsRecord* Options() const { return options_.get(); }
     const EBookKeys& Keys() const { return keys_; }
     // The translation block of the eBook as stored (coded); empty when it has none.
     const std::vector<uint8_t>& TranslationBlock() const { return translation_; }
@@ -132,7 +132,7 @@ private:
     std::string signer_;
     std::shared_ptr<const fw::Catalog> catalog_ = std::make_shared<fw::Catalog>();
     EBookTail tail_;
-    std::unique_ptr<TCompilerOptions> options_;
+    std::unique_ptr<OptionsRecord> options_;
     EBookIdBytes eBookId_{};
     EBookKeys keys_;
     std::vector<uint8_t> translation_;

@@ -7,7 +7,7 @@ bool SettingsStore::Use(bool reading, const std::function<void(Registry&)>& work
     try {
         work(registry_);
         return true;
-    } catch (const ERegistryError& error) {
+    } catch (const RegistryError& error) {
         setAside_ = true;
         if (failure_) failure_(reading, error.what());
         return false;

@@ -15,7 +15,7 @@ std::string PageKey(const std::string& page) {
 }
 
 bool LoadPageOptions(SettingsStore& settings, const std::string& page,
-                     authoring::TOptionsModel& into) {
+                     authoring::OptionsModel& into) {
     const std::string key = PageKey(page);
     return settings.Use(true, [&](Registry& registry) { into.LoadDialog(registry, key); });
 }

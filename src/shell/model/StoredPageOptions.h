@@ -6,7 +6,7 @@
 #include <string>
 
 namespace fw::authoring {
-class TOptionsModel;
+class OptionsModel;
 }
 
 namespace fw::shell {
@@ -21,6 +21,6 @@ std::string PageKey(const std::string& page);
 // keep their values). False when the store could not be read: it is set aside and told,
 // and `into` stays as it was.
 bool LoadPageOptions(SettingsStore& settings, const std::string& page,
-                     authoring::TOptionsModel& into);
+                     authoring::OptionsModel& into);
 
 } // namespace fw::shell

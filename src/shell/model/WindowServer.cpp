@@ -17,7 +17,7 @@ WindowServer::~WindowServer() {
 }
 
 void WindowServer::ServeBook() {
-    const TCompilerOptions* options = book_.Options();
+    const OptionsRecord* options = book_.Options();
     if (!options || !book_.File()) return;
     content::EBookSource source;
     source.file = book_.File();

@@ -32,7 +32,7 @@ public:
 
 private:
     PresentedBook& book_;
-    TReadAheadCache cache_; // before the server, which reads through it
+    ReadAheadCache cache_; // before the server, which reads through it
     content::ContentServer server_;
 };
 

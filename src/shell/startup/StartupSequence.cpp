@@ -192,7 +192,7 @@ void StartupSequence::LoadCatalog(const std::string& path) {
 }
 
 void StartupSequence::ApplyOptions() {
-    const TCompilerOptions& o = *book_.Options();
+    const OptionsRecord& o = *book_.Options();
     host_.ApplyOptions(o.NoScrollBars, !o.AllowContextMenu, o.Kiosk);
     actions_.ApplyPermissions();
     server_.ServeBook();

@@ -49,9 +49,9 @@ void WindowShape::ShapeKioskWindow() {
 }
 
 void WindowShape::ApplyOptions() {
-    const TCompilerOptions* options = book_.Options();
+    const OptionsRecord* options = book_.Options();
     if (!options) return;
-    const TCompilerOptions& o = *options;
+    const OptionsRecord& o = *options;
     if (!o.ShowAddressBar) coolBar_.HideAddressBand();
     if (!o.ShowCoolBar) coolBar_.hide();
     // Not saved here: the interface state of the last session is restored after this, and
@@ -74,7 +74,7 @@ void WindowShape::ApplyOptions() {
 }
 
 void WindowShape::SizeWindow() {
-    const TCompilerOptions* o = book_.Options();
+    const OptionsRecord* o = book_.Options();
     if (!o) return;
     if (o->SizeFixed) fixedSize_ = true;
     ApplySizeLimits();
@@ -90,7 +90,7 @@ void WindowShape::SizeWindow() {
 }
 
 void WindowShape::ApplySizeLimits() {
-    const TCompilerOptions* o = book_.Options();
+    const OptionsRecord* o = book_.Options();
     SizeLimits limits = WindowSizeLimits(fixedSize_, o ? o->Width : 0, o ? o->Height : 0);
     QSize frame = window_->frameGeometry().size() - window_->geometry().size();
     if (limits.minWidth > 0)
