@@ -153,7 +153,7 @@ void BM_ReportAlone(benchmark::State& state) {
     if (!Prepare(state, root, bytes)) return;
     const ReportCorpus corpus = ReadReportCorpus(root);
     const std::string home = HomePage(root);
-    fw::authoring::TCompileReport report;
+    fw::authoring::CompileReport report;
     const double cpu = CpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         fw::authoring::LinkChecker checker(corpus.files, home, root);

@@ -4,9 +4,9 @@
 // machine slows both alike. Counters: MB/s of uncompressed data, the ratio to gzip -6
 // (compression) or gzip -d (expansion), and the peak heap of one coder operation.
 #include "HeapPeak.h"
+#include "compress/ItemCoder.h"
 #include "compress/Lzh.h"
 #include "compress/Rle.h"
-#include "compress/TCompress.h"
 
 #include <benchmark/benchmark.h>
 
@@ -110,7 +110,7 @@ void Compress(benchmark::State& state, int method) {
     for (auto _ : state) {
         item.clear();
         double t0 = ProcessCpu();
-        TCompress().CompressBytes(c.data, item, method);
+        ItemCoder().CompressBytes(c.data, item, method);
         double t = ProcessCpu() - t0;
         cpu += t;
         state.SetIterationTime(t);
@@ -126,11 +126,11 @@ void Compress(benchmark::State& state, int method) {
 void Expand(benchmark::State& state, int method) {
     const Corpus& c = GetCorpus();
     Bytes item;
-    TCompress().CompressBytes(c.data, item, method);
+    ItemCoder().CompressBytes(c.data, item, method);
     double cpu = 0;
     for (auto _ : state) {
         double t0 = ProcessCpu();
-        Bytes out = TCompress().ExpandBytes(item);
+        Bytes out = ItemCoder().ExpandBytes(item);
         benchmark::DoNotOptimize(out.data());
         double t = ProcessCpu() - t0;
         cpu += t;

@@ -11,7 +11,7 @@
 #include "HeapPeak.h"
 #include "authoring/EBookWriter.h"
 #include "authoring/ExtractFolder.h"
-#include "compress/TCompress.h"
+#include "compress/ItemCoder.h"
 #include "core/EBookFile.h"
 #include "core/PathOps.h"
 #include "search/EBookPages.h"
@@ -107,7 +107,7 @@ const Corpus_& TheCorpus() {
 
         // Every page, expanded, at its path below the folder.
         const search::EBookPages book = search::EBookPages::Open(c->ebook);
-        compress::TCompress compressor;
+        compress::ItemCoder compressor;
         for (const CatalogEntry& entry : c->contents.Catalog) {
             if (!IsPage(entry.Name)) continue;
             std::string relative;
@@ -277,7 +277,7 @@ void BM_ExpandOnly(benchmark::State& state) {
         std::atomic<std::size_t> next{0};
         for (unsigned t = 0; t < threads; ++t) {
             workers.emplace_back([&] {
-                compress::TCompress compressor;
+                compress::ItemCoder compressor;
                 for (std::size_t k; (k = next++) < pages.size();)
                     benchmark::DoNotOptimize(book.Expand(*pages[k], compressor).size());
             });

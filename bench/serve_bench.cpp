@@ -9,8 +9,8 @@
 //
 // FW_SERVE_BENCH_SITE names another site folder.
 
+#include "compress/ItemCoder.h"
 #include "compress/Methods.h"
-#include "compress/TCompress.h"
 #include "content/ContentServer.h"
 #include "content/ContentUrl.h"
 #include "core/ByteWriter.h"
@@ -121,7 +121,7 @@ const Site& TheSite() {
         ByteWriter out(file, s->ebookPath);
         out.WriteText("driver stand-in\n");
         Catalog catalog;
-        compress::TCompress coder;
+        compress::ItemCoder coder;
         std::vector<uint8_t> stored;
         for (const fs::path& p : paths) {
             std::vector<uint8_t> bytes = ReadAll(p);
@@ -377,7 +377,7 @@ void BM_EBook_Repeated(benchmark::State& state) {
 }
 
 // The floor of the eBook path: only the expansion of each coded page and picture
-// (TCompress::ExpandShared, as the server expands, on its stored bytes read beforehand),
+// (ItemCoder::ExpandShared, as the server expands, on its stored bytes read beforehand),
 // no lookup, no fetch.
 void BM_ExpandOnly(benchmark::State& state) {
     const Site& site = TheSite();
@@ -393,7 +393,7 @@ void BM_ExpandOnly(benchmark::State& state) {
         Clock::time_point start = Clock::now();
         for (const auto& [page, stored] : items) {
             Clock::time_point t0 = Clock::now();
-            compress::SharedBytes out = compress::TCompress().ExpandShared(stored);
+            compress::SharedBytes out = compress::ItemCoder().ExpandShared(stored);
             double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
             benchmark::DoNotOptimize(out.data());
             bytes += out.size();

@@ -3,8 +3,8 @@
 // byte has the top bit set is instead a raw coded stream for one coder: the low bits of
 // that byte pick RLE, LZH or LH5, the next two bytes give the uncompressed size.
 #include "compress/Error.h"
+#include "compress/ItemCoder.h"
 #include "compress/StreamHeader.h"
-#include "compress/TCompress.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         item.assign(data, data + size);
     }
-    TCompress compressor;
+    ItemCoder compressor;
     try {
         std::vector<uint8_t> out = compressor.ExpandBytes(item);
         if (auto h = StreamHeader::Decode(item); h && item.size() > kHeaderSize) {

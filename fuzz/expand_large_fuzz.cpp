@@ -12,9 +12,9 @@
 #include "compress/Checksum.h"
 #include "compress/Error.h"
 #include "compress/ExpansionBound.h"
+#include "compress/ItemCoder.h"
 #include "compress/Methods.h"
 #include "compress/StreamHeader.h"
-#include "compress/TCompress.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -71,7 +71,7 @@ Outcome Expand(const Bytes& item, size_t piece) {
     SumSink sink;
     Outcome o;
     try {
-        TCompress().ExpandItem(source, item.size(), sink);
+        ItemCoder().ExpandItem(source, item.size(), sink);
         o.result = "ok";
     } catch (const Stop&) {
         o.result = "stop";
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (o.result != "stop" && claim <= (16 << 20)) {
         std::string whole;
         try {
-            const Bytes out = TCompress().ExpandBytes(item);
+            const Bytes out = ItemCoder().ExpandBytes(item);
             Check(out.size() == uint64_t(claim));
             whole = "ok";
         } catch (const SizeBeyondDataError&) {

@@ -95,7 +95,7 @@ void Extract(const fw::Catalog& catalog, const std::string& root) {
         if (catalog.Unreachable(i)) continue; // extract refuses these before any path
         const bool first = landed.insert(fw::FoldCase(path)).second;
         try {
-            fw::TOutputFile file = folder.Create(steps);
+            fw::OutputFile file = folder.Create(steps);
             file.Write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(name.data()),
                                                 name.size()));
             file.Commit();

@@ -11,7 +11,7 @@ namespace fw::app {
 
 class OutputStream final : public compress::Stream {
 public:
-    explicit OutputStream(TOutputFile& file) : file_(file) {}
+    explicit OutputStream(OutputFile& file) : file_(file) {}
     size_t Read(uint8_t*, size_t) override {
         throw std::logic_error(file_.Shown() + ": an output is not read");
     }
@@ -21,7 +21,7 @@ public:
     uint64_t Size() const override { return file_.Size(); }
 
 private:
-    TOutputFile& file_;
+    OutputFile& file_;
 };
 
 } // namespace fw::app

@@ -3,7 +3,7 @@
 #include "core/FormatLimits.h"
 
 #include "compress/Error.h"
-#include "compress/TCompress.h"
+#include "compress/ItemCoder.h"
 #include "core/PageText.h"
 #include "core/PathOps.h"
 #include "core/WholeFile.h"
@@ -148,7 +148,7 @@ CodedFile CodeSourceFile(const std::string& path, bool embedFonts, const StoredB
     if (inspect) inspect(bytes);
 
     if (ShouldCompress(path)) {
-        compress::TCompress compressor;
+        compress::ItemCoder compressor;
         compressor.CompressBytes(bytes, coded.Stored, kMethodLH5);
         coded.Uncompressed = false;
     } else {
@@ -186,7 +186,7 @@ CodedFile CodeSourceFileInto(const std::string& path, bool embedFonts, compress:
             }
             coded.SourceSize = copied;
         } else {
-            compress::TCompress().CompressStream(out, *in, kMethodLH5);
+            compress::ItemCoder().CompressStream(out, *in, kMethodLH5);
         }
     } catch (const compress::SourceEndedError& e) {
         throw Error(path + ": " + e.what());

@@ -128,7 +128,7 @@ std::string_view KindName(ReportKind kind) {
     return kKindNames[std::size_t(kind)];
 }
 
-std::size_t TCompileReport::Faults() const {
+std::size_t CompileReport::Faults() const {
     std::size_t faults = 0;
     for (std::size_t k = 0; k < kReportKinds; ++k)
         if (IsFault(ReportKind(k))) faults += Counts[k];
@@ -397,8 +397,8 @@ void LinkChecker::Inspect(std::size_t index, std::span<const std::uint8_t> bytes
                          result.leadsTo.end());
 }
 
-TCompileReport LinkChecker::Finish() {
-    TCompileReport report;
+CompileReport LinkChecker::Finish() {
+    CompileReport report;
     // Files by their paths, so that a report reads the same whatever order the disk lists
     // them in.
     std::vector<std::size_t> order(files_.size());
@@ -453,7 +453,7 @@ TCompileReport LinkChecker::Finish() {
     return report;
 }
 
-std::string ReportJson(const TCompileReport& report) {
+std::string ReportJson(const CompileReport& report) {
     std::string out = "[";
     bool first = true;
     for (const ReportLine& line : report.Lines) {
@@ -470,11 +470,11 @@ std::string ReportJson(const TCompileReport& report) {
     return out;
 }
 
-void WriteReportJson(const std::string& path, const TCompileReport& report,
+void WriteReportJson(const std::string& path, const CompileReport& report,
                      std::vector<FileId> inputs) {
     OutputOptions options;
     options.Inputs = std::move(inputs);
-    TOutputFile output(path, std::move(options));
+    OutputFile output(path, std::move(options));
     const std::string json = ReportJson(report);
     output.Writer().WriteText(json);
     output.Commit();

@@ -71,7 +71,7 @@ struct ReportLine {
     std::string Target; // the reference as written (an unreached page: the page itself)
 };
 
-struct TCompileReport {
+struct CompileReport {
     std::vector<ReportLine> Lines; // by file (path order), by line; unreached pages last
     std::array<std::size_t, kReportKinds> Counts{};
     std::size_t FilesRead = 0;  // pages and style sheets read for references
@@ -92,7 +92,7 @@ public:
     void Inspect(std::size_t index, std::span<const std::uint8_t> bytes);
 
     // The report, once every file has been inspected.
-    TCompileReport Finish();
+    CompileReport Finish();
 
 private:
     struct FileResult {
@@ -144,11 +144,11 @@ private:
 
 // The report as JSON: an array of {"page", "line", "kind", "target"} (text as UTF-8, a
 // byte that is not UTF-8 as U+FFFD).
-std::string ReportJson(const TCompileReport& report);
+std::string ReportJson(const CompileReport& report);
 
 // Writes ReportJson to `path` (whole or not at all), which may be none of `inputs` (the
 // files the compile read, and its eBook). Throws std::runtime_error naming it.
-void WriteReportJson(const std::string& path, const TCompileReport& report,
+void WriteReportJson(const std::string& path, const CompileReport& report,
                      std::vector<FileId> inputs);
 
 } // namespace fw::authoring

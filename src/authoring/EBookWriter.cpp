@@ -6,7 +6,7 @@
 #include "authoring/Driver.h"
 #include "authoring/SourceWalk.h"
 #include "authoring/WriterStream.h"
-#include "compress/TCompress.h"
+#include "compress/ItemCoder.h"
 #include "core/CaseFold.h"
 #include "core/EBookSignature.h"
 #include "core/OutputFile.h"
@@ -91,7 +91,7 @@ std::string TooLarge(uint64_t limit) {
 
 // Fills in the signature block reserved at `blockOffset`: the eBook's bytes so far (all of
 // them) are read back and hashed, signed, and the block is written over its place.
-std::string SignOutput(TOutputFile& output, uint64_t blockOffset, const SigningKey& key) {
+std::string SignOutput(OutputFile& output, uint64_t blockOffset, const SigningKey& key) {
     ByteWriter& out = output.Writer();
     SignatureBlock block;
     block.BlockOffset = blockOffset;
@@ -146,7 +146,7 @@ std::vector<uint8_t> WriteTranslation(const std::string& translationFile) {
     if (text.size() > kMaxFieldValue)
         throw CompileError(translationFile + ": translation file larger than " +
                            std::to_string(kMaxFieldValue) + " bytes");
-    compress::TCompress compressor;
+    compress::ItemCoder compressor;
     compressor.CompressBytes(text, block, kMethodLH5);
     return block;
 }
@@ -205,7 +205,7 @@ CompileResult CompileEBook(const CompileSettings& settings, const CompileProgres
     options.Mode = OutputMode::Executable;
     options.Inputs = CompileInputs(settings, page, driverPath, files);
     result.Inputs = options.Inputs;
-    TOutputFile output(result.OutputFile, std::move(options));
+    OutputFile output(result.OutputFile, std::move(options));
     // Only a regular file is opened to look for the eBook trailer (opening a FIFO would
     // wait for a writer); the output refuses anything else anyway.
     struct stat existing {};

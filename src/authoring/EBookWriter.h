@@ -81,7 +81,7 @@ struct CompileResult {
     double Seconds = 0;
     std::vector<std::string> Warnings; // an icon of the wrong size, links leading nowhere
     std::string Signer;                // the signing key's fingerprint; empty: not signed
-    TCompileReport Report;             // what the stored pages refer to (CompileReport)
+    CompileReport Report;              // what the stored pages refer to (CompileReport)
     std::vector<FileId> Inputs;        // every file the compile read
 };
 

@@ -93,7 +93,7 @@ ExtractionFolder::~ExtractionFolder() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-TOutputFile ExtractionFolder::Create(const std::vector<std::string>& steps) {
+OutputFile ExtractionFolder::Create(const std::vector<std::string>& steps) {
     if (steps.empty()) throw ExtractError("refused: the name names no file");
     std::string relative;
     for (const std::string& step : steps) {
@@ -122,7 +122,7 @@ TOutputFile ExtractionFolder::Create(const std::vector<std::string>& steps) {
     OutputOptions options;
     options.Inputs = inputs_;
     options.Sync = false;
-    return TOutputFile(at, steps.back(), folder_ + "/" + relative, std::move(options));
+    return OutputFile(at, steps.back(), folder_ + "/" + relative, std::move(options));
 }
 
 } // namespace fw::authoring

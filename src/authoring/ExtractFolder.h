@@ -4,7 +4,7 @@
 // it), an unusable name (holding a control byte, see core/StoredName) or a name with a
 // ".." step is refused, and no link met on the way is followed, so neither the catalog's
 // names nor links already in the folder can lead a file elsewhere. Each file is written
-// through a TOutputFile (core/OutputFile): to a temporary file beside it, renamed over
+// through a OutputFile (core/OutputFile): to a temporary file beside it, renamed over
 // the path only when complete; what already sits at the path is never opened.
 
 #include "core/OutputFile.h"
@@ -40,7 +40,7 @@ public:
     // when something other than a regular file sits at the path, when the path is one of
     // the inputs, or when an earlier file of this extraction took the same path (compared
     // without regard to case, as the catalog compares names).
-    TOutputFile Create(const std::vector<std::string>& steps);
+    OutputFile Create(const std::vector<std::string>& steps);
 
 private:
     std::string folder_;

@@ -84,7 +84,7 @@ void ExportProfile(Registry& registry, const std::string& profileKey, const std:
     // A profile holds the options' encryption key: readable by its owner only.
     OutputOptions options;
     options.Mode = OutputMode::Private;
-    TOutputFile file(path, std::move(options));
+    OutputFile file(path, std::move(options));
     file.Write(bytes);
     file.Commit();
 }

@@ -1,7 +1,7 @@
 #include "content/ContentServer.h"
 
 #include "compress/Error.h"
-#include "compress/TCompress.h"
+#include "compress/ItemCoder.h"
 #include "content/ContentUrl.h"
 #include "content/ErrorPage.h"
 #include "content/ExpandedCache.h"
@@ -149,7 +149,7 @@ compress::SharedBytes Produce(const ContentServer::State& st, const Located& loc
     if (const uint64_t size = StoredFileSize(*st.ebook.file, *loc.def, loc.fileName);
         size > st.ebook.largestFile)
         TooLargeToShow(loc.fileName, size, st.ebook.largestFile);
-    compress::TCompress compressor; // one per request
+    compress::ItemCoder compressor; // one per request
     if (loc.def->Uncompressed)
         return ReadStoredFile(*st.ebook.file, *loc.def, loc.fileName, compressor, st.ebook.cache);
     compress::SharedBytes expanded =

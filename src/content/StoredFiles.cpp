@@ -1,7 +1,7 @@
 #include "content/StoredFiles.h"
 
+#include "compress/ItemCoder.h"
 #include "compress/StreamHeader.h"
-#include "compress/TCompress.h"
 #include "core/EBookFile.h"
 
 #include <algorithm>
@@ -82,7 +82,7 @@ uint64_t StoredFileSize(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
 }
 
 compress::SharedBytes ReadStoredFile(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
-                                     std::string_view name, compress::TCompress& compressor,
+                                     std::string_view name, compress::ItemCoder& compressor,
                                      ReadAheadCache* cache) {
     StoredBytes stored = FetchStoredBytes(ebook, entry, name, cache);
     if (entry.Uncompressed)
@@ -101,7 +101,7 @@ void ExpandStoredFile(ByteReader& ebook, const StoredFileEntry& entry, std::stri
         return;
     }
     StoredSource source(reader);
-    compress::TCompress().ExpandItem(source, reader.size(), out);
+    compress::ItemCoder().ExpandItem(source, reader.size(), out);
 }
 
 } // namespace fw::content

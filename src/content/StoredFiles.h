@@ -11,8 +11,8 @@
 // expanded and its checksum verified.
 
 #include "compress/CoderIO.h"
+#include "compress/ItemCoder.h"
 #include "compress/SharedBytes.h"
-#include "compress/TCompress.h"
 #include "content/Error.h"
 #include "core/ByteReader.h"
 #include "core/ReadAheadCache.h"
@@ -62,7 +62,7 @@ uint64_t StoredFileSize(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
 // StoredFileError, or the coder's errors (compress::Error) when the stored item
 // is damaged.
 compress::SharedBytes ReadStoredFile(const ReadOnlyFile& ebook, const StoredFileEntry& entry,
-                                     std::string_view name, compress::TCompress& compressor,
+                                     std::string_view name, compress::ItemCoder& compressor,
                                      ReadAheadCache* cache = nullptr);
 
 // Writes the file's bytes to `out` in pieces, its checksum verified at the end. Throws

@@ -97,7 +97,7 @@ std::string KindOf(mode_t mode) {
 
 } // namespace
 
-TOutputFile::TOutputFile(const std::string& path, OutputOptions options)
+OutputFile::OutputFile(const std::string& path, OutputOptions options)
     : shown_(path), options_(std::move(options)) {
     const std::filesystem::path target(path);
     name_ = target.filename().string();
@@ -110,8 +110,8 @@ TOutputFile::TOutputFile(const std::string& path, OutputOptions options)
     Open();
 }
 
-TOutputFile::TOutputFile(int folderFd, const std::string& name, std::string shown,
-                         OutputOptions options)
+OutputFile::OutputFile(int folderFd, const std::string& name, std::string shown,
+                       OutputOptions options)
     : name_(name), shown_(std::move(shown)), options_(std::move(options)) {
     if (IsOneStep(name_)) {
         folderFd_ = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
@@ -120,12 +120,12 @@ TOutputFile::TOutputFile(int folderFd, const std::string& name, std::string show
     Open();
 }
 
-bool TOutputFile::IsOneStep(const std::string& name) {
+bool OutputFile::IsOneStep(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
 }
 
-void TOutputFile::Open() {
+void OutputFile::Open() {
     if (!IsOneStep(name_)) throw FileError(shown_ + ": names no file");
     try {
         CheckTarget();
@@ -156,17 +156,17 @@ void TOutputFile::Open() {
     }
 }
 
-TOutputFile::TOutputFile(TOutputFile&& other) noexcept
+OutputFile::OutputFile(OutputFile&& other) noexcept
     : name_(std::move(other.name_)), shown_(std::move(other.shown_)),
       options_(std::move(other.options_)), folderFd_(std::exchange(other.folderFd_, -1)),
       tempName_(std::move(other.tempName_)), pending_(std::exchange(other.pending_, 0)),
       file_(std::exchange(other.file_, nullptr)), writer_(std::move(other.writer_)) {}
 
-TOutputFile::~TOutputFile() {
+OutputFile::~OutputFile() {
     Discard();
 }
 
-void TOutputFile::Discard() {
+void OutputFile::Discard() {
     writer_.reset();
     if (file_) {
         std::fclose(file_);
@@ -184,16 +184,16 @@ void TOutputFile::Discard() {
     }
 }
 
-void TOutputFile::Forget(PendingList& list) {
+void OutputFile::Forget(PendingList& list) {
     std::erase_if(list.files, [this](const PendingOutput& p) { return p.number == pending_; });
     pending_ = 0;
 }
 
-void TOutputFile::Fail(const std::string& what, int error) const {
+void OutputFile::Fail(const std::string& what, int error) const {
     throw FileError(what + " " + shown_ + ": " + std::strerror(error));
 }
 
-void TOutputFile::CheckTarget() const {
+void OutputFile::CheckTarget() const {
     // The settings store is read by every command, and is no output of any: neither the
     // store (by whatever name) nor the place of one of its companions.
     const auto refuseStore = [this] {
@@ -220,30 +220,30 @@ void TOutputFile::CheckTarget() const {
                         ": it is also one of the files being read; it is left as it is");
 }
 
-void TOutputFile::Write(std::span<const uint8_t> bytes) {
+void OutputFile::Write(std::span<const uint8_t> bytes) {
     if (!file_) throw FileError(shown_ + ": write after commit");
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         Fail("cannot write", errno);
 }
 
-uint64_t TOutputFile::Position() const {
+uint64_t OutputFile::Position() const {
     const off_t at = file_ ? ::ftello(file_) : -1;
     if (at < 0) Fail("cannot write", errno);
     return uint64_t(at);
 }
 
-void TOutputFile::Seek(uint64_t position) {
+void OutputFile::Seek(uint64_t position) {
     if (!file_ || ::fseeko(file_, off_t(position), SEEK_SET) != 0) Fail("cannot write", errno);
 }
 
-uint64_t TOutputFile::Size() const {
+uint64_t OutputFile::Size() const {
     struct stat st {};
     if (!file_ || std::fflush(file_) != 0 || ::fstat(::fileno(file_), &st) != 0)
         Fail("cannot write", errno);
     return uint64_t(st.st_size);
 }
 
-size_t TOutputFile::ReadBack(uint64_t offset, uint8_t* dst, size_t n) {
+size_t OutputFile::ReadBack(uint64_t offset, uint8_t* dst, size_t n) {
     if (!file_) throw FileError(shown_ + ": read after commit");
     writer_->Flush();
     if (std::fflush(file_) != 0) Fail("cannot write", errno);
@@ -258,7 +258,7 @@ size_t TOutputFile::ReadBack(uint64_t offset, uint8_t* dst, size_t n) {
     return done;
 }
 
-void TOutputFile::Commit() {
+void OutputFile::Commit() {
     if (!file_) throw FileError(shown_ + ": committed twice");
     writer_->Flush();
     const int fd = ::fileno(file_);

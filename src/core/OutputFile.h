@@ -48,21 +48,21 @@ struct OutputOptions {
     bool Sync = true;
 };
 
-class TOutputFile {
+class OutputFile {
 public:
     // The file at `path` (the folders on the way are followed as named). Throws
     // FileError naming the path when the target is refused or the temporary file
     // cannot be created.
-    TOutputFile(const std::string& path, OutputOptions options);
+    OutputFile(const std::string& path, OutputOptions options);
     // The file `name` (one step, no "/") in the folder open as `folderFd` (the descriptor
     // stays the caller's); `shown` names the target in messages.
-    TOutputFile(int folderFd, const std::string& name, std::string shown, OutputOptions options);
+    OutputFile(int folderFd, const std::string& name, std::string shown, OutputOptions options);
     // Removes the temporary file unless Commit() succeeded.
-    ~TOutputFile();
-    TOutputFile(TOutputFile&& other) noexcept;
-    TOutputFile& operator=(TOutputFile&&) = delete;
-    TOutputFile(const TOutputFile&) = delete;
-    TOutputFile& operator=(const TOutputFile&) = delete;
+    ~OutputFile();
+    OutputFile(OutputFile&& other) noexcept;
+    OutputFile& operator=(OutputFile&&) = delete;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
 
     // The target as named in messages.
     const std::string& Shown() const { return shown_; }

@@ -3,7 +3,7 @@
 // file FOLIOWEAVER_REGISTRY names when it is set) and the files SQLite keeps beside it
 // while it works (the same name followed by "-wal", "-shm" or "-journal"). They hold the
 // reader's settings, and every command reads them: no page may read them (files beside an
-// eBook, the authoring preview) and no output may replace them (TOutputFile).
+// eBook, the authoring preview) and no output may replace them (OutputFile).
 //
 // They are recognised by identity (device and inode), whatever name or link leads to
 // them, and by place (their folder's identity and their name), so that a companion not

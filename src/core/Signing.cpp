@@ -250,7 +250,7 @@ void WriteKeyFile(const std::string& path, const SigningKey& key) {
     if (errno != ENOENT) throw FileError(path + ": " + std::strerror(errno));
     OutputOptions options;
     options.Mode = OutputMode::Private;
-    TOutputFile output(path, std::move(options));
+    OutputFile output(path, std::move(options));
     std::array<std::uint8_t, kKeyFileSize> bytes = KeyFileBytes(key);
     try {
         output.Writer().WriteBytes(bytes);

@@ -25,7 +25,7 @@ void WritePrivateFile(const std::string& path, std::span<const std::uint8_t> byt
     options.Mode = OutputMode::Private;
     for (const auto& input : inputs)
         if (input) options.Inputs.push_back(*input);
-    TOutputFile out(path, options);
+    OutputFile out(path, options);
     out.Write(bytes);
     out.Commit();
 }

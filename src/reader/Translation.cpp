@@ -1,7 +1,7 @@
 #include "reader/Translation.h"
 
 #include "compress/CoderIO.h"
-#include "compress/TCompress.h"
+#include "compress/ItemCoder.h"
 #include "core/CaseFold.h"
 #include "core/Messages.h"
 #include "reader/ProfileText.h"
@@ -181,7 +181,7 @@ LoadedTranslation LoadTranslation(std::span<const std::uint8_t> block) {
     try {
         CappedSink sink(bytes, kMaxTranslationBytes);
         compress::MemorySource source(block.data(), block.size());
-        compress::TCompress().ExpandItem(source, block.size(), sink);
+        compress::ItemCoder().ExpandItem(source, block.size(), sink);
     } catch (const CappedSink::Full&) {
         // Only whole lines are read: a cut line, or a character cut in two, would change
         // the meaning of what is read.

@@ -57,7 +57,7 @@ void EBookPages::Fail(const CatalogEntry& entry, const std::string& message) con
 
 // The two places where a stored file is read and expanded for a search.
 compress::SharedBytes EBookPages::Expand(const CatalogEntry& entry,
-                                         compress::TCompress& compressor) const {
+                                         compress::ItemCoder& compressor) const {
     try {
         return content::ReadStoredFile(*ebook_, entry.Def, entry.Name, compressor);
     } catch (const content::StoredFileError& e) { // names the eBook and the file already
@@ -72,7 +72,7 @@ compress::SharedBytes EBookPages::Expand(const CatalogEntry& entry,
 namespace fw::search {
 
 std::optional<compress::SharedBytes> EBookPages::ExpandAtMost(const CatalogEntry& entry,
-                                                              compress::TCompress& compressor,
+                                                              compress::ItemCoder& compressor,
                                                               std::uint64_t limit) const {
     if (entry.Def.StoredSize < 0 || std::uint64_t(entry.Def.StoredSize) > limit)
         return std::nullopt;
@@ -89,7 +89,7 @@ std::optional<compress::SharedBytes> EBookPages::ExpandAtMost(const CatalogEntry
     }
 }
 
-void EBookPages::ExpandPieces(const CatalogEntry& entry, compress::TCompress& compressor,
+void EBookPages::ExpandPieces(const CatalogEntry& entry, compress::ItemCoder& compressor,
                               const PieceFn& piece) const {
     PieceSink sink(piece);
     try {

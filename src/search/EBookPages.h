@@ -4,8 +4,8 @@
 // any number of threads may read at once; each thread expands with a compressor of its
 // own.
 
+#include "compress/ItemCoder.h"
 #include "compress/SharedBytes.h"
-#include "compress/TCompress.h"
 #include "core/Catalog.h"
 #include "core/ReadOnlyFile.h"
 
@@ -31,12 +31,12 @@ public:
     // The file's bytes as the author wrote it: the stored bytes, expanded unless they are
     // stored unchanged. Throws FormatError naming the file and the entry when the stored
     // bytes do not lie inside the file, cannot be read, or do not expand.
-    compress::SharedBytes Expand(const CatalogEntry& entry, compress::TCompress& compressor) const;
+    compress::SharedBytes Expand(const CatalogEntry& entry, compress::ItemCoder& compressor) const;
 
     // The same when the file is at most `limit` bytes, stored and expanded (told from its
     // stored item before it is expanded); nothing when it is larger. Errors as Expand.
     std::optional<compress::SharedBytes> ExpandAtMost(const CatalogEntry& entry,
-                                                      compress::TCompress& compressor,
+                                                      compress::ItemCoder& compressor,
                                                       std::uint64_t limit) const;
 
     // The same bytes in pieces as they are read and expanded: `piece` is called with each
@@ -46,7 +46,7 @@ public:
     // whatever the file's size. Errors as Expand (the checksum is known at the end: pieces
     // given before it fails are no good).
     using PieceFn = std::function<bool(std::span<const std::uint8_t> piece)>;
-    void ExpandPieces(const CatalogEntry& entry, compress::TCompress& compressor,
+    void ExpandPieces(const CatalogEntry& entry, compress::ItemCoder& compressor,
                       const PieceFn& piece) const;
 
     // Stored bytes up to this many are read at once when a file is expanded in pieces.

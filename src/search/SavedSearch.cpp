@@ -84,7 +84,7 @@ void SaveSavedSearchFile(const std::string& path, const SavedSearch& search,
     OutputOptions options;
     for (const std::string& input : inputs)
         if (auto id = IdentifyFile(input)) options.Inputs.push_back(*id);
-    TOutputFile file(path, options);
+    OutputFile file(path, options);
     file.Write(bytes);
     file.Commit();
 }

@@ -1,6 +1,6 @@
 #include "search/Searcher.h"
 
-#include "compress/TCompress.h"
+#include "compress/ItemCoder.h"
 #include "core/CaseFold.h"
 #include "core/Entities.h"
 #include "core/Error.h"
@@ -41,7 +41,7 @@ struct PageResult {
 
 // The state of one thread: its compressor and its phrase test (which keeps a buffer).
 struct Worker {
-    compress::TCompress compressor;
+    compress::ItemCoder compressor;
     PhraseTest phrase;
     explicit Worker(std::string_view text) : phrase(text) {}
 };

@@ -1,6 +1,6 @@
 #include "serve/BookServer.h"
 
-#include "compress/TCompress.h"
+#include "compress/ItemCoder.h"
 #include "content/ContentUrl.h"
 #include "core/PathOps.h"
 #include "feedback/FormAction.h"
@@ -432,7 +432,7 @@ std::shared_ptr<const HttpResponse> BookServer::Search(Exchange& x, const Loaded
     }
     // The line shown under a hit comes from its page held whole: not for a page larger
     // than the largest file served.
-    compress::TCompress compressor;
+    compress::ItemCoder compressor;
     for (size_t i = 0; i < hits.size() && i < kLinesShown; ++i) {
         const std::optional<size_t> index = book.catalog().IndexOf(result.Hits[i].Location.Url);
         if (!index) continue;

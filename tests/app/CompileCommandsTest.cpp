@@ -1,7 +1,7 @@
 // compile, extract, cat and check, run as the program.
 #include "AppTestUtil.h"
+#include "compress/ItemCoder.h"
 #include "compress/Lh5TestSupport.h"
-#include "compress/TCompress.h"
 #include "content/TestEBook.h"
 #include "core/ByteWriter.h"
 #include "core/EBookFile.h"
@@ -345,7 +345,7 @@ TEST_F(CommandsTest, LargeAndDamagedItemsAreVerifiedBeforeTheyAreWritten) {
     for (int i = 0; i < 300; ++i)
         text += "line " + std::to_string(i) + " of a file that codes well\n";
     std::vector<uint8_t> good;
-    compress::TCompress().CompressBytes(
+    compress::ItemCoder().CompressBytes(
         std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), good,
         compress::kMethodLh5);
     std::vector<uint8_t> badSum = good;

@@ -43,7 +43,7 @@ protected:
     TempDir dir;
     std::string site = dir / "site";
     CompileSettings settings;
-    TCompileReport report;
+    CompileReport report;
 };
 
 // A site linked the ways the viewer resolves: relative, from the root (measured from the
@@ -168,7 +168,7 @@ TEST_F(CompileReportTest, TheJsonReportListsEveryLine) {
               "]\n");
     WriteReportJson(dir / "report.json", report, {});
     EXPECT_EQ(ReadText(dir / "report.json"), ReportJson(report));
-    EXPECT_EQ(ReportJson(TCompileReport{}), "[]\n");
+    EXPECT_EQ(ReportJson(CompileReport{}), "[]\n");
 }
 
 // A page in GBK names a file by its characters; the file's name is UTF-8, as the engine

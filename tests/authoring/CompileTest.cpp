@@ -1,6 +1,6 @@
 #include "AuthoringTestUtil.h"
 #include "authoring/EBookWriter.h"
-#include "compress/TCompress.h"
+#include "compress/ItemCoder.h"
 #include "core/EBookFile.h"
 
 #include <gmock/gmock.h>
@@ -45,7 +45,7 @@ protected:
     }
     // Every stored file expands to the bytes on disk.
     void ExpectRoundTrip(const EBookContents& book, const std::string& ebook) {
-        compress::TCompress compressor;
+        compress::ItemCoder compressor;
         for (const auto& entry : book.Catalog) {
             auto bytes = ReadStoredBytes(ebook, entry.Def, entry.Name);
             if (!entry.Def.Uncompressed) bytes = compressor.ExpandBytes(bytes);
@@ -249,7 +249,7 @@ TEST_F(CompileTest, TranslationIsOneStoredItem) {
     CompileEBook(settings);
     const auto block = LoadEBook(settings.OutputFile).Translation;
     EXPECT_LT(block.size(), big.size());
-    compress::TCompress compressor;
+    compress::ItemCoder compressor;
     EXPECT_EQ(compressor.ExpandBytes(block), std::vector<uint8_t>(big.begin(), big.end()));
 }
 
@@ -259,7 +259,7 @@ TEST_F(CompileTest, EmbeddedFontsAreRewrittenInPagesOnly) {
     settings.EmbedFonts = true;
     CompileEBook(settings);
     const auto book = LoadEBook(settings.OutputFile);
-    compress::TCompress compressor;
+    compress::ItemCoder compressor;
     auto page = ReadStoredBytes(settings.OutputFile, *book.Catalog.Find(site + "/index.htm"));
     auto text = compressor.ExpandBytes(page);
     EXPECT_THAT(std::string(text.begin(), text.end()),

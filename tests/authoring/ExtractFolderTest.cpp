@@ -42,7 +42,7 @@ TEST(ExtractionSteps, NamesLeavingTheFolderAreRefused) {
 // One file written whole: made, written, put in place.
 void Write(ExtractionFolder& folder, const std::vector<std::string>& steps,
            const std::vector<uint8_t>& bytes) {
-    TOutputFile file = folder.Create(steps);
+    OutputFile file = folder.Create(steps);
     file.Write(bytes);
     file.Commit();
 }
@@ -78,7 +78,7 @@ TEST(ExtractFolder, EachPathIsWrittenOnceAndOnlyAsAFileOfItsOwn) {
     ExtractionFolder folder(out, {*IdentifyFile(dir / "book")});
 
     // Written in pieces, put in place on Commit.
-    TOutputFile file = folder.Create({"sub", "a.txt"});
+    OutputFile file = folder.Create({"sub", "a.txt"});
     file.Write(std::vector<uint8_t>{'a', 'b'});
     file.Write(std::vector<uint8_t>{'c'});
     EXPECT_FALSE(std::filesystem::exists(out + "/sub/a.txt"));

@@ -5,8 +5,8 @@
 // from), the tail, the options record and the identifier.
 
 #include "common/TempDir.h"
+#include "compress/ItemCoder.h"
 #include "compress/Methods.h"
-#include "compress/TCompress.h"
 #include "core/ByteWriter.h"
 #include "core/CaseFold.h"
 #include "core/EBookFile.h"
@@ -72,7 +72,7 @@ inline EBookContents WriteTestEBook(const std::string& path, const TestEBookSpec
             stored = content;
             def.Uncompressed = !file.coded;
         } else if (file.coded) {
-            compress::TCompress().CompressBytes(content, stored, compress::kMethodLh5);
+            compress::ItemCoder().CompressBytes(content, stored, compress::kMethodLh5);
             if (file.damage) stored[15] ^= 0x5A; // the byte sum in the header
         } else {
             stored = content;

@@ -1,4 +1,4 @@
-// Stored items expanded in pieces (TCompress::ExpandItem): the bytes and refusals of
+// Stored items expanded in pieces (ItemCoder::ExpandItem): the bytes and refusals of
 // ExpandBytes, output handed on in pieces, items far larger than their coded bytes, and
 // claims that no coded bytes could back.
 
@@ -7,9 +7,9 @@
 #include "compress/Checksum.h"
 #include "compress/Error.h"
 #include "compress/ExpansionBound.h"
+#include "compress/ItemCoder.h"
 #include "compress/Methods.h"
 #include "compress/StreamHeader.h"
-#include "compress/TCompress.h"
 
 #include <algorithm>
 #include <functional>
@@ -24,7 +24,7 @@ using namespace test;
 
 Bytes Pack(const Bytes& data, int method) {
     Bytes out;
-    TCompress().CompressBytes(data, out, method);
+    ItemCoder().CompressBytes(data, out, method);
     return out;
 }
 
@@ -70,7 +70,7 @@ std::pair<std::string, PieceSink> ExpandPieces(const Bytes& item, bool keep = tr
     VaryingSource source(item);
     PieceSink sink(keep);
     try {
-        TCompress().ExpandItem(source, item.size(), sink);
+        ItemCoder().ExpandItem(source, item.size(), sink);
         return {"ok", sink};
     } catch (const fw::compress::Error& e) {
         return {e.what(), sink};
@@ -79,7 +79,7 @@ std::pair<std::string, PieceSink> ExpandPieces(const Bytes& item, bool keep = tr
 
 std::string ExpandWhole(const Bytes& item, Bytes* out = nullptr) {
     try {
-        Bytes bytes = TCompress().ExpandBytes(item);
+        Bytes bytes = ItemCoder().ExpandBytes(item);
         if (out) *out = bytes;
         return "ok";
     } catch (const fw::compress::Error& e) {
@@ -178,13 +178,13 @@ TEST(ExpandItem, ClaimsBeyondWhatTheCodedBytesCanHoldAreRefusedAtOnce) {
         const auto [result, sink] = ExpandPieces(over, false);
         EXPECT_EQ(result, SizeBeyondDataError(claim, coded).what());
         EXPECT_EQ(sink.count, 0u);
-        EXPECT_THROW(TCompress().ExpandBytes(over), SizeBeyondDataError);
+        EXPECT_THROW(ItemCoder().ExpandBytes(over), SizeBeyondDataError);
     }
     // A small item claiming the most a header can say.
     Bytes big = Pack(Bytes(1000, 'a'), kMethodLh5);
     ASSERT_LT(big.size(), 60u);
     big[8] = big[9] = big[10] = 0xFF, big[11] = 0x7F;
-    EXPECT_THROW(TCompress().ExpandBytes(big), SizeBeyondDataError);
+    EXPECT_THROW(ItemCoder().ExpandBytes(big), SizeBeyondDataError);
 }
 
 // Sets the size an item's header claims.
@@ -283,7 +283,7 @@ TEST(ExpandItem, ASourceThatEndsBeforeItsSizeIsNotCodedIntoAnItem) {
             Bytes out;
             VectorStream dest(out);
             try {
-                TCompress().CompressStream(dest, source, method);
+                ItemCoder().CompressStream(dest, source, method);
                 ADD_FAILURE() << "coded";
             } catch (const std::runtime_error& e) {
                 EXPECT_NE(std::string(e.what()).find("ended after 40000 of its 41000 bytes"),

@@ -10,8 +10,8 @@
 
 #include "TestData.h"
 #include "compress/Error.h"
+#include "compress/ItemCoder.h"
 #include "compress/Methods.h"
-#include "compress/TCompress.h"
 
 namespace fw::compress {
 namespace {
@@ -37,7 +37,7 @@ private:
 
 Bytes Item(const Bytes& data, int method) {
     Bytes item;
-    TCompress().CompressBytes(data, item, method);
+    ItemCoder().CompressBytes(data, item, method);
     return item;
 }
 
@@ -113,7 +113,7 @@ TEST(ItemPieces, DamagedItemsAreRefusedAsWholeExpansionsRefuseThem) {
     for (const Case& c : cases) {
         Bytes bad = item;
         bad[c.at] ^= c.xor_;
-        const std::string whole = outcome([&] { TCompress().ExpandBytes(bad); });
+        const std::string whole = outcome([&] { ItemCoder().ExpandBytes(bad); });
         const std::string pieces = outcome([&] {
             CountingSource source(bad);
             ItemPieces p(source, bad.size());
@@ -126,7 +126,7 @@ TEST(ItemPieces, DamagedItemsAreRefusedAsWholeExpansionsRefuseThem) {
     // An item that expands to no bytes but whose header claims a byte sum.
     Bytes empty(item.begin(), item.begin() + 25);
     std::fill(empty.begin() + 8, empty.begin() + 12, 0);
-    EXPECT_EQ(outcome([&] { TCompress().ExpandBytes(empty); }), "checksum");
+    EXPECT_EQ(outcome([&] { ItemCoder().ExpandBytes(empty); }), "checksum");
     EXPECT_EQ(outcome([&] {
                   CountingSource source(empty);
                   ItemPieces(source, empty.size());

@@ -10,9 +10,9 @@
 #include "Lh5TestSupport.h"
 #include "compress/Checksum.h"
 #include "compress/Error.h"
+#include "compress/ItemCoder.h"
 #include "compress/Lh5ExpandMemory.h"
 #include "compress/Methods.h"
-#include "compress/TCompress.h"
 
 namespace fw::compress {
 namespace {
@@ -60,8 +60,8 @@ TEST(Lh5ExpandMemory, SameBytesAsTheStreamingExpanderAtEverySwitchPoint) {
             EXPECT_EQ(got.second, data) << size << " " << seed;
 
             Bytes item;
-            TCompress().CompressBytes(data, item, kMethodLh5);
-            EXPECT_EQ(TCompress().ExpandBytes(item), data) << size << " " << seed;
+            ItemCoder().CompressBytes(data, item, kMethodLh5);
+            EXPECT_EQ(ItemCoder().ExpandBytes(item), data) << size << " " << seed;
         }
     }
 }
@@ -89,7 +89,7 @@ TEST(Lh5ExpandMemory, DamagedStreamsGiveWhatTheStreamingExpanderGives) {
 TEST(Lh5ExpandMemory, StoredItemsRefusedAsByTheStreams) {
     const Bytes data = MatchHeavy(50000, 5);
     Bytes item;
-    TCompress().CompressBytes(data, item, kMethodLh5);
+    ItemCoder().CompressBytes(data, item, kMethodLh5);
     // What an expansion gave: the input again, other bytes, or the error's kind.
     auto outcome = [&data](auto expand) -> std::string {
         try {
@@ -107,12 +107,12 @@ TEST(Lh5ExpandMemory, StoredItemsRefusedAsByTheStreams) {
             Bytes out;
             SpanStream source(bytes);
             VectorStream dest(out);
-            TCompress().ExpandStream(dest, source);
+            ItemCoder().ExpandStream(dest, source);
             return out;
         });
     };
     auto viaBytes = [&outcome](const Bytes& bytes) {
-        return outcome([&bytes] { return TCompress().ExpandBytes(bytes); });
+        return outcome([&bytes] { return ItemCoder().ExpandBytes(bytes); });
     };
     struct Case {
         size_t at; // byte changed
@@ -158,7 +158,7 @@ TEST(Lh5ExpandMemory, SharedBytesAreTheBytesOrTheRefusalOfExpandBytes) {
     const Bytes text = MatchHeavy(40000, 9);
     auto item = [&](int method, const Bytes& data) {
         Bytes out;
-        TCompress().CompressBytes(data, out, method);
+        ItemCoder().CompressBytes(data, out, method);
         return out;
     };
     Bytes badSum = item(kMethodLh5, text);
@@ -180,11 +180,11 @@ TEST(Lh5ExpandMemory, SharedBytesAreTheBytesOrTheRefusalOfExpandBytes) {
     };
     for (const auto& [what, bytes] : cases) {
         const std::string viaVector = outcome([&] {
-            const Bytes out = TCompress().ExpandBytes(bytes);
+            const Bytes out = ItemCoder().ExpandBytes(bytes);
             return AddByteSum(0, out.data(), out.size()) ^ out.size();
         });
         const std::string viaShared = outcome([&] {
-            const SharedBytes out = TCompress().ExpandShared(bytes);
+            const SharedBytes out = ItemCoder().ExpandShared(bytes);
             return AddByteSum(0, out.data(), out.size()) ^ out.size();
         });
         EXPECT_EQ(viaShared, viaVector) << what;

@@ -1,7 +1,7 @@
 #include "TestData.h"
 #include "compress/Error.h"
+#include "compress/ItemCoder.h"
 #include "compress/StreamHeader.h"
-#include "compress/TCompress.h"
 
 #include <algorithm>
 #include <atomic>
@@ -39,7 +39,7 @@ int32_t Sum(const Bytes& data) {
 }
 
 Bytes Pack(const Bytes& data, int method) {
-    TCompress c;
+    ItemCoder c;
     Bytes out;
     c.CompressBytes(data, out, method);
     return out;
@@ -70,7 +70,7 @@ TEST(StoredItem, EveryMethodRoundTripsAndCodedItemsSaveTheHeader) {
                 EXPECT_EQ(h->checksum, Sum(data));
                 EXPECT_EQ(h->lock, 0);
             }
-            EXPECT_EQ(TCompress().ExpandBytes(item), data) << method << " " << data.size();
+            EXPECT_EQ(ItemCoder().ExpandBytes(item), data) << method << " " << data.size();
         }
     }
 }
@@ -87,7 +87,7 @@ TEST(StoredItem, ShortAndIncompressibleSourcesAreStoredPlain) {
 }
 
 TEST(StoredItem, PlainItemsAppendAfterExistingBytes) {
-    TCompress c;
+    ItemCoder c;
     Bytes out = {1, 2, 3};
     c.CompressBytes(test::Random(100, 1), out, kMethodLzh); // falls back to plain
     c.CompressBytes(Bytes(1000, 'q'), out, kMethodLzh);
@@ -99,18 +99,18 @@ TEST(StoredItem, PlainItemsAppendAfterExistingBytes) {
 
 TEST(StoredItem, ShortItemsAndItemsWithoutMagicAreCopied) {
     Bytes magicOnly = {'S', 'P', 'I', 'S', 0x1A, 'L', 'Z', 'H'};
-    EXPECT_EQ(TCompress().ExpandBytes(magicOnly), magicOnly);
+    EXPECT_EQ(ItemCoder().ExpandBytes(magicOnly), magicOnly);
     Bytes header21 = Header("LZH", 1000, 5); // 21 bytes: copied whatever it holds
-    EXPECT_EQ(TCompress().ExpandBytes(header21), header21);
+    EXPECT_EQ(ItemCoder().ExpandBytes(header21), header21);
     Bytes text = test::TextLike(500, 3);
-    EXPECT_EQ(TCompress().ExpandBytes(text), text);
+    EXPECT_EQ(ItemCoder().ExpandBytes(text), text);
 }
 
 TEST(StoredItem, PlainItemStartingWithMagicIsReadAsHeader) {
     Bytes data = Concat({'S', 'P', 'I', 'S', 0x1A}, test::Random(40, 2));
     // Stored plain (incompressible), and then no longer readable as itself.
     EXPECT_EQ(Pack(data, kMethodLh5), data);
-    EXPECT_THROW(TCompress().ExpandBytes(data), fw::compress::Error);
+    EXPECT_THROW(ItemCoder().ExpandBytes(data), fw::compress::Error);
 }
 
 TEST(StoredItem, RefusedHeaders) {
@@ -130,23 +130,23 @@ TEST(StoredItem, RefusedHeaders) {
     for (const auto& c : cases) {
         Bytes out;
         try {
-            TCompress().ExpandBytes(c.item);
+            ItemCoder().ExpandBytes(c.item);
             ADD_FAILURE() << c.message;
         } catch (const fw::compress::Error& e) {
             EXPECT_EQ(e.what(), c.message);
         }
     }
-    EXPECT_THROW(TCompress().ExpandBytes(cases[0].item), ArchiveTypeError);
-    EXPECT_THROW(TCompress().ExpandBytes(cases[1].item), UnknownMethodError);
-    EXPECT_THROW(TCompress().ExpandBytes(cases[3].item), LockedItemError);
+    EXPECT_THROW(ItemCoder().ExpandBytes(cases[0].item), ArchiveTypeError);
+    EXPECT_THROW(ItemCoder().ExpandBytes(cases[1].item), UnknownMethodError);
+    EXPECT_THROW(ItemCoder().ExpandBytes(cases[3].item), LockedItemError);
 }
 
 TEST(StoredItem, CustomMethodWithoutHandlers) {
     Bytes data = test::TextLike(1000, 6);
     EXPECT_EQ(Pack(data, kMethodCustom), data); // stored plain
     // A "CUS" item with no handler expands to nothing; its checksum decides.
-    EXPECT_TRUE(TCompress().ExpandBytes(Concat(Header("CUS", 1000, 0), Bytes(30, 1))).empty());
-    EXPECT_THROW(TCompress().ExpandBytes(Concat(Header("CUS", 1000, 7), Bytes(30, 1))),
+    EXPECT_TRUE(ItemCoder().ExpandBytes(Concat(Header("CUS", 1000, 0), Bytes(30, 1))).empty());
+    EXPECT_THROW(ItemCoder().ExpandBytes(Concat(Header("CUS", 1000, 7), Bytes(30, 1))),
                  ChecksumError);
 }
 
@@ -157,15 +157,15 @@ TEST(StoredItem, BadChecksumKeepsTheProducedBytes) {
     std::vector<uint8_t> out;
     VectorStream dest(out);
     SpanStream source(item);
-    EXPECT_THROW(TCompress().ExpandStream(dest, source), ChecksumError);
+    EXPECT_THROW(ItemCoder().ExpandStream(dest, source), ChecksumError);
     EXPECT_EQ(out, data);
 }
 
 TEST(StoredItem, NonWithChecksumZeroIsAcceptedUnchecked) {
     Bytes body = test::TextLike(40, 8);
-    EXPECT_EQ(TCompress().ExpandBytes(Concat(Header("NON", 40, 0), body)), body);
-    EXPECT_EQ(TCompress().ExpandBytes(Concat(Header("NON", 40, Sum(body)), body)), body);
-    EXPECT_THROW(TCompress().ExpandBytes(Concat(Header("NON", 40, 1), body)), ChecksumError);
+    EXPECT_EQ(ItemCoder().ExpandBytes(Concat(Header("NON", 40, 0), body)), body);
+    EXPECT_EQ(ItemCoder().ExpandBytes(Concat(Header("NON", 40, Sum(body)), body)), body);
+    EXPECT_THROW(ItemCoder().ExpandBytes(Concat(Header("NON", 40, 1), body)), ChecksumError);
 }
 
 TEST(StoredItem, TruncatedOrOverclaimingItemsFail) {
@@ -174,14 +174,14 @@ TEST(StoredItem, TruncatedOrOverclaimingItemsFail) {
         Bytes item = Pack(data, method);
         ASSERT_LT(item.size(), data.size());
         Bytes cut(item.begin(), item.begin() + static_cast<long>(item.size() * 2 / 3));
-        EXPECT_THROW(TCompress().ExpandBytes(cut), fw::compress::Error) << method;
+        EXPECT_THROW(ItemCoder().ExpandBytes(cut), fw::compress::Error) << method;
         // The size field claims 2 GB: an error, not a 2 GB buffer.
         Bytes big = item;
         big[8] = 0xFF, big[9] = 0xFF, big[10] = 0xFF, big[11] = 0x7F;
-        EXPECT_THROW(TCompress().ExpandBytes(big), fw::compress::Error) << method;
+        EXPECT_THROW(ItemCoder().ExpandBytes(big), fw::compress::Error) << method;
         Bytes negative = item;
         negative[11] = 0x80;
-        EXPECT_THROW(TCompress().ExpandBytes(negative), fw::compress::Error) << method;
+        EXPECT_THROW(ItemCoder().ExpandBytes(negative), fw::compress::Error) << method;
     }
 }
 
@@ -194,7 +194,7 @@ TEST(StoredItem, ExpandersReadNothingBeyondTheItem) {
         SpanStream source(std::span<const uint8_t>(padded).first(item.size()));
         std::vector<uint8_t> out;
         VectorStream dest(out);
-        TCompress().ExpandStream(dest, source);
+        ItemCoder().ExpandStream(dest, source);
         EXPECT_EQ(out, data) << method;
     }
 }
@@ -203,7 +203,7 @@ TEST(StoredItem, BudgetFallbackStoresPlainAfterPartialCoding) {
     // Random bytes with a short compressible tail: every coder gives up near the end.
     Bytes data = Concat(test::Random(20000, 14), Bytes(10, 'a'));
     for (int method : {kMethodRle, kMethodLzh, kMethodLh5}) {
-        TCompress c;
+        ItemCoder c;
         Bytes out;
         c.CompressBytes(data, out, method);
         EXPECT_EQ(out, data);
@@ -219,7 +219,7 @@ TEST(StoredItem, InstancesOnThreadsShareNothing) {
     std::atomic<int> good{0};
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
-            TCompress c;
+            ItemCoder c;
             for (int round = 0; round < 3; ++round) {
                 int method = (t + round) % 2 ? kMethodLzh : kMethodLh5;
                 Bytes item;

@@ -1,8 +1,8 @@
 #include "content/StoredFiles.h"
 #include "authoring/AuthoringTestUtil.h"
 #include "compress/Error.h"
+#include "compress/ItemCoder.h"
 #include "compress/Methods.h"
-#include "compress/TCompress.h"
 #include "core/ByteWriter.h"
 #include "core/EBookFile.h"
 
@@ -34,7 +34,7 @@ TEST(StoredFiles, PlainAndCodedFilesComeBackInPieces) {
     const Bytes plain = ToBytes(fw::test::NoiseBytes(300000));
     const Bytes text = ToBytes(fw::test::SampleText(200000));
     Bytes coded;
-    compress::TCompress().CompressBytes(text, coded, compress::kMethodLh5);
+    compress::ItemCoder().CompressBytes(text, coded, compress::kMethodLh5);
     Bytes damaged = coded;
     damaged[13] ^= 1; // the checksum
 

@@ -56,7 +56,7 @@ TEST(OutputFile, ReplacesTheTargetOnlyWhenCommitted) {
     const std::string target = dir / "out.bin";
     WriteFile(target, "earlier");
     {
-        TOutputFile out(target, {});
+        OutputFile out(target, {});
         out.Write(Bytes("new "));
         out.Write(Bytes("bytes"));
         EXPECT_EQ(ReadText(target), "earlier");
@@ -68,7 +68,7 @@ TEST(OutputFile, ReplacesTheTargetOnlyWhenCommitted) {
 
     // Not committed (a failure on the way): the target stays, nothing is left beside it.
     {
-        TOutputFile out(target, {});
+        OutputFile out(target, {});
         out.Write(Bytes("half"));
     }
     EXPECT_EQ(ReadText(target), "new bytes");
@@ -77,7 +77,7 @@ TEST(OutputFile, ReplacesTheTargetOnlyWhenCommitted) {
     // Patching what was written, and a name as long as a name may be.
     const std::string longName(255, 'n');
     {
-        TOutputFile out(dir / longName, {});
+        OutputFile out(dir / longName, {});
         out.Write(Bytes("xxxx tail"));
         out.Seek(0);
         out.Write(Bytes("head"));
@@ -107,7 +107,7 @@ TEST(OutputFile, ModeFollowsTheUmaskExceptForPrivateFiles) {
         Umask mask(c.umask);
         OutputOptions options;
         options.Mode = c.mode;
-        TOutputFile out(target, options);
+        OutputFile out(target, options);
         out.Write(Bytes("x"));
         out.Commit();
         EXPECT_EQ(ModeOf(target), c.expected) << int(c.mode) << " umask " << c.umask;
@@ -135,7 +135,7 @@ TEST(OutputFile, RefusesTargetsThatAreNotRegularFilesAndWritesNothingThrough) {
     const auto before = Names(dir.path());
     for (const auto& c : cases) {
         try {
-            TOutputFile out(dir / c.name, {});
+            OutputFile out(dir / c.name, {});
             ADD_FAILURE() << c.name << " was accepted";
         } catch (const std::runtime_error& e) {
             EXPECT_THAT(e.what(), HasSubstr(dir / c.name)) << c.name;
@@ -148,7 +148,7 @@ TEST(OutputFile, RefusesTargetsThatAreNotRegularFilesAndWritesNothingThrough) {
 
     // Something put at the target while the file is written is not replaced either.
     {
-        TOutputFile out(dir / "late", {});
+        OutputFile out(dir / "late", {});
         out.Write(Bytes("x"));
         ASSERT_EQ(::mkfifo((dir / "late").c_str(), 0600), 0);
         EXPECT_THROW(out.Commit(), std::runtime_error);
@@ -165,7 +165,7 @@ TEST(OutputFile, AnInputIsNeverReplacedAndAHardLinkLeavesTheOtherNameAlone) {
     options.Inputs = {*IdentifyFile(dir / "input")};
     for (const char* target : {"input", "second-name"}) {
         try {
-            TOutputFile out(dir / target, options);
+            OutputFile out(dir / target, options);
             ADD_FAILURE() << target << " was accepted";
         } catch (const std::runtime_error& e) {
             EXPECT_THAT(e.what(), HasSubstr("one of the files being read")) << target;
@@ -175,7 +175,7 @@ TEST(OutputFile, AnInputIsNeverReplacedAndAHardLinkLeavesTheOtherNameAlone) {
 
     // A hard link that is no input is replaced as a name: the file behind the other name
     // keeps its bytes.
-    TOutputFile out(dir / "second-name", {});
+    OutputFile out(dir / "second-name", {});
     out.Write(Bytes("replaced"));
     out.Commit();
     EXPECT_EQ(ReadText(dir / "second-name"), "replaced");
@@ -197,7 +197,7 @@ TEST(OutputFile, TheSettingsStoreIsNeverAnOutput) {
           "store/registry.db-journal", "linked/registry.db", "linked/registry.db-shm", "hard.db",
           "settings-link.db-journal"}) {
         try {
-            TOutputFile out(dir / target, {});
+            OutputFile out(dir / target, {});
             ADD_FAILURE() << target << " was accepted";
         } catch (const std::runtime_error& e) {
             EXPECT_THAT(e.what(), HasSubstr("the settings store")) << target;
@@ -207,12 +207,12 @@ TEST(OutputFile, TheSettingsStoreIsNeverAnOutput) {
     EXPECT_EQ(ReadText(dir / "store/registry.db-wal"), "its log");
     EXPECT_FALSE(fs::exists(dir / "store/registry.db-shm"));
     // A store put at the target while the file was written is not replaced either.
-    TOutputFile late(dir / "store/other.db", {});
+    OutputFile late(dir / "store/other.db", {});
     late.Write(Bytes("output"));
     const fw::test::ScopedEnv moved("FOLIOWEAVER_REGISTRY", dir / "store/other.db");
     EXPECT_THROW(late.Commit(), std::runtime_error);
     // Names beside them are outputs like any other.
-    TOutputFile out(dir / "store/registry.db.pdf", {});
+    OutputFile out(dir / "store/registry.db.pdf", {});
     out.Write(Bytes("pdf"));
     out.Commit();
     EXPECT_EQ(ReadText(dir / "store/registry.db.pdf"), "pdf");
@@ -224,13 +224,13 @@ TEST(OutputFile, WritesBelowAnOpenFolderAndRefusesPathsAsNames) {
     const int folder = ::open((dir / "sub").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
     {
-        TOutputFile out(folder, "a.txt", "shown/a.txt", {});
+        OutputFile out(folder, "a.txt", "shown/a.txt", {});
         out.Write(Bytes("a"));
         out.Commit();
     }
     EXPECT_EQ(ReadText(dir / "sub/a.txt"), "a");
     for (const std::string& name : std::vector<std::string>{"", ".", "..", "x/y", {"a\0b", 3}})
-        EXPECT_THROW(TOutputFile(folder, name, "shown", {}), std::runtime_error) << name;
+        EXPECT_THROW(OutputFile(folder, name, "shown", {}), std::runtime_error) << name;
     ::close(folder);
     EXPECT_EQ(Names(dir / "sub"), std::vector<std::string>{"a.txt"});
 }
@@ -242,8 +242,8 @@ TEST(OutputFile, AbandoningRemovesEveryOutputInProgress) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        TOutputFile a(dir / "a", {});
-        TOutputFile b(dir / "b", {});
+        OutputFile a(dir / "a", {});
+        OutputFile b(dir / "b", {});
         a.Write(Bytes("a"));
         const std::vector<std::string> targets = AbandonOutputs();
         const bool listed = targets == std::vector<std::string>{dir / "a", dir / "b"};

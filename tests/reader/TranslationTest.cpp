@@ -1,7 +1,7 @@
 #include "reader/Translation.h"
 
+#include "compress/ItemCoder.h"
 #include "compress/Methods.h"
-#include "compress/TCompress.h"
 #include "core/Messages.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ TranslationPlan Plan(const std::string& text) {
 
 std::vector<std::uint8_t> Stored(const std::string& text, int method = fw::compress::kMethodLh5) {
     std::vector<std::uint8_t> item;
-    fw::compress::TCompress().CompressBytes(
+    fw::compress::ItemCoder().CompressBytes(
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), item, method);
     return item;
 }

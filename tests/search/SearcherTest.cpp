@@ -493,7 +493,7 @@ TEST_F(Searcher, StoredBytesOutsideTheFile) {
     const Book book = Write({{"a.htm", PageText("t", "needle")}});
     fw::CatalogEntry entry = book.contents.Catalog[0];
     entry.Def.StoredSize += 1 << 20;
-    fw::compress::TCompress compressor;
+    fw::compress::ItemCoder compressor;
     const EBookPages pages = EBookPages::Open(book.path);
     try {
         pages.Expand(entry, compressor);

@@ -6,7 +6,7 @@
 #include "authoring/OptionsModel.h"
 #include "common/PdfText.h"
 #include "common/TempDir.h"
-#include "compress/TCompress.h"
+#include "compress/ItemCoder.h"
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
 #include "feedback/FeedbackFile.h"
@@ -48,7 +48,7 @@ const char* const kReceipt = "<html><head><meta charset=utf-8><title>Receipt</ti
 // file stored unchanged passes as it is).
 StoredFile Template(const std::string& name, const std::string& text) {
     std::vector<uint8_t> stored;
-    compress::TCompress().CompressBytes(std::vector<uint8_t>(text.begin(), text.end()), stored,
+    compress::ItemCoder().CompressBytes(std::vector<uint8_t>(text.begin(), text.end()), stored,
                                         compress::kMethodLh5);
     return {name, std::string(stored.begin(), stored.end()), false};
 }

@@ -4,8 +4,8 @@
 
 #include "authoring/Driver.h"
 #include "authoring/EBookWriter.h"
+#include "compress/ItemCoder.h"
 #include "compress/Methods.h"
-#include "compress/TCompress.h"
 #include "reader/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/language/InterfaceLanguage.h"
@@ -84,7 +84,7 @@ std::string WriteEBook(const std::string& name, const std::string& translation) 
     spec.tail.SourceRoot = "/src/site";
     spec.id = NextEBookId();
     if (!translation.empty())
-        compress::TCompress().CompressBytes(
+        compress::ItemCoder().CompressBytes(
             std::span(reinterpret_cast<const uint8_t*>(translation.data()), translation.size()),
             spec.translation, compress::kMethodLh5);
     const std::string path = TestFolder() + "/" + name;

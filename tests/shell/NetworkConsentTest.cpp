@@ -449,7 +449,7 @@ TEST_F(NetworkConsentTest, APrintedPageReachesNothing) {
     }
     const std::string pdf = TestFolder() + "/printed.pdf";
     const std::string fault = PrintStoredPage(path, "/src/site/picture.htm", reader::PageSetup{},
-                                              std::make_unique<TOutputFile>(pdf, OutputOptions{}));
+                                              std::make_unique<OutputFile>(pdf, OutputOptions{}));
     EXPECT_EQ(fault, "");
     EXPECT_TRUE(std::filesystem::exists(pdf));
     WaitFor([] { return false; }, 300);

@@ -2,8 +2,8 @@
 // generously.
 #include "PageTestSupport.h"
 
+#include "compress/ItemCoder.h"
 #include "compress/Methods.h"
-#include "compress/TCompress.h"
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
 #include "core/TempFiles.h"
@@ -329,7 +329,7 @@ TEST_F(PageLoadTest, FailedRequestsShowTheProgramsOwnPage) {
     for (unsigned i = 0, x = 1; i < 3000; ++i, x = x * 1103515245u + 12345u)
         text += char('a' + (x >> 16) % 26);
     std::vector<uint8_t> coded;
-    compress::TCompress().CompressBytes(
+    compress::ItemCoder().CompressBytes(
         std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), coded,
         compress::kMethodLh5);
     coded[40] ^= 0x5a;

@@ -3,8 +3,8 @@
 // loaded back, and opening a hit.
 #include "PageTestSupport.h"
 
+#include "compress/ItemCoder.h"
 #include "compress/Methods.h"
-#include "compress/TCompress.h"
 #include "core/Messages.h"
 #include "search/Searcher.h"
 #include "shell/MainWindow.h"
@@ -44,7 +44,7 @@ const std::string& SlowPage() {
     static const std::string item = [] {
         const std::string page = "<title>Slow</title>" + std::string(16u << 20, 'x');
         std::vector<uint8_t> coded;
-        compress::TCompress().CompressBytes(
+        compress::ItemCoder().CompressBytes(
             std::span(reinterpret_cast<const uint8_t*>(page.data()), page.size()), coded,
             compress::kMethodLh5);
         return std::string(coded.begin(), coded.end());
@@ -56,7 +56,7 @@ const std::string& SlowPage() {
 std::string DamagedPage() {
     const std::string page = "<title>Broken</title>cat" + std::string(2000, ' ');
     std::vector<uint8_t> coded;
-    compress::TCompress().CompressBytes(
+    compress::ItemCoder().CompressBytes(
         std::span(reinterpret_cast<const uint8_t*>(page.data()), page.size()), coded,
         compress::kMethodLh5);
     coded[15] ^= 0x5A;

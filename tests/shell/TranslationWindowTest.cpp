@@ -3,8 +3,8 @@
 // eBook opening.
 #include "ShellTestSupport.h"
 
+#include "compress/ItemCoder.h"
 #include "compress/Methods.h"
-#include "compress/TCompress.h"
 #include "core/Messages.h"
 #include "search/Searcher.h"
 #include "shell/MainWindow.h"
@@ -29,7 +29,7 @@ namespace {
 
 std::vector<uint8_t> StoredTranslation(const std::string& text) {
     std::vector<uint8_t> item;
-    compress::TCompress().CompressBytes(
+    compress::ItemCoder().CompressBytes(
         std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), item,
         compress::kMethodLh5);
     return item;

@@ -1,7 +1,7 @@
 // folioweaver check EBOOK
 #include "app/Commands.h"
 #include "app/TerminalText.h"
-#include "compress/TCompress.h"
+#include "compress/ItemCoder.h"
 #include "content/StoredFiles.h"
 #include "core/EBookFile.h"
 #include "core/EBookSignature.h"
@@ -62,7 +62,7 @@ int RunCheck(const std::vector<std::string>& args) {
         try {
             compress::MemorySource source(contents.Translation.data(), contents.Translation.size());
             compress::DiscardSink verified;
-            compress::TCompress().ExpandItem(source, contents.Translation.size(), verified);
+            compress::ItemCoder().ExpandItem(source, contents.Translation.size(), verified);
         } catch (const std::exception& e) {
             PrintError("check", std::string("translation: ") + e.what());
             ++failed;

@@ -42,7 +42,7 @@ constexpr int kFaultsStatus = 3;
 constexpr size_t kFaultsShown = 100;
 
 // The report's summary: the number of each kind, then the faults.
-void PrintReport(const authoring::TCompileReport& report, bool jsonWritten) {
+void PrintReport(const authoring::CompileReport& report, bool jsonWritten) {
     using authoring::ReportKind;
     std::string counts;
     for (size_t k = 0; k < authoring::kReportKinds; ++k) {

@@ -18,11 +18,11 @@ namespace {
 // An output file as the expansion's sink.
 class FileSink final : public compress::ByteSink {
 public:
-    explicit FileSink(TOutputFile& file) : file_(file) {}
+    explicit FileSink(OutputFile& file) : file_(file) {}
     void Write(const uint8_t* src, size_t n) override { file_.Write({src, n}); }
 
 private:
-    TOutputFile& file_;
+    OutputFile& file_;
 };
 
 int RunExtract(const std::vector<std::string>& args) {
@@ -46,7 +46,7 @@ int RunExtract(const std::vector<std::string>& args) {
             if (auto why = contents.Catalog.Unreachable(i))
                 throw authoring::ExtractError("refused: " + *why);
             const auto steps = authoring::ExtractionSteps(entry.Name, contents.Tail.SourceRoot);
-            TOutputFile file = folder.Create(steps);
+            OutputFile file = folder.Create(steps);
             // The stored bytes are read, expanded and written in pieces; the file replaces
             // what sits at its place only once the checksum of a coded item is verified.
             FileSink sink(file);

@@ -2,9 +2,9 @@
 #include "app/Commands.h"
 #include "app/OutputStream.h"
 #include "app/TerminalText.h"
+#include "compress/ItemCoder.h"
 #include "compress/Methods.h"
 #include "compress/Stream.h"
-#include "compress/TCompress.h"
 #include "core/OutputFile.h"
 
 #include <iostream>
@@ -37,9 +37,9 @@ int RunPack(const std::vector<std::string>& args) {
     OutputOptions options;
     if (auto input = IdentifyFile(files[0])) options.Inputs.push_back(*input);
     // The item goes to a temporary file that replaces OUT only when complete.
-    TOutputFile output(files[1], std::move(options));
+    OutputFile output(files[1], std::move(options));
     OutputStream dest(output);
-    compress::TCompress compressor;
+    compress::ItemCoder compressor;
     compressor.CompressStream(dest, source, method);
     output.Commit();
     return 0;

@@ -1,8 +1,8 @@
 // folioweaver unpack IN OUT
 #include "app/Commands.h"
 #include "app/OutputStream.h"
+#include "compress/ItemCoder.h"
 #include "compress/Stream.h"
-#include "compress/TCompress.h"
 #include "core/OutputFile.h"
 
 #include <iostream>
@@ -20,9 +20,9 @@ int RunUnpack(const std::vector<std::string>& args) {
     OutputOptions options;
     if (auto input = IdentifyFile(args[0])) options.Inputs.push_back(*input);
     // A damaged item leaves OUT as it was and nothing beside it.
-    TOutputFile output(args[1], std::move(options));
+    OutputFile output(args[1], std::move(options));
     OutputStream dest(output);
-    compress::TCompress compressor;
+    compress::ItemCoder compressor;
     compressor.ExpandStream(dest, source);
     output.Commit();
     return 0;

@@ -46,7 +46,7 @@ int RunPrintPage(const std::vector<std::string>& args) {
     OutputOptions options;
     if (auto input = IdentifyFile(ebook)) options.Inputs.push_back(*input);
     // The PDF is written beside its target and named so only when it is complete.
-    auto output = std::make_unique<TOutputFile>(pdf, std::move(options));
+    auto output = std::make_unique<OutputFile>(pdf, std::move(options));
 
     // The engine without a display. Its own diagnostics (no graphics on the offscreen
     // platform ...) are not the command's: the command tells its outcome itself.

@@ -63,7 +63,7 @@ void AuthoringPart::PageMayHaveChanged() {
 }
 
 void AuthoringPart::ShowReport() {
-    const authoring::TCompileReport& report = compile_->LastReport();
+    const authoring::CompileReport& report = compile_->LastReport();
     if (report.Lines.empty()) {
         if (report_) report_->hide();
         return;

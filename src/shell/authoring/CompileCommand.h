@@ -50,7 +50,7 @@ public:
     void Compile();
     bool Running() const { return running_; }
     // The report of the last completed compile.
-    const authoring::TCompileReport& LastReport() const { return report_; }
+    const authoring::CompileReport& LastReport() const { return report_; }
     // The progress dialog, made when it is first needed.
     ProgressDialog& Dialog();
 
@@ -93,7 +93,7 @@ private:
     authoring::CompileProgress latest_; // under progressLock_
     bool progressPosted_ = false;       // under progressLock_
     QString newEBook_;                  // the eBook of the last completed compile
-    authoring::TCompileReport report_;  // the report of the last completed compile
+    authoring::CompileReport report_;   // the report of the last completed compile
 };
 
 } // namespace fw::shell

@@ -67,7 +67,7 @@ QString CompileReportDialog::KindText(authoring::ReportKind kind) {
     return Folioweaver::tr(kKindTexts[size_t(kind)]);
 }
 
-void CompileReportDialog::ShowReport(const authoring::TCompileReport& report) {
+void CompileReportDialog::ShowReport(const authoring::CompileReport& report) {
     size_t listed = 0;
     for (size_t k = 0; k < authoring::kReportKinds; ++k)
         if (!authoring::IsFault(authoring::ReportKind(k))) listed += report.Counts[k];

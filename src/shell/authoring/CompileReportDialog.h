@@ -21,7 +21,7 @@ public:
     explicit CompileReportDialog(QWidget* window);
 
     // Shows `report` (replacing the one shown before) and raises the dialog.
-    void ShowReport(const authoring::TCompileReport& report);
+    void ShowReport(const authoring::CompileReport& report);
 
     // The kind as the window names it.
     static QString KindText(authoring::ReportKind kind);

@@ -15,7 +15,7 @@ namespace {
 // The line of the page's text around the first match of the phrase (UTF-8).
 std::string LineOfHit(const search::EBookPages& pages, const fw::Catalog& catalog,
                       const search::SearchHit& hit, const std::string& phrase,
-                      compress::TCompress& compressor) {
+                      compress::ItemCoder& compressor) {
     const std::optional<std::size_t> index = catalog.IndexOf(hit.Location.Url);
     if (!index) return {};
     try {
@@ -81,7 +81,7 @@ void SearchWorker::Run() {
         });
     };
     std::optional<search::EBookPages> pages;
-    compress::TCompress compressor;
+    compress::ItemCoder compressor;
     events.Hit = [this, &pages, &compressor](const search::SearchHit& hit) {
         std::string line;
         if (pages && job_.catalog)

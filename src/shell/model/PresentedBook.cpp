@@ -1,6 +1,6 @@
 #include "shell/model/PresentedBook.h"
 
-#include "compress/TCompress.h"
+#include "compress/ItemCoder.h"
 #include "content/StoredFiles.h"
 #include "core/CaseFold.h"
 
@@ -96,7 +96,7 @@ std::optional<std::vector<uint8_t>> PresentedBook::ReadStoredFile(std::string_vi
     const StoredFileEntry* entry = catalog_->Find(FoldCase(name));
     if (!entry || !eBookFile_) return std::nullopt;
     try {
-        compress::TCompress compressor;
+        compress::ItemCoder compressor;
         return content::ReadStoredFile(*eBookFile_, *entry, name, compressor).ToVector();
     } catch (const std::exception&) {
         return std::nullopt;

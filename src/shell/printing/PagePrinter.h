@@ -6,7 +6,7 @@
 // 2. the engine lays the document out as a PDF on the paper less the bands of the texts
 //    (PrintLayout's ContentLayout), without blocking the window;
 // 3. the texts are drawn into their bands on every page (PageDecoration);
-// 4. the pages go to the target: a PDF file (written whole through TOutputFile, or not at
+// 4. the pages go to the target: a PDF file (written whole through OutputFile, or not at
 //    all), or a printer (painted on a thread of its own, PrinterOutput).
 
 #include "core/OutputFile.h"
@@ -29,7 +29,7 @@ namespace fw::shell {
 // Where a print goes: a PDF file (its output made by the caller, so that a target that
 // cannot be written is refused before anything is laid out), else a printer.
 struct PrintTarget {
-    std::unique_ptr<TOutputFile> pdfFile;
+    std::unique_ptr<OutputFile> pdfFile;
     QPrinter* printer = nullptr; // must live until the print has ended
 };
 

@@ -99,7 +99,7 @@ void PrintJob::WithTexts(QWebEnginePage* page, const QString& pdfFile,
         try {
             OutputOptions options;
             options.Inputs = Inputs();
-            target.pdfFile = std::make_unique<TOutputFile>(pdf.toStdString(), std::move(options));
+            target.pdfFile = std::make_unique<OutputFile>(pdf.toStdString(), std::move(options));
         } catch (const std::exception& error) {
             End(feedback::PageOutcome::Failed, QString::fromUtf8(error.what()));
             return;

@@ -41,7 +41,7 @@ bool Wait(const std::function<bool()>& done, int ms) {
 } // namespace
 
 std::string PrintStoredPage(const std::string& ebook, const std::string& page,
-                            const reader::PageSetup& paper, std::unique_ptr<TOutputFile> output) {
+                            const reader::PageSetup& paper, std::unique_ptr<OutputFile> output) {
     PresentedBook book(RunningProgram{ebook, {}});
     if (!book.DecideMode(ebook)) return ebook + ": not an eBook";
     book.Present(ebook);

@@ -19,6 +19,6 @@ namespace fw::shell {
 // Returns an empty text on success, otherwise the fault (nothing is then written). Throws
 // FormatError when the eBook cannot be read.
 std::string PrintStoredPage(const std::string& ebook, const std::string& page,
-                            const reader::PageSetup& paper, std::unique_ptr<TOutputFile> output);
+                            const reader::PageSetup& paper, std::unique_ptr<OutputFile> output);
 
 } // namespace fw::shell

@@ -1,4 +1,4 @@
-#include "compress/TCompress.h"
+#include "compress/ItemCoder.h"
 #include "core/FormatLimits.h"
 
 #include "compress/Checksum.h"
@@ -118,7 +118,7 @@ uint64_t ExpandedItemSize(std::span<const uint8_t> head, uint64_t itemSize) {
     return uint64_t(std::max<int64_t>(header->uncompressedSize, 0));
 }
 
-void TCompress::CompressStream(Stream& dest, Stream& source, int method) {
+void ItemCoder::CompressStream(Stream& dest, Stream& source, int method) {
     if (method < 0 || method >= kMethodCount)
         throw std::invalid_argument("unknown compression method " + std::to_string(method));
     HeaderSizeReset reset{headerSize_};
@@ -176,7 +176,7 @@ void TCompress::CompressStream(Stream& dest, Stream& source, int method) {
     dest.Seek(end);
 }
 
-void TCompress::ExpandStream(Stream& dest, Stream& source) {
+void ItemCoder::ExpandStream(Stream& dest, Stream& source) {
     const uint64_t here = source.Position();
     const uint64_t total = source.Size();
     StreamSource in(source);
@@ -184,7 +184,7 @@ void TCompress::ExpandStream(Stream& dest, Stream& source) {
     ExpandItem(in, total > here ? total - here : 0, out);
 }
 
-void TCompress::ExpandItem(ByteSource& source, uint64_t itemSize, ByteSink& sink) {
+void ItemCoder::ExpandItem(ByteSource& source, uint64_t itemSize, ByteSink& sink) {
     int64_t n = static_cast<int64_t>(std::min<uint64_t>(itemSize, INT64_MAX));
 
     EngineRun copy;
@@ -244,7 +244,7 @@ void TCompress::ExpandItem(ByteSource& source, uint64_t itemSize, ByteSink& sink
     if (!sumOk || count != size) throw ChecksumError();
 }
 
-std::vector<uint8_t> TCompress::ExpandBytes(std::span<const uint8_t> item) {
+std::vector<uint8_t> ItemCoder::ExpandBytes(std::span<const uint8_t> item) {
     const InMemory plan = PlanInMemory(item);
     if (plan.kind == InMemory::Plain) return std::vector<uint8_t>(item.begin(), item.end());
     if (plan.kind == InMemory::Lh5) {
@@ -312,7 +312,7 @@ std::span<const uint8_t> ItemPieces::Next(std::size_t want) {
     return {plain_.get(), n};
 }
 
-SharedBytes TCompress::ExpandShared(std::span<const uint8_t> item) {
+SharedBytes ItemCoder::ExpandShared(std::span<const uint8_t> item) {
     const InMemory plan = PlanInMemory(item);
     if (plan.kind == InMemory::Lh5) {
         // Every byte is written by the expander: no zeros first.
@@ -323,7 +323,7 @@ SharedBytes TCompress::ExpandShared(std::span<const uint8_t> item) {
     return SharedBytes(ExpandBytes(item));
 }
 
-void TCompress::CompressBytes(std::span<const uint8_t> data, std::vector<uint8_t>& out,
+void ItemCoder::CompressBytes(std::span<const uint8_t> data, std::vector<uint8_t>& out,
                               int method) {
     SpanStream source(data);
     VectorStream dest(out, out.size());

@@ -35,7 +35,7 @@ class Lh5Pieces;
 // nothing after the last piece taken is decoded, and the item's bytes are read from
 // `source` only as far as that needs. It takes plain items and lh5 items whose size the
 // coded bytes can stand for (the items ExpandShared expands in memory); any other must be
-// expanded with TCompress::ExpandItem from a new source. `source` gives the item's
+// expanded with ItemCoder::ExpandItem from a new source. `source` gives the item's
 // `itemSize` bytes and must outlive the object.
 class ItemPieces {
 public:
@@ -63,7 +63,7 @@ private:
     uint32_t sum_ = 0, checksum_ = 0;
 };
 
-class TCompress {
+class ItemCoder {
 public:
     // Appends the whole of `source` (from its start to its end) to `dest` at its position
     // as one stored item, coded with method 0..4 or stored plain; `dest` ends after it.
