@@ -87,7 +87,7 @@ TEST_F(WindowTest, KioskWindowCoversTheScreenAndClosesOnlyThroughTheExitLink) {
     EXPECT_TRUE(Control(*form, "StatusBar")->isHidden());
     EXPECT_EQ(Control<QFrame>(*form, "HostPanel")->frameStyle() & QFrame::Shape_Mask,
               QFrame::NoFrame);
-    EXPECT_TRUE(Control<BrowserView>(*form, "WebBrowser1")->FNo3DBorder);
+    EXPECT_TRUE(Control<BrowserView>(*form, "WebBrowser1")->NoBorder);
 
     EXPECT_FALSE(form->close()); // the close box and Alt+F4
     EXPECT_TRUE(form->isVisible());
@@ -323,7 +323,7 @@ TEST_F(WindowTest, PermissionsDecideWhichCommandsExist) {
     EXPECT_FALSE(Item(*form, "mCopy")->isVisible());
     EXPECT_FALSE(Item(*form, "mSelectAll")->isVisible());
     EXPECT_TRUE(Item(*form, "mExplorerBar")->isVisible()); // history and search remain
-    EXPECT_TRUE(Control<BrowserView>(*form, "WebBrowser1")->FNoContextMenu);
+    EXPECT_TRUE(Control<BrowserView>(*form, "WebBrowser1")->NoContextMenu);
     EXPECT_TRUE(Control(*form, "AddressBand")->isHidden());
     EXPECT_TRUE(form->menuBar()->isHidden());
     // The authoring commands are gone in an eBook.

@@ -1,5 +1,6 @@
 #include "shell/authoring/OptionsDialogPart.h"
 
+#include "authoring/CompilePage.h"
 #include "shell/actions/Actions.h"
 #include "shell/authoring/OptionsDialog.h"
 #include "shell/authoring/PageSettings.h"
@@ -28,7 +29,7 @@ OptionsDialog& OptionsDialogPart::Dialog() {
 }
 
 bool OptionsDialogPart::ShowFor(const std::string& page) {
-    const std::string key = PageKey(page);
+    const std::string key = authoring::PageProfileKey(page);
     if (!WithPageSettings(settings_, window_,
                           [&](Registry& registry) { model_.LoadDialog(registry, key); }))
         return false;

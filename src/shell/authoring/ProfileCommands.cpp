@@ -1,5 +1,6 @@
 #include "shell/authoring/ProfileCommands.h"
 
+#include "authoring/CompilePage.h"
 #include "authoring/Profiles.h"
 #include "core/Registry.h"
 #include "shell/actions/Actions.h"
@@ -46,7 +47,7 @@ void ProfileCommands::UpdateItems() {
     bool exportable = false, renewable = false;
     const std::string& page = book_.CurrentDocument();
     if (!page.empty() && !book_.PresentationMode()) {
-        const std::string key = PageKey(page);
+        const std::string key = authoring::PageProfileKey(page);
         settings_.Use(true, [&](Registry& registry) {
             exportable =
                 registry.KeyExists(key + "\\" + std::string(authoring::kProfileOptionsKey));
@@ -69,7 +70,8 @@ void ProfileCommands::Export() {
         BusyCursor busy;
         WithPageSettings(settings_, window_, [&](Registry& registry) {
             try {
-                authoring::ExportProfile(registry, PageKey(page), file.toStdString());
+                authoring::ExportProfile(registry, authoring::PageProfileKey(page),
+                                         file.toStdString());
             } catch (const RegistryError&) {
                 throw;
             } catch (const std::exception& error) {
@@ -93,7 +95,8 @@ void ProfileCommands::Import() {
         WithPageSettings(settings_, window_, [&](Registry& registry) {
             try {
                 // The whole file is read and checked before anything is written.
-                authoring::ImportProfile(registry, PageKey(page), file.toStdString());
+                authoring::ImportProfile(registry, authoring::PageProfileKey(page),
+                                         file.toStdString());
                 imported = true;
             } catch (const RegistryError&) {
                 throw;
@@ -113,7 +116,7 @@ void ProfileCommands::RenewId() {
                                     Folioweaver::tr("你确定要在编译的文件重新显示标识符吗?")))
         return;
     WithPageSettings(settings_, window_, [&](Registry& registry) {
-        authoring::RenewProfileId(registry, PageKey(page));
+        authoring::RenewProfileId(registry, authoring::PageProfileKey(page));
     });
 }
 

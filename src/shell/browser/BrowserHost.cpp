@@ -42,9 +42,9 @@ QWebEnginePage* BrowserHost::NewWindowPage(NavigationContext context) {
 void BrowserHost::ApplyOptions(bool noScrollBars, bool noContextMenu, bool kiosk) {
     if (noScrollBars) CreateView(true);
     if (!view_) return;
-    view_->FNoContextMenu = noContextMenu;
+    view_->NoContextMenu = noContextMenu;
     if (kiosk) {
-        view_->FNo3DBorder = true;
+        view_->NoBorder = true;
         setFrameStyle(QFrame::NoFrame);
     }
 }

@@ -206,7 +206,7 @@ bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
 
 void BrowserView::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
-    if (!FNoContextMenu) emit ContextMenuWanted(event->globalPos());
+    if (!NoContextMenu) emit ContextMenuWanted(event->globalPos());
 }
 
 } // namespace fw::shell

@@ -66,8 +66,8 @@ public:
     bool HasDocument() const;
 
     // Host settings (set by the main window from the eBook's options).
-    bool FNoContextMenu = false;
-    bool FNo3DBorder = false;
+    bool NoContextMenu = false;
+    bool NoBorder = false;
 
 signals:
     // NavigatePage was called: emitted before anything of that navigation reaches the

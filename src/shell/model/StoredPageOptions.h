@@ -13,10 +13,6 @@ namespace fw::shell {
 
 class SettingsStore;
 
-// The page's profile key (ProfileKey of its absolute, normalised path), the key the
-// options dialog, profiles and `folioweaver compile` use for it.
-std::string PageKey(const std::string& page);
-
 // Lays the page's stored dialog settings over `into` (controls the store does not name
 // keep their values). False when the store could not be read: it is set aside and told,
 // and `into` stays as it was.
