@@ -4,9 +4,9 @@
 #include "content/ContentServer.h"
 #include "core/Registry.h"
 #include "shell/actions/Actions.h"
+#include "shell/authoring/AuthoringHelp.h"
 #include "shell/authoring/CompileCommand.h"
 #include "shell/authoring/CompileReportDialog.h"
-#include "shell/authoring/HelpCommands.h"
 #include "shell/authoring/OptionsDialogPart.h"
 #include "shell/authoring/ProfileCommands.h"
 #include "shell/browser/BrowserHost.h"
@@ -23,12 +23,12 @@ namespace fw::shell {
 AuthoringPart::AuthoringPart(QWidget* window, const PresentedBook& book, SettingsStore& settings,
                              content::ContentServer& server, BrowserHost& host, Actions& actions)
     : window_(window), book_(book), settings_(settings), server_(server), host_(host),
-      actions_(actions), help_(std::make_unique<HelpCommands>(book, host, actions)),
+      actions_(actions), help_(std::make_unique<AuthoringHelp>(book, host, actions)),
       options_(std::make_unique<OptionsDialogPart>(window, book, settings, actions)),
       compile_(std::make_unique<CompileCommand>(window, book, settings, actions, *options_)),
       profiles_(std::make_unique<ProfileCommands>(window, book, settings, actions)) {
     connect(options_.get(), &OptionsDialogPart::HelpRequested, help_.get(),
-            &HelpCommands::ShowHelpPage);
+            &AuthoringHelp::ShowHelpPage);
     connect(options_.get(), &OptionsDialogPart::Confirmed, this,
             &AuthoringPart::UpdatePreviewFolders);
     connect(profiles_.get(), &ProfileCommands::Imported, this,

@@ -5,7 +5,7 @@
 // - the compiler options dialog (OptionsDialogPart), the compile with its progress dialog
 //   and test run (CompileCommand) and its report (CompileReportDialog, shown when the
 //   report lists anything; a row opens its page in the preview), profiles and the
-//   identifier (ProfileCommands), the authoring help (HelpCommands);
+//   identifier (ProfileCommands), the authoring help (AuthoringHelp);
 // - the compile and options items are enabled only with a page open (and no compile
 //   running), as the File menu drops down and whenever a page has loaded;
 // - opening another page resets the options dialog;
@@ -33,7 +33,7 @@ class CompileCommand;
 class CompileReportDialog;
 class PresentedBook;
 class SettingsStore;
-class HelpCommands;
+class AuthoringHelp;
 class OptionsDialogPart;
 class ProfileCommands;
 
@@ -47,7 +47,7 @@ public:
     OptionsDialogPart& Options() const { return *options_; }
     CompileCommand& Compile() const { return *compile_; }
     ProfileCommands& Profiles() const { return *profiles_; }
-    HelpCommands& Help() const { return *help_; }
+    AuthoringHelp& Help() const { return *help_; }
     // The report dialog, made when a compile first reports anything (nullptr before).
     CompileReportDialog* Report() const { return report_; }
 
@@ -69,7 +69,7 @@ private:
 
     BrowserHost& host_;
     Actions& actions_;
-    std::unique_ptr<HelpCommands> help_;
+    std::unique_ptr<AuthoringHelp> help_;
     std::unique_ptr<OptionsDialogPart> options_;
     std::unique_ptr<CompileCommand> compile_;
     std::unique_ptr<ProfileCommands> profiles_;

@@ -1,4 +1,4 @@
-#include "shell/authoring/HelpCommands.h"
+#include "shell/authoring/AuthoringHelp.h"
 
 #include "reader/HelpCommands.h"
 #include "shell/actions/Actions.h"
@@ -12,7 +12,7 @@
 
 namespace fw::shell {
 
-HelpCommands::HelpCommands(const PresentedBook& book, BrowserHost& host, Actions& actions)
+AuthoringHelp::AuthoringHelp(const PresentedBook& book, BrowserHost& host, Actions& actions)
     : book_(book), host_(host) {
     actions.Connect("mCHelp", this,
                     [this] { ShowHelpPage(QString::fromUtf8(reader::kAuthoringHelpPage)); });
@@ -26,11 +26,11 @@ HelpCommands::HelpCommands(const PresentedBook& book, BrowserHost& host, Actions
     });
 }
 
-std::string HelpCommands::LocalHelpFolder() const {
+std::string AuthoringHelp::LocalHelpFolder() const {
     return reader::LocalHelpFolder(book_.Program().file);
 }
 
-void HelpCommands::ShowHelpPage(const QString& page) {
+void AuthoringHelp::ShowHelpPage(const QString& page) {
     if (page.isEmpty() || book_.PresentationMode()) return;
     if (BrowserView* view = host_.View())
         view->NavigatePage(reader::LocalHelpPage(book_.Program().file, page.toStdString()));

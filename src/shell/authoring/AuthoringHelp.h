@@ -17,10 +17,10 @@ class Actions;
 class BrowserHost;
 class PresentedBook;
 
-class HelpCommands : public QObject {
+class AuthoringHelp : public QObject {
     Q_OBJECT
 public:
-    HelpCommands(const PresentedBook& book, BrowserHost& host, Actions& actions);
+    AuthoringHelp(const PresentedBook& book, BrowserHost& host, Actions& actions);
 
     // The folder of the local help pages: "Demoweb/" in the running program's folder.
     std::string LocalHelpFolder() const;
