@@ -6,7 +6,8 @@
 namespace fw::app {
 
 std::string VersionText() {
-    return std::string("folioweaver ") + FW_VERSION + "\nbuilt with " + FW_BUILT_WITH + "\n";
+    return "folioweaver " + std::string(reader::ProgramVersion()) + "\nbuilt with " +
+           FW_BUILT_WITH + "\n";
 }
 
 } // namespace fw::app

@@ -8,11 +8,7 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <thread>
-
-extern char** environ;
 
 namespace fw {
 namespace {
@@ -27,41 +23,9 @@ constexpr auto kPatience = std::chrono::seconds(30);
 // The program started with `args`, its output going to files in `scratch`.
 pid_t Start(const std::vector<std::string>& args, const std::string& registry,
             const std::string& scratch) {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, (scratch + "/stdout").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&files, 2, (scratch + "/stderr").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    // The signals act as they do by default, whatever the test runner set.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, stops;
-    sigemptyset(&none);
-    sigemptyset(&stops);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&stops, sig);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &stops);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    std::vector<std::string> env = {"FOLIOWEAVER_REGISTRY=" + registry};
-    for (char** e = environ; *e; ++e)
-        if (!std::string(*e).starts_with("FOLIOWEAVER_REGISTRY=")) env.push_back(*e);
-    std::vector<char*> envp, argv{const_cast<char*>(FW_PROGRAM)};
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> copies = args;
-    for (auto& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, FW_PROGRAM, &files, &attr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attr);
-    return error == 0 ? pid : -1;
+    return fw::test::StartWithDefaultSignals(FW_PROGRAM, args, {"FOLIOWEAVER_REGISTRY=" + registry},
+                                             {"FOLIOWEAVER_REGISTRY="}, scratch + "/stdout",
+                                             scratch + "/stderr");
 }
 
 // True once `folder` holds a name beginning with `prefix`, within the patience.

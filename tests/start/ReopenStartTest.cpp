@@ -7,12 +7,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace fw {
 namespace {
@@ -27,42 +23,12 @@ constexpr auto kPatience = std::chrono::seconds(60);
 // `book` started as a program with `args`, without a screen; the signals at their default.
 pid_t StartBook(const std::string& book, const std::vector<std::string>& args,
                 const std::string& registry) {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    for (int fd : {0, 1, 2})
-        posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, stops;
-    sigemptyset(&none);
-    sigemptyset(&stops);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&stops, sig);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &stops);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    std::vector<std::string> env = {"FOLIOWEAVER_REGISTRY=" + registry, "QT_QPA_PLATFORM=offscreen",
-                                    "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox"};
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (!entry.starts_with("FOLIOWEAVER_") && !entry.starts_with("QT_QPA_PLATFORM=") &&
-            !entry.starts_with("QTWEBENGINE_CHROMIUM_FLAGS="))
-            env.push_back(entry);
-    }
-    std::vector<char*> envp, argv;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> copies = args;
-    copies.insert(copies.begin(), book);
-    for (auto& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, book.c_str(), &files, &attr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attr);
-    return error == 0 ? pid : -1;
+    return fw::test::StartWithDefaultSignals(
+        book, args,
+        {"FOLIOWEAVER_REGISTRY=" + registry, "QT_QPA_PLATFORM=offscreen",
+         "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox"},
+        {"FOLIOWEAVER_", "QT_QPA_PLATFORM=", "QTWEBENGINE_CHROMIUM_FLAGS="}, "/dev/null",
+        "/dev/null");
 }
 
 // The page the eBook's reopen key holds (the eBook's key is the only one below the
