@@ -41,13 +41,15 @@ QString Prelude() {
         }
         return found;
     }
-    // The frames of a page, depth first, the eBook's own only (at most a few levels).
+    // The frames of a page, depth first, the eBook's own only (at most a few levels and
+    // a few hundred frames, however many a page makes).
     function framesBelow(win, depth, into) {
-        if (depth > 6) return into;
+        if (depth > 6 || into.length >= 256) return into;
         var list;
         try { list = win.document.querySelectorAll('frame,iframe'); } catch (e) { return into; }
         for (var i = 0; i < list.length; i++) {
             var child = list[i].contentWindow;
+            if (into.length >= 256) break;
             if (!own(child)) continue;
             into.push(child);
             framesBelow(child, depth + 1, into);
