@@ -105,13 +105,23 @@ QString OutlineReadScript(std::uint64_t knownDocument, std::uint64_t knownSignat
             signature = (signature * 31 + text.charCodeAt(j)) % 4294967291;
         signature = (signature * 31 + level) % 4294967291;
     }
-    var current = -1, limit = Math.max(1, win.innerHeight / 4);
-    var low = 0, high = list.length - 1;
-    while (low <= high) {
-        var middle = (low + high) >> 1;
-        if (list[middle].getBoundingClientRect().top <= limit) { current = middle; low = middle + 1; }
-        else high = middle - 1;
+    // The heading read: the last one at the top of the view or above it (a heading scrolled
+    // to lies at the top); before the first, the first; at the end of a page scrolled down,
+    // the last one in view (the last headings never reach the top there).
+    function lastAbove(limit) {
+        var found = -1, low = 0, high = list.length - 1;
+        while (low <= high) {
+            var middle = (low + high) >> 1;
+            if (list[middle].getBoundingClientRect().top <= limit) { found = middle; low = middle + 1; }
+            else high = middle - 1;
+        }
+        return found;
     }
+    var current = list.length > 0 ? Math.max(0, lastAbove(8)) : -1;
+    var scroller = doc.scrollingElement;
+    if (list.length > 0 && scroller && scroller.scrollTop > 0 &&
+        scroller.scrollTop + win.innerHeight >= scroller.scrollHeight - 2)
+        current = Math.max(current, lastAbove(win.innerHeight - 8));
     var id = idOf(doc);
     var answer = { document: id, signature: signature, current: current };
     if (id !== knownDocument || signature !== knownSignature) answer.headings = texts;

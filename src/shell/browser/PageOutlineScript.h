@@ -15,9 +15,11 @@
 // focus is in (followed down through the frames of a frameset), when that frame's document
 // is the eBook's own (its URL has the content scheme; another origin cannot be read). In a
 // frameset where no frame has had the focus yet, the frame read last, else the first
-// frame that has headings (of the first 256 frames, at most seven levels down). Headings that are
-// not shown (display: none) are left out. The heading the reader is at is the last one whose top
-// lies above the upper quarter of the document's view.
+// frame that has headings (of the first 256 frames, at most seven levels down). Headings
+// that are not shown (display: none) are left out. The heading the reader is at is the last
+// one at the top of the document's view or above it (a heading scrolled to lies at the
+// top), the first one before that, and at the end of a page scrolled down the last one in
+// view.
 //
 // The engine (Qt 6.4) has no API of a page's frames, so documents are told apart by the
 // script: each gets a number the first time it is read, kept in the isolated world.
