@@ -116,9 +116,12 @@ TEST(ContentsPane, ListsTheHeadingsAndFollowsTheReader) {
     QTest::keyClick(tree, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return browser->page()->scrollPosition().y() < 100; }));
 
-    // The command closes the page it opened.
+    // The command closes the page it opened; its keys open it from the page.
     Item(*form, "mBarContents")->trigger();
     EXPECT_FALSE(bar->IsOpen());
+    PressKey(browser, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("T"));
+    EXPECT_TRUE(WaitFor([&] { return bar->IsOpen(); }));
+    EXPECT_EQ(bar->Shown(), ExplorerBar::Page::Contents);
 }
 
 TEST(ContentsPane, FollowsTheFrameThatHasTheFocus) {
