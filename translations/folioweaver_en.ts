@@ -1096,5 +1096,65 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>No page holds &quot;%1&quot;.</source>
         <translation>No page holds &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>Contents</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>The headings of the page being read; Enter goes to a heading</source>
+        <translation>The headings of the page being read; Enter goes to a heading</translation>
+    </message>
+    <message>
+        <source>This page has no headings.</source>
+        <translation>This page has no headings.</translation>
+    </message>
+    <message>
+        <source>No headings</source>
+        <translation>No headings</translation>
+    </message>
+    <message>
+        <source>The page being read has no headings</source>
+        <translation>The page being read has no headings</translation>
+    </message>
+    <message>
+        <source>The heading being read</source>
+        <translation>The heading being read</translation>
+    </message>
+    <message>
+        <source>Type a keyword</source>
+        <translation>Type a keyword</translation>
+    </message>
+    <message>
+        <source>Find a keyword</source>
+        <translation>Find a keyword</translation>
+    </message>
+    <message>
+        <source>Narrows the keyword list to the keywords that hold the text typed</source>
+        <translation>Narrows the keyword list to the keywords that hold the text typed</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Keywords</translation>
+    </message>
+    <message>
+        <source>Every keyword of the eBook; Enter opens its page</source>
+        <translation>Every keyword of the eBook; Enter opens its page</translation>
+    </message>
+    <message>
+        <source>Pages with this keyword:</source>
+        <translation>Pages with this keyword:</translation>
+    </message>
+    <message>
+        <source>Pages with this keyword</source>
+        <translation>Pages with this keyword</translation>
+    </message>
+    <message>
+        <source>The pages that share the keyword chosen; Enter opens one</source>
+        <translation>The pages that share the keyword chosen; Enter opens one</translation>
+    </message>
+    <message>
+        <source>索引(&amp;I)</source>
+        <translation>&amp;Index</translation>
+    </message>
 </context>
 </TS>

@@ -1095,5 +1095,65 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>No page holds &quot;%1&quot;.</source>
         <translation>没有页面包含“%1”。</translation>
     </message>
+    <message>
+        <source>Contents</source>
+        <translation>目录</translation>
+    </message>
+    <message>
+        <source>The headings of the page being read; Enter goes to a heading</source>
+        <translation>正在阅读的页面的章节标题；按 Enter 转到该标题</translation>
+    </message>
+    <message>
+        <source>This page has no headings.</source>
+        <translation>此页面没有章节标题。</translation>
+    </message>
+    <message>
+        <source>No headings</source>
+        <translation>没有章节标题</translation>
+    </message>
+    <message>
+        <source>The page being read has no headings</source>
+        <translation>正在阅读的页面没有章节标题</translation>
+    </message>
+    <message>
+        <source>The heading being read</source>
+        <translation>正在阅读的章节标题</translation>
+    </message>
+    <message>
+        <source>Type a keyword</source>
+        <translation>输入关键字</translation>
+    </message>
+    <message>
+        <source>Find a keyword</source>
+        <translation>查找关键字</translation>
+    </message>
+    <message>
+        <source>Narrows the keyword list to the keywords that hold the text typed</source>
+        <translation>只列出包含所输入文字的关键字</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>关键字</translation>
+    </message>
+    <message>
+        <source>Every keyword of the eBook; Enter opens its page</source>
+        <translation>本 eBook 的全部关键字；按 Enter 打开其页面</translation>
+    </message>
+    <message>
+        <source>Pages with this keyword:</source>
+        <translation>含有此关键字的页面：</translation>
+    </message>
+    <message>
+        <source>Pages with this keyword</source>
+        <translation>含有此关键字的页面</translation>
+    </message>
+    <message>
+        <source>The pages that share the keyword chosen; Enter opens one</source>
+        <translation>含有所选关键字的页面；按 Enter 打开其中之一</translation>
+    </message>
+    <message>
+        <source>索引(&amp;I)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

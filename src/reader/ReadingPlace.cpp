@@ -12,7 +12,8 @@ constexpr std::string_view kPage = "Page", kScrollX = "ScrollX", kScrollY = "Scr
                            kLeft = "Left", kTop = "Top", kWidth = "Width", kHeight = "Height",
                            kMaximized = "Maximized", kExplorer = "Explorer",
                            kExplorerWidth = "ExplorerWidth";
-constexpr std::array<std::string_view, 3> kExplorerPages = {"History", "Favorites", "Search"};
+constexpr std::array<std::string_view, 5> kExplorerPages = {"History", "Favorites", "Search",
+                                                            "Contents", "Index"};
 
 // An integer value of the key within [low, high]; nothing for a missing value, another
 // type or a number out of range.

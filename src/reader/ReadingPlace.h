@@ -33,8 +33,8 @@ struct ReadingPlace {
     int scrollX = 0, scrollY = 0;
     // "Left", "Top", "Width", "Height", "Maximized": all five or none.
     std::optional<WindowPlace> window;
-    // "Explorer": the explorer bar's page ("History", "Favorites", "Search"), empty when the
-    // bar is closed; absent: never recorded.
+    // "Explorer": the explorer bar's page ("History", "Favorites", "Search", "Contents",
+    // "Index"), empty when the bar is closed; absent: never recorded.
     std::optional<std::string> explorer;
     // "ExplorerWidth": the bar's width in pixels.
     std::optional<int> explorerWidth;
@@ -57,7 +57,7 @@ struct ReadingPlace {
 };
 
 // The explorer page names the key uses, by the bar's page index (0 history, 1 favorites,
-// 2 search); empty for another index.
+// 2 search, 3 contents, 4 index); empty for another index.
 std::string_view ExplorerPageName(int index);
 // The index of a page name; -1 for another name.
 int ExplorerPageIndex(std::string_view name);

@@ -19,6 +19,7 @@
 #include "shell/explorer/ExplorerBar.h"
 #include "shell/explorer/FavoritesPane.h"
 #include "shell/explorer/HistoryPane.h"
+#include "shell/explorer/IndexPane.h"
 #include "shell/explorer/SearchPane.h"
 #include "shell/forms/FormSubmissions.h"
 #include "shell/forms/MailCommands.h"
@@ -135,6 +136,9 @@ void MainWindow::MakeParts() {
     translation_ = std::make_unique<InterfaceTranslation>(this, *book_);
     connect(startup_.get(), &StartupSequence::TranslationDue, translation_.get(),
             &InterfaceTranslation::ApplyTranslation);
+    // The catalog is read (before the permissions are applied): the keyword index follows.
+    connect(startup_.get(), &StartupSequence::TranslationDue, &explorer_->Index(),
+            &IndexPane::FollowBook);
     printCommands_ = std::make_unique<PrintCommands>(this, *book_, *settings_, *host_, *actions_);
     printPage_ = std::make_unique<PrintPage>(this, *book_, *settings_, *host_);
     forms_ = std::make_unique<FormSubmissions>(this, *book_, *settings_, server_->Server(), *host_,

@@ -62,9 +62,9 @@ TEST(ReadingPlace, WhatTheKeyHoldsIsCheckedWhenLoaded) {
 }
 
 TEST(ReadingPlace, ExplorerPagesByName) {
-    for (int index = 0; index < 3; ++index)
+    for (int index = 0; index < 5; ++index)
         EXPECT_EQ(ExplorerPageIndex(ExplorerPageName(index)), index);
-    EXPECT_EQ(ExplorerPageName(3), "");
+    EXPECT_EQ(ExplorerPageName(5), "");
     EXPECT_EQ(ExplorerPageIndex("history"), -1);
     EXPECT_EQ(ExplorerPageIndex(""), -1);
 }

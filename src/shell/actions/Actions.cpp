@@ -98,4 +98,11 @@ void Actions::Withdraw(EntryName name) {
     if (QAction* entry = Find(name)) entry->setVisible(false);
 }
 
+void Actions::Offer(EntryName name) {
+    const auto found = withdrawn_.find(name.View());
+    if (found == withdrawn_.end()) return;
+    withdrawn_.erase(found);
+    if (QAction* entry = FindEntry(name.View())) entry->setVisible(Allowed(name));
+}
+
 } // namespace fw::shell

@@ -56,6 +56,9 @@ public:
     // An entry this program does not offer at all (a web item of a build without the
     // product's site): hidden now and whatever an eBook's permissions say.
     void Withdraw(EntryName name);
+    // An entry withdrawn for what one eBook lacks (the keyword index of an eBook without
+    // keywords) offered again: shown as the presented eBook's permissions say.
+    void Offer(EntryName name);
 
 private:
     void Start(const CommandRow& row, QAction* entry) const;

@@ -2,6 +2,8 @@
 
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
+#include "shell/explorer/ContentsPane.h"
+#include "shell/explorer/IndexPane.h"
 #include "shell/explorer/SearchPane.h"
 #include "shell/platform/EventTargets.h"
 
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -36,13 +39,15 @@ constexpr int kSplitterWidth = 3;
 struct PageRow {
     ExplorerBar::Page page;
     CommandName command; // the command that opens it
-    const char* button;  // its tool button
+    const char* button;  // its tool button; nullptr: none
 };
 
 constexpr PageRow kPages[] = {
     {ExplorerBar::Page::History, "mBarHistory", "bHistory"},
     {ExplorerBar::Page::Favorites, "mBarFavorites", "bFavorites"},
     {ExplorerBar::Page::Search, "mBarSearch", "bSearch"},
+    {ExplorerBar::Page::Contents, "mBarContents", nullptr},
+    {ExplorerBar::Page::Index, "mBarIndex", nullptr},
 };
 
 const PageRow& RowOf(ExplorerBar::Page page) {
@@ -99,9 +104,13 @@ ExplorerBar::ExplorerBar(QWidget* window, const PresentedBook& book, Actions& ac
     history_ = PageTree("histTree", 27, notebook_);
     favorites_ = PageTree("Favlist", 23, notebook_);
     search_ = new SearchPane(window_, book, host_, notebook_);
+    contents_ = new ContentsPane(host_, notebook_);
+    index_ = new IndexPane(book, actions_, host_, notebook_);
     notebook_->addWidget(history_);
     notebook_->addWidget(favorites_);
     notebook_->addWidget(search_);
+    notebook_->addWidget(contents_);
+    notebook_->addWidget(index_);
     notebook_->setCurrentIndex(static_cast<int>(Page::Search));
     column->addWidget(notebook_, 1);
 
@@ -120,9 +129,12 @@ ExplorerBar::ExplorerBar(QWidget* window, const PresentedBook& book, Actions& ac
         });
         if (QAction* action = actions_.Find(page.command)) action->setCheckable(true);
         // The button of the page shown stays pushed.
-        if (auto* button = window_->findChild<QToolButton*>(QString::fromLatin1(page.button)))
-            button->setCheckable(true);
+        if (QToolButton* button = PageButton(page.page)) button->setCheckable(true);
     }
+    // An eBook without keywords has no index page.
+    connect(index_, &IndexPane::Withdrawn, this, [this] {
+        if (IsOpen() && Shown() == Page::Index) Close();
+    });
     actions_.Connect("mBarNone", this, [this] { Close(); });
     if (QAction* none = actions_.Find("mBarNone")) none->setCheckable(true);
     if (auto* menu = window_->findChild<QMenu*>(QStringLiteral("mExplorerBar")))
@@ -140,7 +152,8 @@ ExplorerBar::Page ExplorerBar::Shown() const {
 }
 
 QToolButton* ExplorerBar::PageButton(Page page) const {
-    return window_->findChild<QToolButton*>(QString::fromLatin1(RowOf(page).button));
+    const char* name = RowOf(page).button;
+    return name ? window_->findChild<QToolButton*>(QString::fromLatin1(name)) : nullptr;
 }
 
 void ExplorerBar::OpenOrClose(Page page) {
@@ -151,13 +164,19 @@ void ExplorerBar::OpenOrClose(Page page) {
 }
 
 void ExplorerBar::Open(Page page) {
+    // The new pages open only where the eBook offers them (a reading place kept them).
+    if ((page == Page::Contents || page == Page::Index) && !actions_.Allowed(RowOf(page).command))
+        return;
     ReleaseBarButtons();
     QString caption;
     if (QToolButton* button = PageButton(page)) {
         button->setChecked(true);
         caption = button->text();
     } else if (QAction* action = actions_.Find(RowOf(page).command)) {
-        caption = action->text().remove(QLatin1Char('&'));
+        // The menu's caption without its access key: "目录(&C)" is "目录", "&Index" "Index".
+        caption = action->text()
+                      .remove(QRegularExpression(QStringLiteral("\\(&[^)]\\)$")))
+                      .remove(QLatin1Char('&'));
     }
     title_->setText(QStringLiteral("  ") + caption);
     notebook_->setCurrentIndex(static_cast<int>(page));
@@ -175,6 +194,7 @@ void ExplorerBar::Open(Page page) {
         }
     }
     if (page == Page::Search) search_->PageShown();
+    if (page == Page::Index) index_->PageShown();
     emit PageOpened(page);
 }
 
@@ -190,7 +210,8 @@ void ExplorerBar::ReleaseBarButtons() {
 }
 
 void ExplorerBar::CheckMenuItems() {
-    constexpr CommandName kItems[] = {"mBarNone", "mBarHistory", "mBarFavorites", "mBarSearch"};
+    constexpr CommandName kItems[] = {"mBarNone",   "mBarHistory",  "mBarFavorites",
+                                      "mBarSearch", "mBarContents", "mBarIndex"};
     for (CommandName name : kItems)
         if (QAction* item = actions_.Find(name)) item->setChecked(false);
     const CommandName shown = IsOpen() ? RowOf(Shown()).command : CommandName("mBarNone");

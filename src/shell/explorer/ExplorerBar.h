@@ -1,15 +1,16 @@
 #pragma once
 // ExplorerBar: the pane at the window's left edge ("LeftHost"), hidden at start. A title
 // line ("LPanel") with a close button ("bCloseLeft") over a notebook ("lNotebook") of
-// three pages: the history of the visits ("histTree"), the reader's favorites of the eBook
-// ("Favlist") and the search pane (SearchPane). The bar takes the left place of the row
+// five pages: the history of the visits ("histTree"), the reader's favorites of the eBook
+// ("Favlist"), the search pane (SearchPane), the headings of the page being read
+// (ContentsPane) and the keyword index (IndexPane). The bar takes the left place of the row
 // beside the host panel, a splitter ("Splitter1") whose handle shows with the bar.
 //
-// The commands mBarHistory, mBarFavorites and mBarSearch (the tool buttons bHistory,
-// bFavorites, bSearch and their special links trigger them) open their page, or close the
-// bar when it already shows that page; mBarNone and bCloseLeft close it. The tool button
-// of the page shown stays pushed, the title line carries its caption, and the menu
-// mExplorerBar checks the page shown (mBarNone when the bar is hidden). Enter anywhere in
+// The commands mBarHistory, mBarFavorites, mBarSearch, mBarContents and mBarIndex (the
+// tool buttons bHistory, bFavorites, bSearch and their special links trigger the first
+// three) open their page, or close the bar when it already shows that page; mBarNone and bCloseLeft
+// close it. The tool button of the page shown stays pushed, the title line carries its caption, and
+// the menu mExplorerBar checks the page shown (mBarNone when the bar is hidden). Enter anywhere in
 // the window but the browser starts a search while the bar shows the search page.
 //
 // The history and favorites panes come as parts of their own: they fill the trees given
@@ -27,6 +28,8 @@ namespace fw::shell {
 
 class Actions;
 class BrowserHost;
+class ContentsPane;
+class IndexPane;
 class PresentedBook;
 class SearchPane;
 
@@ -34,7 +37,7 @@ class ExplorerBar : public QFrame {
     Q_OBJECT
 public:
     // The pages of the notebook, by index.
-    enum class Page { History = 0, Favorites = 1, Search = 2 };
+    enum class Page { History = 0, Favorites = 1, Search = 2, Contents = 3, Index = 4 };
     Q_ENUM(Page)
 
     // Makes the bar on the left of `row`, the splitter that holds the host panel.
@@ -55,6 +58,8 @@ public:
     QTreeWidget* HistoryTree() const { return history_; }
     QTreeWidget* FavoritesTree() const { return favorites_; }
     SearchPane& Search() const { return *search_; }
+    ContentsPane& Contents() const { return *contents_; }
+    IndexPane& Index() const { return *index_; }
 
     // The window closes: a running search stops, and is waited for, first.
     void StopSearch();
@@ -80,6 +85,8 @@ private:
     QTreeWidget* history_ = nullptr;
     QTreeWidget* favorites_ = nullptr;
     SearchPane* search_ = nullptr;
+    ContentsPane* contents_ = nullptr;
+    IndexPane* index_ = nullptr;
     bool placed_ = false; // the bar has been given its width
 };
 

@@ -7,6 +7,7 @@
 #include "shell/browsing/NamedPage.h"
 #include "shell/explorer/ResultTab.h"
 #include "shell/explorer/SearchWorker.h"
+#include "shell/explorer/StoredPageOpening.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/BookNavigation.h"
 #include "shell/model/PresentedBook.h"
@@ -35,29 +36,6 @@ namespace {
 const char* const kOnlyInEBook =
     QT_TRANSLATE_NOOP("Folioweaver", "Only available in compiled presentation");
 const char* const kSavedSearchFilter = QT_TRANSLATE_NOOP("Folioweaver", "Folioweaver 搜索 (*.fws)");
-
-// The path of a stored file as a navigation takes it: the characters that would end the
-// path or start an escape in a URL are escaped, so that the request names the file again.
-std::string NavigationPath(const std::string& name) {
-    std::string path;
-    path.reserve(name.size());
-    for (char c : name) {
-        switch (c) {
-        case '%':
-            path += "%25";
-            break;
-        case '#':
-            path += "%23";
-            break;
-        case '?':
-            path += "%3F";
-            break;
-        default:
-            path += c;
-        }
-    }
-    return path;
-}
 
 QToolButton* PaneButton(QWidget* bar, const char* name, const char* hint, const char* icon,
                         QStyle::StandardPixmap fallback) {
@@ -369,39 +347,18 @@ void SearchPane::OpenResult(ResultTab* tab, int index) {
                           .arg(QString::fromUtf8(hit.Location.Url)));
         return;
     }
-    BrowserView* view = host_.View();
-    if (!view) return;
-    const std::string path = NavigationPath(catalog[*entry].Name);
-    // The eBook's target frame takes a hit when the shown page has frames; a frameset page
-    // fills the whole window.
-    const std::string target =
-        book_.Options() && !hit.Location.IsFrameset ? book_.Options()->TargetFrame : "";
-    // The name is the eBook's: it opens only as a plain page of the window (a stored name
-    // whose step starts with ">" would make a program link of it).
-    if (!PlainPageTarget(path, NavigationContextOf(book_))) {
-        tab->ShowNote(Folioweaver::tr("Not a page of this eBook: %1")
-                          .arg(QString::fromUtf8(hit.Location.Url)));
-        return;
-    }
     // A page that fills the window shows where the phrase is (a search of all text found
     // it in the page); one in a frame is left as it is.
     const QString phrase = tab->ScopeName().isEmpty() ? tab->Phrase() : QString();
-    if (target.empty() || !view->HasDocument()) {
-        if (!phrase.isEmpty()) emit HitOpened(phrase);
-        ShowNamedPage(*view, book_, path);
-        return;
-    }
-    QPointer<BrowserView> guard(view);
     QPointer<SearchPane> pane(this);
-    const PresentedBook& book = book_;
-    view->page()->runJavaScript(
-        QStringLiteral("window.frames.length"), QWebEngineScript::ApplicationWorld,
-        [guard, pane, &book, path, target, phrase](const QVariant& frames) {
-            if (!guard) return;
-            const bool inFrame = frames.toInt() > 0;
-            if (!inFrame && pane && !phrase.isEmpty()) emit pane->HitOpened(phrase);
-            ShowNamedPage(*guard, book, path, inFrame ? target : std::string());
-        });
+    const bool opened = OpenCatalogPage(host_, book_, *entry, hit.Location.IsFrameset,
+                                        [pane, phrase](bool inFrame) {
+                                            if (!inFrame && pane && !phrase.isEmpty())
+                                                emit pane->HitOpened(phrase);
+                                        });
+    if (!opened)
+        tab->ShowNote(Folioweaver::tr("Not a page of this eBook: %1")
+                          .arg(QString::fromUtf8(hit.Location.Url)));
 }
 
 void SearchPane::PageShown() {

@@ -40,6 +40,11 @@ bool LoadChineseInterface(QTranslator& translator) {
     return translator.load(QString::fromLatin1(kChineseTranslation));
 }
 
+QLocale InterfaceLocale() {
+    return KeepsBuiltInChinese(MessagesLocale()) ? QLocale(QLocale::Chinese, QLocale::China)
+                                                 : QLocale(QLocale::English);
+}
+
 bool InstallInterfaceLanguage(QCoreApplication& application) {
     const bool english = !KeepsBuiltInChinese(MessagesLocale());
     auto* translator = new QTranslator(&application);

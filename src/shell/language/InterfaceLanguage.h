@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <QLocale>
+
 class QCoreApplication;
 class QTranslator;
 
@@ -22,6 +24,10 @@ bool KeepsBuiltInChinese(std::string_view locale);
 // The locale that decides the language of messages: LC_ALL, else LC_MESSAGES, else LANG
 // (the first one set and not empty); "C" when none is.
 std::string MessagesLocale();
+
+// The locale of the interface's language, for the order of the lists the reader reads
+// (the keyword index): Chinese (China) where the built-in Chinese is kept, else English.
+QLocale InterfaceLocale();
 
 // Loads the English translation of the interface into `translator`; false when the
 // program's resources lack it.

@@ -137,6 +137,19 @@ inline constexpr CommandRow kCommandRows[] = {
      .name = "mBarHistory",
      .caption = QT_TRANSLATE_NOOP("Folioweaver", "历史记录(&H)"),
      .allowedBy = {&O::AllowHistory}},
+    // The headings of the page being read: wherever the explorer bar is (an eBook that
+    // forbids its other pages has no bar at all).
+    {.parent = "mExplorerBar",
+     .name = "mBarContents",
+     .caption = QT_TRANSLATE_NOOP("Folioweaver", "目录(&C)"),
+     .shortcut = "Ctrl+Shift+T",
+     .allowedBy = {&O::AllowSearch, &O::AllowHistory, &O::AllowFavorites}},
+    // The keyword index goes with search (and is withdrawn where the catalog has no keywords).
+    {.parent = "mExplorerBar",
+     .name = "mBarIndex",
+     .caption = QT_TRANSLATE_NOOP("Folioweaver", "索引(&I)"),
+     .shortcut = "Ctrl+Shift+I",
+     .allowedBy = {&O::AllowSearch}},
     {.parent = "mExplorerBar",
      .name = "mBarNone",
      .caption = QT_TRANSLATE_NOOP("Folioweaver", "无(&N)")},

@@ -1,0 +1,74 @@
+#include "shell/explorer/StoredPageOpening.h"
+
+#include "core/CompilerOptions.h"
+#include "shell/browser/BrowserHost.h"
+#include "shell/browser/BrowserView.h"
+#include "shell/browsing/NamedPage.h"
+#include "shell/model/BookNavigation.h"
+#include "shell/model/PresentedBook.h"
+
+#include <QPointer>
+#include <QWebEngineScript>
+
+#include <string>
+#include <utility>
+
+namespace fw::shell {
+
+namespace {
+
+// The path of a stored file as a navigation takes it: the characters that would end the
+// path or start an escape in a URL are escaped, so that the request names the file again.
+std::string NavigationPath(const std::string& name) {
+    std::string path;
+    path.reserve(name.size());
+    for (char c : name) {
+        switch (c) {
+        case '%':
+            path += "%25";
+            break;
+        case '#':
+            path += "%23";
+            break;
+        case '?':
+            path += "%3F";
+            break;
+        default:
+            path += c;
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+bool OpenCatalogPage(BrowserHost& host, const PresentedBook& book, std::size_t entry,
+                     bool isFrameset, std::function<void(bool inFrame)> beforeShow) {
+    const fw::Catalog& catalog = book.Catalog();
+    if (entry >= catalog.size()) return false;
+    const std::string path = NavigationPath(catalog[entry].Name);
+    if (!PlainPageTarget(path, NavigationContextOf(book))) return false;
+    BrowserView* view = host.View();
+    if (!view) return true;
+    // The eBook's target frame takes the page when the shown page has frames; a frameset
+    // page fills the whole window.
+    const std::string target =
+        book.Options() && !isFrameset ? book.Options()->TargetFrame : std::string();
+    if (target.empty() || !view->HasDocument()) {
+        if (beforeShow) beforeShow(false);
+        ShowNamedPage(*view, book, path);
+        return true;
+    }
+    QPointer<BrowserView> guard(view);
+    view->page()->runJavaScript(
+        QStringLiteral("window.frames.length"), QWebEngineScript::ApplicationWorld,
+        [guard, &book, path, target, beforeShow = std::move(beforeShow)](const QVariant& frames) {
+            if (!guard) return;
+            const bool inFrame = frames.toInt() > 0;
+            if (beforeShow) beforeShow(inFrame);
+            ShowNamedPage(*guard, book, path, inFrame ? target : std::string());
+        });
+    return true;
+}
+
+} // namespace fw::shell
