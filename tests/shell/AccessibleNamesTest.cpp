@@ -212,5 +212,31 @@ TEST(AccessibleNames, DerivedNamesFollowTheirTextsAndOwnNamesStay) {
     EXPECT_EQ(AccessibleName(&window), QStringLiteral("Window"));
 }
 
+// Tab goes from the explorer bar to the find bar to the page, and back round.
+TEST(FocusOrder, TabGoesFromTheExplorerBarToTheFindBarToThePage) {
+    UseFreshRegistry();
+    auto form = OpenPages({{"/src/site/index.htm", "<title>Home</title><h1>Home</h1>"}}, "Home", {},
+                          "focus-order");
+    for (const char* command : {"mFind", "mBarSearch"})
+        Item(*form, command)->trigger();
+    QCoreApplication::processEvents();
+    // The part each stop of the Tab key lies in, each part once in the order met.
+    QStringList parts;
+    QWidget* widget = form.get();
+    for (int i = 0; i < 500; ++i) {
+        widget = widget->nextInFocusChain();
+        if (widget == form.get()) break;
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible() || !widget->isEnabled())
+            continue;
+        QString part = QStringLiteral("other");
+        for (const char* name : {"LeftHost", "FindBar", "WebBrowser1"})
+            if (QWidget* holder = Control(*form, name); holder && holder->isAncestorOf(widget))
+                part = QString::fromLatin1(name);
+        if (parts.isEmpty() || parts.last() != part) parts.append(part);
+    }
+    EXPECT_EQ(parts.join(' ').toStdString(), "LeftHost FindBar WebBrowser1");
+    form->close();
+}
+
 } // namespace
 } // namespace fw::shell::test
