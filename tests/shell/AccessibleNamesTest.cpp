@@ -4,6 +4,8 @@
 #include "PageTestSupport.h"
 #include "ShellTestSupport.h"
 
+#include "compress/ItemCoder.h"
+#include "compress/Methods.h"
 #include "shell/MainWindow.h"
 #include "shell/language/AccessibleNames.h"
 #include "shell/language/InterfaceLanguage.h"
@@ -236,6 +238,29 @@ TEST(FocusOrder, TabGoesFromTheExplorerBarToTheFindBarToThePage) {
     }
     EXPECT_EQ(parts.join(' ').toStdString(), "LeftHost FindBar WebBrowser1");
     form->close();
+}
+
+// An eBook's translation that renames a control is what the reader hears too.
+TEST(AccessibleNames, AnEBooksTranslationRenamesWhatTheReaderHears) {
+    UseFreshRegistry();
+    const std::string translation = "[Searching]\r\nStartSearch=Suchen\r\n"
+                                    "[Menu]\r\nFile=&Datei\r\n";
+    TestEBookSpec spec;
+    spec.files = {{"/src/site/index.htm", "<title>Home</title>home"}};
+    spec.tail.HomePage = "index.htm";
+    spec.tail.SourceRoot = "/src/site";
+    spec.id = NextEBookId();
+    compress::ItemCoder().CompressBytes(
+        std::span(reinterpret_cast<const uint8_t*>(translation.data()), translation.size()),
+        spec.translation, compress::kMethodLh5);
+    const std::string path = TestFolder() + "/accessible-translated.ebook";
+    WriteTestEBook(path, spec);
+    MainWindow form(path, QStringList());
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
+    EXPECT_EQ(AccessibleName(Control(form, "bStartSearch")), QStringLiteral("Suchen"));
+    EXPECT_EQ(AccessibleName(Control(form, "mFile")), QStringLiteral("Datei"));
+    form.close();
 }
 
 } // namespace
