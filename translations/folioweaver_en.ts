@@ -1101,8 +1101,8 @@ The window opens without its saved settings, and changes to them are not saved.<
         <translation>Folioweaver</translation>
     </message>
     <message>
-        <source>The eBook reader&apos;s window</source>
-        <translation>The eBook reader&apos;s window</translation>
+        <source>The window showing the page</source>
+        <translation>The window showing the page</translation>
     </message>
     <message>
         <source>The page being read</source>

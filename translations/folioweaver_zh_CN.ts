@@ -1100,8 +1100,8 @@ The window opens without its saved settings, and changes to them are not saved.<
         <translation>Folioweaver</translation>
     </message>
     <message>
-        <source>The eBook reader&apos;s window</source>
-        <translation>电子书阅读器的窗口</translation>
+        <source>The window showing the page</source>
+        <translation>显示页面的窗口</translation>
     </message>
     <message>
         <source>The page being read</source>

@@ -38,7 +38,7 @@ struct ExplicitText {
 
 constexpr ExplicitText kExplicitTexts[] = {
     {"Form1", QT_TRANSLATE_NOOP("Folioweaver", "Folioweaver"),
-     QT_TRANSLATE_NOOP("Folioweaver", "The eBook reader's window")},
+     QT_TRANSLATE_NOOP("Folioweaver", "The window showing the page")},
     {"WebBrowser1", QT_TRANSLATE_NOOP("Folioweaver", "Page"),
      QT_TRANSLATE_NOOP("Folioweaver", "The page being read")},
     {"HostPanel", QT_TRANSLATE_NOOP("Folioweaver", "Page"),
@@ -147,7 +147,8 @@ const QLabel* BuddyLabel(const QWidget* widget) {
 QString OwnName(const QWidget* widget) {
     if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return Heard(button->text());
     if (auto* label = qobject_cast<const QLabel*>(widget))
-        return Qt::mightBeRichText(label->text()) ? PlainTip(label->text()) : Heard(label->text());
+        return Qt::mightBeRichText(label->text()) ? PlainTip(label->text())
+                                                  : label->text().simplified();
     if (auto* box = qobject_cast<const QGroupBox*>(widget)) return Heard(box->title());
     if (auto* menu = qobject_cast<const QMenu*>(widget)) return Heard(menu->windowTitle());
     if (widget->isWindow()) return widget->windowTitle().simplified();
