@@ -263,5 +263,47 @@ TEST(AccessibleNames, AnEBooksTranslationRenamesWhatTheReaderHears) {
     form.close();
 }
 
+// Every stop of the Tab key outside the page shows that it has the focus (the page draws
+// its own focus ring round a link).
+TEST(FocusOrder, EveryStopShowsTheFocus) {
+    UseFreshRegistry();
+    auto form = OpenPages({{"/src/site/index.htm", "<title>Home</title><h1>Home</h1>"},
+                           {"/src/site/two.htm", "<title>Two</title>two"}},
+                          "Home", {}, "focus-shown");
+    for (const char* command : {"mFind", "mBarSearch"})
+        Item(*form, command)->trigger();
+    Control<QLineEdit>(*form, "ebSearch")->setText(QStringLiteral("two"));
+    Control<QToolButton>(*form, "bStartSearch")->click();
+    auto* results = Control<QTabWidget>(*form, "sPC");
+    ASSERT_TRUE(WaitFor([&] { return results->count() > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return !Control(*form, "bSearchStop")->isEnabled(); }));
+    form->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return form->isActiveWindow(); }));
+    QStringList unseen;
+    int stops = 0;
+    QWidget* page = Control(*form, "WebBrowser1");
+    QWidget* widget = form.get();
+    for (int i = 0; i < 500; ++i) {
+        widget = widget->nextInFocusChain();
+        if (widget == form.get()) break;
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible() ||
+            !widget->isEnabled() || page->isAncestorOf(widget))
+            continue;
+        page->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        const QImage without = widget->grab().toImage();
+        widget->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const QImage with = widget->grab().toImage();
+        ++stops;
+        if (with == without)
+            unseen.append(QString::fromLatin1(widget->metaObject()->className()) + ' ' +
+                          widget->objectName());
+    }
+    EXPECT_GE(stops, 8); // the search page's buttons, words, scope, results; the find bar's
+    EXPECT_TRUE(unseen.isEmpty()) << unseen.join('\n').toStdString();
+    form->close();
+}
+
 } // namespace
 } // namespace fw::shell::test
