@@ -1156,5 +1156,185 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>索引(&amp;I)</source>
         <translation>&amp;Index</translation>
     </message>
+    <message>
+        <source>Folioweaver</source>
+        <translation>Folioweaver</translation>
+    </message>
+    <message>
+        <source>The window showing the page</source>
+        <translation>The window showing the page</translation>
+    </message>
+    <message>
+        <source>The page being read</source>
+        <translation>The page being read</translation>
+    </message>
+    <message>
+        <source>Pages visited</source>
+        <translation>Pages visited</translation>
+    </message>
+    <message>
+        <source>Opens a page visited before</source>
+        <translation>Opens a page visited before</translation>
+    </message>
+    <message>
+        <source>Explorer bar</source>
+        <translation>Explorer bar</translation>
+    </message>
+    <message>
+        <source>History, favorites and search of this eBook</source>
+        <translation>History, favorites and search of this eBook</translation>
+    </message>
+    <message>
+        <source>Words to search for</source>
+        <translation>Words to search for</translation>
+    </message>
+    <message>
+        <source>The words the search looks for in this eBook</source>
+        <translation>The words the search looks for in this eBook</translation>
+    </message>
+    <message>
+        <source>Search in</source>
+        <translation>Search in</translation>
+    </message>
+    <message>
+        <source>Where the search looks: titles, keywords or all text</source>
+        <translation>Where the search looks: titles, keywords or all text</translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation>Search results</translation>
+    </message>
+    <message>
+        <source>One tab for each search</source>
+        <translation>One tab for each search</translation>
+    </message>
+    <message>
+        <source>Pages found</source>
+        <translation>Pages found</translation>
+    </message>
+    <message>
+        <source>The pages this search found; Enter opens one</source>
+        <translation>The pages this search found; Enter opens one</translation>
+    </message>
+    <message>
+        <source>Find in page</source>
+        <translation>Find in page</translation>
+    </message>
+    <message>
+        <source>The text to find in the page being read</source>
+        <translation>The text to find in the page being read</translation>
+    </message>
+    <message>
+        <source>Find bar</source>
+        <translation>Find bar</translation>
+    </message>
+    <message>
+        <source>Finds text in the page being read</source>
+        <translation>Finds text in the page being read</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>The pages read, by title; Enter opens one</source>
+        <translation>The pages read, by title; Enter opens one</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>The pages kept as favorites; Enter opens one</source>
+        <translation>The pages kept as favorites; Enter opens one</translation>
+    </message>
+    <message>
+        <source>Tool bar menu</source>
+        <translation>Tool bar menu</translation>
+    </message>
+    <message>
+        <source>Shows or hides the tool bar&apos;s text labels</source>
+        <translation>Shows or hides the tool bar&apos;s text labels</translation>
+    </message>
+    <message>
+        <source>Search results menu</source>
+        <translation>Search results menu</translation>
+    </message>
+    <message>
+        <source>Removes a search&apos;s results</source>
+        <translation>Removes a search&apos;s results</translation>
+    </message>
+    <message>
+        <source>Mail menu</source>
+        <translation>Mail menu</translation>
+    </message>
+    <message>
+        <source>Reads mail or news</source>
+        <translation>Reads mail or news</translation>
+    </message>
+    <message>
+        <source>Font size menu</source>
+        <translation>Font size menu</translation>
+    </message>
+    <message>
+        <source>Sets the size of the page&apos;s text</source>
+        <translation>Sets the size of the page&apos;s text</translation>
+    </message>
+    <message>
+        <source>Compiler options</source>
+        <translation>Compiler options</translation>
+    </message>
+    <message>
+        <source>The pages of the compiler options</source>
+        <translation>The pages of the compiler options</translation>
+    </message>
+    <message>
+        <source>Added folders</source>
+        <translation>Added folders</translation>
+    </message>
+    <message>
+        <source>Folders compiled into the eBook beside the source folder</source>
+        <translation>Folders compiled into the eBook beside the source folder</translation>
+    </message>
+    <message>
+        <source>Page source</source>
+        <translation>Page source</translation>
+    </message>
+    <message>
+        <source>The HTML source of the page</source>
+        <translation>The HTML source of the page</translation>
+    </message>
+    <message>
+        <source>Sending log</source>
+        <translation>Sending log</translation>
+    </message>
+    <message>
+        <source>What happened while the form&apos;s answers were sent</source>
+        <translation>What happened while the form&apos;s answers were sent</translation>
+    </message>
+    <message>
+        <source>The eBook&apos;s splash screen while it starts</source>
+        <translation>The eBook&apos;s splash screen while it starts</translation>
+    </message>
+    <message>
+        <source>Network bar</source>
+        <translation>Network bar</translation>
+    </message>
+    <message>
+        <source>Whether this eBook&apos;s pages may reach the network</source>
+        <translation>Whether this eBook&apos;s pages may reach the network</translation>
+    </message>
+    <message>
+        <source>More menus</source>
+        <translation>More menus</translation>
+    </message>
+    <message>
+        <source>Product site</source>
+        <translation>Product site</translation>
+    </message>
+    <message>
+        <source>Opens the product&apos;s web site</source>
+        <translation>Opens the product&apos;s web site</translation>
+    </message>
 </context>
 </TS>

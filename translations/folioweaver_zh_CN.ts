@@ -1155,5 +1155,185 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>索引(&amp;I)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Folioweaver</source>
+        <translation>Folioweaver</translation>
+    </message>
+    <message>
+        <source>The window showing the page</source>
+        <translation>显示页面的窗口</translation>
+    </message>
+    <message>
+        <source>The page being read</source>
+        <translation>正在阅读的页面</translation>
+    </message>
+    <message>
+        <source>Pages visited</source>
+        <translation>访问过的页面</translation>
+    </message>
+    <message>
+        <source>Opens a page visited before</source>
+        <translation>打开以前访问过的页面</translation>
+    </message>
+    <message>
+        <source>Explorer bar</source>
+        <translation>浏览栏</translation>
+    </message>
+    <message>
+        <source>History, favorites and search of this eBook</source>
+        <translation>本电子书的历史记录、收藏夹和搜索</translation>
+    </message>
+    <message>
+        <source>Words to search for</source>
+        <translation>要搜索的词</translation>
+    </message>
+    <message>
+        <source>The words the search looks for in this eBook</source>
+        <translation>在本电子书中搜索的词</translation>
+    </message>
+    <message>
+        <source>Search in</source>
+        <translation>搜索范围</translation>
+    </message>
+    <message>
+        <source>Where the search looks: titles, keywords or all text</source>
+        <translation>搜索的范围：标题、关键字或全部文本</translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation>搜索结果</translation>
+    </message>
+    <message>
+        <source>One tab for each search</source>
+        <translation>每次搜索一个标签页</translation>
+    </message>
+    <message>
+        <source>Pages found</source>
+        <translation>找到的页面</translation>
+    </message>
+    <message>
+        <source>The pages this search found; Enter opens one</source>
+        <translation>本次搜索找到的页面；按 Enter 打开</translation>
+    </message>
+    <message>
+        <source>Find in page</source>
+        <translation>在页面中查找</translation>
+    </message>
+    <message>
+        <source>The text to find in the page being read</source>
+        <translation>要在正在阅读的页面中查找的文本</translation>
+    </message>
+    <message>
+        <source>Find bar</source>
+        <translation>查找栏</translation>
+    </message>
+    <message>
+        <source>Finds text in the page being read</source>
+        <translation>在正在阅读的页面中查找文本</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>历史记录</translation>
+    </message>
+    <message>
+        <source>The pages read, by title; Enter opens one</source>
+        <translation>读过的页面，按标题排列；按 Enter 打开</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>收藏夹</translation>
+    </message>
+    <message>
+        <source>The pages kept as favorites; Enter opens one</source>
+        <translation>收藏的页面；按 Enter 打开</translation>
+    </message>
+    <message>
+        <source>Tool bar menu</source>
+        <translation>工具栏菜单</translation>
+    </message>
+    <message>
+        <source>Shows or hides the tool bar&apos;s text labels</source>
+        <translation>显示或隐藏工具栏的文本标签</translation>
+    </message>
+    <message>
+        <source>Search results menu</source>
+        <translation>搜索结果菜单</translation>
+    </message>
+    <message>
+        <source>Removes a search&apos;s results</source>
+        <translation>删除一次搜索的结果</translation>
+    </message>
+    <message>
+        <source>Mail menu</source>
+        <translation>邮件菜单</translation>
+    </message>
+    <message>
+        <source>Reads mail or news</source>
+        <translation>阅读邮件或新闻</translation>
+    </message>
+    <message>
+        <source>Font size menu</source>
+        <translation>字体大小菜单</translation>
+    </message>
+    <message>
+        <source>Sets the size of the page&apos;s text</source>
+        <translation>设置页面文字的大小</translation>
+    </message>
+    <message>
+        <source>Compiler options</source>
+        <translation>编译选项</translation>
+    </message>
+    <message>
+        <source>The pages of the compiler options</source>
+        <translation>编译选项的各页</translation>
+    </message>
+    <message>
+        <source>Added folders</source>
+        <translation>附加的目录</translation>
+    </message>
+    <message>
+        <source>Folders compiled into the eBook beside the source folder</source>
+        <translation>与来源目录一起编译进电子书的目录</translation>
+    </message>
+    <message>
+        <source>Page source</source>
+        <translation>页面源文件</translation>
+    </message>
+    <message>
+        <source>The HTML source of the page</source>
+        <translation>页面的 HTML 源文件</translation>
+    </message>
+    <message>
+        <source>Sending log</source>
+        <translation>发送记录</translation>
+    </message>
+    <message>
+        <source>What happened while the form&apos;s answers were sent</source>
+        <translation>发送表单内容时的经过</translation>
+    </message>
+    <message>
+        <source>The eBook&apos;s splash screen while it starts</source>
+        <translation>电子书启动时的闪屏</translation>
+    </message>
+    <message>
+        <source>Network bar</source>
+        <translation>网络栏</translation>
+    </message>
+    <message>
+        <source>Whether this eBook&apos;s pages may reach the network</source>
+        <translation>是否允许本电子书的页面访问网络</translation>
+    </message>
+    <message>
+        <source>More menus</source>
+        <translation>更多菜单</translation>
+    </message>
+    <message>
+        <source>Product site</source>
+        <translation>产品网站</translation>
+    </message>
+    <message>
+        <source>Opens the product&apos;s web site</source>
+        <translation>打开产品的网站</translation>
+    </message>
 </context>
 </TS>

@@ -23,6 +23,7 @@
 #include "shell/explorer/SearchPane.h"
 #include "shell/forms/FormSubmissions.h"
 #include "shell/forms/MailCommands.h"
+#include "shell/language/AccessibleNames.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
@@ -66,6 +67,8 @@ MainWindow::MainWindow(std::string runningFile, QStringList arguments, QWidget* 
                                RunningProgram{std::move(runningFile), ToStrings(arguments)})),
       settings_(std::make_unique<SettingsStore>()),
       server_(std::make_unique<WindowServer>(*book_)) {
+    // Every window and dialog gets its accessible names as it shows (one filter for all).
+    WatchAccessibleNames();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Folioweaver"));
     setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon())));

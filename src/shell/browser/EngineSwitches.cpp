@@ -61,6 +61,10 @@ void PrepareBrowserEngine() {
     prepared = true;
     const char* given = std::getenv(kSwitchesVariable);
     setenv(kSwitchesVariable, EngineSwitches(given ? given : "").c_str(), 1);
+    // The engine builds a page's accessible tree once the toolkit's accessibility is active
+    // (a screen reader on the accessibility bus); on Linux this engine version does so only
+    // with this variable set. A value the environment gives stands ("0": never).
+    setenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1", 0);
     RegisterContentScheme();
 }
 

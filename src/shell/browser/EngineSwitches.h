@@ -30,7 +30,8 @@
 
 namespace fw::shell {
 
-// Registers the scheme and sets the switches. Must run before the QApplication is
+// Registers the scheme, sets the switches and lets the engine expose pages to assistive
+// technology (QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY). Must run before the QApplication is
 // created; a second call does nothing.
 void PrepareBrowserEngine();
 

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -171,6 +172,8 @@ void SearchPane::UpdateSearchButtons() {
     const bool hasHits = active && !active->Hits().empty();
     currentOnly_->setEnabled(hasHits);
     saveButton_->setEnabled(hasHits);
+    // The tab bar is a stop of the Tab key only while it has a tab to name it.
+    tabs_->tabBar()->setFocusPolicy(tabs_->count() > 0 ? Qt::TabFocus : Qt::NoFocus);
 }
 
 ResultTab* SearchPane::ActiveTab() const {

@@ -4,6 +4,7 @@
 #include "core/StoredName.h"
 #include "reader/Translation.h"
 #include "shell/explorer/SearchPane.h"
+#include "shell/language/AccessibleNames.h"
 #include "shell/model/PresentedBook.h"
 
 #include <QAbstractButton>
@@ -103,6 +104,11 @@ InterfaceTranslation::InterfaceTranslation(QObject* window, const PresentedBook&
 void InterfaceTranslation::ApplyTranslation() {
     if (!book_.PresentationMode()) return;
     Restore();
+    // The names assistive technology reads follow the captions and tool tips set here.
+    struct NameAgain {
+        QObject* window;
+        ~NameAgain() { NameControls(qobject_cast<QWidget*>(window)); }
+    } nameAgain{window_};
     const reader::LoadedTranslation loaded = reader::LoadTranslation(book_.TranslationBlock());
     if (!loaded.problem.empty()) qCWarning(lcTranslation).noquote() << ForLog(loaded.problem);
     if (!loaded.file) return;
