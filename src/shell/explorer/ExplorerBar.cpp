@@ -164,9 +164,9 @@ void ExplorerBar::OpenOrClose(Page page) {
 }
 
 void ExplorerBar::Open(Page page) {
-    // The new pages open only where the eBook offers them (a reading place kept them).
-    if ((page == Page::Contents || page == Page::Index) && !actions_.Allowed(RowOf(page).command))
-        return;
+    // A page opens only where the eBook offers it: a reading place kept from an earlier
+    // eBook of the same identifier may name a page this one forbids.
+    if (!actions_.Allowed(RowOf(page).command)) return;
     ReleaseBarButtons();
     QString caption;
     if (QToolButton* button = PageButton(page)) {
