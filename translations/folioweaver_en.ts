@@ -1096,5 +1096,13 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>No page holds &quot;%1&quot;.</source>
         <translation>No page holds &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>Shows every page with a dark background and light text</source>
+        <translation>Shows every page with a dark background and light text</translation>
+    </message>
+    <message>
+        <source>深色页面(&amp;D)</source>
+        <translation>&amp;Dark Pages</translation>
+    </message>
 </context>
 </TS>

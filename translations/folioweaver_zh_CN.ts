@@ -1095,5 +1095,13 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>No page holds &quot;%1&quot;.</source>
         <translation>没有页面包含“%1”。</translation>
     </message>
+    <message>
+        <source>Shows every page with a dark background and light text</source>
+        <translation>以深色背景和浅色文字显示每个页面</translation>
+    </message>
+    <message>
+        <source>深色页面(&amp;D)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
