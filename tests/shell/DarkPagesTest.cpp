@@ -159,6 +159,8 @@ TEST_F(DarkPagesTest, DarkensAtOnceKeepsPicturesAndHoldsAtTheNextStart) {
         ASSERT_GT(light.brightness, 2 * kThird);
         EXPECT_EQ(light.picture, Picture());
 
+        // The page's own state shows that it is not loaded again.
+        RunScript(browser, QStringLiteral("window.fwNotReloaded = 1"));
         item->trigger();
         EXPECT_TRUE(item->isChecked());
         EXPECT_TRUE(Part(*form).On());
@@ -171,6 +173,10 @@ TEST_F(DarkPagesTest, DarkensAtOnceKeepsPicturesAndHoldsAtTheNextStart) {
                                               ".contentDocument.documentElement).backgroundColor"))
                 .toString(),
             QStringLiteral("rgb(27, 27, 29)"));
+        EXPECT_EQ(RunScript(browser, QStringLiteral("window.fwNotReloaded")).toInt(), 1);
+        // The page's scripts do not see the program's world.
+        EXPECT_EQ(RunScript(browser, QStringLiteral("typeof window.__fwDarkPages")).toString(),
+                  QStringLiteral("undefined"));
 
         // The page's script removes every style element: the dark style comes back.
         RunScript(browser, QStringLiteral("document.querySelectorAll('style').forEach("

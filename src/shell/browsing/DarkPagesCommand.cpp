@@ -33,8 +33,10 @@ DarkPagesCommand::DarkPagesCommand(QWidget* window, SettingsStore& settings, Bro
     // first view after its parts), before the view's first page; every later view takes
     // the page background.
     connect(&host_, &BrowserHost::ViewCreated, this, [this](BrowserView* view) {
-        if (!loaded_) LoadSaved();
-        dark_->ApplyTo(view->page());
+        if (!loaded_)
+            LoadSaved();
+        else
+            dark_->ApplyTo(view->page());
     });
     if (host_.View()) LoadSaved();
 }
