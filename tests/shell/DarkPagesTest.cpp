@@ -2,6 +2,7 @@
 // once (frames and pages opened later too) while a picture keeps its pixels.
 #include "PageTestSupport.h"
 
+#include "common/TempDir.h"
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
 #include "shell/browsing/DarkPagesCommand.h"
@@ -237,6 +238,37 @@ TEST_F(DarkPagesTest, TheProgramsOwnPagesAreDark) {
     browser->resize(400, 600);
     browser->NavigatePage("/src/site/missing.htm");
     ASSERT_TRUE(WaitFor([&] { return form->windowTitle().contains(QStringLiteral("missing")); }));
+    EXPECT_LT(WaitForBrightness(browser, true, kThird).brightness, kThird);
+}
+
+// The reader's choice holds in a kiosk eBook (no menu to change it) and in the authoring
+// window's preview.
+TEST_F(DarkPagesTest, KioskEBooksAndTheAuthoringPreviewAreDarkToo) {
+    {
+        Registry registry;
+        DarkPagesSetting::Save(registry, true);
+    }
+    {
+        OptionsRecord kiosk;
+        kiosk.Kiosk = true;
+        auto form = OpenPages(Pages(), "Light", kiosk, "dark-kiosk");
+        BrowserView* browser = Browser(*form);
+        browser->resize(400, 600);
+        EXPECT_LT(WaitForBrightness(browser, true, kThird, Picture()).brightness, kThird);
+        form->ExitCommand();
+    }
+    const std::string root = TestFolder() + "/dark-authoring";
+    fw::test::WriteFile(root + "/program/folioweaver", "driver stand-in\n");
+    fw::test::WriteFile(root + "/site/index.htm",
+                        "<title>Preview</title><body style='background:white'><p>Preview</p>");
+    MainWindow form(root + "/program/folioweaver",
+                    {QString::fromStdString(root + "/site/index.htm")});
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return form.Shown(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return form.windowTitle().contains(QStringLiteral("Preview")); }));
+    EXPECT_TRUE(Item(form, "mDarkPages")->isChecked());
+    BrowserView* browser = Browser(form);
+    browser->resize(400, 600);
     EXPECT_LT(WaitForBrightness(browser, true, kThird).brightness, kThird);
 }
 
