@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPdfDocument>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
@@ -239,6 +240,33 @@ TEST_F(DarkPagesTest, TheProgramsOwnPagesAreDark) {
     browser->NavigatePage("/src/site/missing.htm");
     ASSERT_TRUE(WaitFor([&] { return form->windowTitle().contains(QStringLiteral("missing")); }));
     EXPECT_LT(WaitForBrightness(browser, true, kThird).brightness, kThird);
+}
+
+// A print is the page as its author made it: light on paper, whatever the screen shows.
+TEST_F(DarkPagesTest, APrintIsLight) {
+    TestDesktop().darkColours = true;
+    auto form = OpenPages(Pages(), "Light", {}, "dark-print");
+    BrowserView* browser = Browser(*form);
+    browser->resize(400, 600);
+    ASSERT_LT(WaitForBrightness(browser, true, kThird, Picture()).brightness, kThird);
+    QByteArray pdf;
+    bool printed = false;
+    browser->page()->printToPdf([&](const QByteArray& bytes) {
+        pdf = bytes;
+        printed = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return printed; }));
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    ASSERT_TRUE(WaitFor([&] { return document.status() == QPdfDocument::Status::Ready; }));
+    const QImage page = document.render(0, QSize(210, 297)).convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            sum += qGray(page.pixel(x, y));
+    EXPECT_GT(sum / (double(page.width()) * page.height()), 2 * kThird);
 }
 
 // The reader's choice holds in a kiosk eBook (no menu to change it) and in the authoring

@@ -13,10 +13,12 @@ namespace {
 constexpr char kStyleScriptName[] = "fw-dark-pages";
 constexpr char kMediaScriptName[] = "fw-dark-media";
 
-// The program's dark style sheet for pages without a dark scheme of their own. Every rule
+// The program's dark style sheet for pages without a dark scheme of their own, for the
+// screen only (a print is the page as its author made it). Every rule
 // carries the weight of an id (":not(#fw-dark-pages)"), so that only a page's own rules that
 // insist as much restyle it again. Pictures and what holds them are left out of every rule.
 constexpr char kSheet[] =
+    "@media screen{"
     ":root:not(#fw-dark-pages){color-scheme:dark !important;"
     "background-color:#1b1b1d !important;color:#dcdcdc !important}"
     ":root:not(#fw-dark-pages) :not(img,picture,video,canvas,svg,svg *,object,embed,iframe,"
@@ -30,7 +32,7 @@ constexpr char kSheet[] =
     ":root:not(#fw-dark-pages) a:any-link:not(#fw-dark-pages) :not(img,svg,svg *)"
     ":not(#fw-dark-pages){color:inherit !important}"
     ":root:not(#fw-dark-pages) ::selection{background-color:#3d5a8a !important;"
-    "color:#ffffff !important}";
+    "color:#ffffff !important}}";
 
 // Runs in the program's world of every document (frames included), from the document's
 // creation on. The element it keeps is plain DOM, shared with the page; the state and the
@@ -98,7 +100,8 @@ constexpr char kStyleScript[] = R"JS(
             for (var i = 0; i < sheets.length; ++i) sheetRules(sheets[i], found, 0);
         } catch (e) {}
         if (!found.own) return fwSheet;
-        return ':root{color-scheme:dark !important}\n' + found.rules.join('\n');
+        return '@media screen{:root{color-scheme:dark !important}\n' + found.rules.join('\n') +
+               '}';
     }
     function place() {
         if (!on) {

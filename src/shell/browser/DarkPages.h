@@ -11,6 +11,7 @@
 //   borders. Pictures are never touched: img, picture, video, canvas, svg, objects and
 //   frames keep their own pixels, and background images stay as they are (no filter
 //   anywhere).
+// - Only the screen: a print is the page as its author made it.
 // The style lives in an element the program keeps in the document from a world of its
 // own: a page's script that removes it or changes it sees it come back, as the page's
 // own style sheets can still restyle the page as any page can restyle itself.
