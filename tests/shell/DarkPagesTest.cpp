@@ -180,9 +180,11 @@ TEST_F(DarkPagesTest, DarkensAtOnceKeepsPicturesAndHoldsAtTheNextStart) {
         EXPECT_EQ(RunScript(browser, QStringLiteral("typeof window.__fwDarkPages")).toString(),
                   QStringLiteral("undefined"));
 
-        // The page's script removes every style element: the dark style comes back.
+        // The page's script removes every style element and adopted sheet: the dark style
+        // comes back.
         RunScript(browser, QStringLiteral("document.querySelectorAll('style').forEach("
-                                          "function (s) { s.remove(); }); 1"));
+                                          "function (s) { s.remove(); });"
+                                          "document.adoptedStyleSheets = []; 1"));
         WaitFor([] { return false; }, 300);
         EXPECT_LT(Grab(browser).brightness, kThird);
 
@@ -298,6 +300,24 @@ TEST_F(DarkPagesTest, KioskEBooksAndTheAuthoringPreviewAreDarkToo) {
     BrowserView* browser = Browser(form);
     browser->resize(400, 600);
     EXPECT_LT(WaitForBrightness(browser, true, kThird).brightness, kThird);
+}
+
+// A page's content security policy, which refuses style elements, does not keep it light.
+TEST_F(DarkPagesTest, APagesSecurityPolicyDoesNotKeepItLight) {
+    TestDesktop().darkColours = true;
+    auto form =
+        OpenPages({{"/src/site/index.htm",
+                    "<meta http-equiv='Content-Security-Policy' content=\"style-src 'self'\">"
+                    "<link rel=stylesheet href=light.css><title>Policy</title><body><p>Text</p>"},
+                   {"/src/site/light.css", "html, body { background: white; color: black }"}},
+                  "Policy", {}, "dark-policy");
+    BrowserView* browser = Browser(*form);
+    browser->resize(400, 600);
+    EXPECT_LT(WaitForBrightness(browser, true, kThird).brightness, kThird);
+    EXPECT_EQ(RunScript(browser, QStringLiteral(
+                                     "getComputedStyle(document.documentElement).backgroundColor"))
+                  .toString(),
+              QStringLiteral("rgb(27, 27, 29)"));
 }
 
 } // namespace

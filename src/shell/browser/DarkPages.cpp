@@ -45,6 +45,7 @@ constexpr char kStyleScript[] = R"JS(
     var on = fwDarkOn;
     var wanted = fwSheet;
     var style = null;
+    var adopted = null, adoptedText = null;
     var pending = false;
     var DARK = /\(\s*prefers-color-scheme\s*:\s*dark\s*\)/i;
     function rewrite(media) {
@@ -103,11 +104,38 @@ constexpr char kStyleScript[] = R"JS(
         return '@media screen{:root{color-scheme:dark !important}\n' + found.rules.join('\n') +
                '}';
     }
+    // The same sheet adopted by the document as well: a page's content security policy
+    // refuses a style element but not an adopted sheet, which comes after every sheet of
+    // the document.
+    function adopt() {
+        try {
+            if (!adopted) {
+                adopted = new CSSStyleSheet();
+                adoptedText = null;
+            }
+            if (adoptedText !== wanted) {
+                adopted.replaceSync(wanted);
+                adoptedText = wanted;
+            }
+            if (adopted.disabled) adopted.disabled = false;
+            var list = document.adoptedStyleSheets;
+            if (list.indexOf(adopted) < 0) document.adoptedStyleSheets = list.concat([adopted]);
+        } catch (e) {}
+    }
+    function unadopt() {
+        try {
+            var list = document.adoptedStyleSheets;
+            if (adopted && list.indexOf(adopted) >= 0)
+                document.adoptedStyleSheets = list.filter(function (s) { return s !== adopted; });
+        } catch (e) {}
+    }
     function place() {
         if (!on) {
             if (style && style.parentNode) style.parentNode.removeChild(style);
+            unadopt();
             return;
         }
+        adopt();
         var root = document.documentElement;
         if (!root) return;
         if (!style) {

@@ -14,7 +14,9 @@
 // - Only the screen: a print is the page as its author made it.
 // The style lives in an element the program keeps in the document from a world of its
 // own: a page's script that removes it or changes it sees it come back, as the page's
-// own style sheets can still restyle the page as any page can restyle itself.
+// own style sheets can still restyle the page as any page can restyle itself. The same
+// sheet is adopted by the document too, which a page's content security policy does not
+// refuse.
 //
 // Set works at once: new documents get the state through the profile's scripts, shown
 // documents through the program's world in the page (every frame of the page's origin;
