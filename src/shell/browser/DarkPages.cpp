@@ -173,6 +173,7 @@ constexpr char kStyleScript[] = R"JS(
         for (var i = 0; i < records.length; ++i) {
             var added = records[i].addedNodes;
             for (var j = 0; j < added.length; ++j) {
+                if (added[j] === style) continue;
                 var name = added[j].nodeName;
                 if (name === 'STYLE' || name === 'LINK' || name === 'META') { later(); return; }
             }
