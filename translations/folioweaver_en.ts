@@ -1336,5 +1336,13 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>Opens the product&apos;s web site</source>
         <translation>Opens the product&apos;s web site</translation>
     </message>
+    <message>
+        <source>Shows every page with a dark background and light text</source>
+        <translation>Shows every page with a dark background and light text</translation>
+    </message>
+    <message>
+        <source>深色页面(&amp;D)</source>
+        <translation>&amp;Dark Pages</translation>
+    </message>
 </context>
 </TS>

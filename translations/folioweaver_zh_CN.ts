@@ -1335,5 +1335,14 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>Opens the product&apos;s web site</source>
         <translation>打开产品的网站</translation>
     </message>
+    </message>
+    <message>
+        <source>Shows every page with a dark background and light text</source>
+        <translation>以深色背景和浅色文字显示每个页面</translation>
+    </message>
+    <message>
+        <source>深色页面(&amp;D)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -59,8 +59,11 @@ std::string ErrorPageTitle(std::string_view shownName) {
 std::string ErrorPageHtml(std::string_view shownName, std::string_view fault) {
     const std::string title = EscapeHtml(ErrorPageTitle(shownName));
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
-           "</title>\n<style>body{font-family:sans-serif;margin:2em;color:#222}"
-           "h1{font-size:1.3em}p.file{font-family:monospace}</style></head>\n<body><h1>" +
+           "</title>\n<meta name=\"color-scheme\" content=\"light dark\">\n"
+           "<style>body{font-family:sans-serif;margin:2em;color:#222}"
+           "h1{font-size:1.3em}p.file{font-family:monospace}"
+           "@media (prefers-color-scheme: dark){html{background:#1b1b1d}body{color:#dcdcdc}}"
+           "</style></head>\n<body><h1>" +
            title + "</h1>\n<p class=\"file\">" + EscapeHtml(shownName) + "</p>\n<p>" +
            EscapeHtml(fault) + "</p>\n</body></html>\n";
 }

@@ -30,7 +30,8 @@ inline constexpr std::string_view kOutsideEBookFault =
 // The title of the page: "Cannot show " and the shown name.
 std::string ErrorPageTitle(std::string_view shownName);
 
-// The whole page (UTF-8 HTML): the title, the shown name and the fault.
+// The whole page (UTF-8 HTML): the title, the shown name and the fault; light, or dark for a
+// reader who prefers dark colours (the window's dark pages).
 std::string ErrorPageHtml(std::string_view shownName, std::string_view fault);
 
 } // namespace fw::content

@@ -24,6 +24,10 @@ inline constexpr std::string_view kPreviewNetworkKey =
 // The reader's options of the embedded browser, one set for every eBook and the authoring
 // window (shell/model/BrowserOptions).
 inline constexpr std::string_view kBrowserOptionsKey = "\\Software\\Corvane\\Fv98\\Browser";
+// The reader's interface settings that hold for every eBook and the authoring window (the
+// per-eBook interface state is EBookKeys::interfaceKey): "DarkPages"
+// (shell/model/DarkPagesSetting).
+inline constexpr std::string_view kReaderInterfaceKey = "\\Software\\Corvane\\Fv98\\Interface";
 
 // The per-eBook keys; all empty in authoring mode (no EBookId).
 struct EBookKeys {

@@ -6,6 +6,7 @@
 #include "shell/authoring/AuthoringPart.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browsing/BrowserCommands.h"
+#include "shell/browsing/DarkPagesCommand.h"
 #include "shell/browsing/FontSizes.h"
 #include "shell/browsing/KeyboardPolicy.h"
 #include "shell/browsing/MenuStates.h"
@@ -150,6 +151,7 @@ void MainWindow::MakeParts() {
     // The question whether pages may reach the network (a child of the host panel).
     auto* network = new NetworkBar(*book_, *settings_, *host_, host_);
     new BrowserOptionsPart(this, *settings_, *host_, *actions_, *network); // a child of the window
+    new DarkPagesCommand(this, *settings_, *host_, *actions_);             // a child of the window
     fontSizes_ = std::make_unique<FontSizes>(this, *book_, *settings_, *host_, *actions_, *coolBar_,
                                              *shape_);
     sourceViewer_ =

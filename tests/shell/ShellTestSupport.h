@@ -149,6 +149,7 @@ public:
         return mailProgramStatus;
     }
     bool HasUrlHandler(const QString& scheme) override { return urlHandlers.contains(scheme); }
+    bool PrefersDarkColours() override { return darkColours; }
     void Clear() {
         opened.clear();
         programs.clear();
@@ -156,6 +157,7 @@ public:
         mailPrograms.clear();
         mailProgramStatus = 0;
         urlHandlers.clear();
+        darkColours = false;
     }
     QList<QUrl> opened;
     QStringList programs;            // "program | arguments | folder"
@@ -163,6 +165,7 @@ public:
     QList<QStringList> mailPrograms; // command lines of the mail program
     int mailProgramStatus = 0;       // what the mail program returns
     QStringList urlHandlers;         // the URL schemes the desktop has a program for
+    bool darkColours = false;        // whether the desktop's colour scheme is dark
 };
 
 RecordingPrompts& TestPrompts();

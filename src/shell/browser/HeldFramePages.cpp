@@ -80,8 +80,10 @@ QByteArray HeldFramePages::PageHtml(const QString& name, const QUrl& target) {
     const QString shown = name.toHtmlEscaped();
     const QString href = target.toString(QUrl::FullyEncoded).toHtmlEscaped();
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-                          "<title>%1</title><style>body{font:13px sans-serif;margin:12px}"
-                          "</style></head><body>"
+                          "<title>%1</title><meta name=\"color-scheme\" content=\"light dark\">"
+                          "<style>body{font:13px sans-serif;margin:12px}"
+                          "@media (prefers-color-scheme: dark){html{background:#1b1b1d}"
+                          "body{color:#dcdcdc}a{color:#8ab4f8}}</style></head><body>"
                           "<p>%3</p><p><a id=\"fw-held-open\" href=\"%2\">%4</a></p>"
                           "</body></html>")
         .arg(shown, href,

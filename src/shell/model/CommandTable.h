@@ -173,6 +173,11 @@ inline constexpr CommandRow kCommandRows[] = {
     {.parent = "mFonts",
      .name = "mSmallest",
      .caption = QT_TRANSLATE_NOOP("Folioweaver", "最小(&A)")},
+    // Every page of the window dark (browsing/DarkPagesCommand), kept for the reader.
+    {.parent = "mView",
+     .name = "mDarkPages",
+     .caption = QT_TRANSLATE_NOOP("Folioweaver", "深色页面(&D)"),
+     .checkable = true},
     {.parent = "mView", .kind = K::Separator},
     {.parent = "mView",
      .name = "mStop",

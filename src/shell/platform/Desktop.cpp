@@ -1,9 +1,16 @@
 #include "shell/platform/Desktop.h"
 
+#include "shell/model/DarkPagesSetting.h"
 #include "shell/platform/EventWait.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QProcess>
 
 namespace fw::shell {
@@ -11,6 +18,28 @@ namespace fw::shell {
 namespace {
 Desktop gRealDesktop;
 Desktop* gCurrent = nullptr;
+
+// The settings portal's colour scheme, when a portal runs on the session bus and answers
+// within a moment (the portal is never started for it).
+std::optional<PortalColorScheme> PortalScheme() {
+    const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service))
+        return std::nullopt;
+    QDBusMessage read = QDBusMessage::createMethodCall(
+        service, QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    read << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    const QDBusMessage reply = bus.call(read, QDBus::Block, 500);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    // The value comes wrapped in a variant, or two.
+    QVariant value = reply.arguments().first();
+    for (int depth = 0; depth < 3 && value.canConvert<QDBusVariant>(); ++depth)
+        value = value.value<QDBusVariant>().variant();
+    if (value.typeId() != QMetaType::UInt) return std::nullopt;
+    return PortalSchemeOf(value.toUInt());
+}
 } // namespace
 
 bool Desktop::OpenUrl(const QUrl& url) {
@@ -57,6 +86,15 @@ Desktop& CurrentDesktop() {
 
 void SetDesktop(Desktop* desktop) {
     gCurrent = desktop;
+}
+
+bool Desktop::PrefersDarkColours() {
+    DesktopColours desktop;
+    desktop.portal = PortalScheme();
+    const QPalette palette = QGuiApplication::palette();
+    desktop.windowLightness = palette.color(QPalette::Window).lightness();
+    desktop.textLightness = palette.color(QPalette::WindowText).lightness();
+    return DesktopPrefersDark(desktop);
 }
 
 } // namespace fw::shell

@@ -3,6 +3,7 @@
 // handler, programs beside an eBook and second eBook windows are started as processes.
 // The reader's mail program takes a prepared mail through `xdg-email`, and the news
 // command asks whether the desktop has a program for "news:" URLs at all.
+// Whether its colour scheme is dark decides dark pages at the first start.
 // Tests install their own Desktop to see these requests without starting anything.
 
 #include <QString>
@@ -27,6 +28,9 @@ public:
     virtual int RunMailProgram(const QStringList& commandLine);
     // True when the desktop has a program for URLs of the scheme ("news").
     virtual bool HasUrlHandler(const QString& scheme);
+    // True when the desktop's colour scheme is dark (the settings portal's "color-scheme",
+    // else the application palette: a window darker than its text).
+    virtual bool PrefersDarkColours();
 };
 
 Desktop& CurrentDesktop();
