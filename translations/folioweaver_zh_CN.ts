@@ -1335,7 +1335,6 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>Opens the product&apos;s web site</source>
         <translation>打开产品的网站</translation>
     </message>
-    </message>
     <message>
         <source>Shows every page with a dark background and light text</source>
         <translation>以深色背景和浅色文字显示每个页面</translation>
