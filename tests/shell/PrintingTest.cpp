@@ -5,6 +5,8 @@
 #include "common/PdfText.h"
 #include "core/Registry.h"
 #include "reader/PageSetup.h"
+#include "shell/language/ErrorText.h"
+#include "shell/model/Error.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/platform/FileChoosers.h"
 #include "shell/printing/PrintCommands.h"
@@ -184,18 +186,26 @@ TEST_F(PrintingTest, APrinterGetsEveryPage) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     const std::string painted = Pdf("painted.pdf");
     printer.setOutputFileName(QString::fromStdString(painted));
-    std::optional<QString> fault;
+    std::optional<std::exception_ptr> fault;
     QObject context;
-    PrintPdfOnPrinter(source.readAll(), &printer, &context, [&](const QString& f) { fault = f; });
+    PrintPdfOnPrinter(source.readAll(), &printer, &context,
+                      [&](std::exception_ptr f) { fault = f; });
     ASSERT_TRUE(WaitFor([&] { return fault.has_value(); }, 60000));
-    EXPECT_EQ(fault->toStdString(), "");
+    EXPECT_EQ(ErrorText(*fault).toStdString(), "");
     EXPECT_EQ(fw::test::PdfPageCount(painted), fw::test::PdfPageCount(laidOut));
-    // Bytes that are no PDF are a fault, not a crash.
+    // Bytes that are no PDF are a fault, not a crash: a PrintError that says so.
     fault.reset();
     PrintPdfOnPrinter(QByteArray("not a pdf"), &printer, &context,
-                      [&](const QString& f) { fault = f; });
+                      [&](std::exception_ptr f) { fault = f; });
     ASSERT_TRUE(WaitFor([&] { return fault.has_value(); }, 60000));
-    EXPECT_FALSE(fault->isEmpty());
+    EXPECT_FALSE(ErrorText(*fault).isEmpty());
+    try {
+        std::rethrow_exception(*fault);
+    } catch (const PrintError& error) {
+        EXPECT_EQ(std::string(error.what()), "the printed pages cannot be read");
+    } catch (...) {
+        ADD_FAILURE() << "not a PrintError: " << MessageOf(*fault);
+    }
 }
 
 // An eBook that forbids printing prints through none of its ways: the menu item, the tool

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -73,6 +74,8 @@ private:
     bool Report(const authoring::CompileProgress& progress); // compiling thread
     void ShowLatestProgress();
     void Done(const authoring::CompileResult& result);
+    // The compile threw: cancelled on request, or failed.
+    void Stopped(const std::exception_ptr& error);
     void Failed(const QString& message);
     void Cancelled();
     void Ended();

@@ -4,6 +4,7 @@
 #include "feedback/FeedbackFile.h"
 #include "reader/HelpCommands.h"
 #include "shell/authoring/OptionsDialogPages.h"
+#include "shell/language/ErrorText.h"
 #include "shell/language/ShellText.h"
 #include "shell/platform/FileChoosers.h"
 #include "shell/platform/Prompts.h"
@@ -328,7 +329,7 @@ void OptionsDialog::Decrypt() {
             feedback::DecipherFeedbackFile(file, key, inputs);
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
-        CurrentPrompts().Error(this, QString::fromUtf8(error.what()));
+        CurrentPrompts().Error(this, ErrorText(error));
         return;
     }
     QApplication::restoreOverrideCursor();

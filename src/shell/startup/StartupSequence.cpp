@@ -7,6 +7,7 @@
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/browsing/NamedPage.h"
+#include "shell/language/ErrorText.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
@@ -35,7 +36,7 @@ namespace {
 
 // What the reader is told of an eBook that cannot be opened.
 QString OpenErrorText(const std::exception& error) {
-    const QString what = QString::fromUtf8(error.what());
+    const QString what = ErrorText(error);
     if (!dynamic_cast<const EBrokenSignature*>(&error)) return what;
     return Folioweaver::tr("This eBook is not opened: it was changed after it was signed, or its "
                            "signature is damaged, so what it holds may not be what its signer "
