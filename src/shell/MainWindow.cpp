@@ -143,8 +143,7 @@ void MainWindow::MakeParts() {
     // The question whether pages may reach the network (a child of the host panel).
     auto* network = new NetworkBar(*book_, *settings_, *host_, host_);
     new BrowserOptionsPart(this, *settings_, *host_, *actions_, *network); // a child of the window
-    fontSizes_ = std::make_unique<FontSizes>(this, *book_, *settings_, *host_, *actions_, *coolBar_,
-                                             *shape_);
+    fontSizes_ = std::make_unique<FontSizes>(this, *host_, *actions_, *coolBar_, *shape_);
     sourceViewer_ =
         std::make_unique<SourceViewer>(this, *book_, server_->Server(), *host_, *actions_);
     contextMenu_ = std::make_unique<PageContextMenu>(this, *book_, *host_, *actions_);

@@ -6,6 +6,7 @@
 #include "shell/authoring/OptionsDialogPages.h"
 #include "shell/language/ErrorText.h"
 #include "shell/language/ShellText.h"
+#include "shell/platform/DialogButtons.h"
 #include "shell/platform/FileChoosers.h"
 #include "shell/platform/Prompts.h"
 
@@ -97,21 +98,8 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     BuildOptionsPages(*pages_);
     column->addWidget(pages_, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(Folioweaver::tr("确定"), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(Folioweaver::tr("取消"), this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    cancel->setAutoDefault(false);
-    auto* help = new QPushButton(Folioweaver::tr("帮助"), this);
-    help->setObjectName(QStringLiteral("bHelp"));
-    help->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    column->addLayout(buttons);
+    column->addLayout(DialogButtonRow(*this, {}, {{"bHelp", Folioweaver::tr("帮助")}}));
+    Named<QPushButton>("CancelBtn")->setAutoDefault(false); // Enter means OK, even on Cancel
 
     iconImage_ = Named<QLabel>("IconImage");
     dirList_ = Named<QListWidget>("DirList");
@@ -130,8 +118,6 @@ void OptionsDialog::Connect() {
     auto onClick = [this](const char* button, auto run) {
         connect(Named<QPushButton>(button), &QPushButton::clicked, this, run);
     };
-    onClick("OKBtn", [this] { accept(); });
-    onClick("CancelBtn", [this] { reject(); });
     onClick("bHelp", [this] {
         const std::string_view page =
             reader::OptionsTabHelpPage(pages_->currentWidget()->objectName().toStdString());

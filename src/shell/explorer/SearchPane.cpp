@@ -1,5 +1,6 @@
 #include "shell/explorer/SearchPane.h"
 
+#include "content/ContentUrl.h"
 #include "core/CompilerOptions.h"
 #include "search/SavedSearch.h"
 #include "shell/browser/BrowserHost.h"
@@ -36,29 +37,6 @@ namespace {
 const char* const kOnlyInEBook =
     QT_TRANSLATE_NOOP("Folioweaver", "Only available in compiled presentation");
 const char* const kSavedSearchFilter = QT_TRANSLATE_NOOP("Folioweaver", "Folioweaver 搜索 (*.fws)");
-
-// The path of a stored file as a navigation takes it: the characters that would end the
-// path or start an escape in a URL are escaped, so that the request names the file again.
-std::string NavigationPath(const std::string& name) {
-    std::string path;
-    path.reserve(name.size());
-    for (char c : name) {
-        switch (c) {
-        case '%':
-            path += "%25";
-            break;
-        case '#':
-            path += "%23";
-            break;
-        case '?':
-            path += "%3F";
-            break;
-        default:
-            path += c;
-        }
-    }
-    return path;
-}
 
 QToolButton* PaneButton(QWidget* bar, const char* name, const char* hint, const char* icon,
                         QStyle::StandardPixmap fallback) {
@@ -371,7 +349,7 @@ void SearchPane::OpenResult(ResultTab* tab, int index) {
     }
     BrowserView* view = host_.View();
     if (!view) return;
-    const std::string path = NavigationPath(catalog[*entry].Name);
+    const std::string path = content::EscapeUrlPath(catalog[*entry].Name);
     // The eBook's target frame takes a hit when the shown page has frames; a frameset page
     // fills the whole window.
     const std::string target =

@@ -5,7 +5,6 @@
 #include "shell/browser/BrowserPage.h"
 #include "shell/browser/ContentScheme.h"
 #include "shell/language/ShellText.h"
-#include "shell/model/NavigationRules.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/platform/EventWait.h"
 
@@ -25,12 +24,7 @@ BrowserPage* PrintPage::Page() {
     if (page_ || !host_.View()) return page_;
     auto* page = new BrowserPage(host_.Profile());
     // The receipt page stays with the eBook's own pages (and what pages make themselves).
-    page->BeforeNavigate = [](const QUrl& url, const NavigationSource&) {
-        const NavigationDecision decision =
-            ClassifyNavigation(DesignUrl(url.toString().toStdString()), {});
-        return decision.kind == NavigationKind::Proceed ? NavigationAnswer::Accept
-                                                        : NavigationAnswer::Refuse;
-    };
+    page->BeforeNavigate = StayWithBookPages;
     page->NewWindow = [](QWebEnginePage::WebWindowType) { return nullptr; };
     // No reader looks at this page: it answers its own dialogs, as dismissed.
     page->DismissDialogs();

@@ -1,7 +1,6 @@
 #include "shell/startup/StartupSequence.h"
 
 #include "content/StartPage.h"
-#include "core/CaseFold.h"
 #include "core/RegistryKeys.h"
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
@@ -153,7 +152,7 @@ void StartupSequence::OpenEBook(const std::string& path) {
     if (const std::string argument = StartArgument(); !argument.empty()) {
         const content::StartPage start =
             content::ResolveStartPage(argument, tail.SourceRoot, [this](std::string_view name) {
-                return book_.Catalog().Find(FoldCase(name)) != nullptr;
+                return book_.Catalog().Contains(name);
             });
         first = start.document.empty() ? std::string() : start.navigation;
     }
