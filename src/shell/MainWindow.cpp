@@ -29,7 +29,7 @@
 #include "shell/platform/EventWait.h"
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintCommands.h"
-#include "shell/printing/PrintPage.h"
+#include "shell/printing/ReceiptPage.h"
 #include "shell/startup/InterfaceTranslation.h"
 #include "shell/startup/ReadingPlaceKeeper.h"
 #include "shell/startup/SessionCommands.h"
@@ -136,9 +136,9 @@ void MainWindow::MakeParts() {
     connect(startup_.get(), &StartupSequence::TranslationDue, translation_.get(),
             &InterfaceTranslation::ApplyTranslation);
     printCommands_ = std::make_unique<PrintCommands>(this, *book_, *settings_, *host_, *actions_);
-    printPage_ = std::make_unique<PrintPage>(this, *book_, *settings_, *host_);
+    receipts_ = std::make_unique<ReceiptPage>(this, *book_, *settings_, *host_);
     forms_ = std::make_unique<FormSubmissions>(this, *book_, *settings_, server_->Server(), *host_,
-                                               *printPage_);
+                                               *receipts_);
     new MailCommands(this, *actions_, *coolBar_); // a child of the window
     // The question whether pages may reach the network (a child of the host panel).
     auto* network = new NetworkBar(*book_, *settings_, *host_, host_);

@@ -5,7 +5,7 @@
 #include "core/ReadOnlyFile.h"
 #include "core/Registry.h"
 #include "shell/actions/Actions.h"
-#include "shell/authoring/OptionsDialogPart.h"
+#include "shell/authoring/CompilerOptionsPart.h"
 #include "shell/authoring/PageSettings.h"
 #include "shell/authoring/ProgressDialog.h"
 #include "shell/language/ErrorText.h"
@@ -44,7 +44,7 @@ QString Summary(const authoring::CompileResult& result) {
 } // namespace
 
 CompileCommand::CompileCommand(QWidget* window, const PresentedBook& book, SettingsStore& settings,
-                               Actions& actions, OptionsDialogPart& options)
+                               Actions& actions, CompilerOptionsPart& options)
     : window_(window), book_(book), settings_(settings), actions_(actions), options_(options) {
     actions.Connect("mCompile", this, [this] { Compile(); });
 }

@@ -36,14 +36,14 @@ namespace fw::shell {
 class Actions;
 class PresentedBook;
 class SettingsStore;
-class OptionsDialogPart;
+class CompilerOptionsPart;
 class ProgressDialog;
 
 class CompileCommand : public QObject {
     Q_OBJECT
 public:
     CompileCommand(QWidget* window, const PresentedBook& book, SettingsStore& settings,
-                   Actions& actions, OptionsDialogPart& options);
+                   Actions& actions, CompilerOptionsPart& options);
     // A compile still running is cancelled and waited for.
     ~CompileCommand() override;
 
@@ -85,7 +85,7 @@ private:
     const PresentedBook& book_;
     SettingsStore& settings_;
     Actions& actions_;
-    OptionsDialogPart& options_;
+    CompilerOptionsPart& options_;
     ProgressDialog* dialog_ = nullptr; // a child of the window
 
     std::thread worker_;

@@ -1,4 +1,4 @@
-#include "shell/printing/PrintPage.h"
+#include "shell/printing/ReceiptPage.h"
 
 #include "content/ContentUrl.h"
 #include "shell/browser/BrowserHost.h"
@@ -15,12 +15,12 @@
 
 namespace fw::shell {
 
-PrintPage::PrintPage(QWidget* window, const PresentedBook& book, SettingsStore& settings,
-                     BrowserHost& host)
+ReceiptPage::ReceiptPage(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                         BrowserHost& host)
 
     : host_(host), job_(window, book, settings) {}
 
-BrowserPage* PrintPage::Page() {
+BrowserPage* ReceiptPage::Page() {
     if (page_ || !host_.View()) return page_;
     auto* page = new BrowserPage(host_.Profile());
     // The receipt page stays with the eBook's own pages (and what pages make themselves).
@@ -33,7 +33,7 @@ BrowserPage* PrintPage::Page() {
     return page_;
 }
 
-void PrintPage::Print(const std::string& path, const QString& pdfFile, Done done) {
+void ReceiptPage::Print(const std::string& path, const QString& pdfFile, Done done) {
     BrowserPage* page = Page();
     if (!page || job_.Running()) {
         done(feedback::PageOutcome::Failed, page ? Folioweaver::tr("another print is still running")
@@ -62,7 +62,7 @@ void PrintPage::Print(const std::string& path, const QString& pdfFile, Done done
     page->load(QUrl(QString::fromStdString(content::MakeContentUrl(path)), QUrl::TolerantMode));
 }
 
-feedback::PageOutcome PrintPage::PrintAndWait(const std::string& path, const QString& pdfFile) {
+feedback::PageOutcome ReceiptPage::PrintAndWait(const std::string& path, const QString& pdfFile) {
     const NestedWait waiting;
     std::optional<feedback::PageOutcome> outcome;
     QEventLoop loop;
