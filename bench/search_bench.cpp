@@ -13,6 +13,7 @@
 #include "authoring/ExtractFolder.h"
 #include "compress/ItemCoder.h"
 #include "core/EBookFile.h"
+#include "core/Error.h"
 #include "core/PathOps.h"
 #include "search/EBookPages.h"
 #include "search/Searcher.h"
@@ -224,7 +225,7 @@ void BM_AllTextVsGrep(benchmark::State& state, const std::string& phrase) {
                 oursCpu.push_back(CpuSeconds(RUSAGE_SELF) - cpuBefore);
                 hits = r.Hits.size();
                 if (r.Outcome != search::SearchOutcome::Completed)
-                    throw std::runtime_error(r.Error);
+                    throw std::runtime_error(MessageOf(r.Failure));
             };
             const auto runGrep = [&] {
                 theirs.push_back(Grep(phrase, c->pages, output, grepFiles, cpu));

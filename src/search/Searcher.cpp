@@ -367,7 +367,6 @@ SearchResult RunSearch(const EBookPages& book, const SearchEntries& entries,
             if (page.failure) {
                 result.Outcome = SearchOutcome::Failed;
                 result.Failure = std::move(page.failure);
-                result.Error = MessageOf(result.Failure);
                 return false;
             }
             ++result.PagesDone;

@@ -115,8 +115,6 @@ struct SearchResult {
     // FormatError that does (untrusted text: escape it before it reaches a terminal, show it
     // as plain text in a window).
     std::exception_ptr Failure;
-    // Failed: the message of Failure (MessageOf), for callers that only show it.
-    std::string Error;
 };
 
 // Runs a search. Never throws for what it finds in the eBook: a page that cannot be read or

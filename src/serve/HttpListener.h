@@ -31,8 +31,8 @@ public:
     virtual void Stop() = 0;
 };
 
-// Listens and serves until stopped. Throws std::runtime_error when the address cannot be
-// used (a bad address, a port in use).
+// Listens and serves until stopped. Throws ListenError (serve/Error.h) when the address
+// cannot be used (a bad address, a port in use).
 std::unique_ptr<HttpListener> StartHttpListener(const ListenOptions& options,
                                                 RequestHandler& handler);
 

@@ -3,6 +3,7 @@
 // and headers; connections; idle time) and strict parsing of what clients send. This is
 // the only file that includes the library, so that the command line can later load it
 // only when `serve` runs.
+#include "serve/Error.h"
 #include "serve/HttpListener.h"
 
 #include <microhttpd.h>
@@ -153,7 +154,7 @@ public:
             length = sizeof *v6;
             ipv6 = true;
         } else {
-            throw std::runtime_error("not an IP address: " + options.address);
+            throw ListenError("not an IP address: " + options.address);
         }
         (void)length;
         unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD;
@@ -171,9 +172,9 @@ public:
             threads > 1 ? threads : 0u, MHD_OPTION_END);
         if (!daemon_) {
             const int error = errno;
-            throw std::runtime_error("cannot listen on " + options.address + " port " +
-                                     std::to_string(options.port) +
-                                     (error ? std::string(": ") + std::strerror(error) : ""));
+            throw ListenError("cannot listen on " + options.address + " port " +
+                              std::to_string(options.port) +
+                              (error ? std::string(": ") + std::strerror(error) : ""));
         }
         const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
         port_ = info && info->port ? info->port : options.port;

@@ -32,7 +32,7 @@
 #include "shell/platform/EventWait.h"
 #include "shell/platform/Prompts.h"
 #include "shell/printing/PrintCommands.h"
-#include "shell/printing/PrintPage.h"
+#include "shell/printing/ReceiptPage.h"
 #include "shell/startup/InterfaceTranslation.h"
 #include "shell/startup/ReadingPlaceKeeper.h"
 #include "shell/startup/SessionCommands.h"
@@ -144,16 +144,15 @@ void MainWindow::MakeParts() {
     connect(startup_.get(), &StartupSequence::TranslationDue, &explorer_->Index(),
             &IndexPane::FollowBook);
     printCommands_ = std::make_unique<PrintCommands>(this, *book_, *settings_, *host_, *actions_);
-    printPage_ = std::make_unique<PrintPage>(this, *book_, *settings_, *host_);
+    receipts_ = std::make_unique<ReceiptPage>(this, *book_, *settings_, *host_);
     forms_ = std::make_unique<FormSubmissions>(this, *book_, *settings_, server_->Server(), *host_,
-                                               *printPage_);
+                                               *receipts_);
     new MailCommands(this, *actions_, *coolBar_); // a child of the window
     // The question whether pages may reach the network (a child of the host panel).
     auto* network = new NetworkBar(*book_, *settings_, *host_, host_);
     new BrowserOptionsPart(this, *settings_, *host_, *actions_, *network); // a child of the window
     new DarkPagesCommand(this, *settings_, *host_, *actions_);             // a child of the window
-    fontSizes_ = std::make_unique<FontSizes>(this, *book_, *settings_, *host_, *actions_, *coolBar_,
-                                             *shape_);
+    fontSizes_ = std::make_unique<FontSizes>(this, *host_, *actions_, *coolBar_, *shape_);
     sourceViewer_ =
         std::make_unique<SourceViewer>(this, *book_, server_->Server(), *host_, *actions_);
     contextMenu_ = std::make_unique<PageContextMenu>(this, *book_, *host_, *actions_);

@@ -33,7 +33,7 @@ class ReaderHelp;
 class PageContextMenu;
 class PresentedBook;
 class PrintCommands;
-class PrintPage;
+class ReceiptPage;
 class ReadingPlaceKeeper;
 class SessionCommands;
 class SettingsStore;
@@ -76,7 +76,7 @@ public:
     PageContextMenu& ContextMenu() { return *contextMenu_; }
     ReadingPlaceKeeper& ReadingPlace() { return *readingPlace_; }
     // The hidden page that form actions print their receipts on.
-    PrintPage& ReceiptPrinter() { return *printPage_; }
+    ReceiptPage& Receipts() { return *receipts_; }
     // The form submissions of the eBook's pages.
     FormSubmissions& Forms() { return *forms_; }
 
@@ -124,7 +124,7 @@ private:
     std::unique_ptr<ReaderHelp> readerHelp_;
     std::unique_ptr<InterfaceTranslation> translation_;
     std::unique_ptr<PrintCommands> printCommands_;
-    std::unique_ptr<PrintPage> printPage_;
+    std::unique_ptr<ReceiptPage> receipts_;
     std::unique_ptr<FormSubmissions> forms_;
     std::unique_ptr<FontSizes> fontSizes_;
     std::unique_ptr<SourceViewer> sourceViewer_;

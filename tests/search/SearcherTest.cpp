@@ -92,7 +92,7 @@ TEST_F(Searcher, PhraseCasesInPageText) {
     const Book book = Write(pages);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const SearchResult result = Search(book, cases[i].phrase);
-        ASSERT_EQ(result.Outcome, SearchOutcome::Completed) << result.Error;
+        ASSERT_EQ(result.Outcome, SearchOutcome::Completed) << fw::MessageOf(result.Failure);
         const std::string name = NameOf(pages[i].name);
         bool found = false;
         for (const SearchHit& hit : result.Hits)
@@ -171,7 +171,8 @@ TEST_F(Searcher, OptimiseSearchingTakesTheCatalogsValues) {
     EXPECT_EQ(Urls(Search(fromCatalog, "second", SearchScope::Titles)),
               std::vector<std::string>{NameOf("b.htm")});
     const SearchResult third = Search(fromCatalog, "third", SearchScope::Titles);
-    ASSERT_EQ(third.Outcome, SearchOutcome::Completed) << third.Error; // no page was read
+    ASSERT_EQ(third.Outcome, SearchOutcome::Completed)
+        << fw::MessageOf(third.Failure); // no page was read
     ASSERT_EQ(third.Hits.size(), 1u);
     EXPECT_TRUE(third.Hits[0].Location.IsFrameset); // the catalog's flag
     EXPECT_EQ(third.Hits[0].Caption, "third");
@@ -313,7 +314,7 @@ TEST_F(Searcher, PagesInPiecesGiveTheHitsOfWholePages) {
     for (const char* phrase : {"early", "late", "word 999</", "word 17 word", "absent"}) {
         const SearchResult a = Search(inPieces, phrase, SearchScope::AllText, 2);
         const SearchResult b = Search(whole, phrase, SearchScope::AllText, 2);
-        EXPECT_EQ(a.Outcome, SearchOutcome::Completed) << a.Error;
+        EXPECT_EQ(a.Outcome, SearchOutcome::Completed) << fw::MessageOf(a.Failure);
         EXPECT_EQ(a.Hits, b.Hits) << phrase;
     }
     EXPECT_EQ(Search(inPieces, "early", SearchScope::AllText).Hits.size(), 20u);
@@ -327,7 +328,7 @@ TEST_F(Searcher, PagesInPiecesGiveTheHitsOfWholePages) {
         damaged[i].name = "d" + std::to_string(i) + ".htm";
     damaged[1].damage = true;
     const SearchResult quick = Search(Write(damaged, optimise), "early", SearchScope::AllText, 1);
-    EXPECT_EQ(quick.Outcome, SearchOutcome::Completed) << quick.Error;
+    EXPECT_EQ(quick.Outcome, SearchOutcome::Completed) << fw::MessageOf(quick.Failure);
     EXPECT_EQ(quick.Hits.size(), 3u);
     const SearchResult full = Search(Write(damaged), "early", SearchScope::AllText, 1);
     EXPECT_EQ(full.Outcome, SearchOutcome::Failed);
@@ -374,7 +375,7 @@ TEST_F(Searcher, LargePagesInPiecesGiveTheHitsOfSmallOnes) {
         for (const Case& c : cases) {
             const SearchResult a = Search(large, c.phrase, c.scope, 2);
             const SearchResult b = Search(small, c.phrase, c.scope, 2);
-            EXPECT_EQ(a.Outcome, SearchOutcome::Completed) << a.Error;
+            EXPECT_EQ(a.Outcome, SearchOutcome::Completed) << fw::MessageOf(a.Failure);
             EXPECT_EQ(a.Hits, b.Hits)
                 << c.phrase << (options.OptimiseSearching ? " (catalog)" : "");
         }
@@ -477,12 +478,12 @@ TEST_F(Searcher, DamagedPageEndsTheSearchInOrder) {
         EXPECT_EQ(asFound.size(), 17u);
         EXPECT_EQ(Urls(result), asFound);
         EXPECT_EQ(progress.back(), 17);
-        EXPECT_NE(result.Error.find(book.path), std::string::npos) << result.Error;
-        EXPECT_NE(result.Error.find(NameOf("p27.htm")), std::string::npos) << result.Error;
-        EXPECT_NE(result.Error.find("checksum"), std::string::npos) << result.Error;
-        // The failure itself crosses to the caller (the reader's error, which names the
-        // eBook and the stored file), its message the same text.
-        EXPECT_EQ(fw::MessageOf(result.Failure), result.Error);
+        // The failure itself crosses to the caller: the reader's error, which names the
+        // eBook and the stored file.
+        const std::string message = fw::MessageOf(result.Failure);
+        EXPECT_NE(message.find(book.path), std::string::npos) << message;
+        EXPECT_NE(message.find(NameOf("p27.htm")), std::string::npos) << message;
+        EXPECT_NE(message.find("checksum"), std::string::npos) << message;
         EXPECT_THROW(std::rethrow_exception(result.Failure), fw::FormatError);
     }
 }

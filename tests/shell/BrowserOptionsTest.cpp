@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -24,8 +23,7 @@ namespace {
 constexpr std::string_view kKey = kBrowserOptionsKey;
 
 std::string NewStoreFile() {
-    static int count = 0;
-    return TestFolder() + "/browser-options-" + std::to_string(++count) + ".db";
+    return test::NewStoreFile("browser-options");
 }
 
 TEST(BrowserOptionsValue, SavedOptionsLoadBack) {
@@ -76,25 +74,6 @@ TEST(BrowserOptionsValue, BadValuesAreTheDefaults) {
     registry.WriteInteger(kKey, "MinimumFontSize", BrowserOptions::kLargestMinimumFontSize);
     EXPECT_EQ(BrowserOptions::Load(registry, kKey).minimumFontSize,
               BrowserOptions::kLargestMinimumFontSize);
-}
-
-// A store that cannot be read is an error for the caller (the window tells it once), not
-// the defaults.
-TEST(BrowserOptionsValue, ADamagedStoreIsAnError) {
-    const std::string file = NewStoreFile();
-    {
-        QFile junk(QString::fromStdString(file));
-        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-        junk.write(QByteArray(4096, 'J'));
-    }
-    Registry registry(file);
-    try {
-        BrowserOptions::Load(registry, kKey);
-        FAIL() << "no error";
-    } catch (const RegistryError& error) {
-        EXPECT_EQ(error.fault(), RegistryError::Fault::Damaged);
-        EXPECT_EQ(error.file(), file);
-    }
 }
 
 class BrowserOptionsTest : public ::testing::Test {

@@ -10,7 +10,6 @@
 #include "shell/browsing/NavigationController.h"
 #include "shell/explorer/ExplorerBar.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -273,11 +272,7 @@ TEST_F(FavoritesPaneTest, TheSpecialLinksRunOnlyInAnEBookThatAllowsThem) {
 TEST_F(FavoritesPaneTest, AStoreThatCannotBeReadIsToldOnceAndHoldsNoFavorites) {
     const std::string path = WriteEBook();
     registry_ = TestFolder() + "/favorites-junk.db";
-    {
-        QFile file(QString::fromStdString(registry_));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(4096, 'J'));
-    }
+    WriteJunkStore(registry_);
     setenv("FOLIOWEAVER_REGISTRY", registry_.c_str(), 1);
     Show(path);
     ASSERT_EQ(TestPrompts().errors.size(), 1);

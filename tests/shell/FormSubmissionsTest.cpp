@@ -823,6 +823,29 @@ TEST(SendingDialogLanguage, TheDialogReadsInTheInterfacesLanguage) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("正在传送..."));
 }
 
+// What the sender throws (memory, say) crosses to the caller of Send once the worker has
+// ended, instead of ending the program; the steps reported before it reach the dialog.
+TEST_F(FormSubmissionsTest, WhatTheSenderThrowsReachesTheCallerOfSend) {
+    int sends = 0;
+    SendingDialog dialog(nullptr,
+                         [&](const feedback::SmtpMail&, const feedback::SmtpProgress& progress) {
+                             ++sends;
+                             progress.log("Connecting to mail.example.com");
+                             throw std::bad_alloc();
+                             return feedback::SmtpResult{};
+                         });
+    feedback::SmtpMail mail;
+    mail.server = "mail.example.com";
+    mail.sender = "ann@example.com";
+    mail.recipient = "orders@example.com";
+    EXPECT_THROW(dialog.Send(mail), std::bad_alloc);
+    EXPECT_EQ(sends, 1);
+    EXPECT_EQ(Control<QPlainTextEdit>(dialog, "Memo1")->toPlainText().toStdString(),
+              "Connecting to mail.example.com");
+    EXPECT_THROW(dialog.Send(mail), std::bad_alloc); // the dialog may be used again
+    EXPECT_EQ(sends, 2);
+}
+
 // A form to an outside server goes to the desktop, as a link there does.
 TEST_F(FormSubmissionsTest, AFormToAnOutsideServerGoesToTheDesktop) {
     auto form =

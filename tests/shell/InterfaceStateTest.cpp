@@ -1,12 +1,16 @@
-// The interface state on a Registry of its own, without a window.
+// The interface state on a Registry of its own, without a window; the window's settings
+// values on a store that cannot be read.
 #include "ShellTestSupport.h"
 
 #include "core/Registry.h"
+#include "core/RegistryKeys.h"
+#include "shell/model/BrowserOptions.h"
 #include "shell/model/InterfaceState.h"
 
-#include <QFile>
-
 #include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
 
 namespace fw::shell::test {
 namespace {
@@ -14,8 +18,7 @@ namespace {
 constexpr char kKey[] = "\\Software\\Corvane\\Fv98\\Presentation\\{test}\\Interface";
 
 std::string NewStoreFile() {
-    static int count = 0;
-    return TestFolder() + "/interface-" + std::to_string(++count) + ".db";
+    return test::NewStoreFile("interface");
 }
 
 TEST(InterfaceState, ASavedStateLoadsBackAndAbsentFieldsAreNotWritten) {
@@ -65,22 +68,35 @@ TEST(InterfaceState, AFontLevelOutsideTheFiveLevelsIsNone) {
 }
 
 // A store that cannot be read is an error for the caller (the window tells it once), not
-// a state of defaults.
-TEST(InterfaceState, ADamagedStoreIsAnErrorNotAnEmptyState) {
-    const std::string file = NewStoreFile();
-    {
-        QFile junk(QString::fromStdString(file));
-        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-        junk.write(QByteArray(4096, 'J'));
+// the defaults or an empty state: loading names the store, saving fails too. The same for
+// each of the window's settings values.
+template <class Value> class DamagedStoreTest : public ::testing::Test {};
+
+struct DamagedStoreNames {
+    template <class Value> static std::string GetName(int) {
+        return std::is_same_v<Value, BrowserOptions> ? "BrowserOptions" : "InterfaceState";
     }
+};
+using SettingsValues = ::testing::Types<BrowserOptions, InterfaceState>;
+TYPED_TEST_SUITE(DamagedStoreTest, SettingsValues, DamagedStoreNames);
+
+TYPED_TEST(DamagedStoreTest, LoadAndSaveAreErrorsNamingTheStore) {
+    const std::string key = std::is_same_v<TypeParam, BrowserOptions>
+                                ? std::string(kBrowserOptionsKey)
+                                : std::string(kKey);
+    const std::string file = NewStoreFile();
+    WriteJunkStore(file);
     Registry registry(file);
     try {
-        InterfaceState::Load(registry, kKey);
+        TypeParam::Load(registry, key);
         FAIL() << "no error";
     } catch (const RegistryError& error) {
         EXPECT_EQ(error.fault(), RegistryError::Fault::Damaged);
+        EXPECT_EQ(error.file(), file);
     }
-    EXPECT_THROW(InterfaceState{.toolbar = true}.Save(registry, kKey), RegistryError);
+    TypeParam changed{};
+    if constexpr (std::is_same_v<TypeParam, InterfaceState>) changed.toolbar = true;
+    EXPECT_THROW(changed.Save(registry, key), RegistryError);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "authoring/OptionsModel.h"
 #include "common/TempDir.h"
 #include "feedback/FeedbackFile.h"
-#include "shell/authoring/OptionsDialog.h"
+#include "shell/authoring/CompilerOptionsDialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -43,7 +43,7 @@ protected:
     void Click(const char* button) { Get<QAbstractButton>(button)->click(); }
 
     authoring::OptionsModel model;
-    OptionsDialog dialog{nullptr};
+    CompilerOptionsDialog dialog{nullptr};
 };
 
 TEST_F(OptionsDialogTest, EveryControlOfTheTableIsOnItsPageWithItsCaptionAndStartValue) {
@@ -290,7 +290,7 @@ TEST_F(OptionsDialogTest, TheKeyHoldsAtMost56BytesAndTheDecryptButtonUsesIt) {
 }
 
 TEST_F(OptionsDialogTest, TheHelpButtonAsksForThePageOnTop) {
-    QSignalSpy help(&dialog, &OptionsDialog::HelpRequested);
+    QSignalSpy help(&dialog, &CompilerOptionsDialog::HelpRequested);
     auto* pages = Get<QTabWidget>("PageControl1");
     const char* files[] = {"general.htm",  "function.htm", "appearan.htm",
                            "branding.htm", "feedback.htm", "director.htm"};

@@ -5,11 +5,13 @@
 #include "common/PdfText.h"
 #include "core/Registry.h"
 #include "reader/PageSetup.h"
+#include "shell/language/ErrorText.h"
+#include "shell/model/Error.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/platform/FileChoosers.h"
 #include "shell/printing/PrintCommands.h"
-#include "shell/printing/PrintPage.h"
 #include "shell/printing/PrinterOutput.h"
+#include "shell/printing/ReceiptPage.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +29,7 @@ namespace {
 using feedback::PageOutcome;
 
 // A page of several printed pages with its own header and footer.
-std::string ReceiptPage(const char* title) {
+std::string PrintablePage(const char* title) {
     std::string page =
         std::string("<html><head><meta charset=utf-8><title>") + title +
         "</title><meta name='FolioweaverPrintHeader' content='Head of &lt;page&gt;'>"
@@ -78,7 +80,7 @@ TEST_F(PrintingTest, PrintToPdfThroughTheDialogPutsTheTextsOnEveryPage) {
         Registry registry;
         registry.WriteString(reader::kPageSetupKey, "header", "reader's header");
     }
-    auto form = OpenPages({{"/src/site/index.htm", ReceiptPage("Receipt")}}, "Receipt");
+    auto form = OpenPages({{"/src/site/index.htm", PrintablePage("Receipt")}}, "Receipt");
     const std::string pdf = Pdf("dialog.pdf");
     TestPrompts().printAnswers = {QString::fromStdString(pdf)};
     EXPECT_EQ(PrintFromMenu(*form), PageOutcome::Done);
@@ -96,7 +98,7 @@ TEST_F(PrintingTest, PrintToPdfThroughTheDialogPutsTheTextsOnEveryPage) {
 // The dialog suggests the page's title made safe for a file name, followed by ".pdf"; with
 // no printer to choose, in the folder the file choosers start in.
 TEST_F(PrintingTest, TheDialogSuggestsTheTitleAsAFileName) {
-    auto form = OpenPages({{"/src/site/index.htm", ReceiptPage("Prompts - Docs (8.1) a/b")}},
+    auto form = OpenPages({{"/src/site/index.htm", PrintablePage("Prompts - Docs (8.1) a/b")}},
                           "Prompts - Docs (8.1) a/b");
     EXPECT_EQ(PrintFromMenu(*form), PageOutcome::Cancelled);
     ASSERT_EQ(TestPrompts().printSuggestions.size(), 1);
@@ -112,9 +114,9 @@ TEST_F(PrintingTest, TheDialogSuggestsTheTitleAsAFileName) {
 // command: to a PDF file, through the dialog, or not at all when the page is missing.
 TEST_F(PrintingTest, TheHiddenPagePrintsReceipts) {
     auto form = OpenPages({{"/src/site/index.htm", "<title>Home</title>"},
-                           {"/src/site/forms/receipt.htm", ReceiptPage("Thanks")}},
+                           {"/src/site/forms/receipt.htm", PrintablePage("Thanks")}},
                           "Home");
-    PrintPage& receipts = form->ReceiptPrinter();
+    ReceiptPage& receipts = form->Receipts();
     const std::string pdf = Pdf("receipt.pdf");
     EXPECT_EQ(receipts.PrintAndWait("/src/site/forms/receipt.htm", QString::fromStdString(pdf)),
               PageOutcome::Done)
@@ -135,7 +137,7 @@ TEST_F(PrintingTest, TheHiddenPagePrintsReceipts) {
 // The reader's print goes on when the window is closed while the print dialog is up (the
 // print holds the page it prints): the PDF is written, then the window closes.
 TEST_F(PrintingTest, AWindowClosedWhileItPrintsClosesAfterThePrint) {
-    auto form = OpenPages({{"/src/site/index.htm", ReceiptPage("Closing")}}, "Closing");
+    auto form = OpenPages({{"/src/site/index.htm", PrintablePage("Closing")}}, "Closing");
     const std::string pdf = Pdf("closing.pdf");
     TestPrompts().printAnswers = {QString::fromStdString(pdf)};
     MainWindow* window = form.get();
@@ -149,7 +151,7 @@ TEST_F(PrintingTest, AWindowClosedWhileItPrintsClosesAfterThePrint) {
 // The page setup dialog's choices are kept in the Registry and are the paper of the next
 // print.
 TEST_F(PrintingTest, PageSetupIsKeptAndPrintedOn) {
-    auto form = OpenPages({{"/src/site/index.htm", ReceiptPage("Setup")}}, "Setup");
+    auto form = OpenPages({{"/src/site/index.htm", PrintablePage("Setup")}}, "Setup");
     TestPrompts().pageSetupAnswer = [](QPrinter& printer) {
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
                                           QMarginsF(10, 12, 10, 12), QPageLayout::Millimeter));
@@ -173,29 +175,36 @@ TEST_F(PrintingTest, PageSetupIsKeptAndPrintedOn) {
 // A printer gets every page, painted on a thread of its own while the window goes on (a
 // printer writing a PDF file stands in for a real one here).
 TEST_F(PrintingTest, APrinterGetsEveryPage) {
-    auto form = OpenPages({{"/src/site/index.htm", ReceiptPage("Printer")}}, "Printer");
+    auto form = OpenPages({{"/src/site/index.htm", PrintablePage("Printer")}}, "Printer");
     const std::string laidOut = Pdf("laid-out.pdf");
-    ASSERT_EQ(
-        form->ReceiptPrinter().PrintAndWait("/src/site/index.htm", QString::fromStdString(laidOut)),
-        PageOutcome::Done);
+    ASSERT_EQ(form->Receipts().PrintAndWait("/src/site/index.htm", QString::fromStdString(laidOut)),
+              PageOutcome::Done);
     QFile source(QString::fromStdString(laidOut));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const std::string painted = Pdf("painted.pdf");
     printer.setOutputFileName(QString::fromStdString(painted));
-    std::optional<QString> fault;
+    std::optional<std::exception_ptr> fault;
     QObject context;
-    PrintPdfOnPrinter(source.readAll(), &printer, &context, [&](const QString& f) { fault = f; });
+    PrintPdfOnPrinter(source.readAll(), &printer, &context,
+                      [&](std::exception_ptr f) { fault = f; });
     ASSERT_TRUE(WaitFor([&] { return fault.has_value(); }, 60000));
-    EXPECT_EQ(fault->toStdString(), "");
+    EXPECT_EQ(ErrorText(*fault).toStdString(), "");
     EXPECT_EQ(fw::test::PdfPageCount(painted), fw::test::PdfPageCount(laidOut));
-    // Bytes that are no PDF are a fault, not a crash.
+    // Bytes that are no PDF are a fault, not a crash: a PrintError that says so.
     fault.reset();
     PrintPdfOnPrinter(QByteArray("not a pdf"), &printer, &context,
-                      [&](const QString& f) { fault = f; });
+                      [&](std::exception_ptr f) { fault = f; });
     ASSERT_TRUE(WaitFor([&] { return fault.has_value(); }, 60000));
-    EXPECT_FALSE(fault->isEmpty());
+    EXPECT_FALSE(ErrorText(*fault).isEmpty());
+    try {
+        std::rethrow_exception(*fault);
+    } catch (const PrintError& error) {
+        EXPECT_EQ(std::string(error.what()), "the printed pages cannot be read");
+    } catch (...) {
+        ADD_FAILURE() << "not a PrintError: " << MessageOf(*fault);
+    }
 }
 
 // An eBook that forbids printing prints through none of its ways: the menu item, the tool
@@ -206,7 +215,7 @@ TEST_F(PrintingTest, AllowPrintHoldsEverywhere) {
         TestPrompts().Clear();
         OptionsRecord options;
         options.AllowPrint = allowed;
-        auto form = OpenPages({{"/src/site/index.htm", ReceiptPage("Perm")}}, "Perm", options);
+        auto form = OpenPages({{"/src/site/index.htm", PrintablePage("Perm")}}, "Perm", options);
         BrowserView* browser = Browser(*form);
         EXPECT_EQ(Item(*form, "mPrint")->isVisible(), allowed);
         EXPECT_EQ(Item(*form, "mPageSetup")->isVisible(), allowed);

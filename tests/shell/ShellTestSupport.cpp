@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -96,6 +97,17 @@ std::string UseFreshRegistry() {
     std::string file = TestFolder() + "/registry-" + std::to_string(++count) + ".db";
     setenv("FOLIOWEAVER_REGISTRY", file.c_str(), 1);
     return file;
+}
+
+std::string NewStoreFile(const std::string& stem) {
+    static int count = 0;
+    return TestFolder() + "/" + stem + "-" + std::to_string(++count) + ".db";
+}
+
+void WriteJunkStore(const std::string& file) {
+    QFile junk(QString::fromStdString(file));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly)) << file;
+    ASSERT_EQ(junk.write(QByteArray(4096, 'J')), 4096) << file;
 }
 
 bool WaitFor(const std::function<bool()>& done, int timeoutMs) {

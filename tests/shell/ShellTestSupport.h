@@ -175,6 +175,10 @@ RecordingDesktop& TestDesktop();
 std::string TestFolder();
 // Points the registry at a new, empty file; returns its path.
 std::string UseFreshRegistry();
+// A settings store file of the test folder that does not exist yet: "STEM-N.db".
+std::string NewStoreFile(const std::string& stem);
+// Writes 4 KB of junk at `file`: a settings store that cannot be read.
+void WriteJunkStore(const std::string& file);
 
 // Runs the event loop until `done` holds or the time runs out; returns `done()`.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000);

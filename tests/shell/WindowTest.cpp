@@ -28,6 +28,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace fw::shell::test {
@@ -48,14 +49,21 @@ protected:
         TestDesktop().Clear();
     }
 
-    // An eBook of one page with these options, and a window on it, shown.
+    // An eBook of one page with these options, and a window on it, shown. `savedInterface`:
+    // switches of the interface state saved for the eBook before it starts ("Toolbar" ...).
     std::unique_ptr<MainWindow> ShowEBook(const OptionsRecord& options,
-                                          const std::function<void(MainWindow&)>& beforeShow = {}) {
+                                          const std::function<void(MainWindow&)>& beforeShow = {},
+                                          const std::map<std::string, bool>& savedInterface = {}) {
         spec_.files = {{"/src/site/index.htm", "<title>Home</title>home"}};
         spec_.tail.HomePage = "index.htm";
         spec_.tail.SourceRoot = "/src/site";
         spec_.options = options;
         spec_.id = NextEBookId();
+        if (!savedInterface.empty()) {
+            Registry registry;
+            for (const auto& [name, value] : savedInterface)
+                registry.WriteBool(BuildEBookKeys(spec_.id).interfaceKey, name, value);
+        }
         path_ = TestFolder() + "/window-" + std::to_string(spec_.id[15]) + ".ebook";
         WriteTestEBook(path_, spec_);
         auto form = std::make_unique<MainWindow>(path_, QStringList());
@@ -99,94 +107,85 @@ TEST_F(WindowTest, KioskWindowCoversTheScreenAndClosesOnlyThroughTheExitLink) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(WindowTest, FixedSizeWindowIsCentredAndCannotBeResized) {
-    OptionsRecord options;
-    options.SizeNormal = false;
-    options.SizeFixed = true;
-    options.Width = 640;
-    options.Height = 480;
-    auto form = ShowEBook(options);
-    auto expected = CentredWindow(Screen().width(), Screen().height(), 640, 480);
-    ASSERT_TRUE(expected);
-    EXPECT_TRUE(form->Shape().FixedSize());
-    EXPECT_EQ(form->frameGeometry(), QRect(expected->x, expected->y, 640, 480));
-    // The limits hold for the outer size, frame included.
-    QSize frame = form->frameGeometry().size() - form->geometry().size();
-    EXPECT_EQ(form->minimumSize() + frame, QSize(640, 480));
-    EXPECT_EQ(form->maximumSize() + frame, QSize(640, 480));
-    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-}
-
-TEST_F(WindowTest, StartAtWindowIsCentredAndMayGrowTo2400) {
-    OptionsRecord options;
-    options.SizeNormal = false;
-    options.SizeStartAt = true;
-    options.Width = 500;
-    options.Height = 300;
-    auto form = ShowEBook(options);
-    auto expected = CentredWindow(Screen().width(), Screen().height(), 500, 300);
-    ASSERT_TRUE(expected);
-    EXPECT_FALSE(form->Shape().FixedSize());
-    EXPECT_EQ(form->frameGeometry(), QRect(expected->x, expected->y, 500, 300));
-    QSize frame = form->frameGeometry().size() - form->geometry().size();
-    EXPECT_EQ(form->maximumSize() + frame, QSize(2400, 2400));
-    EXPECT_LT(form->minimumSizeHint().width(), 500);
-}
-
-TEST_F(WindowTest, FixedWindowLargerThanTheScreenKeepsItsSizeLimits) {
-    OptionsRecord options;
-    options.SizeNormal = false;
-    options.SizeFixed = true;
-    options.Width = Screen().width() + 100;
-    options.Height = 480;
-    auto form = ShowEBook(options);
-    EXPECT_TRUE(form->Shape().FixedSize());
-    QSize frame = form->frameGeometry().size() - form->geometry().size();
-    EXPECT_EQ(form->maximumSize() + frame, QSize(options.Width, 480));
-}
-
-TEST_F(WindowTest, SavedToolbarFalseHidesTheCoolBarAtTheNextStart) {
-    OptionsRecord options;
-    EBookIdBytes id = NextEBookId();
-    {
-        Registry registry;
-        registry.WriteBool(BuildEBookKeys(id).interfaceKey, "Toolbar", false);
+// A start-at or fixed size: the window centred on the screen when it fits there; a fixed
+// size is also the window's limits (and it cannot be maximised), a start-at window may
+// grow to 2400 and shrink below its start size. The limits hold for the outer size, frame
+// included.
+TEST_F(WindowTest, StartAtAndFixedSizesCentreTheWindowAndSetItsLimits) {
+    struct Case {
+        const char* what;
+        bool fixed;          // SizeFixed, else SizeStartAt
+        int widerThanScreen; // the width: the screen's plus this, when not 0
+        int width;
+        int height;
+        bool centred;          // placed at the screen's centre
+        bool minimumIsItsSize; // the lower limit is the size too
+        bool noMaximiseButton;
+    };
+    const Case cases[] = {
+        {"fixed", true, 0, 640, 480, true, true, true},
+        {"start at", false, 0, 500, 300, true, false, false},
+        {"fixed, larger than the screen", true, 100, 0, 480, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionsRecord options;
+        options.SizeNormal = false;
+        options.SizeFixed = c.fixed;
+        options.SizeStartAt = !c.fixed;
+        options.Width = c.widerThanScreen ? Screen().width() + c.widerThanScreen : c.width;
+        options.Height = c.height;
+        auto form = ShowEBook(options);
+        EXPECT_EQ(form->Shape().FixedSize(), c.fixed);
+        if (c.centred) {
+            auto expected =
+                CentredWindow(Screen().width(), Screen().height(), options.Width, options.Height);
+            ASSERT_TRUE(expected);
+            EXPECT_EQ(form->frameGeometry(),
+                      QRect(expected->x, expected->y, options.Width, options.Height));
+        }
+        QSize frame = form->frameGeometry().size() - form->geometry().size();
+        const QSize size(options.Width, options.Height);
+        if (c.minimumIsItsSize) {
+            EXPECT_EQ(form->minimumSize() + frame, size);
+        }
+        EXPECT_EQ(form->maximumSize() + frame, c.fixed ? size : QSize(2400, 2400));
+        if (c.noMaximiseButton) {
+            EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        }
+        if (!c.fixed) {
+            EXPECT_LT(form->minimumSizeHint().width(), options.Width);
+        }
     }
-    spec_.id = id;
-    spec_.files = {{"/src/site/index.htm", "<title>Home</title>"}};
-    spec_.tail.HomePage = "index.htm";
-    spec_.tail.SourceRoot = "/src/site";
-    path_ = TestFolder() + "/toolbar.ebook";
-    WriteTestEBook(path_, spec_);
-    MainWindow form(path_, QStringList());
-    form.show();
-    ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
-    EXPECT_TRUE(Control(form, "CoolBar1")->isHidden());
-    EXPECT_FALSE(Item(form, "mToolbar")->isChecked());
-    EXPECT_FALSE(Control(form, "StatusBar")->isHidden());
-    EXPECT_TRUE(Item(form, "mStatusBar")->isChecked());
 }
 
-TEST_F(WindowTest, SavedTrueNeverShowsWhatTheOptionsHid) {
-    OptionsRecord options;
-    options.ShowCoolBar = false;
-    EBookIdBytes id = NextEBookId();
-    {
-        Registry registry;
-        registry.WriteBool(BuildEBookKeys(id).interfaceKey, "Toolbar", true);
+// The saved interface state at the next start: a saved false hides the cool bar (its menu
+// item unchecked, the status bar untouched); a saved true never shows what the eBook's
+// options hid (the item is not offered then).
+TEST_F(WindowTest, TheSavedToolbarHidesTheCoolBarButNeverShowsWhatTheOptionsHid) {
+    struct Case {
+        const char* what;
+        bool savedToolbar;
+        bool showCoolBar; // the eBook's option
+        bool itemVisible; // mToolbar offered
+    };
+    const Case cases[] = {
+        {"saved false", false, true, true},
+        {"saved true, hidden by the options", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionsRecord options;
+        options.ShowCoolBar = c.showCoolBar;
+        auto form = ShowEBook(options, {}, {{"Toolbar", c.savedToolbar}});
+        EXPECT_TRUE(Control(*form, "CoolBar1")->isHidden());
+        EXPECT_EQ(Item(*form, "mToolbar")->isVisible(), c.itemVisible);
+        if (c.itemVisible) {
+            EXPECT_FALSE(Item(*form, "mToolbar")->isChecked());
+            EXPECT_FALSE(Control(*form, "StatusBar")->isHidden());
+            EXPECT_TRUE(Item(*form, "mStatusBar")->isChecked());
+        }
     }
-    spec_.id = id;
-    spec_.options = options;
-    spec_.files = {{"/src/site/index.htm", "<title>Home</title>"}};
-    spec_.tail.HomePage = "index.htm";
-    spec_.tail.SourceRoot = "/src/site";
-    path_ = TestFolder() + "/toolbar-hidden.ebook";
-    WriteTestEBook(path_, spec_);
-    MainWindow form(path_, QStringList());
-    form.show();
-    ASSERT_TRUE(WaitFor([&] { return form.Shown(); }));
-    EXPECT_TRUE(Control(form, "CoolBar1")->isHidden());
-    EXPECT_FALSE(Item(form, "mToolbar")->isVisible());
 }
 
 TEST_F(WindowTest, SwitchesAreSavedForTheNextStart) {
@@ -213,11 +212,7 @@ TEST_F(WindowTest, SwitchesAreSavedForTheNextStart) {
 // left alone from then on (no second message, nothing written into it).
 TEST_F(WindowTest, ABrokenSettingsStoreIsToldOnceAndTheEBookStillOpens) {
     const std::string junk = TestFolder() + "/junk-registry.db";
-    {
-        QFile file(QString::fromStdString(junk));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(4096, 'J'));
-    }
+    WriteJunkStore(junk);
     setenv("FOLIOWEAVER_REGISTRY", junk.c_str(), 1);
     auto form = ShowEBook(OptionsRecord{});
     ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "Home"; }, 60000));

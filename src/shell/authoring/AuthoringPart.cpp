@@ -7,7 +7,7 @@
 #include "shell/authoring/AuthoringHelp.h"
 #include "shell/authoring/CompileCommand.h"
 #include "shell/authoring/CompileReportDialog.h"
-#include "shell/authoring/OptionsDialogPart.h"
+#include "shell/authoring/CompilerOptionsPart.h"
 #include "shell/authoring/ProfileCommands.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
@@ -24,12 +24,12 @@ AuthoringPart::AuthoringPart(QWidget* window, const PresentedBook& book, Setting
                              content::ContentServer& server, BrowserHost& host, Actions& actions)
     : window_(window), book_(book), settings_(settings), server_(server), host_(host),
       actions_(actions), help_(std::make_unique<AuthoringHelp>(book, host, actions)),
-      options_(std::make_unique<OptionsDialogPart>(window, book, settings, actions)),
+      options_(std::make_unique<CompilerOptionsPart>(window, book, settings, actions)),
       compile_(std::make_unique<CompileCommand>(window, book, settings, actions, *options_)),
       profiles_(std::make_unique<ProfileCommands>(window, book, settings, actions)) {
-    connect(options_.get(), &OptionsDialogPart::HelpRequested, help_.get(),
+    connect(options_.get(), &CompilerOptionsPart::HelpRequested, help_.get(),
             &AuthoringHelp::ShowHelpPage);
-    connect(options_.get(), &OptionsDialogPart::Confirmed, this,
+    connect(options_.get(), &CompilerOptionsPart::Confirmed, this,
             &AuthoringPart::UpdatePreviewFolders);
     connect(profiles_.get(), &ProfileCommands::Imported, this,
             &AuthoringPart::UpdatePreviewFolders);

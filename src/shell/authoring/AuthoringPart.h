@@ -2,7 +2,7 @@
 // The authoring window's part: the commands that exist only while authoring, and what the
 // preview may read.
 //
-// - the compiler options dialog (OptionsDialogPart), the compile with its progress dialog
+// - the compiler options dialog (CompilerOptionsPart), the compile with its progress dialog
 //   and test run (CompileCommand) and its report (CompileReportDialog, shown when the
 //   report lists anything; a row opens its page in the preview), profiles and the
 //   identifier (ProfileCommands), the authoring help (AuthoringHelp);
@@ -34,7 +34,7 @@ class CompileReportDialog;
 class PresentedBook;
 class SettingsStore;
 class AuthoringHelp;
-class OptionsDialogPart;
+class CompilerOptionsPart;
 class ProfileCommands;
 
 class AuthoringPart : public QObject {
@@ -44,7 +44,7 @@ public:
                   content::ContentServer& server, BrowserHost& host, Actions& actions);
     ~AuthoringPart() override;
 
-    OptionsDialogPart& Options() const { return *options_; }
+    CompilerOptionsPart& Options() const { return *options_; }
     CompileCommand& Compile() const { return *compile_; }
     ProfileCommands& Profiles() const { return *profiles_; }
     AuthoringHelp& Help() const { return *help_; }
@@ -70,7 +70,7 @@ private:
     BrowserHost& host_;
     Actions& actions_;
     std::unique_ptr<AuthoringHelp> help_;
-    std::unique_ptr<OptionsDialogPart> options_;
+    std::unique_ptr<CompilerOptionsPart> options_;
     std::unique_ptr<CompileCommand> compile_;
     std::unique_ptr<ProfileCommands> profiles_;
     CompileReportDialog* report_ = nullptr; // a child of the window

@@ -5,9 +5,10 @@
 #include "core/ReadOnlyFile.h"
 #include "core/Registry.h"
 #include "shell/actions/Actions.h"
-#include "shell/authoring/OptionsDialogPart.h"
+#include "shell/authoring/CompilerOptionsPart.h"
 #include "shell/authoring/PageSettings.h"
 #include "shell/authoring/ProgressDialog.h"
+#include "shell/language/ErrorText.h"
 #include "shell/language/PlainTexts.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
@@ -43,7 +44,7 @@ QString Summary(const authoring::CompileResult& result) {
 } // namespace
 
 CompileCommand::CompileCommand(QWidget* window, const PresentedBook& book, SettingsStore& settings,
-                               Actions& actions, OptionsDialogPart& options)
+                               Actions& actions, CompilerOptionsPart& options)
     : window_(window), book_(book), settings_(settings), actions_(actions), options_(options) {
     actions.Connect("mCompile", this, [this] { Compile(); });
 }
@@ -111,7 +112,7 @@ std::optional<authoring::CompileSettings> CompileCommand::Prepare(const std::str
         }
         if (noOutputFile) throw authoring::CompileError(authoring::kNoOutputFileMessage);
     } catch (const std::exception& error) {
-        CurrentPrompts().Error(window_, PlainText(error.what()));
+        CurrentPrompts().Error(window_, ErrorText(error));
         return std::nullopt;
     }
     return settings;
@@ -132,12 +133,10 @@ void CompileCommand::Start(authoring::CompileSettings settings) {
                 settings, [this](const authoring::CompileProgress& p) { return Report(p); });
             QMetaObject::invokeMethod(
                 this, [this, result = std::move(result)] { Done(result); }, Qt::QueuedConnection);
-        } catch (const authoring::CompileCancelled&) {
+        } catch (...) {
+            // The compile's error crosses to the window's thread as it is.
             QMetaObject::invokeMethod(
-                this, [this] { Cancelled(); }, Qt::QueuedConnection);
-        } catch (const std::exception& error) {
-            QMetaObject::invokeMethod(
-                this, [this, message = PlainText(error.what())] { Failed(message); },
+                this, [this, error = std::current_exception()] { Stopped(error); },
                 Qt::QueuedConnection);
         }
     });
@@ -188,6 +187,20 @@ void CompileCommand::Done(const authoring::CompileResult& result) {
         CurrentPrompts().Message(dialog_, warnings.join('\n'));
     }
     emit Reported();
+}
+
+void CompileCommand::Stopped(const std::exception_ptr& error) {
+    bool cancelled = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const authoring::CompileCancelled&) {
+        cancelled = true;
+    } catch (...) {
+    }
+    if (cancelled)
+        Cancelled();
+    else
+        Failed(ErrorText(error));
 }
 
 void CompileCommand::Failed(const QString& message) {

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -35,14 +36,14 @@ namespace fw::shell {
 class Actions;
 class PresentedBook;
 class SettingsStore;
-class OptionsDialogPart;
+class CompilerOptionsPart;
 class ProgressDialog;
 
 class CompileCommand : public QObject {
     Q_OBJECT
 public:
     CompileCommand(QWidget* window, const PresentedBook& book, SettingsStore& settings,
-                   Actions& actions, OptionsDialogPart& options);
+                   Actions& actions, CompilerOptionsPart& options);
     // A compile still running is cancelled and waited for.
     ~CompileCommand() override;
 
@@ -73,6 +74,8 @@ private:
     bool Report(const authoring::CompileProgress& progress); // compiling thread
     void ShowLatestProgress();
     void Done(const authoring::CompileResult& result);
+    // The compile threw: cancelled on request, or failed.
+    void Stopped(const std::exception_ptr& error);
     void Failed(const QString& message);
     void Cancelled();
     void Ended();
@@ -82,7 +85,7 @@ private:
     const PresentedBook& book_;
     SettingsStore& settings_;
     Actions& actions_;
-    OptionsDialogPart& options_;
+    CompilerOptionsPart& options_;
     ProgressDialog* dialog_ = nullptr; // a child of the window
 
     std::thread worker_;

@@ -5,6 +5,7 @@
 #include "core/Registry.h"
 #include "shell/actions/Actions.h"
 #include "shell/authoring/PageSettings.h"
+#include "shell/language/ErrorText.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
@@ -65,7 +66,7 @@ void ProfileCommands::Export() {
     const QString file = ChooseSaveFile(window_, Folioweaver::tr("保存 eBook 配置导出文件"),
                                         Folioweaver::tr(kProfileFilter), QStringLiteral("fwp"));
     if (file.isEmpty()) return;
-    std::string failure;
+    QString failure;
     {
         BusyCursor busy;
         WithPageSettings(settings_, window_, [&](Registry& registry) {
@@ -75,11 +76,11 @@ void ProfileCommands::Export() {
             } catch (const RegistryError&) {
                 throw;
             } catch (const std::exception& error) {
-                failure = error.what();
+                failure = ErrorText(error);
             }
         });
     }
-    if (!failure.empty()) CurrentPrompts().Error(window_, QString::fromUtf8(failure));
+    if (!failure.isEmpty()) CurrentPrompts().Error(window_, failure);
 }
 
 void ProfileCommands::Import() {
@@ -88,7 +89,7 @@ void ProfileCommands::Import() {
     const QString file = ChooseOpenFile(window_, Folioweaver::tr("打开 eBook 配置导出文件"),
                                         Folioweaver::tr(kProfileFilter), QString());
     if (file.isEmpty()) return;
-    std::string failure;
+    QString failure;
     bool imported = false;
     {
         BusyCursor busy;
@@ -101,11 +102,11 @@ void ProfileCommands::Import() {
             } catch (const RegistryError&) {
                 throw;
             } catch (const std::exception& error) {
-                failure = error.what();
+                failure = ErrorText(error);
             }
         });
     }
-    if (!failure.empty()) CurrentPrompts().Error(window_, QString::fromUtf8(failure));
+    if (!failure.isEmpty()) CurrentPrompts().Error(window_, failure);
     if (imported) emit Imported();
 }
 

@@ -181,4 +181,11 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const 
     // A page's console output is not the reader's business.
 }
 
+NavigationAnswer StayWithBookPages(const QUrl& url, const NavigationSource&) {
+    const NavigationDecision decision =
+        ClassifyNavigation(DesignUrl(url.toString().toStdString()), {});
+    return decision.kind == NavigationKind::Proceed ? NavigationAnswer::Accept
+                                                    : NavigationAnswer::Refuse;
+}
+
 } // namespace fw::shell

@@ -99,4 +99,9 @@ private:
     int dialogsUp_ = 0;
 };
 
+// The answer of a page that stays with the eBook's own pages (and what pages make
+// themselves): a navigation the rules let proceed is accepted, any other refused, nothing
+// handed to the desktop. For the hidden pages that print.
+NavigationAnswer StayWithBookPages(const QUrl& url, const NavigationSource& source);
+
 } // namespace fw::shell

@@ -4,9 +4,6 @@
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/language/ShellText.h"
-#include "shell/model/InterfaceState.h"
-#include "shell/model/PresentedBook.h"
-#include "shell/model/SettingsStore.h"
 #include "shell/window/CoolBar.h"
 #include "shell/window/WindowShape.h"
 
@@ -18,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace fw::shell {
 
@@ -46,9 +44,9 @@ double FontSizes::ZoomOf(int level) {
     return level >= 0 && level < int(kZoom.size()) ? kZoom[size_t(level)] : 1.0;
 }
 
-FontSizes::FontSizes(QWidget* window, const PresentedBook& book, SettingsStore& settings,
-                     BrowserHost& host, Actions& actions, CoolBar& coolBar, WindowShape& shape)
-    : book_(book), settings_(settings), host_(host), coolBar_(coolBar), shape_(shape) {
+FontSizes::FontSizes(QWidget* window, BrowserHost& host, Actions& actions, CoolBar& coolBar,
+                     WindowShape& shape)
+    : host_(host), coolBar_(coolBar), shape_(shape) {
     popup_ = new QMenu(window);
     popup_->setObjectName(QStringLiteral("FontPopupMenu"));
     for (const LevelItem& item : kItems) {
@@ -75,8 +73,9 @@ FontSizes::FontSizes(QWidget* window, const PresentedBook& book, SettingsStore& 
 }
 
 void FontSizes::Attach(BrowserView* view) {
-    // The level holds for every page the view shows; the saved one is read when the first
-    // page starts, once the eBook (and so its interface key) is known.
+    // The level holds for every page the view shows; the saved one (which the window's
+    // shape read with the interface state) is taken when the first page starts, once the
+    // eBook's interface state has been restored.
     connect(view->page(), &QWebEnginePage::loadStarted, this, [this] {
         if (!restored_) RestoreSaved();
         Apply();
@@ -86,11 +85,7 @@ void FontSizes::Attach(BrowserView* view) {
 
 void FontSizes::RestoreSaved() {
     restored_ = true;
-    const std::string key = book_.InterfaceKey();
-    if (key.empty()) return;
-    InterfaceState saved;
-    if (!settings_.Use(true, [&](Registry& r) { saved = InterfaceState::Load(r, key); })) return;
-    if (saved.fontSize) level_ = *saved.fontSize;
+    if (const std::optional<int> saved = shape_.SavedFontLevel()) level_ = *saved;
 }
 
 void FontSizes::Apply() {

@@ -4,7 +4,7 @@
 // readers press: Ctrl+plus a size larger, Ctrl+minus a size smaller, Ctrl+0 the middle
 // size. The page is zoomed to the level's factor; the level chosen is saved with the
 // interface state ("FontSize", WindowShape::NoteFontLevel) and is the level of the next
-// start of the same eBook.
+// start of the same eBook (WindowShape::SavedFontLevel).
 //
 // Levels: 0 smallest, 1 smaller, 2 medium (the page as it is), 3 larger, 4 largest.
 
@@ -19,15 +19,13 @@ class Actions;
 class BrowserHost;
 class BrowserView;
 class CoolBar;
-class PresentedBook;
-class SettingsStore;
 class WindowShape;
 
 class FontSizes : public QObject {
     Q_OBJECT
 public:
-    FontSizes(QWidget* window, const PresentedBook& book, SettingsStore& settings,
-              BrowserHost& host, Actions& actions, CoolBar& coolBar, WindowShape& shape);
+    FontSizes(QWidget* window, BrowserHost& host, Actions& actions, CoolBar& coolBar,
+              WindowShape& shape);
 
     // The reader's choice: the page zoomed to `level` (0 to 4, others are no level), saved.
     // Nothing without a document.
@@ -44,8 +42,6 @@ private:
     void Apply();
     void RestoreSaved();
 
-    const PresentedBook& book_;
-    SettingsStore& settings_;
     BrowserHost& host_;
     CoolBar& coolBar_;
     WindowShape& shape_;

@@ -10,6 +10,7 @@
 #include "shell/browser/BrowserView.h"
 #include "shell/browser/ContentScheme.h"
 #include "shell/browsing/NamedPage.h"
+#include "shell/language/ErrorText.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/BookNavigation.h"
 #include "shell/model/NavigationRules.h"
@@ -111,7 +112,7 @@ void NavigationController::OpenOutsideDocument(const std::string& normalisedUrl)
             CurrentDesktop().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(target->file)));
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
-        CurrentPrompts().Error(window_, QString::fromUtf8(error.what()));
+        CurrentPrompts().Error(window_, ErrorText(error));
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -1,6 +1,7 @@
 #include "shell/dialogs/BrowserOptionsDialog.h"
 
 #include "shell/language/ShellText.h"
+#include "shell/platform/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,24 +108,9 @@ BrowserOptionsDialog::BrowserOptionsDialog(const BrowserOptions& options, Browse
     column->addWidget(network);
     ShowNetwork(reader::NetworkAnswer::Unasked, true, {});
 
-    auto* row = new QHBoxLayout;
-    auto* restore = new QPushButton(Folioweaver::tr("恢复默认值(&D)"), this);
-    restore->setObjectName(QStringLiteral("bDefaults"));
-    restore->setAutoDefault(false);
-    auto* ok = new QPushButton(Folioweaver::tr("确定"), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(Folioweaver::tr("取消"), this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    row->addWidget(restore);
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    column->addLayout(row);
-
-    connect(restore, &QPushButton::clicked, this, &BrowserOptionsDialog::RestoreDefaults);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    column->addLayout(DialogButtonRow(*this, {{"bDefaults", Folioweaver::tr("恢复默认值(&D)")}}));
+    connect(findChild<QPushButton*>(QStringLiteral("bDefaults")), &QPushButton::clicked, this,
+            &BrowserOptionsDialog::RestoreDefaults);
 
     ShowOptions(options);
 }

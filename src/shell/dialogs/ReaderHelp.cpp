@@ -1,6 +1,5 @@
 #include "shell/dialogs/ReaderHelp.h"
 
-#include "core/CaseFold.h"
 #include "core/PathOps.h"
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
@@ -36,7 +35,7 @@ void ReaderHelp::Contents() {
         book_.PresentationMode(), options && options->StandardHelp,
         options ? options->HelpFile : std::string(), book_.Tail().SourceRoot,
         FolderPart(book_.EBookPath()),
-        [this](std::string_view path) { return book_.Catalog().Find(FoldCase(path)) != nullptr; });
+        [this](std::string_view path) { return book_.Catalog().Contains(path); });
     using Kind = reader::HelpContents::Kind;
     switch (contents.kind) {
     case Kind::Message:

@@ -1,5 +1,6 @@
 #include "shell/explorer/SearchPane.h"
 
+#include "content/ContentUrl.h"
 #include "core/CompilerOptions.h"
 #include "search/SavedSearch.h"
 #include "shell/browser/BrowserHost.h"
@@ -8,6 +9,7 @@
 #include "shell/explorer/ResultTab.h"
 #include "shell/explorer/SearchWorker.h"
 #include "shell/explorer/StoredPageOpening.h"
+#include "shell/language/ErrorText.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/BookNavigation.h"
 #include "shell/model/PresentedBook.h"
@@ -268,8 +270,7 @@ void SearchPane::SearchFinished(const search::SearchResult& result) {
         if (worker_ && worker_->Request().SortSearch) tab->SortHits();
         tab->Finish(tab->Phrase());
         if (result.Outcome == search::SearchOutcome::Failed)
-            tab->ShowNote(
-                Folioweaver::tr("Search stopped: %1").arg(QString::fromUtf8(result.Error)));
+            tab->ShowNote(Folioweaver::tr("Search stopped: %1").arg(ErrorText(result.Failure)));
     }
     SetBusy(false);
     text_->clear();
@@ -311,7 +312,7 @@ void SearchPane::SaveActiveTab() {
     try {
         search::SaveSavedSearchFile(path.toStdString(), saved, {book_.EBookPath()});
     } catch (const std::exception& error) {
-        CurrentPrompts().Error(window_, QString::fromUtf8(error.what()));
+        CurrentPrompts().Error(window_, ErrorText(error));
     }
 }
 
@@ -324,11 +325,11 @@ void SearchPane::OpenSavedSearch() {
     try {
         saved = search::LoadSavedSearchFile(path.toStdString(), book_.EBookId());
     } catch (const search::ForeignSavedSearchError& refused) {
-        CurrentPrompts().Message(window_, QString::fromUtf8(refused.what()));
+        CurrentPrompts().Message(window_, ErrorText(refused));
         return;
     } catch (const std::exception& error) {
         // A damaged file makes no tab.
-        CurrentPrompts().Error(window_, QString::fromUtf8(error.what()));
+        CurrentPrompts().Error(window_, ErrorText(error));
         return;
     }
     ResultTab* tab = AddResultTab(std::move(saved.Caption), std::move(saved.Description));

@@ -2,10 +2,10 @@
 
 #include "content/PageCharset.h"
 #include "search/EBookPages.h"
+#include "search/Error.h"
 #include "search/HitLine.h"
 
 #include <exception>
-#include <stdexcept>
 #include <utility>
 
 namespace fw::shell {
@@ -92,13 +92,13 @@ void SearchWorker::Run() {
     };
     search::SearchResult result;
     try {
-        if (!job_.book) throw std::runtime_error("no eBook file is open");
+        if (!job_.book) throw search::Error("no eBook file is open");
         pages.emplace(job_.book);
         result = search::RunSearch(*pages, job_.entries, job_.request, events, stop_.get_token());
-    } catch (const std::exception& error) {
+    } catch (...) {
         // Whatever ends the search early (memory, say) ends it as a failure, in order.
         result.Outcome = search::SearchOutcome::Failed;
-        result.Error = error.what();
+        result.Failure = std::current_exception();
     }
     result_ = result;
     Post([this, result = std::move(result)] {

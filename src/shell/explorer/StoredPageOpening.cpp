@@ -1,5 +1,6 @@
 #include "shell/explorer/StoredPageOpening.h"
 
+#include "content/ContentUrl.h"
 #include "core/CompilerOptions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
@@ -15,38 +16,11 @@
 
 namespace fw::shell {
 
-namespace {
-
-// The path of a stored file as a navigation takes it: the characters that would end the
-// path or start an escape in a URL are escaped, so that the request names the file again.
-std::string NavigationPath(const std::string& name) {
-    std::string path;
-    path.reserve(name.size());
-    for (char c : name) {
-        switch (c) {
-        case '%':
-            path += "%25";
-            break;
-        case '#':
-            path += "%23";
-            break;
-        case '?':
-            path += "%3F";
-            break;
-        default:
-            path += c;
-        }
-    }
-    return path;
-}
-
-} // namespace
-
 bool OpenCatalogPage(BrowserHost& host, const PresentedBook& book, std::size_t entry,
                      bool isFrameset, std::function<void(bool inFrame)> beforeShow) {
     const fw::Catalog& catalog = book.Catalog();
     if (entry >= catalog.size()) return false;
-    const std::string path = NavigationPath(catalog[entry].Name);
+    const std::string path = content::EscapeUrlPath(catalog[entry].Name);
     if (!PlainPageTarget(path, NavigationContextOf(book))) return false;
     BrowserView* view = host.View();
     if (!view) return true;

@@ -35,8 +35,8 @@ bool ScriptMayRun(feedback::ActionKind kind) {
 
 FormSubmissions::FormSubmissions(QWidget* window, const PresentedBook& book,
                                  SettingsStore& settings, content::ContentServer& server,
-                                 BrowserHost& host, PrintPage& printPage)
-    : book_(book), host_(host), shell_(window, book, settings, host, printPage),
+                                 BrowserHost& host, ReceiptPage& receipts)
+    : book_(book), host_(host), shell_(window, book, settings, host, receipts),
       actions_(shell_, server) {
 
     connect(&host_, &BrowserHost::ViewCreated, this, &FormSubmissions::Attach);

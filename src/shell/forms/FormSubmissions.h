@@ -34,7 +34,7 @@ class BrowserHost;
 class BrowserView;
 class PresentedBook;
 class SettingsStore;
-class PrintPage;
+class ReceiptPage;
 
 class FormSubmissions : public QObject {
     Q_OBJECT
@@ -42,7 +42,7 @@ public:
     FormSubmissions(QWidget* window, const PresentedBook& book, SettingsStore& settings,
                     content::ContentServer& server, BrowserHost& host,
 
-                    PrintPage& printPage);
+                    ReceiptPage& receipts);
     ~FormSubmissions() override;
 
     const feedback::SubmissionStack& Stack() const { return actions_.Stack(); }

@@ -11,11 +11,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <thread>
+#include <utility>
 
 namespace fw::shell {
 
-SendingDialog::SendingDialog(QWidget* parent) : QDialog(parent) {
+SendingDialog::SendingDialog(QWidget* parent, MailSender send)
+    : QDialog(parent), send_(std::move(send)) {
     setObjectName(QStringLiteral("TfEmail"));
     setWindowTitle(Folioweaver::tr("正在传送..."));
     setModal(true);
@@ -51,6 +54,7 @@ feedback::SmtpResult SendingDialog::Send(const feedback::SmtpMail& mail) {
     abortFlag_ = false;
     result_.reset();
     bool workerEnded = false;
+    std::exception_ptr failure;
 
     feedback::SmtpProgress progress;
     progress.status = [this](const std::string& text) {
@@ -65,12 +69,19 @@ feedback::SmtpResult SendingDialog::Send(const feedback::SmtpMail& mail) {
     };
     progress.abort = &abortFlag_;
 
-    std::thread worker([this, mail, progress, &workerEnded] {
-        const feedback::SmtpResult result = feedback::SendSmtp(mail, progress);
+    std::thread worker([this, mail, progress, &workerEnded, &failure] {
+        feedback::SmtpResult result;
+        std::exception_ptr thrown;
+        try {
+            result = send_(mail, progress);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
         QMetaObject::invokeMethod(
             this,
-            [this, result, &workerEnded] {
+            [this, result, thrown, &workerEnded, &failure] {
                 workerEnded = true;
+                failure = thrown;
                 Finished(result);
             },
             Qt::QueuedConnection);
@@ -82,6 +93,7 @@ feedback::SmtpResult SendingDialog::Send(const feedback::SmtpMail& mail) {
     WaitUntil([&workerEnded] { return workerEnded; });
     worker.join();
     busy_->setRange(0, 1);
+    if (failure) std::rethrow_exception(failure);
 
     feedback::SmtpResult result = result_.value_or(feedback::SmtpResult{});
     if (abortFlag_ && result.outcome != feedback::SendOutcome::Sent) {

@@ -7,13 +7,15 @@
 // sent.
 //
 // The worker reports through queued calls to the dialog, and the dialog never goes before
-// its worker has ended. The dialog is modal through Prompts::RunDialog.
+// its worker has ended. An exception of the sender (memory, say) crosses to the caller of
+// Send once the worker has ended. The dialog is modal through Prompts::RunDialog.
 
 #include "feedback/SmtpMail.h"
 
 #include <QDialog>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -24,14 +26,18 @@ class QWidget;
 
 namespace fw::shell {
 
+// What sends a mail (feedback::SendSmtp; tests put in their own).
+using MailSender =
+    std::function<feedback::SmtpResult(const feedback::SmtpMail&, const feedback::SmtpProgress&)>;
+
 class SendingDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit SendingDialog(QWidget* parent);
+    explicit SendingDialog(QWidget* parent, MailSender send = feedback::SendSmtp);
     ~SendingDialog() override;
 
     // Shows the dialog while the mail is sent and returns the result; an aborted mail is
-    // Aborted, whatever the server had done by then.
+    // Aborted, whatever the server had done by then. Throws what the sender threw.
     feedback::SmtpResult Send(const feedback::SmtpMail& mail);
 
     // Abort: the attempt ends (within a second) and the dialog closes. Closing the
@@ -48,6 +54,7 @@ private:
     QProgressBar* busy_ = nullptr;
     QPushButton* abort_ = nullptr;
     std::atomic<bool> abortFlag_{false};
+    MailSender send_;
     std::optional<feedback::SmtpResult> result_;
 };
 

@@ -13,7 +13,7 @@
 #include "shell/platform/Desktop.h"
 #include "shell/platform/FileChoosers.h"
 #include "shell/platform/Prompts.h"
-#include "shell/printing/PrintPage.h"
+#include "shell/printing/ReceiptPage.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,8 +36,8 @@ QString DialogFilter(const std::string& filter) {
 
 WindowFeedbackShell::WindowFeedbackShell(QWidget* window, const PresentedBook& book,
                                          SettingsStore& settings, BrowserHost& host,
-                                         shell::PrintPage& printPage)
-    : window_(window), book_(book), settings_(settings), host_(host), printPage_(printPage) {}
+                                         shell::ReceiptPage& receipts)
+    : window_(window), book_(book), settings_(settings), host_(host), receipts_(receipts) {}
 
 // The form actions' messages are the plain layer's: those marked for translation are shown
 // in the interface's language (language/PlainTexts).
@@ -60,7 +60,7 @@ WindowFeedbackShell::AskSavePath(const feedback::SaveFileRequest& request) {
 }
 
 feedback::PageOutcome WindowFeedbackShell::PrintPage(const std::string& path) {
-    return printPage_.PrintAndWait(path);
+    return receipts_.PrintAndWait(path);
 }
 
 feedback::PageOutcome WindowFeedbackShell::ShowPage(const std::string& path) {

@@ -18,12 +18,12 @@ namespace fw::shell {
 class BrowserHost;
 class PresentedBook;
 class SettingsStore;
-class PrintPage;
+class ReceiptPage;
 
 class WindowFeedbackShell : public feedback::FeedbackShell {
 public:
     WindowFeedbackShell(QWidget* window, const PresentedBook& book, SettingsStore& settings,
-                        BrowserHost& host, shell::PrintPage& printPage);
+                        BrowserHost& host, shell::ReceiptPage& receipts);
 
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& text) override;
@@ -43,7 +43,7 @@ private:
     const PresentedBook& book_;
     SettingsStore& settings_;
     BrowserHost& host_;
-    shell::PrintPage& printPage_;
+    shell::ReceiptPage& receipts_;
 };
 
 } // namespace fw::shell

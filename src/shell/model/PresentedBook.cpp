@@ -2,7 +2,6 @@
 
 #include "compress/ItemCoder.h"
 #include "content/StoredFiles.h"
-#include "core/CaseFold.h"
 
 #include <utility>
 
@@ -93,7 +92,7 @@ void PresentedBook::Present(const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> PresentedBook::ReadStoredFile(std::string_view name) const {
-    const StoredFileEntry* entry = catalog_->Find(FoldCase(name));
+    const StoredFileEntry* entry = catalog_->Find(name);
     if (!entry || !eBookFile_) return std::nullopt;
     try {
         compress::ItemCoder compressor;

@@ -1,5 +1,6 @@
 #include "shell/printing/PageDecoration.h"
 
+#include "shell/model/Error.h"
 #include "shell/printing/PrintLayout.h"
 
 #include <QBuffer>
@@ -31,7 +32,7 @@ QByteArray TextPages(int pages, const reader::PrintTexts& texts, const QPageLayo
     writer.setCreator(QStringLiteral("Folioweaver"));
     writer.setPageLayout(QPageLayout(paper.pageSize(), paper.orientation(), QMarginsF()));
     QPainter painter;
-    if (!painter.begin(&writer)) throw std::runtime_error("the header and footer cannot be drawn");
+    if (!painter.begin(&writer)) throw PrintError("the header and footer cannot be drawn");
     QFont font(QStringLiteral("sans-serif"));
     font.setPointSizeF(kFontPoints);
     painter.setFont(font);
@@ -69,7 +70,7 @@ QByteArray DecoratePdf(const QByteArray& pdf, const reader::PrintTexts& texts,
         QPDF content;
         content.processMemoryFile("printed page", pdf.constData(), size_t(pdf.size()));
         std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(content).getAllPages();
-        if (pages.empty()) throw std::runtime_error("the engine printed no page");
+        if (pages.empty()) throw PrintError("the engine printed no page");
 
         const QByteArray textBytes = TextPages(int(pages.size()), texts, paper);
         QPDF textPdf;
@@ -77,7 +78,7 @@ QByteArray DecoratePdf(const QByteArray& pdf, const reader::PrintTexts& texts,
                                   size_t(textBytes.size()));
         std::vector<QPDFPageObjectHelper> textPages = QPDFPageDocumentHelper(textPdf).getAllPages();
         if (textPages.size() != pages.size())
-            throw std::runtime_error("the header and footer pages do not match the content");
+            throw PrintError("the header and footer pages do not match the content");
 
         for (size_t i = 0; i < pages.size(); ++i) {
             QPDFPageObjectHelper& page = pages[i];
@@ -105,8 +106,7 @@ QByteArray DecoratePdf(const QByteArray& pdf, const reader::PrintTexts& texts,
         return QByteArray(reinterpret_cast<const char*>(out->getBuffer()),
                           qsizetype(out->getSize()));
     } catch (const std::exception& error) {
-        throw std::runtime_error(std::string("the printed pages cannot be completed: ") +
-                                 error.what());
+        throw PrintError(std::string("the printed pages cannot be completed: ") + error.what());
     }
 }
 

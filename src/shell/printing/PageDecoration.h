@@ -13,7 +13,7 @@
 namespace fw::shell {
 
 // `pdf` with `texts` drawn on each page of `paper` (the reader's paper, without the
-// bands). Returns `pdf` itself when both texts are empty. Throws std::runtime_error when
+// bands). Returns `pdf` itself when both texts are empty. Throws PrintError when
 // `pdf` cannot be read or the result cannot be made.
 QByteArray DecoratePdf(const QByteArray& pdf, const reader::PrintTexts& texts,
                        const QPageLayout& paper);

@@ -1,5 +1,6 @@
 #include "shell/printing/PagePrinter.h"
 
+#include "shell/language/ErrorText.h"
 #include "shell/language/ShellText.h"
 #include "shell/printing/PageDecoration.h"
 #include "shell/printing/PrintLayout.h"
@@ -85,11 +86,11 @@ void PagePrinter::Deliver(const QByteArray& laidOut) {
             return;
         }
     } catch (const std::exception& error) {
-        Finish(QString::fromUtf8(error.what()));
+        Finish(ErrorText(error));
         return;
     }
     worker_ = PrintPdfOnPrinter(std::move(pages), target_.printer, this,
-                                [this](const QString& fault) { Finish(fault); });
+                                [this](std::exception_ptr fault) { Finish(ErrorText(fault)); });
 }
 
 void PagePrinter::Finish(const QString& fault) {

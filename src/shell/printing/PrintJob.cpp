@@ -1,6 +1,7 @@
 #include "shell/printing/PrintJob.h"
 
 #include "reader/PrintFileName.h"
+#include "shell/language/ErrorText.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
@@ -101,7 +102,7 @@ void PrintJob::WithTexts(QWebEnginePage* page, const QString& pdfFile,
             options.Inputs = Inputs();
             target.pdfFile = std::make_unique<OutputFile>(pdf.toStdString(), std::move(options));
         } catch (const std::exception& error) {
-            End(feedback::PageOutcome::Failed, QString::fromUtf8(error.what()));
+            End(feedback::PageOutcome::Failed, ErrorText(error));
             return;
         }
     } else {

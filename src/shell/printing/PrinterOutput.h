@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class QPrinter;
@@ -16,9 +17,10 @@ namespace fw::shell {
 
 // Starts printing `pdf` on `printer`, which must live until the thread returned has
 // finished (whoever owns the printer waits for it before letting the printer go). `done`
-// runs on the thread of `context`, with an empty text on success and the fault otherwise;
-// not at all when `context` is gone by then. The thread deletes itself when finished.
+// runs on the thread of `context`, with no exception on success and the fault otherwise
+// (a PrintError, or the temporary folder's error); not at all when `context` is gone by
+// then. The thread deletes itself when finished.
 QThread* PrintPdfOnPrinter(QByteArray pdf, QPrinter* printer, QObject* context,
-                           std::function<void(const QString& fault)> done);
+                           std::function<void(std::exception_ptr fault)> done);
 
 } // namespace fw::shell

@@ -5,7 +5,6 @@
 #include "content/StoredFiles.h"
 #include "shell/browser/BrowserPage.h"
 #include "shell/browser/ContentScheme.h"
-#include "shell/model/NavigationRules.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/WindowServer.h"
 #include "shell/printing/PagePrinter.h"
@@ -67,12 +66,7 @@ std::string PrintStoredPage(const std::string& ebook, const std::string& page,
         // No one looks at the page: its dialogs are answered as dismissed, never shown.
         view.DismissDialogs();
         // The page stays with the eBook's pages; nothing is handed to the desktop.
-        view.BeforeNavigate = [](const QUrl& url, const NavigationSource&) {
-            return ClassifyNavigation(DesignUrl(url.toString().toStdString()), {}).kind ==
-                           NavigationKind::Proceed
-                       ? NavigationAnswer::Accept
-                       : NavigationAnswer::Refuse;
-        };
+        view.BeforeNavigate = StayWithBookPages;
         std::optional<bool> loaded;
         QObject::connect(&view, &QWebEnginePage::loadFinished, &view, [&](bool ok) {
             if (!loaded) loaded = ok;

@@ -1,12 +1,12 @@
 #include "shell/startup/StartupSequence.h"
 
 #include "content/StartPage.h"
-#include "core/CaseFold.h"
 #include "core/RegistryKeys.h"
 #include "shell/actions/Actions.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserView.h"
 #include "shell/browsing/NamedPage.h"
+#include "shell/language/ErrorText.h"
 #include "shell/language/ShellText.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
@@ -35,7 +35,7 @@ namespace {
 
 // What the reader is told of an eBook that cannot be opened.
 QString OpenErrorText(const std::exception& error) {
-    const QString what = QString::fromUtf8(error.what());
+    const QString what = ErrorText(error);
     if (!dynamic_cast<const EBrokenSignature*>(&error)) return what;
     return Folioweaver::tr("This eBook is not opened: it was changed after it was signed, or its "
                            "signature is damaged, so what it holds may not be what its signer "
@@ -152,7 +152,7 @@ void StartupSequence::OpenEBook(const std::string& path) {
     if (const std::string argument = StartArgument(); !argument.empty()) {
         const content::StartPage start =
             content::ResolveStartPage(argument, tail.SourceRoot, [this](std::string_view name) {
-                return book_.Catalog().Find(FoldCase(name)) != nullptr;
+                return book_.Catalog().Contains(name);
             });
         first = start.document.empty() ? std::string() : start.navigation;
     }

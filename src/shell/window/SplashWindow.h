@@ -11,7 +11,7 @@ class SplashWindow : public QWidget {
     Q_OBJECT
 public:
     explicit SplashWindow(const QImage& picture);
-    QLabel* Image1 = nullptr;
+    QLabel* image = nullptr; // objectName "Image1"
 };
 
 } // namespace fw::shell

@@ -139,12 +139,14 @@ void WindowShape::NoteFontLevel(int level) {
 }
 
 void WindowShape::RestoreInterface() {
+    savedFontLevel_.reset();
     const std::string key = book_.InterfaceKey();
     if (key.empty()) return;
     // Every saved value is read before any is applied: a store that fails on the way
     // restores nothing.
     InterfaceState saved;
     if (!settings_.Use(true, [&](Registry& r) { saved = InterfaceState::Load(r, key); })) return;
+    savedFontLevel_ = saved.fontSize;
     restoring_ = true;
     if (saved.textLabels == false) SetToolbarCaptions(false, false);
     if (saved.texture) coolBar_.SetTexture(*saved.texture);

@@ -47,6 +47,9 @@ public:
     // The reader chose a page font level (0 to 4): it is saved with the interface state
     // from now on.
     void NoteFontLevel(int level);
+    // The page font level of the interface state RestoreInterface read last (the page's
+    // font sizes take it when the first page starts); none when nothing was read.
+    std::optional<int> SavedFontLevel() const { return savedFontLevel_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +68,7 @@ private:
     bool fixedSize_ = false;
     bool restoring_ = false; // nothing is saved while the saved state is applied
     std::optional<int> fontLevel_;
+    std::optional<int> savedFontLevel_;
 };
 
 } // namespace fw::shell

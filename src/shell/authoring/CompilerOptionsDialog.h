@@ -1,6 +1,6 @@
 #pragma once
 // The compiler options dialog ("fOptions", caption "编译选项"): six pages of the settings
-// of one source page (OptionsDialogPages), OK, Cancel and Help. The dialog shows and edits
+// of one source page (CompilerOptionsPages), OK, Cancel and Help. The dialog shows and edits
 // an options model (authoring/OptionsModel) and neither reads nor writes a store: the
 // part that shows it loads the model and, on OK, stores what the dialog holds.
 //
@@ -26,10 +26,10 @@ class QTabWidget;
 
 namespace fw::shell {
 
-class OptionsDialog : public QDialog {
+class CompilerOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit OptionsDialog(QWidget* parent);
+    explicit CompilerOptionsDialog(QWidget* parent);
 
     // Shows the model's values (ebHiddenDirs as the folder list), the icon, the state of
     // the dependent controls, and the first page.

@@ -22,13 +22,13 @@ namespace fw::shell {
 class Actions;
 class PresentedBook;
 class SettingsStore;
-class OptionsDialog;
+class CompilerOptionsDialog;
 
-class OptionsDialogPart : public QObject {
+class CompilerOptionsPart : public QObject {
     Q_OBJECT
 public:
-    OptionsDialogPart(QWidget* window, const PresentedBook& book, SettingsStore& settings,
-                      Actions& actions);
+    CompilerOptionsPart(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                        Actions& actions);
 
     // Shows the dialog with the page's settings; true when they were stored with OK.
     bool ShowFor(const std::string& page);
@@ -38,7 +38,7 @@ public:
     void ResetOptions() { model_.ResetOptions(); }
 
     // The dialog, made when it is first needed (an eBook's window never makes it).
-    OptionsDialog& Dialog();
+    CompilerOptionsDialog& Dialog();
 
 signals:
     // A local help page ("general.htm" ...) asked for by the dialog's help button.
@@ -52,7 +52,7 @@ private:
     SettingsStore& settings_;
     Actions& actions_;
     authoring::OptionsModel model_;
-    OptionsDialog* dialog_ = nullptr; // a child of the window
+    CompilerOptionsDialog* dialog_ = nullptr; // a child of the window
 };
 
 } // namespace fw::shell

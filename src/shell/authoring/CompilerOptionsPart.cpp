@@ -1,8 +1,8 @@
-#include "shell/authoring/OptionsDialogPart.h"
+#include "shell/authoring/CompilerOptionsPart.h"
 
 #include "authoring/CompilePage.h"
 #include "shell/actions/Actions.h"
-#include "shell/authoring/OptionsDialog.h"
+#include "shell/authoring/CompilerOptionsDialog.h"
 #include "shell/authoring/PageSettings.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/model/SettingsStore.h"
@@ -11,8 +11,8 @@
 
 namespace fw::shell {
 
-OptionsDialogPart::OptionsDialogPart(QWidget* window, const PresentedBook& book,
-                                     SettingsStore& settings, Actions& actions)
+CompilerOptionsPart::CompilerOptionsPart(QWidget* window, const PresentedBook& book,
+                                         SettingsStore& settings, Actions& actions)
     : window_(window), book_(book), settings_(settings), actions_(actions) {
     actions.Connect("mCompilerOptions", this, [this] {
         if (actions_.Allowed("mCompilerOptions") && !book_.CurrentDocument().empty())
@@ -20,15 +20,16 @@ OptionsDialogPart::OptionsDialogPart(QWidget* window, const PresentedBook& book,
     });
 }
 
-OptionsDialog& OptionsDialogPart::Dialog() {
+CompilerOptionsDialog& CompilerOptionsPart::Dialog() {
     if (!dialog_) {
-        dialog_ = new OptionsDialog(window_);
-        connect(dialog_, &OptionsDialog::HelpRequested, this, &OptionsDialogPart::HelpRequested);
+        dialog_ = new CompilerOptionsDialog(window_);
+        connect(dialog_, &CompilerOptionsDialog::HelpRequested, this,
+                &CompilerOptionsPart::HelpRequested);
     }
     return *dialog_;
 }
 
-bool OptionsDialogPart::ShowFor(const std::string& page) {
+bool CompilerOptionsPart::ShowFor(const std::string& page) {
     const std::string key = authoring::PageProfileKey(page);
     if (!WithPageSettings(settings_, window_,
                           [&](Registry& registry) { model_.LoadDialog(registry, key); }))

@@ -1,4 +1,4 @@
-#include "shell/authoring/OptionsDialogPages.h"
+#include "shell/authoring/CompilerOptionsPages.h"
 
 #include "authoring/OptionsControls.h"
 #include "shell/language/ShellText.h"

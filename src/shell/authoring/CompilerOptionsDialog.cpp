@@ -1,10 +1,12 @@
-#include "shell/authoring/OptionsDialog.h"
+#include "shell/authoring/CompilerOptionsDialog.h"
 
 #include "authoring/OptionsControls.h"
 #include "feedback/FeedbackFile.h"
 #include "reader/HelpCommands.h"
-#include "shell/authoring/OptionsDialogPages.h"
+#include "shell/authoring/CompilerOptionsPages.h"
+#include "shell/language/ErrorText.h"
 #include "shell/language/ShellText.h"
+#include "shell/platform/DialogButtons.h"
 #include "shell/platform/FileChoosers.h"
 #include "shell/platform/Prompts.h"
 
@@ -84,7 +86,7 @@ CheckBoxState FromCheckState(Qt::CheckState state) {
 
 } // namespace
 
-OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
+CompilerOptionsDialog::CompilerOptionsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fOptions"));
     setWindowTitle(Folioweaver::tr("编译选项"));
     setModal(true);
@@ -96,21 +98,8 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     BuildOptionsPages(*pages_);
     column->addWidget(pages_, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(Folioweaver::tr("确定"), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(Folioweaver::tr("取消"), this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    cancel->setAutoDefault(false);
-    auto* help = new QPushButton(Folioweaver::tr("帮助"), this);
-    help->setObjectName(QStringLiteral("bHelp"));
-    help->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    column->addLayout(buttons);
+    column->addLayout(DialogButtonRow(*this, {}, {{"bHelp", Folioweaver::tr("帮助")}}));
+    Named<QPushButton>("CancelBtn")->setAutoDefault(false); // Enter means OK, even on Cancel
 
     iconImage_ = Named<QLabel>("IconImage");
     dirList_ = Named<QListWidget>("DirList");
@@ -119,18 +108,16 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     Connect();
 }
 
-template <class T> T* OptionsDialog::Named(const char* name) const {
+template <class T> T* CompilerOptionsDialog::Named(const char* name) const {
     T* widget = findChild<T*>(QString::fromLatin1(name));
     if (!widget) throw std::logic_error(std::string("options dialog: no control ") + name);
     return widget;
 }
 
-void OptionsDialog::Connect() {
+void CompilerOptionsDialog::Connect() {
     auto onClick = [this](const char* button, auto run) {
         connect(Named<QPushButton>(button), &QPushButton::clicked, this, run);
     };
-    onClick("OKBtn", [this] { accept(); });
-    onClick("CancelBtn", [this] { reject(); });
     onClick("bHelp", [this] {
         const std::string_view page =
             reader::OptionsTabHelpPage(pages_->currentWidget()->objectName().toStdString());
@@ -191,7 +178,7 @@ void OptionsDialog::Connect() {
     onClick("Button1", [this] { Decrypt(); });
 }
 
-void OptionsDialog::ShowModel(const authoring::OptionsModel& model) {
+void CompilerOptionsDialog::ShowModel(const authoring::OptionsModel& model) {
     std::vector<QRadioButton*> radios;
     for (const authoring::OptionsControl& row : authoring::OptionsControls()) {
         switch (row.Kind) {
@@ -231,7 +218,7 @@ void OptionsDialog::ShowModel(const authoring::OptionsModel& model) {
     UpdateDirButtons();
 }
 
-void OptionsDialog::StoreInto(authoring::OptionsModel& model) const {
+void CompilerOptionsDialog::StoreInto(authoring::OptionsModel& model) const {
     for (const authoring::OptionsControl& row : authoring::OptionsControls()) {
         switch (row.Kind) {
         case ControlKind::Edit:
@@ -251,12 +238,13 @@ void OptionsDialog::StoreInto(authoring::OptionsModel& model) const {
     model.StoreDirList();
 }
 
-void OptionsDialog::accept() {
+void CompilerOptionsDialog::accept() {
     if (confirm_ && !confirm_()) return;
     QDialog::accept();
 }
 
-void OptionsDialog::BrowseInto(const char* edit, const QString& title, const QString& filter) {
+void CompilerOptionsDialog::BrowseInto(const char* edit, const QString& title,
+                                       const QString& filter) {
     QLineEdit* field = Named<QLineEdit>(edit);
     const QString chosen = ChooseOpenFile(this, title, filter, StartFolder(field->text()));
     if (chosen.isEmpty()) return;
@@ -264,7 +252,7 @@ void OptionsDialog::BrowseInto(const char* edit, const QString& title, const QSt
     if (field == Named<QLineEdit>("ebIcon")) ShowIconPreview();
 }
 
-void OptionsDialog::ShowIconPreview() {
+void CompilerOptionsDialog::ShowIconPreview() {
     iconImage_->clear();
     const QString path = Named<QLineEdit>("ebIcon")->text();
     if (path.isEmpty()) return;
@@ -277,24 +265,24 @@ void OptionsDialog::ShowIconPreview() {
         QPixmap::fromImage(picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
-void OptionsDialog::UpdateSizeEdits() {
+void CompilerOptionsDialog::UpdateSizeEdits() {
     const bool sized =
         Named<QRadioButton>("rbFix")->isChecked() || Named<QRadioButton>("rbStartAt")->isChecked();
     for (const char* name : {"Wide", "High", "lWide", "lHigh"})
         Named<QWidget>(name)->setEnabled(sized);
 }
 
-void OptionsDialog::UpdateDirButtons() {
+void CompilerOptionsDialog::UpdateDirButtons() {
     Named<QPushButton>("bDelDir")->setEnabled(!dirList_->selectedItems().isEmpty());
 }
 
-void OptionsDialog::ShowFolders() {
+void CompilerOptionsDialog::ShowFolders() {
     dirList_->clear();
     for (const std::string& folder : folders_.DirList())
         dirList_->addItem(QString::fromUtf8(folder));
 }
 
-void OptionsDialog::AddFolder() {
+void CompilerOptionsDialog::AddFolder() {
     const QString chosen =
         ChooseFolder(this, Folioweaver::tr("在编译文件中包含另外的目录"), QString());
     if (chosen.isEmpty()) return;
@@ -302,7 +290,7 @@ void OptionsDialog::AddFolder() {
     UpdateDirButtons();
 }
 
-void OptionsDialog::DeleteFolder() {
+void CompilerOptionsDialog::DeleteFolder() {
     const int row = dirList_->currentRow();
     if (row < 0 || dirList_->selectedItems().isEmpty()) return;
     folders_.DeleteDir(size_t(row));
@@ -310,7 +298,7 @@ void OptionsDialog::DeleteFolder() {
     UpdateDirButtons();
 }
 
-void OptionsDialog::Decrypt() {
+void CompilerOptionsDialog::Decrypt() {
     const QStringList files =
         ChooseOpenFiles(this, Folioweaver::tr("解密已加密的 Folioweaver 数据"),
                         Folioweaver::tr("Folioweaver 加密数据 (*.fwe)"), QString());
@@ -328,7 +316,7 @@ void OptionsDialog::Decrypt() {
             feedback::DecipherFeedbackFile(file, key, inputs);
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
-        CurrentPrompts().Error(this, QString::fromUtf8(error.what()));
+        CurrentPrompts().Error(this, ErrorText(error));
         return;
     }
     QApplication::restoreOverrideCursor();

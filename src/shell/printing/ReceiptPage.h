@@ -26,11 +26,11 @@ class BrowserPage;
 class PresentedBook;
 class SettingsStore;
 
-class PrintPage : public QObject {
+class ReceiptPage : public QObject {
     Q_OBJECT
 public:
-    PrintPage(QWidget* window, const PresentedBook& book, SettingsStore& settings,
-              BrowserHost& host);
+    ReceiptPage(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                BrowserHost& host);
 
     // Loads the page at `path` (a path, as NavigatePage takes it) and prints it: through the
     // print dialog when `pdfFile` is empty, else to that PDF file. `done` gets Done,

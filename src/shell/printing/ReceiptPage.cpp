@@ -1,11 +1,10 @@
-#include "shell/printing/PrintPage.h"
+#include "shell/printing/ReceiptPage.h"
 
 #include "content/ContentUrl.h"
 #include "shell/browser/BrowserHost.h"
 #include "shell/browser/BrowserPage.h"
 #include "shell/browser/ContentScheme.h"
 #include "shell/language/ShellText.h"
-#include "shell/model/NavigationRules.h"
 #include "shell/model/PresentedBook.h"
 #include "shell/platform/EventWait.h"
 
@@ -16,21 +15,16 @@
 
 namespace fw::shell {
 
-PrintPage::PrintPage(QWidget* window, const PresentedBook& book, SettingsStore& settings,
-                     BrowserHost& host)
+ReceiptPage::ReceiptPage(QWidget* window, const PresentedBook& book, SettingsStore& settings,
+                         BrowserHost& host)
 
     : host_(host), job_(window, book, settings) {}
 
-BrowserPage* PrintPage::Page() {
+BrowserPage* ReceiptPage::Page() {
     if (page_ || !host_.View()) return page_;
     auto* page = new BrowserPage(host_.Profile());
     // The receipt page stays with the eBook's own pages (and what pages make themselves).
-    page->BeforeNavigate = [](const QUrl& url, const NavigationSource&) {
-        const NavigationDecision decision =
-            ClassifyNavigation(DesignUrl(url.toString().toStdString()), {});
-        return decision.kind == NavigationKind::Proceed ? NavigationAnswer::Accept
-                                                        : NavigationAnswer::Refuse;
-    };
+    page->BeforeNavigate = StayWithBookPages;
     page->NewWindow = [](QWebEnginePage::WebWindowType) { return nullptr; };
     // No reader looks at this page: it answers its own dialogs, as dismissed.
     page->DismissDialogs();
@@ -39,7 +33,7 @@ BrowserPage* PrintPage::Page() {
     return page_;
 }
 
-void PrintPage::Print(const std::string& path, const QString& pdfFile, Done done) {
+void ReceiptPage::Print(const std::string& path, const QString& pdfFile, Done done) {
     BrowserPage* page = Page();
     if (!page || job_.Running()) {
         done(feedback::PageOutcome::Failed, page ? Folioweaver::tr("another print is still running")
@@ -68,7 +62,7 @@ void PrintPage::Print(const std::string& path, const QString& pdfFile, Done done
     page->load(QUrl(QString::fromStdString(content::MakeContentUrl(path)), QUrl::TolerantMode));
 }
 
-feedback::PageOutcome PrintPage::PrintAndWait(const std::string& path, const QString& pdfFile) {
+feedback::PageOutcome ReceiptPage::PrintAndWait(const std::string& path, const QString& pdfFile) {
     const NestedWait waiting;
     std::optional<feedback::PageOutcome> outcome;
     QEventLoop loop;
