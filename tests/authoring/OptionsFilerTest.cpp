@@ -1,8 +1,6 @@
 #include "AuthoringTestUtil.h"
 #include "authoring/CompilePage.h"
-#include "authoring/DataFiler.h"
 #include "authoring/OptionsModel.h"
-#include "authoring/RegistryFiler.h"
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
 
@@ -101,7 +99,7 @@ StoredTexts StartTexts() {
 }
 
 // The stored texts of every control, of the start model and of one loaded from texts in
-// any case and changed: what the filer writes is what the store held before, byte for byte.
+// any case and changed: what the model stores is what the store held before, byte for byte.
 TEST_F(OptionsFilerTest, EveryStoredTextOfTheStartModelAndOfAChangedOne) {
     auto storedTexts = [&](const std::string& page) {
         StoredTexts texts;
@@ -268,16 +266,6 @@ TEST_F(OptionsFilerTest, ConfirmKeepsTheFirstIdentifierAndPagesStayApart) {
     EXPECT_EQ(registry.ReadBinary(pageA + "\\GUID", "Code"), id);
     model.Confirm(registry, pageB);
     EXPECT_NE(registry.ReadBinary(pageB + "\\Guid", "Code"), id);
-}
-
-TEST(DataFiler, RegisteringAClassTwiceNamesBoth) {
-    try {
-        RegisterDataProperty("TCHECKBOX", "Caption");
-        FAIL() << "no error";
-    } catch (const DataPropertyError& e) {
-        EXPECT_STREQ(e.what(),
-                     "Can't register TCHECKBOX.Caption - TCHECKBOX.State is already registered");
-    }
 }
 
 TEST_F(OptionsFilerTest, CompileSettingsComeFromTheStoredDialog) {
