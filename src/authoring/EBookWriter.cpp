@@ -5,8 +5,8 @@
 #include "authoring/CodingPipeline.h"
 #include "authoring/Driver.h"
 #include "authoring/SourceWalk.h"
-#include "authoring/WriterStream.h"
 #include "compress/ItemCoder.h"
+#include "compress/WriterStream.h"
 #include "core/CaseFold.h"
 #include "core/EBookSignature.h"
 #include "core/OutputFile.h"
@@ -239,7 +239,7 @@ CompileResult CompileEBook(const CompileSettings& settings, const CompileProgres
                 throw CompileError(TooLarge(limit) + " at " + file.Path);
             out.WriteBytes(coded.Stored);
         } else {
-            WriterStream stream(out);
+            compress::WriterStream stream(out);
             // Read in pieces, never whole: the compile report does not read its links.
             coded = CodeSourceFileInto(file.Path, settings.EmbedFonts, stream);
             if (out.position() > limit) throw CompileError(TooLarge(limit) + " at " + file.Path);
