@@ -171,8 +171,7 @@ void OptionsModel::LoadOptions(Registry& registry, const std::string& optionsKey
     // Only string values are the dialog's; a missing value or one of another type leaves
     // the control as it is.
     for (size_t row = 0; row < rows.size(); ++row)
-        if (registry.ValueType(key, rows[row].Name) == RegValueType::String)
-            TakeStoredText(row, registry.ReadString(key, rows[row].Name));
+        if (auto text = registry.FindString(key, rows[row].Name)) TakeStoredText(row, *text);
 }
 
 void OptionsModel::SaveOptions(Registry& registry, const std::string& optionsKey) {

@@ -211,12 +211,6 @@ std::string Describe(RegistryError::Fault fault, const std::string& detail,
 
 } // namespace
 
-struct Registry::Value {
-    RegValueType type;
-    std::string bytes;
-    std::int64_t number = 0;
-};
-
 Registry::Registry() : Registry(DefaultFile()) {}
 
 Registry::Registry(std::string file, std::chrono::milliseconds lockWait)
@@ -396,11 +390,6 @@ std::vector<std::string> Registry::SubKeyNames(std::string_view key) const {
     });
 }
 
-RegistryKey Registry::OpenKey(std::string_view key, bool create) {
-    const bool exists = create ? CreateKey(key) : KeyExists(key);
-    return exists ? RegistryKey(*this, std::string(key)) : RegistryKey();
-}
-
 std::vector<std::string> Registry::ValueNames(std::string_view key) const {
     return Run(Access::Read, [&] {
         std::vector<std::string> names;
@@ -414,8 +403,8 @@ std::vector<std::string> Registry::ValueNames(std::string_view key) const {
     });
 }
 
-std::optional<Registry::Value> Registry::Read(std::string_view key, std::string_view name) const {
-    return Run(Access::Read, [&]() -> std::optional<Value> {
+std::optional<RegistryValue> Registry::Find(std::string_view key, std::string_view name) const {
+    return Run(Access::Read, [&]() -> std::optional<RegistryValue> {
         const auto id = FindKey(key);
         if (!id) return std::nullopt;
         Stmt s(db_, "SELECT type, data FROM reg_values WHERE key = ?1 AND fold = ?2");
@@ -424,49 +413,65 @@ std::optional<Registry::Value> Registry::Read(std::string_view key, std::string_
         if (!s.Row()) return std::nullopt;
         const std::int64_t type = s.Int(0);
         if (type < 1 || type > 4) return std::nullopt;
-        Value v{static_cast<RegValueType>(type), {}, 0};
-        if (v.type == RegValueType::String || v.type == RegValueType::Binary)
-            v.bytes = s.Bytes(1);
+        RegistryValue v{static_cast<RegValueType>(type), {}, 0};
+        if (v.Type == RegValueType::String || v.Type == RegValueType::Binary)
+            v.Bytes = s.Bytes(1);
         else
-            v.number = s.Int(1);
+            v.Number = s.Int(1);
         return v;
     });
 }
 
 bool Registry::ValueExists(std::string_view key, std::string_view name) const {
-    return Read(key, name).has_value();
+    return Find(key, name).has_value();
 }
 
 std::optional<RegValueType> Registry::ValueType(std::string_view key, std::string_view name) const {
-    auto v = Read(key, name);
+    auto v = Find(key, name);
     if (!v) return std::nullopt;
-    return v->type;
+    return v->Type;
 }
 
 std::string Registry::ReadString(std::string_view key, std::string_view name) const {
-    auto v = Read(key, name);
-    return v && v->type == RegValueType::String ? v->bytes : std::string();
+    auto v = Find(key, name);
+    return v ? v->AsString() : std::string();
 }
 
 std::int64_t Registry::ReadInteger(std::string_view key, std::string_view name,
                                    std::int64_t fallback) const {
-    auto v = Read(key, name);
-    if (!v || (v->type != RegValueType::Integer && v->type != RegValueType::Boolean))
-        return fallback;
-    return v->number;
+    auto v = Find(key, name);
+    return v ? v->AsInteger(fallback) : fallback;
 }
 
 bool Registry::ReadBool(std::string_view key, std::string_view name, bool fallback) const {
-    auto v = Read(key, name);
-    if (!v || (v->type != RegValueType::Integer && v->type != RegValueType::Boolean))
-        return fallback;
-    return v->number != 0;
+    auto v = Find(key, name);
+    return v ? v->AsBool(fallback) : fallback;
 }
 
 std::vector<std::uint8_t> Registry::ReadBinary(std::string_view key, std::string_view name) const {
-    auto v = Read(key, name);
-    if (!v || v->type != RegValueType::Binary) return {};
-    return std::vector<std::uint8_t>(v->bytes.begin(), v->bytes.end());
+    auto v = Find(key, name);
+    if (!v || v->Type != RegValueType::Binary) return {};
+    return std::vector<std::uint8_t>(v->Bytes.begin(), v->Bytes.end());
+}
+
+std::optional<std::string> Registry::FindString(std::string_view key, std::string_view name) const {
+    auto v = Find(key, name);
+    if (!v || v->Type != RegValueType::String) return std::nullopt;
+    return std::move(v->Bytes);
+}
+
+std::optional<bool> Registry::FindBool(std::string_view key, std::string_view name) const {
+    auto v = Find(key, name);
+    if (!v || (v->Type != RegValueType::Integer && v->Type != RegValueType::Boolean))
+        return std::nullopt;
+    return v->Number != 0;
+}
+
+std::optional<std::int64_t> Registry::FindInteger(std::string_view key,
+                                                  std::string_view name) const {
+    auto v = Find(key, name);
+    if (!v || v->Type != RegValueType::Integer) return std::nullopt;
+    return v->Number;
 }
 
 bool Registry::Write(std::string_view key, std::string_view name, RegValueType type,
