@@ -221,8 +221,7 @@ TEST_F(OptionsFilerTest, AClearedWindowSizeButtonWithNoneChosenStaysCleared) {
 
 // A store that cannot be read is an error, and the model keeps what it held.
 TEST_F(OptionsFilerTest, AStoreThatCannotBeReadLeavesTheModelAsItWas) {
-    const std::string junk = dir / "junk.db";
-    fw::test::WriteFile(junk, std::string(4096, 'J'));
+    const std::string junk = fw::test::WriteJunkStore(dir / "junk.db");
     Registry broken(junk);
     OptionsModel model;
     model.SetText("ebOutputFile", "/a/book");
