@@ -260,6 +260,60 @@ template <class Fn> auto Registry::Run(Access access, Fn&& fn) const {
     }
 }
 
+namespace {
+
+// Opens `file` for reading and writing (created when missing), else for reading only: a
+// file that may not be written is still read. Throws SqlFailure when neither works.
+void OpenConnection(const std::string& file, sqlite3*& db) {
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) return;
+    sqlite3_close_v2(db);
+    db = nullptr;
+    rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const int error = db ? sqlite3_system_errno(db) : 0;
+        std::string detail = sqlite3_errstr(rc);
+        if (error != 0) detail += std::string(" (") + std::strerror(error) + ")";
+        throw SqlFailure{rc, detail};
+    }
+}
+
+// The structure of every page is checked once, so that a damaged store is found here and
+// not by whichever read happens to touch a damaged page. Returns whether the store holds
+// its tables.
+bool CheckStore(sqlite3* db) {
+    {
+        Stmt check(db, "PRAGMA quick_check(1)");
+        if (check.Row() && check.Bytes(0) != "ok") throw SqlFailure{SQLITE_CORRUPT, check.Bytes(0)};
+    }
+    Stmt t(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+               "name IN ('reg_keys', 'reg_values')");
+    return t.Row() && t.Int(0) == 2;
+}
+
+// A store that may be written: its log, its durability, and its tables when it is new.
+void PrepareWritable(sqlite3* db, bool tables) {
+    // The log lets readers and one writer work at once. A file system without the shared
+    // memory it needs keeps the rollback journal; only a lock is an error here.
+    if (sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK &&
+        FaultOf(sqlite3_extended_errcode(db)) == RegistryError::Fault::Locked)
+        ThrowSql(db, sqlite3_extended_errcode(db));
+    // With the write-ahead log, NORMAL keeps the store consistent through a crash; only the
+    // last writes before a power loss may be missing.
+    Exec(db, "PRAGMA synchronous = NORMAL");
+    // A new store gets its tables; an existing one is opened without a write, so that it is
+    // read while another program writes.
+    if (!tables) {
+        Transaction t(db);
+        Exec(db, kSchema);
+        t.Commit();
+    }
+}
+
+} // namespace
+
 void Registry::Open() const {
     if (db_) return;
     if (file_.empty()) throw SqlFailure{SQLITE_CANTOPEN, "no file is named for the settings store"};
@@ -274,55 +328,15 @@ void Registry::Open() const {
             if (db) sqlite3_close_v2(db);
         }
     } closer{db};
-    int rc =
-        sqlite3_open_v2(file_.c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        // A file that may not be written is still read.
-        sqlite3_close_v2(db);
-        db = nullptr;
-        rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-        if (rc != SQLITE_OK) {
-            const int error = db ? sqlite3_system_errno(db) : 0;
-            std::string detail = sqlite3_errstr(rc);
-            if (error != 0) detail += std::string(" (") + std::strerror(error) + ")";
-            throw SqlFailure{rc, detail};
-        }
-    }
+    OpenConnection(file_, db);
     if (!existed) ::chmod(file_.c_str(), 0600);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_handler(db, &Registry::OnBusy, const_cast<Registry*>(this));
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
 
-    // The structure of every page is checked once, so that a damaged store is found here
-    // and not by whichever read happens to touch a damaged page.
-    {
-        Stmt check(db, "PRAGMA quick_check(1)");
-        if (check.Row() && check.Bytes(0) != "ok") throw SqlFailure{SQLITE_CORRUPT, check.Bytes(0)};
-    }
-    bool tables = false;
-    {
-        Stmt t(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                   "name IN ('reg_keys', 'reg_values')");
-        tables = t.Row() && t.Int(0) == 2;
-    }
+    const bool tables = CheckStore(db);
     if (!readOnly) {
-        // The log lets readers and one writer work at once. A file system without the
-        // shared memory it needs keeps the rollback journal; only a lock is an error here.
-        if (sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK &&
-            FaultOf(sqlite3_extended_errcode(db)) == RegistryError::Fault::Locked)
-            ThrowSql(db, sqlite3_extended_errcode(db));
-        // With the write-ahead log, NORMAL keeps the store consistent through a crash; only
-        // the last writes before a power loss may be missing.
-        Exec(db, "PRAGMA synchronous = NORMAL");
-        // A new store gets its tables; an existing one is opened without a write, so that
-        // it is read while another program writes.
-        if (!tables) {
-            Transaction t(db);
-            Exec(db, kSchema);
-            t.Commit();
-        }
+        PrepareWritable(db, tables);
     } else if (!tables) {
         // A store that may only be read must be one already.
         throw SqlFailure{SQLITE_CORRUPT, "it holds no settings"};
