@@ -5,8 +5,8 @@
 #include "authoring/CodingPipeline.h"
 #include "authoring/Driver.h"
 #include "authoring/SourceWalk.h"
-#include "authoring/WriterStream.h"
 #include "compress/ItemCoder.h"
+#include "compress/WriterStream.h"
 #include "core/CaseFold.h"
 #include "core/EBookSignature.h"
 #include "core/OutputFile.h"
@@ -151,14 +151,10 @@ std::vector<uint8_t> WriteTranslation(const std::string& translationFile) {
     return block;
 }
 
-CompileResult CompileEBook(const CompileSettings& settings, const CompileProgressFn& progress) {
-    using Stage = CompileStage;
-    const auto started = std::chrono::steady_clock::now();
-    if (Trim(settings.OutputFile).empty()) throw CompileError(kNoOutputFileMessage);
+namespace {
 
-    CompileResult result;
-    result.OutputFile = AbsolutePath(settings.OutputFile);
-    const std::string page = AbsolutePath(settings.PagePath);
+// The page to compile checked, and the eBook's tail built from the settings.
+EBookTail CheckRequest(const CompileSettings& settings, const std::string& page) {
     struct stat pageStat {};
     if (::stat(page.c_str(), &pageStat) != 0)
         throw CompileError("cannot compile " + page + ": " + std::strerror(errno));
@@ -173,19 +169,101 @@ CompileResult CompileEBook(const CompileSettings& settings, const CompileProgres
     tail.SplashMilliseconds = SplashMilliseconds(settings.SplashSeconds);
     CheckTail(tail);
     CheckOptions(settings.Options);
+    return tail;
+}
 
-    // Counting pass: every file of the source folder, then of each extra folder.
-    SourceWalk walk(result.OutputFile, progress);
-    walk.CountFolder(tail.SourceRoot.empty() ? "/" : tail.SourceRoot);
+// Counting pass: every file of the source folder, then of each extra folder; what the walk
+// skipped becomes the result's warnings.
+void CountSources(SourceWalk& walk, const CompileSettings& settings, const std::string& sourceRoot,
+                  CompileResult& result) {
+    walk.CountFolder(sourceRoot.empty() ? "/" : sourceRoot);
     for (const auto& folder : settings.ExtraFolders)
         if (!Trim(folder).empty()) walk.CountFolder(FolderPath(folder));
     walk.CheckNames();
     for (const auto& note : walk.Skipped())
         result.Warnings.push_back(note);
+}
+
+// The front of the eBook: the driver (with its icon), then the signature block's place,
+// filled in at the end; returns that place. An earlier file at the output that is no
+// eBook stops the compile when it is to be kept.
+uint64_t StartEBook(OutputFile& output, const CompileSettings& settings,
+                    const std::string& driverPath, uint64_t limit, CompileResult& result) {
+    // Only a regular file is opened to look for the eBook trailer (opening a FIFO would
+    // wait for a writer); the output refuses anything else anyway.
+    struct stat existing {};
+    if (settings.KeepOtherFile && ::stat(result.OutputFile.c_str(), &existing) == 0 &&
+        S_ISREG(existing.st_mode) && !CheckForEBook(result.OutputFile))
+        throw OtherFileAtOutputError(result.OutputFile);
+    ByteWriter& out = output.Writer();
+    const WrittenDriver driver = WriteDriver(out, driverPath, settings.IconFile);
+    if (out.position() > limit) throw CompileError(TooLarge(limit) + " with the program alone");
+    result.DriverSize = driver.Size;
+    result.IconReplaced = driver.IconReplaced;
+    if (!driver.Warning.empty()) result.Warnings.push_back(driver.Warning);
+    const uint64_t blockOffset = out.position();
+    if (settings.SignWith) out.WriteZeros(kSignatureBlockSize);
+    return blockOffset;
+}
+
+// Collecting pass: the files in walk order, coded ahead on the worker threads (or coded
+// here into the output when too large to be held), each with its catalog entry.
+Catalog CollectStoredFiles(ByteWriter& out, const std::vector<SourceFile>& files,
+                           CodingPipeline& pipeline, const CompileSettings& settings,
+                           uint64_t limit, const Reporter& report, CompileResult& result) {
+    Catalog catalog;
+    catalog.Reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        const SourceFile& file = files[i];
+        report(CompileStage::Compiling, i + 1, file.Path, out.position());
+        std::optional<CodedFile> inMemory = pipeline.Take(i);
+        const uint64_t offset = out.position();
+        CodedFile coded;
+        if (inMemory) {
+            coded = std::move(*inMemory);
+            if (offset + coded.Stored.size() > limit)
+                throw CompileError(TooLarge(limit) + " at " + file.Path);
+            out.WriteBytes(coded.Stored);
+        } else {
+            compress::WriterStream stream(out);
+            // Read in pieces, never whole: the compile report does not read its links.
+            coded = CodeSourceFileInto(file.Path, settings.EmbedFonts, stream);
+            if (out.position() > limit) throw CompileError(TooLarge(limit) + " at " + file.Path);
+        }
+        StoredFileEntry def;
+        def.FileOffset = int32_t(offset);
+        def.StoredSize = int32_t(out.position() - offset);
+        def.Title = std::move(coded.Title);
+        def.Keywords = std::move(coded.Keywords);
+        def.HasFrameset = coded.HasFrameset;
+        def.NoIndex = coded.NoIndex;
+        def.Uncompressed = coded.Uncompressed;
+        const size_t stored = catalog.Add(file.Name, std::move(def));
+        // The file's other names follow it, naming the same stored bytes.
+        for (const std::string& alias : file.Aliases)
+            catalog.Add(FoldCase(alias), StoredFileEntry(catalog[stored].Def));
+        result.BytesIn += coded.SourceSize;
+    }
+    return catalog;
+}
+
+} // namespace
+
+CompileResult CompileEBook(const CompileSettings& settings, const CompileProgressFn& progress) {
+    const auto started = std::chrono::steady_clock::now();
+    if (Trim(settings.OutputFile).empty()) throw CompileError(kNoOutputFileMessage);
+
+    CompileResult result;
+    result.OutputFile = AbsolutePath(settings.OutputFile);
+    const std::string page = AbsolutePath(settings.PagePath);
+    const EBookTail tail = CheckRequest(settings, page);
+
+    SourceWalk walk(result.OutputFile, progress);
+    CountSources(walk, settings, tail.SourceRoot, result);
     const auto& files = walk.Files();
 
     // The workers start coding the files now, while the translation is coded and the
-    // driver is copied; the collecting pass below takes them in walk order.
+    // driver is copied; the collecting pass takes them in walk order.
     const unsigned threads = settings.Threads ? settings.Threads : CodingPipeline::DefaultThreads();
     // Every page and style sheet is read for the report while it is coded.
     LinkChecker checker(files, page, tail.SourceRoot);
@@ -206,60 +284,16 @@ CompileResult CompileEBook(const CompileSettings& settings, const CompileProgres
     options.Inputs = CompileInputs(settings, page, driverPath, files);
     result.Inputs = options.Inputs;
     OutputFile output(result.OutputFile, std::move(options));
-    // Only a regular file is opened to look for the eBook trailer (opening a FIFO would
-    // wait for a writer); the output refuses anything else anyway.
-    struct stat existing {};
-    if (settings.KeepOtherFile && ::stat(result.OutputFile.c_str(), &existing) == 0 &&
-        S_ISREG(existing.st_mode) && !CheckForEBook(result.OutputFile))
-        throw OtherFileAtOutputError(result.OutputFile);
-    ByteWriter& out = output.Writer();
     const uint64_t limit = std::min(settings.SizeLimit, kMaxFieldValue);
-    const WrittenDriver driver = WriteDriver(out, driverPath, settings.IconFile);
-    if (out.position() > limit) throw CompileError(TooLarge(limit) + " with the program alone");
-    result.DriverSize = driver.Size;
-    result.IconReplaced = driver.IconReplaced;
-    if (!driver.Warning.empty()) result.Warnings.push_back(driver.Warning);
-    // The signature block's place, filled in at the end.
-    const uint64_t blockOffset = out.position();
-    if (settings.SignWith) out.WriteZeros(kSignatureBlockSize);
+    const uint64_t blockOffset = StartEBook(output, settings, driverPath, limit, result);
 
-    // Collecting pass: the files in walk order, coded ahead on the worker threads.
+    ByteWriter& out = output.Writer();
     const Reporter report(progress, files.size());
-    Catalog catalog;
-    catalog.Reserve(files.size());
-    for (size_t i = 0; i < files.size(); ++i) {
-        const SourceFile& file = files[i];
-        report(Stage::Compiling, i + 1, file.Path, out.position());
-        std::optional<CodedFile> inMemory = pipeline.Take(i);
-        const uint64_t offset = out.position();
-        CodedFile coded;
-        if (inMemory) {
-            coded = std::move(*inMemory);
-            if (offset + coded.Stored.size() > limit)
-                throw CompileError(TooLarge(limit) + " at " + file.Path);
-            out.WriteBytes(coded.Stored);
-        } else {
-            WriterStream stream(out);
-            // Read in pieces, never whole: the compile report does not read its links.
-            coded = CodeSourceFileInto(file.Path, settings.EmbedFonts, stream);
-            if (out.position() > limit) throw CompileError(TooLarge(limit) + " at " + file.Path);
-        }
-        StoredFileEntry def;
-        def.FileOffset = int32_t(offset);
-        def.StoredSize = int32_t(out.position() - offset);
-        def.Title = std::move(coded.Title);
-        def.Keywords = std::move(coded.Keywords);
-        def.HasFrameset = coded.HasFrameset;
-        def.NoIndex = coded.NoIndex;
-        def.Uncompressed = coded.Uncompressed;
-        const size_t stored = catalog.Add(file.Name, std::move(def));
-        // The file's other names follow it, naming the same stored bytes.
-        for (const std::string& alias : file.Aliases)
-            catalog.Add(FoldCase(alias), StoredFileEntry(catalog[stored].Def));
-        result.BytesIn += coded.SourceSize;
-    }
-    if (progress) report(Stage::Compiling, files.size(), {}, out.position());
+    const Catalog catalog =
+        CollectStoredFiles(out, files, pipeline, settings, limit, report, result);
+    if (progress) report(CompileStage::Compiling, files.size(), {}, out.position());
 
+    // The end: catalog, tail and trailer, the signature, and the output in place.
     WriteEBookCatalog(out, catalog, tail, translation, settings.Options, settings.EBookId);
     if (out.position() > limit) throw CompileError(TooLarge(limit) + " with its catalog");
     result.BytesOut = out.position();
@@ -270,7 +304,7 @@ CompileResult CompileEBook(const CompileSettings& settings, const CompileProgres
     result.Files = files.size();
     result.Seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    report(Stage::Done, files.size(), {}, result.BytesOut);
+    report(CompileStage::Done, files.size(), {}, result.BytesOut);
     return result;
 }
 

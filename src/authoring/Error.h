@@ -53,12 +53,6 @@ public:
     using Error::Error;
 };
 
-// A control class registered twice with the options filer.
-class DataPropertyError : public Error {
-public:
-    using Error::Error;
-};
-
 // Named so until the window says CompileError and CompileCancelled.
 
 } // namespace fw::authoring

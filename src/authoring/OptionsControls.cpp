@@ -91,4 +91,18 @@ std::span<const OptionsControl> OptionsControls() {
     return kControls;
 }
 
+std::span<const std::string_view> StateTexts(ControlKind kind) {
+    static constexpr std::string_view kCheckBox[] = {"cbUnchecked", "cbChecked", "cbGrayed"};
+    static constexpr std::string_view kRadioButton[] = {"False", "True"};
+    switch (kind) {
+    case ControlKind::Edit:
+        return {};
+    case ControlKind::CheckBox:
+        return kCheckBox;
+    case ControlKind::RadioButton:
+        return kRadioButton;
+    }
+    return {};
+}
+
 } // namespace fw::authoring

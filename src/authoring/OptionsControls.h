@@ -2,7 +2,7 @@
 // The options dialog's stored controls, one row each, in the dialog's creation order (page
 // by page: "通用", "功能", "外观", "杂项", "反馈", "目录"): the design name, the kind of
 // control, its start value, and the field of the options record it fills. The options
-// model, the filer, profiles and the dialog window all work from this one table; controls
+// model, its store, profiles and the dialog window all work from this one table; controls
 // with no field (the output file, the icon, the folder list ...) are read by the compile
 // directly.
 
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace fw::authoring {
 
@@ -35,5 +36,10 @@ struct OptionsControl {
 
 // The whole table.
 std::span<const OptionsControl> OptionsControls();
+
+// The texts the store keeps for a control's states, in state order: none for an edit box
+// (it keeps its text), "cbUnchecked", "cbChecked", "cbGrayed" for a check box, "False",
+// "True" for a radio button.
+std::span<const std::string_view> StateTexts(ControlKind kind);
 
 } // namespace fw::authoring

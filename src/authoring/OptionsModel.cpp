@@ -1,137 +1,99 @@
 #include "authoring/OptionsModel.h"
 
 #include "authoring/Profiles.h"
-#include "authoring/RegistryFiler.h"
 #include "core/CaseFold.h"
+#include "core/Registry.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace fw::authoring {
 
-namespace {
-
 using Kind = ControlKind;
 
-const TPropInfo kTextProp{"Text", TTypeKind::String, true, {}};
-const TPropInfo kStateProp{
-    "State", TTypeKind::Enumeration, true, {"cbUnchecked", "cbChecked", "cbGrayed"}};
-const TPropInfo kCheckedProp{"Checked", TTypeKind::Enumeration, true, {"False", "True"}};
-
-} // namespace
-
-class OptionsModel::Control final : public TFilerControl {
-public:
-    Control(OptionsModel& owner, const OptionsControl& def)
-        : owner_(owner), def_(def), name_(def.Name), kind_(def.Kind) {
-        if (kind_ == Kind::Edit)
-            text_ = def.StartText;
-        else
-            ord_ = def.StartChecked ? 1 : 0;
-    }
-
-    const OptionsControl& def() const { return def_; }
-
-    Kind kind() const { return kind_; }
-    const std::string& text() const { return text_; }
-    void setText(std::string_view text) { text_ = std::string(text); }
-    int32_t ord() const { return ord_; }
-    void setOrd(int32_t value) {
-        ord_ = value;
-        // A selected radio button clears the others of its group (all five share one).
-        if (kind_ == Kind::RadioButton && value == 1) {
-            for (auto& other : owner_.controls_)
-                if (other.get() != this && other->kind_ == Kind::RadioButton) other->ord_ = 0;
-        }
-    }
-
-    std::string ClassName() const override {
-        switch (kind_) {
-        case Kind::Edit:
-            return "TEdit";
-        case Kind::CheckBox:
-            return "TCheckBox";
-        case Kind::RadioButton:
-            return "TRadioButton";
-        }
-        return {};
-    }
-    std::string Name() const override { return name_; }
-    const TPropInfo* FindProperty(std::string_view name) const override {
-        const TPropInfo* prop = kind_ == Kind::Edit       ? &kTextProp
-                                : kind_ == Kind::CheckBox ? &kStateProp
-                                                          : &kCheckedProp;
-        return SameTextIgnoreCase(prop->Name, name) ? prop : nullptr;
-    }
-    int32_t GetOrdProp(const TPropInfo&) const override { return ord_; }
-    void SetOrdProp(const TPropInfo& prop, int32_t value) override {
-        if (value >= 0 && size_t(value) < prop.EnumNames.size()) setOrd(value);
-    }
-    std::string GetStrProp(const TPropInfo&) const override { return text_; }
-    void SetStrProp(const TPropInfo&, std::string_view value) override { setText(value); }
-
-private:
-    OptionsModel& owner_;
-    const OptionsControl& def_;
-    std::string name_;
-    Kind kind_;
-    std::string text_;
-    int32_t ord_ = 0;
-};
-
 OptionsModel::OptionsModel() {
-    for (const OptionsControl& def : OptionsControls())
-        controls_.push_back(std::make_unique<Control>(*this, def));
+    for (const OptionsControl& row : OptionsControls())
+        values_.push_back(row.Kind == Kind::Edit ? ControlValue{row.StartText, 0}
+                                                 : ControlValue{{}, row.StartChecked ? 1 : 0});
 }
 
 OptionsModel::~OptionsModel() = default;
 
-OptionsModel::Control& OptionsModel::Find(std::string_view name) const {
-    for (const auto& control : controls_)
-        if (SameTextIgnoreCase(control->Name(), name)) return *control;
+size_t OptionsModel::Row(std::string_view name) const {
+    const auto rows = OptionsControls();
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (SameTextIgnoreCase(rows[row].Name, name)) return row;
     throw std::invalid_argument("options dialog has no control \"" + std::string(name) + "\"");
 }
 
+size_t OptionsModel::RowOfKind(std::string_view name, bool edit, const char* fault) const {
+    const size_t row = Row(name);
+    if ((OptionsControls()[row].Kind == Kind::Edit) != edit)
+        throw std::invalid_argument("\"" + std::string(name) + "\" " + fault);
+    return row;
+}
+
 std::string OptionsModel::Text(std::string_view control) const {
-    const Control& c = Find(control);
-    if (c.kind() != Kind::Edit)
-        throw std::invalid_argument("\"" + std::string(control) + "\" is no edit box");
-    return c.text();
+    return values_[RowOfKind(control, true, "is no edit box")].Text;
 }
 
 void OptionsModel::SetText(std::string_view control, std::string_view text) {
-    Control& c = Find(control);
-    if (c.kind() != Kind::Edit)
-        throw std::invalid_argument("\"" + std::string(control) + "\" is no edit box");
-    c.setText(text);
+    values_[RowOfKind(control, true, "is no edit box")].Text = std::string(text);
 }
 
 bool OptionsModel::Checked(std::string_view control) const {
-    const Control& c = Find(control);
-    if (c.kind() == Kind::Edit)
-        throw std::invalid_argument("\"" + std::string(control) + "\" is an edit box");
-    return c.ord() == 1;
+    return values_[RowOfKind(control, false, "is an edit box")].State == 1;
 }
 
 void OptionsModel::SetChecked(std::string_view control, bool checked) {
-    Control& c = Find(control);
-    if (c.kind() == Kind::Edit)
-        throw std::invalid_argument("\"" + std::string(control) + "\" is an edit box");
-    c.setOrd(checked ? 1 : 0);
+    SetRowState(RowOfKind(control, false, "is an edit box"), checked ? 1 : 0);
 }
 
 CheckBoxState OptionsModel::State(std::string_view control) const {
-    const Control& c = Find(control);
-    if (c.kind() != Kind::CheckBox)
+    const size_t row = Row(control);
+    if (OptionsControls()[row].Kind != Kind::CheckBox)
         throw std::invalid_argument("\"" + std::string(control) + "\" is no check box");
-    return CheckBoxState(c.ord());
+    return CheckBoxState(values_[row].State);
 }
 
 void OptionsModel::SetState(std::string_view control, CheckBoxState state) {
-    Control& c = Find(control);
-    if (c.kind() != Kind::CheckBox)
+    const size_t row = Row(control);
+    if (OptionsControls()[row].Kind != Kind::CheckBox)
         throw std::invalid_argument("\"" + std::string(control) + "\" is no check box");
-    c.setOrd(int32_t(state));
+    SetRowState(row, int32_t(state));
+}
+
+void OptionsModel::SetRowState(size_t row, int32_t state) {
+    values_[row].State = state;
+    // A selected radio button clears the others of its group (all five share one).
+    const auto rows = OptionsControls();
+    if (rows[row].Kind == Kind::RadioButton && state == 1) {
+        for (size_t other = 0; other < rows.size(); ++other)
+            if (other != row && rows[other].Kind == Kind::RadioButton) values_[other].State = 0;
+    }
+}
+
+std::string OptionsModel::StoredText(size_t row) const {
+    const OptionsControl& control = OptionsControls()[row];
+    if (control.Kind == Kind::Edit) return values_[row].Text;
+    return std::string(StateTexts(control.Kind)[size_t(values_[row].State)]);
+}
+
+void OptionsModel::TakeStoredText(size_t row, std::string_view text) {
+    const OptionsControl& control = OptionsControls()[row];
+    if (control.Kind == Kind::Edit) {
+        values_[row].Text = std::string(text);
+        return;
+    }
+    // A text that names no state of the control leaves it as it is, so a damaged store
+    // never leaves the dialog unusable.
+    const auto texts = StateTexts(control.Kind);
+    for (size_t state = 0; state < texts.size(); ++state) {
+        if (SameTextIgnoreCase(texts[state], text)) {
+            if (int32_t(state) != values_[row].State) SetRowState(row, int32_t(state));
+            return;
+        }
+    }
 }
 
 bool OptionsModel::AddDir(std::string_view folder) {
@@ -149,58 +111,38 @@ void OptionsModel::DeleteDir(size_t index) {
     if (index < dirList_.size()) dirList_.erase(dirList_.begin() + std::ptrdiff_t(index));
 }
 
-std::vector<TFilerControl*> OptionsModel::Controls() {
-    std::vector<TFilerControl*> result;
-    for (auto& control : controls_)
-        result.push_back(control.get());
-    return result;
-}
-
 ControlStates OptionsModel::States() const {
     ControlStates states;
-    for (const auto& control : controls_) {
-        const TPropInfo* prop = GetDataProperty(*control);
-        if (!prop) continue;
-        if (prop->Kind == TTypeKind::String)
-            states[control->Name()] = control->GetStrProp(*prop);
-        else
-            states[control->Name()] = prop->EnumNames[size_t(control->GetOrdProp(*prop))];
-    }
+    const auto rows = OptionsControls();
+    for (size_t row = 0; row < rows.size(); ++row)
+        states[rows[row].Name] = StoredText(row);
     return states;
 }
 
-namespace {
-// A filer over a name -> text map, for ApplyStates.
-class StatesFiler final : public TDataFiler {
-public:
-    explicit StatesFiler(const ControlStates& states) : states_(states) {}
-    std::string ReadString(std::string_view ident, std::string_view def) override {
-        for (const auto& [name, text] : states_)
-            if (SameTextIgnoreCase(name, ident)) return text;
-        return std::string(def);
+void OptionsModel::ApplyStates(const ControlStates& states) {
+    const auto rows = OptionsControls();
+    for (size_t row = 0; row < rows.size(); ++row) {
+        // The first name that matches without regard to case.
+        for (const auto& [name, text] : states) {
+            if (SameTextIgnoreCase(name, rows[row].Name)) {
+                TakeStoredText(row, text);
+                break;
+            }
+        }
     }
-    void WriteString(std::string_view, std::string_view) override {}
-
-private:
-    const ControlStates& states_;
-};
-} // namespace
+}
 
 OptionsRecord OptionsModel::BuildOptions() const {
     OptionsRecord o;
-    for (const auto& control : controls_) {
-        const OptionsControl& def = control->def();
-        if (def.Flag) o.*def.Flag = (control->ord() == 1) != def.Inverted;
-        if (def.Number) o.*def.Number = DecimalOr(control->text(), def.Fallback);
-        if (def.Text) o.*def.Text = control->text();
+    const auto rows = OptionsControls();
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const OptionsControl& def = rows[row];
+        const ControlValue& value = values_[row];
+        if (def.Flag) o.*def.Flag = (value.State == 1) != def.Inverted;
+        if (def.Number) o.*def.Number = DecimalOr(value.Text, def.Fallback);
+        if (def.Text) o.*def.Text = value.Text;
     }
     return o;
-}
-
-void OptionsModel::ApplyStates(const ControlStates& states) {
-    StatesFiler filer(states);
-    auto controls = Controls();
-    filer.LoadComponents(controls);
 }
 
 void OptionsModel::ResetOptions() {
@@ -217,28 +159,38 @@ void OptionsModel::ResetOptions() {
     SetText("ebEmailFrom", kDefaultEmailFrom);
 }
 
+namespace {
+std::string SectionKey(const std::string& optionsKey) {
+    return optionsKey + "\\" + std::string(kOptionsSection);
+}
+} // namespace
+
 void OptionsModel::LoadOptions(Registry& registry, const std::string& optionsKey) {
-    TDataRegistryFiler filer(registry, optionsKey, std::string(kOptionsSection));
-    auto controls = Controls();
-    filer.LoadComponents(controls);
+    const std::string key = SectionKey(optionsKey);
+    const auto rows = OptionsControls();
+    // Only string values are the dialog's; a missing value or one of another type leaves
+    // the control as it is.
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (auto text = registry.FindString(key, rows[row].Name)) TakeStoredText(row, *text);
 }
 
 void OptionsModel::SaveOptions(Registry& registry, const std::string& optionsKey) {
-    TDataRegistryFiler filer(registry, optionsKey, std::string(kOptionsSection));
-    auto controls = Controls();
-    filer.SaveComponents(controls);
+    const std::string key = SectionKey(optionsKey);
+    const auto rows = OptionsControls();
+    for (size_t row = 0; row < rows.size(); ++row)
+        registry.WriteString(key, rows[row].Name, StoredText(row));
 }
 
 void OptionsModel::LoadDialog(Registry& registry, const std::string& optionsKey) {
     // A store that fails on the way leaves the model as it was, not half loaded.
-    const ControlStates before = States();
+    const std::vector<ControlValue> values = values_;
     const std::vector<std::string> dirs = dirList_;
     try {
         ResetOptions();
         LoadOptions(registry, optionsKey);
         LoadDirList();
     } catch (...) {
-        ApplyStates(before);
+        values_ = values;
         dirList_ = dirs;
         throw;
     }

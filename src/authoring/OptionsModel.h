@@ -3,18 +3,16 @@
 // boxes, check boxes and radio buttons by design name, in the dialog's creation order, and
 // the list of extra source folders. The options window shows and edits this model; the
 // compile reads it. Settings live in the Registry under the page's key (ProfileKey) in the
-// subkey "TfOptions", one string value per control, written by the filer.
+// subkey "TfOptions", one string value per control: its stored text (StateTexts).
 //
 // One model lives as long as its owner and is reloaded for each page, so, as in the
 // dialog, controls that ResetOptions does not name keep the values of the page loaded
 // before when the new page has none stored.
 
-#include "authoring/DataFiler.h"
 #include "authoring/OptionsControls.h"
 #include "core/CompilerOptions.h"
 
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +24,14 @@ class Registry;
 namespace fw::authoring {
 
 // The registry subkey of a page's key that holds the dialog's values: the dialog's class.
+// Profiles spell the same subkey "tfOptions" (kProfileOptionsKey); key names are compared
+// without regard to case, so both reach one key, and each keeps the spelling it was
+// written with.
 inline constexpr std::string_view kOptionsSection = "TfOptions";
 
 enum class CheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
-// The dialog's stored control states: control name -> text as the filer keeps it
+// The dialog's stored control states: control name -> text as the store keeps it
 // ("cbChecked"/"cbUnchecked" for check boxes, "True"/"False" for radio buttons, the text
 // of edit boxes). Control names are compared without regard to case.
 using ControlStates = std::map<std::string, std::string>;
@@ -62,12 +63,10 @@ public:
     void DeleteDir(size_t index);
     void ClearDirs() { dirList_.clear(); }
 
-    // The controls the filer walks, in creation order.
-    std::vector<TFilerControl*> Controls();
-    // Every stored control's value text by name, as the filer would store it.
+    // Every control's stored text by name.
     ControlStates States() const;
-    // Sets controls from value texts (profile values, registry values); names that are no
-    // control and texts that do not fit are ignored, as the filer does.
+    // Sets controls from stored texts (profile values, registry values); names that are no
+    // control and texts that do not fit are ignored, as loading from the store ignores them.
     void ApplyStates(const ControlStates& states);
     // The options record of an eBook built from the current state.
     OptionsRecord BuildOptions() const;
@@ -89,10 +88,26 @@ public:
     void LoadDirList();
 
 private:
-    class Control;
-    Control& Find(std::string_view name) const;
+    // One value per row of OptionsControls(): the text of an edit box, the state index
+    // (into StateTexts) of a check box or radio button.
+    struct ControlValue {
+        std::string Text;
+        int32_t State = 0;
+    };
 
-    std::vector<std::unique_ptr<Control>> controls_;
+    // The row of a control (names compared without regard to case); unknown names throw
+    // std::invalid_argument, as do rows of the other sort (edit or not).
+    size_t Row(std::string_view name) const;
+    size_t RowOfKind(std::string_view name, bool edit, const char* fault) const;
+    // Sets a box's or button's state; selecting a radio button clears the others.
+    void SetRowState(size_t row, int32_t state);
+    // The text the store keeps for a row, and a stored text taken back: an edit takes any
+    // text; a box or button takes one of its StateTexts (case ignored) and changes only
+    // when it names another state; any other text leaves the control as it is.
+    std::string StoredText(size_t row) const;
+    void TakeStoredText(size_t row, std::string_view text);
+
+    std::vector<ControlValue> values_;
     std::vector<std::string> dirList_;
 };
 

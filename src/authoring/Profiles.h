@@ -29,6 +29,8 @@ inline constexpr const char* kCannotAccessProfileMessage = "Cannot Access Profil
 // Registry subkeys of a page's key.
 inline constexpr std::string_view kProfileIdKey = "GUID";
 inline constexpr std::string_view kProfileIdValue = "Code";
+// The options dialog's subkey as profiles spell it: the same key as kOptionsSection
+// ("TfOptions", OptionsModel.h), key names being compared without regard to case.
 inline constexpr std::string_view kProfileOptionsKey = "tfOptions";
 
 struct Profile {

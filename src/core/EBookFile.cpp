@@ -103,10 +103,10 @@ EBookContents LoadEBook(std::shared_ptr<const ReadOnlyFile> file) {
     return LoadEBook(in);
 }
 
-EBookContents LoadEBook(ByteReader& in) {
-    EBookContents book;
-    const uint64_t fileEnd = in.end();
-    book.FileSize = fileEnd;
+namespace {
+
+// The trailer: the catalog's offset, which must lie before it.
+int32_t ReadCatalogOffset(ByteReader& in, uint64_t fileEnd) {
     if (!CheckForEBook(in)) in.Fail("no eBook: the file does not end with the eBook trailer");
     if (fileEnd < kEBookTrailerSize)
         in.Fail("file of " + std::to_string(fileEnd) + " bytes is too short for the trailer");
@@ -118,11 +118,12 @@ EBookContents LoadEBook(ByteReader& in) {
                 " lies outside the file (the trailer begins at " + std::to_string(trailerStart) +
                 ")");
     }
-    book.CatalogOffset = catalogOffset;
+    return catalogOffset;
+}
 
-    // Fields 3 to 14 must fill the room between the catalog offset and the trailer.
-    ByteReader::Window window(in, uint64_t(catalogOffset), trailerStart, "catalog");
-
+// The catalog's entries. The stored files lie back to back in catalog order, the last
+// ending at the catalog; an entry may name exactly the bytes of an earlier one.
+void ReadCatalogEntries(ByteReader& in, int32_t catalogOffset, Catalog& catalog) {
     const int32_t count = in.ReadI32("entry count");
     if (count < 0) in.Fail("entry count " + std::to_string(count) + " is negative");
     if (uint64_t(count) > in.remaining() / kMinEntrySize) {
@@ -130,9 +131,7 @@ EBookContents LoadEBook(ByteReader& in) {
                 std::to_string(uint64_t(count) * kMinEntrySize) + " bytes, only " +
                 std::to_string(in.remaining()) + " left");
     }
-    book.Catalog.Reserve(size_t(count));
-    // The stored files lie back to back in catalog order, the last ending at the catalog; an
-    // entry may name exactly the bytes of an earlier one.
+    catalog.Reserve(size_t(count));
     StoredOrder order;
     for (int32_t i = 0; i < count; ++i) {
         // The label is made only for a message: "catalog entry 12 (/site/a.htm)".
@@ -151,21 +150,26 @@ EBookContents LoadEBook(ByteReader& in) {
                     std::to_string(order.End()) + ", nor repeat an earlier one");
         }
         order.Add(def);
-        book.Catalog.Add(std::move(name), std::move(def));
+        catalog.Add(std::move(name), std::move(def));
     }
     if (count > 0 && order.End() != uint64_t(catalogOffset)) {
         in.Fail("the stored files end at offset " + std::to_string(order.End()) +
                 ", not at the catalog offset " + std::to_string(catalogOffset));
     }
+}
 
-    EBookTail& tail = book.Tail;
+EBookTail ReadTail(ByteReader& in) {
+    EBookTail tail;
     tail.HomePage = ReadScrambledShortString(in, "home page");
     tail.SourceRoot = ReadScrambledShortString(in, "source root");
     tail.SmtpServer = ReadScrambledShortString(in, "SMTP server");
     tail.SplashFile = ReadScrambledShortString(in, "splash file");
     tail.LogoFile = ReadScrambledShortString(in, "logo file");
     tail.SplashMilliseconds = in.ReadI32("splash time");
+    return tail;
+}
 
+std::vector<uint8_t> ReadTranslation(ByteReader& in) {
     const int32_t translationLength = in.ReadI32("translation length");
     if (translationLength < 0)
         in.Fail("translation length " + std::to_string(translationLength) + " is negative");
@@ -173,8 +177,23 @@ EBookContents LoadEBook(ByteReader& in) {
         in.Fail("translation length " + std::to_string(translationLength) + " exceeds the " +
                 std::to_string(in.remaining()) + " bytes left");
     }
-    book.Translation = in.ReadBytes(uint64_t(translationLength), "translation data");
+    return in.ReadBytes(uint64_t(translationLength), "translation data");
+}
 
+} // namespace
+
+EBookContents LoadEBook(ByteReader& in) {
+    EBookContents book;
+    const uint64_t fileEnd = in.end();
+    book.FileSize = fileEnd;
+    const int32_t catalogOffset = ReadCatalogOffset(in, fileEnd);
+    book.CatalogOffset = catalogOffset;
+
+    // Fields 3 to 14 must fill the room between the catalog offset and the trailer.
+    ByteReader::Window window(in, uint64_t(catalogOffset), fileEnd - kEBookTrailerSize, "catalog");
+    ReadCatalogEntries(in, catalogOffset, book.Catalog);
+    book.Tail = ReadTail(in);
+    book.Translation = ReadTranslation(in);
     book.Options = OptionsRecord::CreateFromStream(in);
     in.ReadInto(book.EBookId.data(), book.EBookId.size(), "eBook id");
 

@@ -211,12 +211,6 @@ std::string Describe(RegistryError::Fault fault, const std::string& detail,
 
 } // namespace
 
-struct Registry::Value {
-    RegValueType type;
-    std::string bytes;
-    std::int64_t number = 0;
-};
-
 Registry::Registry() : Registry(DefaultFile()) {}
 
 Registry::Registry(std::string file, std::chrono::milliseconds lockWait)
@@ -266,6 +260,60 @@ template <class Fn> auto Registry::Run(Access access, Fn&& fn) const {
     }
 }
 
+namespace {
+
+// Opens `file` for reading and writing (created when missing), else for reading only: a
+// file that may not be written is still read. Throws SqlFailure when neither works.
+void OpenConnection(const std::string& file, sqlite3*& db) {
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) return;
+    sqlite3_close_v2(db);
+    db = nullptr;
+    rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const int error = db ? sqlite3_system_errno(db) : 0;
+        std::string detail = sqlite3_errstr(rc);
+        if (error != 0) detail += std::string(" (") + std::strerror(error) + ")";
+        throw SqlFailure{rc, detail};
+    }
+}
+
+// The structure of every page is checked once, so that a damaged store is found here and
+// not by whichever read happens to touch a damaged page. Returns whether the store holds
+// its tables.
+bool CheckStore(sqlite3* db) {
+    {
+        Stmt check(db, "PRAGMA quick_check(1)");
+        if (check.Row() && check.Bytes(0) != "ok") throw SqlFailure{SQLITE_CORRUPT, check.Bytes(0)};
+    }
+    Stmt t(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+               "name IN ('reg_keys', 'reg_values')");
+    return t.Row() && t.Int(0) == 2;
+}
+
+// A store that may be written: its log, its durability, and its tables when it is new.
+void PrepareWritable(sqlite3* db, bool tables) {
+    // The log lets readers and one writer work at once. A file system without the shared
+    // memory it needs keeps the rollback journal; only a lock is an error here.
+    if (sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK &&
+        FaultOf(sqlite3_extended_errcode(db)) == RegistryError::Fault::Locked)
+        ThrowSql(db, sqlite3_extended_errcode(db));
+    // With the write-ahead log, NORMAL keeps the store consistent through a crash; only the
+    // last writes before a power loss may be missing.
+    Exec(db, "PRAGMA synchronous = NORMAL");
+    // A new store gets its tables; an existing one is opened without a write, so that it is
+    // read while another program writes.
+    if (!tables) {
+        Transaction t(db);
+        Exec(db, kSchema);
+        t.Commit();
+    }
+}
+
+} // namespace
+
 void Registry::Open() const {
     if (db_) return;
     if (file_.empty()) throw SqlFailure{SQLITE_CANTOPEN, "no file is named for the settings store"};
@@ -280,55 +328,15 @@ void Registry::Open() const {
             if (db) sqlite3_close_v2(db);
         }
     } closer{db};
-    int rc =
-        sqlite3_open_v2(file_.c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        // A file that may not be written is still read.
-        sqlite3_close_v2(db);
-        db = nullptr;
-        rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-        if (rc != SQLITE_OK) {
-            const int error = db ? sqlite3_system_errno(db) : 0;
-            std::string detail = sqlite3_errstr(rc);
-            if (error != 0) detail += std::string(" (") + std::strerror(error) + ")";
-            throw SqlFailure{rc, detail};
-        }
-    }
+    OpenConnection(file_, db);
     if (!existed) ::chmod(file_.c_str(), 0600);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_handler(db, &Registry::OnBusy, const_cast<Registry*>(this));
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
 
-    // The structure of every page is checked once, so that a damaged store is found here
-    // and not by whichever read happens to touch a damaged page.
-    {
-        Stmt check(db, "PRAGMA quick_check(1)");
-        if (check.Row() && check.Bytes(0) != "ok") throw SqlFailure{SQLITE_CORRUPT, check.Bytes(0)};
-    }
-    bool tables = false;
-    {
-        Stmt t(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                   "name IN ('reg_keys', 'reg_values')");
-        tables = t.Row() && t.Int(0) == 2;
-    }
+    const bool tables = CheckStore(db);
     if (!readOnly) {
-        // The log lets readers and one writer work at once. A file system without the
-        // shared memory it needs keeps the rollback journal; only a lock is an error here.
-        if (sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK &&
-            FaultOf(sqlite3_extended_errcode(db)) == RegistryError::Fault::Locked)
-            ThrowSql(db, sqlite3_extended_errcode(db));
-        // With the write-ahead log, NORMAL keeps the store consistent through a crash; only
-        // the last writes before a power loss may be missing.
-        Exec(db, "PRAGMA synchronous = NORMAL");
-        // A new store gets its tables; an existing one is opened without a write, so that
-        // it is read while another program writes.
-        if (!tables) {
-            Transaction t(db);
-            Exec(db, kSchema);
-            t.Commit();
-        }
+        PrepareWritable(db, tables);
     } else if (!tables) {
         // A store that may only be read must be one already.
         throw SqlFailure{SQLITE_CORRUPT, "it holds no settings"};
@@ -396,11 +404,6 @@ std::vector<std::string> Registry::SubKeyNames(std::string_view key) const {
     });
 }
 
-RegistryKey Registry::OpenKey(std::string_view key, bool create) {
-    const bool exists = create ? CreateKey(key) : KeyExists(key);
-    return exists ? RegistryKey(*this, std::string(key)) : RegistryKey();
-}
-
 std::vector<std::string> Registry::ValueNames(std::string_view key) const {
     return Run(Access::Read, [&] {
         std::vector<std::string> names;
@@ -414,8 +417,8 @@ std::vector<std::string> Registry::ValueNames(std::string_view key) const {
     });
 }
 
-std::optional<Registry::Value> Registry::Read(std::string_view key, std::string_view name) const {
-    return Run(Access::Read, [&]() -> std::optional<Value> {
+std::optional<RegistryValue> Registry::Find(std::string_view key, std::string_view name) const {
+    return Run(Access::Read, [&]() -> std::optional<RegistryValue> {
         const auto id = FindKey(key);
         if (!id) return std::nullopt;
         Stmt s(db_, "SELECT type, data FROM reg_values WHERE key = ?1 AND fold = ?2");
@@ -424,49 +427,65 @@ std::optional<Registry::Value> Registry::Read(std::string_view key, std::string_
         if (!s.Row()) return std::nullopt;
         const std::int64_t type = s.Int(0);
         if (type < 1 || type > 4) return std::nullopt;
-        Value v{static_cast<RegValueType>(type), {}, 0};
-        if (v.type == RegValueType::String || v.type == RegValueType::Binary)
-            v.bytes = s.Bytes(1);
+        RegistryValue v{static_cast<RegValueType>(type), {}, 0};
+        if (v.Type == RegValueType::String || v.Type == RegValueType::Binary)
+            v.Bytes = s.Bytes(1);
         else
-            v.number = s.Int(1);
+            v.Number = s.Int(1);
         return v;
     });
 }
 
 bool Registry::ValueExists(std::string_view key, std::string_view name) const {
-    return Read(key, name).has_value();
+    return Find(key, name).has_value();
 }
 
 std::optional<RegValueType> Registry::ValueType(std::string_view key, std::string_view name) const {
-    auto v = Read(key, name);
+    auto v = Find(key, name);
     if (!v) return std::nullopt;
-    return v->type;
+    return v->Type;
 }
 
 std::string Registry::ReadString(std::string_view key, std::string_view name) const {
-    auto v = Read(key, name);
-    return v && v->type == RegValueType::String ? v->bytes : std::string();
+    auto v = Find(key, name);
+    return v ? v->AsString() : std::string();
 }
 
 std::int64_t Registry::ReadInteger(std::string_view key, std::string_view name,
                                    std::int64_t fallback) const {
-    auto v = Read(key, name);
-    if (!v || (v->type != RegValueType::Integer && v->type != RegValueType::Boolean))
-        return fallback;
-    return v->number;
+    auto v = Find(key, name);
+    return v ? v->AsInteger(fallback) : fallback;
 }
 
 bool Registry::ReadBool(std::string_view key, std::string_view name, bool fallback) const {
-    auto v = Read(key, name);
-    if (!v || (v->type != RegValueType::Integer && v->type != RegValueType::Boolean))
-        return fallback;
-    return v->number != 0;
+    auto v = Find(key, name);
+    return v ? v->AsBool(fallback) : fallback;
 }
 
 std::vector<std::uint8_t> Registry::ReadBinary(std::string_view key, std::string_view name) const {
-    auto v = Read(key, name);
-    if (!v || v->type != RegValueType::Binary) return {};
-    return std::vector<std::uint8_t>(v->bytes.begin(), v->bytes.end());
+    auto v = Find(key, name);
+    if (!v || v->Type != RegValueType::Binary) return {};
+    return std::vector<std::uint8_t>(v->Bytes.begin(), v->Bytes.end());
+}
+
+std::optional<std::string> Registry::FindString(std::string_view key, std::string_view name) const {
+    auto v = Find(key, name);
+    if (!v || v->Type != RegValueType::String) return std::nullopt;
+    return std::move(v->Bytes);
+}
+
+std::optional<bool> Registry::FindBool(std::string_view key, std::string_view name) const {
+    auto v = Find(key, name);
+    if (!v || (v->Type != RegValueType::Integer && v->Type != RegValueType::Boolean))
+        return std::nullopt;
+    return v->Number != 0;
+}
+
+std::optional<std::int64_t> Registry::FindInteger(std::string_view key,
+                                                  std::string_view name) const {
+    auto v = Find(key, name);
+    if (!v || v->Type != RegValueType::Integer) return std::nullopt;
+    return v->Number;
 }
 
 bool Registry::Write(std::string_view key, std::string_view name, RegValueType type,

@@ -23,8 +23,7 @@
 //   Registry reg;                                       // the user's store
 //   reg.WriteString(keys.interfaceKey, "Toolbar", "1");
 //   std::string v = reg.ReadString(keys.interfaceKey, "Toolbar");
-//   RegistryKey k = reg.OpenKey(ProfileKey(doc) + "\\Guid", /*create=*/true);
-//   if (k.IsValid()) k.WriteBinary("Code", id);
+//   if (auto toolbar = reg.FindBool(keys.interfaceKey, "Toolbar")) ...   // stored or not
 
 #include "core/Error.h"
 
@@ -47,7 +46,26 @@ enum class RegValueType { String = 1, Binary = 2, Integer = 3, Boolean = 4 };
 
 // Named so until every caller says RegistryError.
 
-class RegistryKey;
+// A value as the store holds it: its type and contents, read as the Read functions read
+// them.
+struct RegistryValue {
+    RegValueType Type = RegValueType::String;
+    std::string Bytes;       // a string's or binary value's bytes
+    std::int64_t Number = 0; // an integer's or boolean's number
+
+    // A string value's text; other types read as empty.
+    std::string AsString() const { return Type == RegValueType::String ? Bytes : std::string(); }
+    // An integer or boolean value's number (they read as each other: false 0, true 1);
+    // other types read as `fallback`.
+    std::int64_t AsInteger(std::int64_t fallback) const {
+        return Type == RegValueType::Integer || Type == RegValueType::Boolean ? Number : fallback;
+    }
+    // As AsInteger, non-zero true.
+    bool AsBool(bool fallback) const {
+        return Type == RegValueType::Integer || Type == RegValueType::Boolean ? Number != 0
+                                                                              : fallback;
+    }
+};
 
 class Registry {
 public:
@@ -73,9 +91,6 @@ public:
     // With everything below it (the root only empties); false when there is no such key.
     bool DeleteKey(std::string_view key);
     std::vector<std::string> SubKeyNames(std::string_view key) const;
-    // A handle on one key; invalid when the key does not exist and `create` is false or
-    // creating it failed.
-    RegistryKey OpenKey(std::string_view key, bool create = false);
 
     // Values. Writing creates the key when needed and returns true (a write that cannot be
     // made throws). DeleteValue returns false when there is no such value.
@@ -90,6 +105,14 @@ public:
     bool ReadBool(std::string_view key, std::string_view name, bool fallback = false) const;
     std::vector<std::uint8_t> ReadBinary(std::string_view key, std::string_view name) const;
 
+    // One query each, for a caller that tells a missing value from a stored one: the value
+    // whatever its type; a string value; an integer or boolean value (non-zero true); an
+    // integer value. nullopt when the value is missing or of another type.
+    std::optional<RegistryValue> Find(std::string_view key, std::string_view name) const;
+    std::optional<std::string> FindString(std::string_view key, std::string_view name) const;
+    std::optional<bool> FindBool(std::string_view key, std::string_view name) const;
+    std::optional<std::int64_t> FindInteger(std::string_view key, std::string_view name) const;
+
     bool WriteString(std::string_view key, std::string_view name, std::string_view value);
     bool WriteInteger(std::string_view key, std::string_view name, std::int64_t value);
     bool WriteBool(std::string_view key, std::string_view name, bool value);
@@ -98,7 +121,6 @@ public:
     bool DeleteValue(std::string_view key, std::string_view name);
 
 private:
-    struct Value;
     enum class Access { Read, Write };
     // Runs one operation: the lock wait starts, the store is opened when it is not yet, a
     // write is refused on a read-only store, and every database failure becomes a
@@ -107,7 +129,6 @@ private:
     void Open() const;
     static int OnBusy(void* self, int count);
     std::optional<std::int64_t> FindKey(std::string_view key) const;
-    std::optional<Value> Read(std::string_view key, std::string_view name) const;
     bool Write(std::string_view key, std::string_view name, RegValueType type, const void* data,
                std::size_t size, std::int64_t number);
 
@@ -118,54 +139,6 @@ private:
     mutable bool readOnly_ = false;
     // The end of the current operation's lock wait.
     mutable std::chrono::steady_clock::time_point deadline_;
-};
-
-// One key of a Registry, for code that opens a key and then reads or writes several of
-// its values. It holds the key's path; the key itself may be deleted meanwhile, after
-// which reads are empty and writes create it again.
-class RegistryKey {
-public:
-    RegistryKey() = default;
-    RegistryKey(Registry& registry, std::string path) : reg_(&registry), path_(std::move(path)) {}
-
-    bool IsValid() const { return reg_ != nullptr; }
-    const std::string& Path() const { return path_; }
-
-    std::vector<std::string> ValueNames() const { return reg_ ? reg_->ValueNames(path_) : Empty(); }
-    std::vector<std::string> SubKeyNames() const {
-        return reg_ ? reg_->SubKeyNames(path_) : Empty();
-    }
-    bool ValueExists(std::string_view name) const { return reg_ && reg_->ValueExists(path_, name); }
-    std::string ReadString(std::string_view name) const {
-        return reg_ ? reg_->ReadString(path_, name) : std::string();
-    }
-    std::int64_t ReadInteger(std::string_view name, std::int64_t fallback = 0) const {
-        return reg_ ? reg_->ReadInteger(path_, name, fallback) : fallback;
-    }
-    bool ReadBool(std::string_view name, bool fallback = false) const {
-        return reg_ ? reg_->ReadBool(path_, name, fallback) : fallback;
-    }
-    std::vector<std::uint8_t> ReadBinary(std::string_view name) const {
-        return reg_ ? reg_->ReadBinary(path_, name) : std::vector<std::uint8_t>();
-    }
-    bool WriteString(std::string_view name, std::string_view v) {
-        return reg_ && reg_->WriteString(path_, name, v);
-    }
-    bool WriteInteger(std::string_view name, std::int64_t v) {
-        return reg_ && reg_->WriteInteger(path_, name, v);
-    }
-    bool WriteBool(std::string_view name, bool v) {
-        return reg_ && reg_->WriteBool(path_, name, v);
-    }
-    bool WriteBinary(std::string_view name, std::span<const std::uint8_t> v) {
-        return reg_ && reg_->WriteBinary(path_, name, v);
-    }
-    bool DeleteValue(std::string_view name) { return reg_ && reg_->DeleteValue(path_, name); }
-
-private:
-    static std::vector<std::string> Empty() { return {}; }
-    Registry* reg_ = nullptr;
-    std::string path_;
 };
 
 } // namespace fw

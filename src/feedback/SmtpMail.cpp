@@ -192,12 +192,19 @@ SmtpResult Failure(std::string error, long reply = 0) {
     return r;
 }
 
-} // namespace
+SmtpResult AbortedResult() {
+    SmtpResult r;
+    r.outcome = SendOutcome::Aborted;
+    r.error = "Sending aborted";
+    return r;
+}
 
-SmtpResult SendSmtp(const SmtpMail& mail, const SmtpProgress& progress) {
+// The server named and the addresses and subject checked: the failure to report, or
+// nothing with `server` filled in.
+std::optional<SmtpResult> CheckMail(const SmtpMail& mail, SmtpServerAddress& server) {
     if (mail.server.empty()) return Failure(kNoSmtpServerMessage);
-    const std::optional<SmtpServerAddress> server = ParseSmtpServer(mail.server);
-    if (!server)
+    const std::optional<SmtpServerAddress> parsed = ParseSmtpServer(mail.server);
+    if (!parsed)
         return Failure("Mail not sent: the SMTP server \"" + mail.server +
                        "\" is not a host name or host:port");
     try {
@@ -207,48 +214,40 @@ SmtpResult SendSmtp(const SmtpMail& mail, const SmtpProgress& progress) {
     } catch (const MailRefusedError& e) {
         return Failure(e.what());
     }
+    server = *parsed;
+    return std::nullopt;
+}
 
-    Session session(progress, server->host);
-    if (session.Aborted()) {
-        SmtpResult r;
-        r.outcome = SendOutcome::Aborted;
-        r.error = "Sending aborted";
-        return r;
-    }
-
-    InitialiseCurl();
-    CurlPtr<CURL> curl(curl_easy_init());
-    if (!curl) return Failure("Mail not sent: libcurl cannot start");
-    CURL* c = curl.get();
-
+// What curl sends: the recipient, the headers and the message. Members are destroyed in
+// reverse order: the message before the lists it uses.
+struct Envelope {
     CurlPtr<curl_slist> recipients, headers, partHeaders;
     CurlPtr<curl_mime> message;
-    try {
-        Append(recipients, "<" + mail.recipient + ">");
-        Append(headers, DateHeader());
-        Append(headers, "From: " + mail.sender);
-        Append(headers, "To: " + mail.recipient);
-        Append(headers, "Subject: " + EncodeHeaderValue(mail.subject));
-        Append(headers, MessageIdHeader(mail.sender));
-        message = BuildMessage(c, mail, partHeaders);
-    } catch (const MailRefusedError& e) {
-        return Failure(e.what());
-    }
+};
 
-    // The path of the URL is the name the client greets the server with.
-    const std::string url =
-        "smtp://" + server->host + ":" + std::to_string(server->port) + "/Folioweaver";
-    const std::string from = "<" + mail.sender + ">";
-    char errorText[CURL_ERROR_SIZE] = "";
+// Throws MailRefusedError for a text the message cannot carry.
+void BuildEnvelope(CURL* curl, const SmtpMail& mail, Envelope& envelope) {
+    Append(envelope.recipients, "<" + mail.recipient + ">");
+    Append(envelope.headers, DateHeader());
+    Append(envelope.headers, "From: " + mail.sender);
+    Append(envelope.headers, "To: " + mail.recipient);
+    Append(envelope.headers, "Subject: " + EncodeHeaderValue(mail.subject));
+    Append(envelope.headers, MessageIdHeader(mail.sender));
+    envelope.message = BuildMessage(curl, mail, envelope.partHeaders);
+}
 
+// The transfer's options; `url`, `from`, `errorText`, the envelope and the session stay
+// alive until the transfer ends.
+void SetTransfer(CURL* c, const SmtpMail& mail, const std::string& url, const std::string& from,
+                 const Envelope& envelope, char* errorText, Session& session) {
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
     curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     if (!mail.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, mail.caFile.c_str());
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, message.get());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, envelope.recipients.get());
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, envelope.headers.get());
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, envelope.message.get());
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
@@ -262,10 +261,10 @@ SmtpResult SendSmtp(const SmtpMail& mail, const SmtpProgress& progress) {
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, DebugCallback);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &session);
+}
 
-    session.Status("Connecting to " + server->host);
-    const CURLcode code = curl_easy_perform(c);
-
+// The transfer's end as the caller sees it, written to the session's log.
+SmtpResult ResultOf(CURLcode code, Session& session, const char* errorText, const SmtpMail& mail) {
     SmtpResult result;
     result.replyCode = session.Reply();
     if (code == CURLE_OK) {
@@ -287,6 +286,37 @@ SmtpResult SendSmtp(const SmtpMail& mail, const SmtpProgress& progress) {
     result.outcome = SendOutcome::Failed;
     result.error = "Mail to " + mail.recipient + " not sent: " + why;
     return result;
+}
+
+} // namespace
+
+SmtpResult SendSmtp(const SmtpMail& mail, const SmtpProgress& progress) {
+    SmtpServerAddress server;
+    if (auto failure = CheckMail(mail, server)) return *failure;
+
+    Session session(progress, server.host);
+    if (session.Aborted()) return AbortedResult();
+
+    InitialiseCurl();
+    CurlPtr<CURL> curl(curl_easy_init());
+    if (!curl) return Failure("Mail not sent: libcurl cannot start");
+    Envelope envelope;
+    try {
+        BuildEnvelope(curl.get(), mail, envelope);
+    } catch (const MailRefusedError& e) {
+        return Failure(e.what());
+    }
+
+    // The path of the URL is the name the client greets the server with.
+    const std::string url =
+        "smtp://" + server.host + ":" + std::to_string(server.port) + "/Folioweaver";
+    const std::string from = "<" + mail.sender + ">";
+    char errorText[CURL_ERROR_SIZE] = "";
+    SetTransfer(curl.get(), mail, url, from, envelope, errorText, session);
+
+    session.Status("Connecting to " + server.host);
+    const CURLcode code = curl_easy_perform(curl.get());
+    return ResultOf(code, session, errorText, mail);
 }
 
 } // namespace fw::feedback

@@ -77,9 +77,11 @@ PageSetup Checked(PageSetup s) {
     return s;
 }
 
+// A value that is there, whatever its type, reads as its text (non-strings as empty).
 std::optional<std::string> ReadIfThere(const Registry& registry, std::string_view name) {
-    if (!registry.ValueExists(kPageSetupKey, name)) return std::nullopt;
-    return registry.ReadString(kPageSetupKey, name);
+    auto value = registry.Find(kPageSetupKey, name);
+    if (!value) return std::nullopt;
+    return value->AsString();
 }
 
 } // namespace

@@ -171,145 +171,145 @@ bool PhraseTest::Run(std::string_view text, std::size_t& at, bool complete) {
     return true;
 }
 
+inline bool PhraseTest::OpenTag(Cursor& at) {
+    written_ = static_cast<std::size_t>(at.w - buffer_.get());
+    EndSegment();
+    at.inTag = true;
+    if (written_ - searched_ >= searchStep_ && SearchNew(written_)) {
+        verdict_ = Verdict::Found;
+        return true;
+    }
+    return false;
+}
+
+inline void PhraseTest::CloseTag(Cursor& at) {
+    at.inTag = false;
+    segment_ = static_cast<std::size_t>(at.w - buffer_.get());
+}
+
+// A block whose tags and text ScanBlock could not take in one go. On a match at a tag
+// `at.i` moves past that tag's "<"; otherwise the caller moves it past `stop`.
+[[gnu::always_inline]] inline bool PhraseTest::CopyBetweenTags(const char* bytes,
+                                                               const blocks::Masks& block,
+                                                               unsigned stop, Cursor& at) {
+    alignas(16) char folded[kBlock + kSlack];
+    blocks::Fold(bytes, folded);
+    unsigned pos = 0;
+    while (pos < stop) {
+        if (at.inTag) {
+            const std::uint64_t close = block.gt & Bits(pos, stop);
+            if (!close) break;
+            pos = unsigned(__builtin_ctzll(close)) + 1;
+            CloseTag(at);
+            continue;
+        }
+        const std::uint64_t open = block.lt & Bits(pos, stop);
+        const unsigned to = open ? unsigned(__builtin_ctzll(open)) : stop;
+        std::memcpy(at.w, folded + pos, kSlack);
+        if (to - pos > kSlack) std::memcpy(at.w + kSlack, folded + pos + kSlack, to - pos - kSlack);
+        at.w += to - pos;
+        wide_ = wide_ || (block.high & Bits(pos, to)) != 0;
+        if (!open) break;
+        if (OpenTag(at)) {
+            at.i += to + 1;
+            return true;
+        }
+        pos = to + 1;
+    }
+    return false;
+}
+
+bool PhraseTest::TakeSpecialByte(std::string_view text, Cursor& at) {
+    const auto c = static_cast<unsigned char>(text[at.i]);
+    if (c == 0 && endAtZero_) return true;
+    if (c != '&') {
+        if (!at.inTag) *at.w++ = c == kLtPlaceholder ? '<' : c == kGtPlaceholder ? '>' : '\0';
+        ++at.i;
+        return false;
+    }
+    // What the reference can reach: never past a zero byte that ends the text.
+    std::string_view reach = text.substr(0, std::min(text.size(), at.i + 1 + kLookahead));
+    if (endAtZero_) reach = reach.substr(0, reach.find('\0', at.i));
+    const auto ref = ReadEntityReference(reach, at.i);
+    if (!ref) {
+        if (!at.inTag) *at.w++ = '&';
+        ++at.i;
+        return false;
+    }
+    // The reference stands as a whole: a ">" inside it closes nothing.
+    at.i = ref->end;
+    const char32_t code = ref->code;
+    if (at.inTag) {
+        if (code == U'>') CloseTag(at);
+    } else if (code == U'<') {
+        return OpenTag(at);
+    } else if (code == char32_t(kLtPlaceholder)) {
+        *at.w++ = '<';
+    } else if (code == char32_t(kGtPlaceholder)) {
+        *at.w++ = '>';
+    } else if (code < 0x80) {
+        *at.w++ = FoldAscii(static_cast<unsigned char>(code));
+    } else {
+        const std::string bytes = EncodeUtf8(code);
+        std::memcpy(at.w, bytes.data(), bytes.size());
+        at.w += bytes.size();
+        wide_ = true;
+    }
+    return false;
+}
+
 // Prepares text[at, end). Returns false when it stopped early: at a match (verdict_ is
 // then Found) or at a zero byte that ends the text.
 bool PhraseTest::Prepare(std::string_view text, std::size_t& at, std::size_t end) {
     const char* const s = text.data();
     char* const out = buffer_.get();
-    char* w = out + written_;
-    bool inTag = inTag_;
-    std::size_t i = at;
+    Cursor c{out + written_, at, inTag_};
     bool stopped = false;
-
-    const auto sync = [&] {
-        written_ = static_cast<std::size_t>(w - out);
-        at = i;
-        inTag_ = inTag;
-    };
-    // A tag opens: the segment ends, and the prepared text is searched when enough of it
-    // has come since the last search. Returns true on a match.
-    const auto openTag = [&] {
-        written_ = static_cast<std::size_t>(w - out);
-        EndSegment();
-        inTag = true;
-        if (written_ - searched_ >= searchStep_ && SearchNew(written_)) {
-            verdict_ = Verdict::Found;
-            return true;
-        }
-        return false;
-    };
-    const auto closeTag = [&] {
-        inTag = false;
-        segment_ = static_cast<std::size_t>(w - out);
-    };
 
     blocks::Scan scan;
     alignas(16) char tail[kBlock];
-    alignas(16) char folded[kBlock + kSlack];
-    while (i < end && !stopped) {
+    while (c.i < end && !stopped) {
         // The next 64 bytes (the last ones padded with letters that are never looked at).
         const unsigned limit =
-            end - i >= kBlock ? unsigned(kBlock) : static_cast<unsigned>(end - i);
-        const char* bytes = s + i;
+            end - c.i >= kBlock ? unsigned(kBlock) : static_cast<unsigned>(end - c.i);
+        const char* bytes = s + c.i;
         if (limit < kBlock) {
             std::memset(tail, 'x', sizeof tail);
-            std::memcpy(tail, s + i, limit);
+            std::memcpy(tail, s + c.i, limit);
             bytes = tail;
         }
         // Tags and text up to the first byte that needs a decision of its own: in one go
         // where the brackets alternate (multibyte characters are folded by segment, so a
-        // tag may not open after them here), else one tag at a time below.
-        blocks::ScanBlock(bytes, limit, decode_, inTag, w, scan);
-        const blocks::Masks& block = scan.masks;
+        // tag may not open after them here), else one tag at a time.
+        blocks::ScanBlock(bytes, limit, decode_, c.inTag, c.w, scan);
         const unsigned stop = scan.stop;
         if (scan.taken) {
-            w += scan.count;
-            written_ = static_cast<std::size_t>(w - out);
+            c.w += scan.count;
+            written_ = static_cast<std::size_t>(c.w - out);
             if (scan.opened) EndSegment(); // the text before the "<" is ASCII
             if (scan.closed) segment_ = written_ - scan.tail;
             wide_ = wide_ || scan.highText;
-            inTag = scan.inTag;
-            i += stop;
+            c.inTag = scan.inTag;
+            c.i += stop;
             if (!wide_ && written_ - searched_ >= searchStep_ && SearchNew(written_)) {
                 verdict_ = Verdict::Found;
                 stopped = true;
                 break;
             }
             if (stop == limit) continue;
-            bytes = nullptr; // only the special byte is left of this block
-        }
-        if (bytes) {
-            blocks::Fold(bytes, folded);
-            unsigned pos = 0;
-            while (pos < stop) {
-                if (inTag) {
-                    const std::uint64_t close = block.gt & Bits(pos, stop);
-                    if (!close) break;
-                    pos = unsigned(__builtin_ctzll(close)) + 1;
-                    closeTag();
-                    continue;
-                }
-                const std::uint64_t open = block.lt & Bits(pos, stop);
-                const unsigned to = open ? unsigned(__builtin_ctzll(open)) : stop;
-                std::memcpy(w, folded + pos, kSlack);
-                if (to - pos > kSlack)
-                    std::memcpy(w + kSlack, folded + pos + kSlack, to - pos - kSlack);
-                w += to - pos;
-                wide_ = wide_ || (block.high & Bits(pos, to)) != 0;
-                if (!open) break;
-                if (openTag()) {
-                    i += to + 1;
-                    stopped = true;
-                    break;
-                }
-                pos = to + 1;
+        } else {
+            if (CopyBetweenTags(bytes, scan.masks, stop, c)) {
+                stopped = true;
+                break;
             }
-            if (stopped) break;
-            i += stop;
+            c.i += stop;
             if (stop == limit) continue;
         }
-
-        // A stand-in, a zero byte or an "&".
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c == 0 && endAtZero_) {
-            stopped = true;
-            break;
-        }
-        if (c != '&') {
-            if (!inTag) *w++ = c == kLtPlaceholder ? '<' : c == kGtPlaceholder ? '>' : '\0';
-            ++i;
-            continue;
-        }
-        // What the reference can reach: never past a zero byte that ends the text.
-        std::string_view reach = text.substr(0, std::min(text.size(), i + 1 + kLookahead));
-        if (endAtZero_) reach = reach.substr(0, reach.find('\0', i));
-        const auto ref = ReadEntityReference(reach, i);
-        if (!ref) {
-            if (!inTag) *w++ = '&';
-            ++i;
-            continue;
-        }
-        // The reference stands as a whole: a ">" inside it closes nothing.
-        i = ref->end;
-        const char32_t code = ref->code;
-        if (inTag) {
-            if (code == U'>') closeTag();
-        } else if (code == U'<') {
-            if (openTag()) stopped = true;
-        } else if (code == char32_t(kLtPlaceholder)) {
-            *w++ = '<';
-        } else if (code == char32_t(kGtPlaceholder)) {
-            *w++ = '>';
-        } else if (code < 0x80) {
-            *w++ = FoldAscii(static_cast<unsigned char>(code));
-        } else {
-            const std::string bytes = EncodeUtf8(code);
-            std::memcpy(w, bytes.data(), bytes.size());
-            w += bytes.size();
-            wide_ = true;
-        }
+        stopped = TakeSpecialByte(text, c);
     }
-    sync();
+    written_ = static_cast<std::size_t>(c.w - out);
+    at = c.i;
+    inTag_ = c.inTag;
     return !stopped;
 }
 

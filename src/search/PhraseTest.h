@@ -24,6 +24,10 @@
 
 namespace fw::search {
 
+namespace blocks {
+struct Masks;
+}
+
 class PhraseTest {
 public:
     explicit PhraseTest(std::string_view searchText);
@@ -61,6 +65,21 @@ private:
     bool Run(std::string_view text, std::size_t& at, bool complete);
     // Prepares text[at, end) at most; moves `at` past what was prepared; false as Run.
     bool Prepare(std::string_view text, std::size_t& at, std::size_t end);
+    // Where Prepare is: the next byte of prepared text, the next byte of the text, and
+    // whether it is inside a tag. The steps below return true when the text stops early.
+    struct Cursor {
+        char* w;
+        std::size_t i;
+        bool inTag;
+    };
+    // The bytes of a 64-byte block before its first special byte, tag by tag.
+    bool CopyBetweenTags(const char* bytes, const blocks::Masks& block, unsigned stop, Cursor& at);
+    // A stand-in, a zero byte or an "&" (a character reference, or itself).
+    bool TakeSpecialByte(std::string_view text, Cursor& at);
+    // A tag opens: the segment ends, and the prepared text is searched when enough of it
+    // has come since the last search; true on a match.
+    bool OpenTag(Cursor& at);
+    void CloseTag(Cursor& at);
     // Searches the prepared text up to `limit` that was not searched yet.
     bool SearchNew(std::size_t limit);
     // Searches what is final of the prepared text and lets go of what no match can need;

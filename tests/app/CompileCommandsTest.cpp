@@ -125,8 +125,7 @@ TEST_F(CommandsTest, ASettingsStoreThatCannotBeUsedStopsTheCompile) {
     const std::string page = dir / "site/index.htm";
     WriteFile(page, "<title>t</title>");
     const std::string out = dir / "book";
-    const std::string junk = scratch / "junk.db";
-    WriteFile(junk, std::string(4096, 'J'));
+    const std::string junk = fw::test::WriteJunkStore(scratch / "junk.db");
     struct Case {
         std::string store, fault;
     } cases[] = {

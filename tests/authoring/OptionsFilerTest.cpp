@@ -1,13 +1,15 @@
 #include "AuthoringTestUtil.h"
 #include "authoring/CompilePage.h"
-#include "authoring/DataFiler.h"
 #include "authoring/OptionsModel.h"
-#include "authoring/RegistryFiler.h"
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace fw::authoring {
 namespace {
@@ -45,6 +47,107 @@ TEST_F(OptionsFilerTest, ValueTextsAreThoseOfTheControls) {
     EXPECT_EQ(names.front(), "ebOutputFile");
     EXPECT_EQ(names.back(), "ebHiddenDirs");
     EXPECT_EQ(names.size(), 42u);
+}
+
+// Every stored value, name and text, in the order the store lists them.
+using StoredTexts = std::vector<std::pair<std::string, std::string>>;
+
+StoredTexts StartTexts() {
+    const std::string c = "cbChecked", u = "cbUnchecked";
+    return {{"ebOutputFile", ""},
+            {"CacheSlots", "8"},
+            {"CacheSlotSize", "131072"},
+            {"cbCopy", c},
+            {"cbPrint", c},
+            {"cbContext", c},
+            {"cbViewSource", c},
+            {"cbHistory", c},
+            {"cbFavorites", c},
+            {"cbSearch", c},
+            {"cbUserHelp", c},
+            {"cbOptimizeSearching", u},
+            {"ebTargetFrame", ""},
+            {"cbSortSearch", u},
+            {"cbExternalAccess", u},
+            {"cbStandardHelp", u},
+            {"ebHelpFile", ""},
+            {"cbEmbed", u},
+            {"rbNormal", "True"},
+            {"rbMax", "False"},
+            {"rbClean", "False"},
+            {"rbStartAt", "False"},
+            {"rbFix", "False"},
+            {"Wide", ""},
+            {"High", ""},
+            {"cbAdBar", c},
+            {"cbCoolBar", c},
+            {"cbToolbarText", c},
+            {"cbStatusBar", c},
+            {"cbMenu", c},
+            {"cbVscroll", c},
+            {"ebTranslationFile", ""},
+            {"ebLogo", ""},
+            {"ebIcon", ""},
+            {"ebSplashScreen", ""},
+            {"ebSecs", "5"},
+            {"ebSMTPServer", ""},
+            {"ebEmailFrom", std::string(kDefaultEmailFrom)},
+            {"cbInlineEmail", u},
+            {"cbEncryptFeedback", u},
+            {"ebEncryptionKey", ""},
+            {"ebHiddenDirs", ""}};
+}
+
+// The stored texts of every control, of the start model and of one loaded from texts in
+// any case and changed: what the model stores is what the store held before, byte for byte.
+TEST_F(OptionsFilerTest, EveryStoredTextOfTheStartModelAndOfAChangedOne) {
+    auto storedTexts = [&](const std::string& page) {
+        StoredTexts texts;
+        for (const auto& name : registry.ValueNames(page + "\\TfOptions"))
+            texts.emplace_back(name, Stored(page, name));
+        return texts;
+    };
+    OptionsModel start;
+    start.SaveOptions(registry, pageA);
+    const StoredTexts startTexts = StartTexts();
+    ASSERT_EQ(startTexts.size(), 42u);
+    EXPECT_EQ(storedTexts(pageA), startTexts);
+    ControlStates startStates(startTexts.begin(), startTexts.end());
+    EXPECT_EQ(start.States(), startStates);
+
+    // Texts in other cases are taken as the control's own texts.
+    const std::string section = pageB + "\\TfOptions";
+    registry.WriteString(section, "cbCopy", "CBUNCHECKED");
+    registry.WriteString(section, "cbEmbed", "cbchecked");
+    registry.WriteString(section, "cbPrint", "CbGrayed");
+    registry.WriteString(section, "rbNormal", "FALSE");
+    registry.WriteString(section, "rbFix", "true");
+    registry.WriteString(section, "ebSecs", "Twelve");
+    OptionsModel changed;
+    changed.LoadDialog(registry, pageB);
+    changed.ApplyStates({{"CBSEARCH", "cbUnChecked"}, {"ebhelpfile", "Help.HTM"}});
+    changed.SetText("Wide", "1024");
+    changed.SetChecked("cbVscroll", false);
+    changed.SaveOptions(registry, pageB);
+
+    StoredTexts changedTexts = startTexts;
+    const std::pair<std::string, std::string> changes[] = {
+        {"cbCopy", "cbUnchecked"},   {"cbEmbed", "cbChecked"},   {"cbPrint", "cbGrayed"},
+        {"rbNormal", "False"},       {"rbFix", "True"},          {"ebSecs", "Twelve"},
+        {"cbSearch", "cbUnchecked"}, {"ebHelpFile", "Help.HTM"}, {"Wide", "1024"},
+        {"cbVscroll", "cbUnchecked"}};
+    for (const auto& [name, text] : changes) {
+        auto row = std::find_if(changedTexts.begin(), changedTexts.end(),
+                                [&](const auto& r) { return r.first == name; });
+        ASSERT_NE(row, changedTexts.end()) << name;
+        row->second = text;
+    }
+    // The loaded values were written first, the others follow in the dialog's order.
+    StoredTexts stored = storedTexts(pageB);
+    std::sort(stored.begin(), stored.end());
+    std::sort(changedTexts.begin(), changedTexts.end());
+    EXPECT_EQ(stored, changedTexts);
+    EXPECT_EQ(changed.States(), ControlStates(changedTexts.begin(), changedTexts.end()));
 }
 
 TEST_F(OptionsFilerTest, LoadDialogResetsOnlyTheNamedControls) {
@@ -118,8 +221,7 @@ TEST_F(OptionsFilerTest, AClearedWindowSizeButtonWithNoneChosenStaysCleared) {
 
 // A store that cannot be read is an error, and the model keeps what it held.
 TEST_F(OptionsFilerTest, AStoreThatCannotBeReadLeavesTheModelAsItWas) {
-    const std::string junk = dir / "junk.db";
-    fw::test::WriteFile(junk, std::string(4096, 'J'));
+    const std::string junk = fw::test::WriteJunkStore(dir / "junk.db");
     Registry broken(junk);
     OptionsModel model;
     model.SetText("ebOutputFile", "/a/book");
@@ -163,16 +265,6 @@ TEST_F(OptionsFilerTest, ConfirmKeepsTheFirstIdentifierAndPagesStayApart) {
     EXPECT_EQ(registry.ReadBinary(pageA + "\\GUID", "Code"), id);
     model.Confirm(registry, pageB);
     EXPECT_NE(registry.ReadBinary(pageB + "\\Guid", "Code"), id);
-}
-
-TEST(DataFiler, RegisteringAClassTwiceNamesBoth) {
-    try {
-        RegisterDataProperty("TCHECKBOX", "Caption");
-        FAIL() << "no error";
-    } catch (const DataPropertyError& e) {
-        EXPECT_STREQ(e.what(),
-                     "Can't register TCHECKBOX.Caption - TCHECKBOX.State is already registered");
-    }
 }
 
 TEST_F(OptionsFilerTest, CompileSettingsComeFromTheStoredDialog) {

@@ -191,5 +191,19 @@ TEST_F(ProfilesTest, ApplyProfileLaysValuesOverTheModel) {
     EXPECT_FALSE(model.Checked("cbMenu"));
 }
 
+// The profile of the start model under a fixed identifier, byte for byte as
+// tests/data/profiles/start.fwp holds it.
+TEST_F(ProfilesTest, TheStartModelsProfileIsTheKeptFile) {
+    EBookIdBytes id;
+    for (size_t i = 0; i < id.size(); ++i)
+        id[i] = uint8_t(i);
+    ASSERT_TRUE(registry.WriteBinary(pageA + "\\GUID", "Code", id));
+    OptionsModel model;
+    model.Confirm(registry, pageA);
+    ExportProfile(registry, pageA, dir / "start.fwp");
+    EXPECT_EQ(ReadFile(dir / "start.fwp"),
+              ReadFile(std::string(FW_SOURCE_DIR) + "/tests/data/profiles/start.fwp"));
+}
+
 } // namespace
 } // namespace fw::authoring

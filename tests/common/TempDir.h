@@ -68,6 +68,13 @@ inline std::vector<uint8_t> ReadFile(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// A file that is no settings store (4 KB of 'J'), for the errors of a store that cannot be
+// used; returns its path.
+inline std::string WriteJunkStore(const std::string& path) {
+    WriteFile(path, std::string(4096, 'J'));
+    return path;
+}
+
 inline std::string ReadText(const std::string& path) {
     auto bytes = ReadFile(path);
     return std::string(bytes.begin(), bytes.end());

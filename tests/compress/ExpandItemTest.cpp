@@ -22,12 +22,6 @@ namespace {
 
 using namespace test;
 
-Bytes Pack(const Bytes& data, int method) {
-    Bytes out;
-    ItemCoder().CompressBytes(data, out, method);
-    return out;
-}
-
 // Keeps what it is given (or only counts and sums it) and the largest piece.
 class PieceSink final : public ByteSink {
 public:

@@ -13,6 +13,7 @@ namespace fw::compress {
 namespace {
 
 using test::Bytes;
+using test::Pack;
 
 Bytes Header(const char tag[3], int32_t size, int32_t checksum, uint8_t type = 0,
              int32_t lock = 0) {
@@ -36,13 +37,6 @@ int32_t Sum(const Bytes& data) {
     for (uint8_t b : data)
         s += b;
     return static_cast<int32_t>(s);
-}
-
-Bytes Pack(const Bytes& data, int method) {
-    ItemCoder c;
-    Bytes out;
-    c.CompressBytes(data, out, method);
-    return out;
 }
 
 TEST(StoredItem, HeaderIsLittleEndianAndPacked) {

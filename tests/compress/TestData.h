@@ -3,6 +3,7 @@
 // reference files of other coders.
 
 #include "compress/CoderIO.h"
+#include "compress/ItemCoder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,13 @@ template <typename Coder> Bytes RunCoder(const Bytes& input, Coder coder) {
     MemorySource in(input.data(), input.size());
     VectorSink sink(out);
     coder(in, sink);
+    return out;
+}
+
+// `data` written as one stored item with `method` (or plain, when coding does not pay).
+inline Bytes Pack(const Bytes& data, int method) {
+    Bytes out;
+    ItemCoder().CompressBytes(data, out, method);
     return out;
 }
 

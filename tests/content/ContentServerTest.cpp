@@ -20,10 +20,6 @@ using namespace fw::content::testing;
 
 namespace {
 
-std::string Text(const std::vector<uint8_t>& b) {
-    return {b.begin(), b.end()};
-}
-
 // A stand-in for the desktop's MIME database.
 std::string TestMime(const std::string& fileName) {
     std::string_view ext = FileExtension(fileName);

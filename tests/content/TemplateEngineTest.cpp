@@ -1,4 +1,5 @@
 #include "content/TemplateEngine.h"
+#include "TestEBook.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,12 @@
 #include <vector>
 
 using namespace fw::content;
+using fw::content::testing::Text;
 
 namespace {
 
 std::vector<uint8_t> Bytes(std::string_view s) {
     return {s.begin(), s.end()};
-}
-std::string Text(const std::vector<uint8_t>& b) {
-    return {b.begin(), b.end()};
 }
 
 } // namespace

@@ -11,6 +11,11 @@
 
 namespace fw::content::testing {
 
+// Bytes as text, for comparing what a request gave.
+inline std::string Text(const std::vector<uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
 struct StoredFile {
     std::string name; // full source path, as the author's disk spelt it
     std::string content;

@@ -222,7 +222,8 @@ TEST_F(RegistryTest, StoresThatCannotBeUsedAreErrorsNamingTheFile) {
         EXPECT_EQ(FaultOf([&] { reg.KeyExists(""); }, c.file), c.fault);
         EXPECT_EQ(FaultOf([&] { reg.ValueNames("\\A"); }, c.file), c.fault);
         EXPECT_EQ(FaultOf([&] { reg.WriteString("\\A", "x", "y"); }, c.file), c.fault);
-        EXPECT_EQ(FaultOf([&] { reg.OpenKey("\\A", true); }, c.file), c.fault);
+        EXPECT_EQ(FaultOf([&] { reg.CreateKey("\\A"); }, c.file), c.fault);
+        EXPECT_EQ(FaultOf([&] { reg.FindString("\\K1", "v"); }, c.file), c.fault);
         EXPECT_EQ(FaultOf([&] { fw::EnsureProfileId(reg, "/site/index.htm"); }, c.file), c.fault);
     }
     std::ifstream in(notADatabase, std::ios::binary);
@@ -320,16 +321,57 @@ TEST_F(RegistryTest, DefaultFileFollowsTheEnvironment) {
         unsetenv("XDG_CONFIG_HOME");
 }
 
-TEST_F(RegistryTest, KeyHandles) {
+TEST_F(RegistryTest, KeysByTheirPaths) {
     fw::Registry reg(file_);
-    EXPECT_FALSE(reg.OpenKey("\\Missing").IsValid());
-    fw::RegistryKey key = reg.OpenKey("\\Made\\Here", true);
-    ASSERT_TRUE(key.IsValid());
+    EXPECT_FALSE(reg.KeyExists("\\Missing"));
+    ASSERT_TRUE(reg.CreateKey("\\Made\\Here"));
     EXPECT_TRUE(reg.KeyExists("\\made\\here"));
-    EXPECT_TRUE(key.WriteBool("b", false));
-    EXPECT_TRUE(key.ValueExists("B"));
-    EXPECT_FALSE(key.ReadBool("b", true));
-    EXPECT_FALSE(fw::RegistryKey().WriteString("x", "y"));
+    EXPECT_TRUE(reg.WriteBool("\\MADE\\Here", "b", false));
+    EXPECT_TRUE(reg.ValueExists("\\Made\\HERE", "B"));
+    EXPECT_FALSE(reg.ReadBool("\\made\\here", "b", true));
+    // A write creates its key.
+    EXPECT_FALSE(reg.KeyExists("\\Written"));
+    EXPECT_TRUE(reg.WriteString("\\Written", "x", "y"));
+    EXPECT_TRUE(reg.KeyExists("\\written"));
+}
+
+// One query tells a missing value from a stored one, and takes only the types asked for.
+TEST_F(RegistryTest, FindTakesTheTypesAskedFor) {
+    fw::Registry reg(file_);
+    const std::string key = "\\Find";
+    reg.WriteString(key, "s", "text");
+    reg.WriteInteger(key, "i", 7);
+    reg.WriteBool(key, "b", true);
+    const uint8_t bytes[] = {1, 2};
+    reg.WriteBinary(key, "bin", bytes);
+    struct Case {
+        const char* name;
+        std::optional<std::string> text;
+        std::optional<bool> flag;
+        std::optional<int64_t> number;
+    };
+    const Case cases[] = {
+        {"s", "text", std::nullopt, std::nullopt},
+        {"I", std::nullopt, true, 7},
+        {"b", std::nullopt, true, std::nullopt},
+        {"bin", std::nullopt, std::nullopt, std::nullopt},
+        {"missing", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reg.FindString(key, c.name), c.text);
+        EXPECT_EQ(reg.FindBool(key, c.name), c.flag);
+        EXPECT_EQ(reg.FindInteger(key, c.name), c.number);
+        const auto value = reg.Find(key, c.name);
+        EXPECT_EQ(value.has_value(), std::string(c.name) != "missing");
+        if (value) {
+            // Read as the Read functions read.
+            EXPECT_EQ(value->AsString(), reg.ReadString(key, c.name));
+            EXPECT_EQ(value->AsInteger(-1), reg.ReadInteger(key, c.name, -1));
+            EXPECT_EQ(value->AsBool(false), reg.ReadBool(key, c.name));
+        }
+    }
+    EXPECT_EQ(reg.Find(key, "bin")->Type, fw::RegValueType::Binary);
 }
 
 TEST_F(RegistryTest, EBookKeysAndProfileIdentifiers) {

@@ -1,11 +1,8 @@
 // folioweaver pack [--method NON|RLE|LZH|LH5] IN OUT
 #include "app/Commands.h"
-#include "app/OutputStream.h"
+#include "app/ItemFile.h"
 #include "app/TerminalText.h"
-#include "compress/ItemCoder.h"
 #include "compress/Methods.h"
-#include "compress/Stream.h"
-#include "core/OutputFile.h"
 
 #include <iostream>
 
@@ -33,15 +30,9 @@ int RunPack(const std::vector<std::string>& args) {
         std::cerr << "usage: folioweaver pack [--method NON|RLE|LZH|LH5] IN OUT\n";
         return 2;
     }
-    compress::FileStream source(files[0]);
-    OutputOptions options;
-    if (auto input = IdentifyFile(files[0])) options.Inputs.push_back(*input);
-    // The item goes to a temporary file that replaces OUT only when complete.
-    OutputFile output(files[1], std::move(options));
-    OutputStream dest(output);
-    compress::ItemCoder compressor;
-    compressor.CompressStream(dest, source, method);
-    output.Commit();
+    WriteItemFile(files[0], files[1], [method](auto& coder, auto& dest, auto& source) {
+        coder.CompressStream(dest, source, method);
+    });
     return 0;
 }
 

@@ -1,9 +1,6 @@
 // folioweaver unpack IN OUT
 #include "app/Commands.h"
-#include "app/OutputStream.h"
-#include "compress/ItemCoder.h"
-#include "compress/Stream.h"
-#include "core/OutputFile.h"
+#include "app/ItemFile.h"
 
 #include <iostream>
 
@@ -16,15 +13,9 @@ int RunUnpack(const std::vector<std::string>& args) {
         std::cerr << "usage: folioweaver unpack IN OUT\n";
         return 2;
     }
-    compress::FileStream source(args[0]);
-    OutputOptions options;
-    if (auto input = IdentifyFile(args[0])) options.Inputs.push_back(*input);
     // A damaged item leaves OUT as it was and nothing beside it.
-    OutputFile output(args[1], std::move(options));
-    OutputStream dest(output);
-    compress::ItemCoder compressor;
-    compressor.ExpandStream(dest, source);
-    output.Commit();
+    WriteItemFile(args[0], args[1],
+                  [](auto& coder, auto& dest, auto& source) { coder.ExpandStream(dest, source); });
     return 0;
 }
 

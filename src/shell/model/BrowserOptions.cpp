@@ -7,10 +7,6 @@ constexpr std::string_view kShowPictures = "ShowPictures", kRunScripts = "RunScr
                            kSmoothScrolling = "SmoothScrolling", kStandardFont = "StandardFont",
                            kFixedFont = "FixedFont", kMinimumFontSize = "MinimumFontSize";
 
-bool IsNumber(const Registry& registry, std::string_view key, std::string_view name) {
-    const std::optional<RegValueType> type = registry.ValueType(key, name);
-    return type == RegValueType::Boolean || type == RegValueType::Integer;
-}
 } // namespace
 
 bool BrowserOptions::UsableFamily(std::string_view family) {
@@ -24,21 +20,19 @@ BrowserOptions BrowserOptions::Load(const Registry& registry, std::string_view k
     BrowserOptions options;
     if (!registry.KeyExists(key)) return options;
     auto flag = [&](std::string_view name, bool& field) {
-        if (IsNumber(registry, key, name)) field = registry.ReadBool(key, name);
+        if (auto value = registry.FindBool(key, name)) field = *value;
     };
     flag(kShowPictures, options.showPictures);
     flag(kRunScripts, options.runScripts);
     flag(kSmoothScrolling, options.smoothScrolling);
     auto family = [&](std::string_view name, std::string& field) {
-        if (registry.ValueType(key, name) != RegValueType::String) return;
-        std::string value = registry.ReadString(key, name);
-        if (UsableFamily(value)) field = std::move(value);
+        auto value = registry.FindString(key, name);
+        if (value && UsableFamily(*value)) field = std::move(*value);
     };
     family(kStandardFont, options.standardFont);
     family(kFixedFont, options.fixedFont);
-    if (registry.ValueType(key, kMinimumFontSize) == RegValueType::Integer) {
-        const int64_t size = registry.ReadInteger(key, kMinimumFontSize, -1);
-        if (size >= 0 && size <= kLargestMinimumFontSize) options.minimumFontSize = int(size);
+    if (auto size = registry.FindInteger(key, kMinimumFontSize)) {
+        if (*size >= 0 && *size <= kLargestMinimumFontSize) options.minimumFontSize = int(*size);
     }
     return options;
 }

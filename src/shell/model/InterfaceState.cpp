@@ -10,16 +10,19 @@ constexpr std::string_view kTextLabels = "TextLabels", kTexture = "Texture", kTo
 InterfaceState InterfaceState::Load(const Registry& registry, std::string_view key) {
     InterfaceState state;
     if (!registry.KeyExists(key)) return state;
+    // A value that is there counts whatever its type: one that holds no number reads as
+    // false, and as a level that is none.
     auto flag = [&](std::string_view name) -> std::optional<bool> {
-        if (!registry.ValueExists(key, name)) return std::nullopt;
-        return registry.ReadBool(key, name);
+        auto value = registry.Find(key, name);
+        if (!value) return std::nullopt;
+        return value->AsBool(false);
     };
     state.textLabels = flag(kTextLabels);
     state.texture = flag(kTexture);
     state.toolbar = flag(kToolbar);
     state.statusBar = flag(kStatusBar);
-    if (registry.ValueExists(key, kFontSize)) {
-        const int64_t level = registry.ReadInteger(key, kFontSize, -1);
+    if (auto value = registry.Find(key, kFontSize)) {
+        const int64_t level = value->AsInteger(-1);
         if (level >= kSmallestFont && level <= kLargestFont) state.fontSize = int(level);
     }
     return state;

@@ -1,21 +1,20 @@
 #pragma once
-// The eBook being written as the destination stream of the coder: what it writes goes to
-// the output, and it may move back over what it wrote, to fill in an item's header once
-// the item is coded, or to store a file plain after all.
+// An output being written (a ByteWriter: the eBook of a compile, the item file of pack and
+// unpack) as the destination stream of the coder: what it writes goes to the output, and
+// it may move back over what it wrote, to fill in an item's header once the item is coded,
+// or to store the bytes plain after all.
 
 #include "compress/Error.h"
 #include "compress/Stream.h"
 #include "core/ByteWriter.h"
 
-#include <stdexcept>
+namespace fw::compress {
 
-namespace fw::authoring {
-
-class WriterStream final : public compress::Stream {
+class WriterStream final : public Stream {
 public:
     explicit WriterStream(ByteWriter& out) : out_(out) {}
     size_t Read(uint8_t*, size_t) override {
-        throw compress::StreamError(out_.name() + ": the eBook being written is not read back");
+        throw StreamError(out_.name() + ": an output being written is not read back");
     }
     void Write(const uint8_t* src, size_t n) override { out_.WriteBytes(src, n); }
     uint64_t Position() const override { return out_.position(); }
@@ -26,4 +25,4 @@ private:
     ByteWriter& out_;
 };
 
-} // namespace fw::authoring
+} // namespace fw::compress
