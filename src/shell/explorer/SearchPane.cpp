@@ -248,8 +248,11 @@ void SearchPane::Start() {
         progress_->setValue(0);
     };
     events.progress = [this](int done) { progress_->setValue(done); };
-    events.hit = [this](const search::SearchHit& hit, const std::string& line) {
-        if (runningTab_) runningTab_->AddHit(hit, line);
+    events.hit = [this](const search::SearchHit& hit) {
+        if (!runningTab_) return;
+        search::SearchHit kept = hit;
+        std::string line = std::move(kept.Line);
+        runningTab_->AddHit(std::move(kept), std::move(line));
     };
     events.finished = [this](const search::SearchResult& result) { SearchFinished(result); };
     worker_ = new SearchWorker(std::move(job), std::move(events), this);
