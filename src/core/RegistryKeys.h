@@ -26,7 +26,7 @@ inline constexpr std::string_view kPreviewNetworkKey =
 inline constexpr std::string_view kBrowserOptionsKey = "\\Software\\Corvane\\Fv98\\Browser";
 // The reader's interface settings that hold for every eBook and the authoring window (the
 // per-eBook interface state is EBookKeys::interfaceKey): "DarkPages"
-// (shell/model/DarkPagesSetting).
+// (shell/model/DarkPagesSetting) and "ChooserFolder" (shell/model/ChooserFolderSetting).
 inline constexpr std::string_view kReaderInterfaceKey = "\\Software\\Corvane\\Fv98\\Interface";
 
 // The per-eBook keys; all empty in authoring mode (no EBookId).

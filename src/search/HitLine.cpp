@@ -1,5 +1,6 @@
 #include "search/HitLine.h"
 
+#include "content/PageCharset.h"
 #include "core/CaseFold.h"
 #include "core/Entities.h"
 #include "core/Utf8.h"
@@ -124,6 +125,12 @@ std::string HitLine(std::string_view page, std::string_view phrase, std::size_t 
     line.append(shown.substr(from, to - from));
     if (to < shown.size()) line += " \xE2\x80\xA6";
     return line;
+}
+
+std::string PageHitLine(std::string_view page, std::string_view phrase, std::size_t reach) {
+    const std::string charset = content::DeclaredCharset(page);
+    if (charset.empty() || content::IsUtf8Compatible(charset)) return HitLine(page, phrase, reach);
+    return HitLine(content::CharsetToUtf8(page, charset), phrase, reach);
 }
 
 } // namespace fw::search

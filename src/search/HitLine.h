@@ -17,4 +17,8 @@ std::string VisibleText(std::string_view page);
 // keywords). Never splits a UTF-8 character.
 std::string HitLine(std::string_view page, std::string_view phrase, std::size_t reach = 90);
 
+// HitLine of a page's bytes as stored: the text in the charset its META declares is made
+// UTF-8 first. The line is at most about 2 * `reach` bytes and the phrase.
+std::string PageHitLine(std::string_view page, std::string_view phrase, std::size_t reach = 90);
+
 } // namespace fw::search

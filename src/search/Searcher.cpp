@@ -8,6 +8,7 @@
 #include "core/PathOps.h"
 #include "search/EBookPages.h"
 #include "search/Error.h"
+#include "search/HitLine.h"
 #include "search/OrderedWork.h"
 #include "search/PhraseTest.h"
 
@@ -58,6 +59,30 @@ std::string_view PageText(const compress::SharedBytes& bytes) {
 std::string_view View(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+
+// The start of a page's text as it is expanded in pieces, for its hit line: at most
+// kLineTextLimit bytes, and once the phrase is found, the pieces that follow until a few
+// kilobytes of text after the match are there (or the limit is reached).
+class LineText {
+public:
+    void Take(std::string_view piece) {
+        if (found_) after_ += piece.size();
+        if (text_.size() < kLineTextLimit)
+            text_.append(piece.substr(0, kLineTextLimit - text_.size()));
+    }
+    // The phrase occurs in the pieces taken so far.
+    void Found() { found_ = true; }
+    // Whether more of the page would change the line no more.
+    bool Enough() const { return text_.size() >= kLineTextLimit || (found_ && after_ >= kAfter); }
+    // The text taken, up to its first zero byte.
+    std::string_view Text() const { return std::string_view(text_).substr(0, text_.find('\0')); }
+
+private:
+    static constexpr std::size_t kAfter = 4 << 10;
+    std::string text_;
+    std::size_t after_ = 0;
+    bool found_ = false;
+};
 
 // Whether pages are expanded in pieces, so that the expansion stops at the first match:
 // that pays when the phrase comes early in many pages, and costs a little (the coder's
@@ -114,6 +139,9 @@ private:
         bool match = false;
         SearchHit hit;
         hit.Location.Url = entry.Name;
+        // The hit's line, when it is asked for and the test has the page's text.
+        std::optional<std::string> line;
+        std::optional<std::string>* const wantLine = request_.HitLines ? &line : nullptr;
         if (fromCatalog) {
             switch (request_.Scope) {
             case SearchScope::Titles:
@@ -123,27 +151,47 @@ private:
                 match = worker.phrase.Matches(def.Keywords, false);
                 break;
             case SearchScope::AllText:
-                match = pieces_.Wanted() ? MatchInPieces(entry, worker)
-                                         : MatchPage(entry, worker, nullptr);
+                match = pieces_.Wanted() ? MatchInPieces(entry, worker, wantLine)
+                                         : MatchPage(entry, worker, nullptr, wantLine);
                 break;
             }
             if (!match) return {};
             hit.Caption = HitCaption(def.Title, entry.Name);
             hit.Location.IsFrameset = def.HasFrameset;
-            return {std::move(hit), {}};
+        } else {
+            PageValues values;
+            match = MatchPage(entry, worker, &values, wantLine);
+            if (!match || values.NoIndex) return {};
+            hit.Caption = HitCaption(values.Title, entry.Name);
+            hit.Location.IsFrameset = values.HasFrameset;
         }
-        PageValues values;
-        match = MatchPage(entry, worker, &values);
-        if (!match || values.NoIndex) return {};
-        hit.Caption = HitCaption(values.Title, entry.Name);
-        hit.Location.IsFrameset = values.HasFrameset;
+        if (request_.HitLines) hit.Line = line ? std::move(*line) : LineOfPage(entry, worker);
         return {std::move(hit), {}};
     }
 
-    // The test of the request's scope on the page's text (up to its first zero byte), and
-    // its values when `values` is given. A page of at most kWholePage bytes is expanded
-    // whole; a larger one is read, expanded and tested in pieces, never held whole.
-    bool MatchPage(const CatalogEntry& entry, Worker& worker, PageValues* values) {
+    // The hit line of a page the test did not expand (its title or keywords came from the
+    // catalog): the start of its text, expanded for it alone. The line is a courtesy: a
+    // page that cannot be read gives none, and the search goes on (opening the page, or
+    // `check`, tells what is wrong with it).
+    std::string LineOfPage(const CatalogEntry& entry, Worker& worker) const {
+        try {
+            LineText text;
+            book_.ExpandPieces(entry, worker.compressor, [&](std::span<const std::uint8_t> piece) {
+                text.Take(View(piece));
+                return !text.Enough();
+            });
+            return PageHitLine(text.Text(), request_.Text);
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+
+    // The test of the request's scope on the page's text (up to its first zero byte), its
+    // values when `values` is given, and on a match its hit line when `line` is given. A
+    // page of at most kWholePage bytes is expanded whole; a larger one is read, expanded and
+    // tested in pieces, never held whole.
+    bool MatchPage(const CatalogEntry& entry, Worker& worker, PageValues* values,
+                   std::optional<std::string>* line) {
         PhraseTest& phrase = worker.phrase;
         const bool allText = request_.Scope == SearchScope::AllText;
         if (std::optional<compress::SharedBytes> bytes =
@@ -168,12 +216,14 @@ private:
                 values->Title = ExtractTitle(page);
                 values->HasFrameset = HasFrameset(page);
             }
+            if (match && line) *line = PageHitLine(page, request_.Text);
             return match;
         }
         // When the page's values are wanted every byte is read (the whole page is verified,
         // as when it is expanded whole) and the phrase test stops taking pieces once it has
-        // its answer; else the expansion ends there.
+        // its answer; else the expansion ends there, or once the hit line has its text.
         PageScan scan;
+        LineText lineText;
         // The scan takes the coder's pieces gathered to larger ones: fewer calls.
         std::string gathered;
         if (allText) phrase.Begin(true, true);
@@ -181,7 +231,13 @@ private:
         book_.ExpandPieces(entry, worker.compressor, [&](std::span<const std::uint8_t> piece) {
             if (allText && verdict == PhraseTest::Verdict::More)
                 verdict = phrase.Feed(View(piece), false);
-            if (!values && allText) return verdict == PhraseTest::Verdict::More;
+            if (line) {
+                lineText.Take(View(piece));
+                if (verdict == PhraseTest::Verdict::Found) lineText.Found();
+            }
+            if (!values && allText)
+                return verdict == PhraseTest::Verdict::More ||
+                       (line && verdict == PhraseTest::Verdict::Found && !lineText.Enough());
             if (!scan.Ended()) {
                 gathered.append(View(piece));
                 if (gathered.size() >= kScanPiece) {
@@ -206,24 +262,36 @@ private:
             break;
         }
         if (match && values) *values = scan.Values();
+        if (match && line) *line = PageHitLine(lineText.Text(), request_.Text);
         return match;
     }
 
     // The phrase test on the page text as it is expanded in pieces: the expansion ends at
-    // the first match (or at the end of the text).
-    bool MatchInPieces(const CatalogEntry& entry, Worker& worker) {
+    // the first match (or at the end of the text), or, when `line` is given, once the hit
+    // line has its text.
+    bool MatchInPieces(const CatalogEntry& entry, Worker& worker,
+                       std::optional<std::string>* line) {
         PhraseTest& phrase = worker.phrase;
         phrase.Begin(true, true);
         PhraseTest::Verdict verdict = PhraseTest::Verdict::More;
         bool early = false;
+        LineText lineText;
         book_.ExpandPieces(entry, worker.compressor, [&](std::span<const std::uint8_t> piece) {
-            verdict = phrase.Feed(View(piece), false);
-            early = verdict != PhraseTest::Verdict::More;
-            return !early;
+            if (verdict == PhraseTest::Verdict::More) {
+                verdict = phrase.Feed(View(piece), false);
+                early = verdict != PhraseTest::Verdict::More;
+            }
+            if (!line) return !early;
+            lineText.Take(View(piece));
+            if (verdict == PhraseTest::Verdict::Found) lineText.Found();
+            return verdict == PhraseTest::Verdict::More ||
+                   (verdict == PhraseTest::Verdict::Found && !lineText.Enough());
         });
         if (verdict == PhraseTest::Verdict::More) verdict = phrase.Feed({}, true);
         pieces_.Record(early);
-        return verdict == PhraseTest::Verdict::Found;
+        const bool match = verdict == PhraseTest::Verdict::Found;
+        if (match && line) *line = PageHitLine(lineText.Text(), request_.Text);
+        return match;
     }
 
     const EBookPages& book_;

@@ -60,6 +60,11 @@ SearchEntries NarrowedEntries(const Catalog& catalog, std::span<const PageLocati
 struct SearchHit {
     std::string Caption;   // the page title with entities decoded, or the catalog name
     PageLocation Location; // Url: the catalog name; IsFrameset: a frameset page
+    // When the request asks for it (HitLines): the line of the page's text around the first
+    // place the phrase occurs (search/HitLine, UTF-8; the start of the text when the phrase
+    // is only in the title or keywords), made while the page is expanded for the test. Empty
+    // when not asked for, or when the page could not be read for it.
+    std::string Line = {};
 
     bool operator==(const SearchHit&) const = default;
 };
@@ -86,6 +91,11 @@ struct SearchRequest {
     bool OptimiseSearching = false;
     bool SortSearch = false; // order the hits by caption at the end (SortSearch)
     unsigned Threads = 0;    // threads that read and test pages; 0: one per core
+    // Give each hit its Line. A hit's page is then read as far as its line needs (the
+    // expansion that stops at the first match goes a little further; a page whose title
+    // or keywords came from the catalog is expanded for it), and never more than
+    // kLineTextLimit bytes of a page that is not held whole are looked at for it.
+    bool HitLines = false;
 
     // A request with the eBook's search switches.
     static SearchRequest For(std::string text, SearchScope scope, const OptionsRecord& options);
@@ -116,6 +126,10 @@ struct SearchResult {
     // as plain text in a window).
     std::exception_ptr Failure;
 };
+
+// The most of a page's text that is held for its hit line when the page is expanded in
+// pieces: a phrase found only further on gives the line of the text's start.
+inline constexpr std::size_t kLineTextLimit = std::size_t(256) << 10;
 
 // Runs a search. Never throws for what it finds in the eBook: a page that cannot be read or
 // expanded ends the search with SearchOutcome::Failed after the pages before it. A page is

@@ -5,7 +5,6 @@
 #include "core/PathOps.h"
 #include "feedback/FormAction.h"
 #include "search/EBookPages.h"
-#include "search/HitLine.h"
 #include "search/Searcher.h"
 #include "serve/Gzip.h"
 #include "serve/HttpRules.h"
@@ -409,8 +408,11 @@ std::shared_ptr<const HttpResponse> BookServer::Search(Exchange& x, const Loaded
         ~Release() { s.release(); }
     } release{searches_};
     const search::EBookPages pages(book.file);
-    const search::SearchRequest request =
+    search::SearchRequest request =
         search::SearchRequest::For(text, *scope, book.contents->Options);
+    // The page of results shows the line around each hit; the searcher makes it while it
+    // has the page expanded.
+    request.HitLines = !json;
     const search::SearchResult result =
         search::RunSearch(pages, search::AllEntries(book.catalog()), request);
     if (result.Outcome == search::SearchOutcome::Failed)
@@ -430,21 +432,8 @@ std::shared_ptr<const HttpResponse> BookServer::Search(Exchange& x, const Loaded
             served.push_back(h.hit);
         return Page(200, "application/json; charset=utf-8", SearchResultsJson(served));
     }
-    // The line shown under a hit comes from its page held whole: not for a page larger
-    // than the largest file served.
-    compress::ItemCoder compressor;
-    for (size_t i = 0; i < hits.size() && i < kLinesShown; ++i) {
-        const std::optional<size_t> index = book.catalog().IndexOf(result.Hits[i].Location.Url);
-        if (!index) continue;
-        try {
-            const std::optional<compress::SharedBytes> page =
-                pages.ExpandAtMost(book.catalog()[*index], compressor, book.largestFile);
-            if (!page) continue;
-            hits[i].line = search::HitLine(
-                std::string_view(reinterpret_cast<const char*>(page->data()), page->size()), text);
-        } catch (const std::exception&) {
-        }
-    }
+    for (size_t i = 0; i < hits.size() && i < kLinesShown; ++i)
+        hits[i].line = result.Hits[i].Line;
     return Page(200, kHtml, SearchPageHtml(book.name, book.title, text, scopeName, hits, true));
 }
 

@@ -38,6 +38,7 @@
 #include "shell/startup/SessionCommands.h"
 #include "shell/startup/StartupSequence.h"
 #include "shell/window/CoolBar.h"
+#include "shell/window/KeptChooserFolder.h"
 #include "shell/window/MainMenu.h"
 #include "shell/window/ShellImages.h"
 #include "shell/window/StatusBarPart.h"
@@ -152,6 +153,7 @@ void MainWindow::MakeParts() {
     auto* network = new NetworkBar(*book_, *settings_, *host_, host_);
     new BrowserOptionsPart(this, *settings_, *host_, *actions_, *network); // a child of the window
     new DarkPagesCommand(this, *settings_, *host_, *actions_);             // a child of the window
+    new KeptChooserFolder(this, *settings_);                               // a child of the window
     fontSizes_ = std::make_unique<FontSizes>(this, *host_, *actions_, *coolBar_, *shape_);
     sourceViewer_ =
         std::make_unique<SourceViewer>(this, *book_, server_->Server(), *host_, *actions_);

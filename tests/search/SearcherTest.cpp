@@ -1,6 +1,7 @@
 #include "search/Searcher.h"
 #include "core/Error.h"
 #include "search/EBookPages.h"
+#include "search/HitLine.h"
 
 #include "SearchTestBook.h"
 
@@ -37,9 +38,10 @@ protected:
 
     static SearchResult Search(const Book& book, const std::string& text,
                                SearchScope scope = SearchScope::AllText, unsigned threads = 0,
-                               const SearchEntries* entries = nullptr) {
+                               const SearchEntries* entries = nullptr, bool lines = false) {
         SearchRequest request = SearchRequest::For(text, scope, book.contents.Options);
         request.Threads = threads;
+        request.HitLines = lines;
         const EBookPages pages = EBookPages::Open(book.path);
         return RunSearch(pages, entries ? *entries : AllEntries(book.contents.Catalog), request);
     }
@@ -394,6 +396,62 @@ TEST_F(Searcher, LargePagesInPiecesGiveTheHitsOfSmallOnes) {
     damaged[6].damage = true;
     const SearchResult failed = Search(Write(damaged), "needle", SearchScope::AllText, 1);
     EXPECT_EQ(failed.Outcome, SearchOutcome::Failed);
+}
+
+// Each hit carries the line around its match, made on whichever road the page took: whole,
+// in pieces up to the match, in pieces to its end, or expanded for the line alone when the
+// catalog gave the title. The line of a page that is not held whole comes from the start of
+// its text (a match further on gives the start).
+TEST_F(Searcher, HitsCarryTheLineAroundTheirMatch) {
+    std::string bulk;
+    while (bulk.size() < (9u << 19)) // 4.5 MiB, more than a page expanded whole
+        bulk += "<p>bulk text of no interest</p>\n";
+    const std::string small = PageText("Small", "words before the <b>needle</b> and after");
+    const std::string gbk = "<meta charset=\"gbk\"><title>G</title>\xD6\xD0\xCE\xC4 needle";
+    const std::string titled = PageText("Title words", "the body text");
+    std::vector<Page> pages = {
+        {"small.htm", small},
+        {"early.htm", PageText("Early", "needle early " + bulk)},
+        {"late.htm", PageText("Late", bulk + " needle late")},
+        {"gbk.htm", gbk},
+        {"titled.htm", titled},
+        {"damaged.htm", PageText("Title words too", "body")},
+    };
+    pages.back().damage = true;
+    fw::OptionsRecord optimise;
+    optimise.OptimiseSearching = true;
+    for (const fw::OptionsRecord& options : {fw::OptionsRecord{}, optimise}) {
+        SCOPED_TRACE(options.OptimiseSearching ? "from the catalog" : "from the pages");
+        const Book book = Write(pages, options);
+        const SearchResult all =
+            Search(book, "needle", SearchScope::AllText, 2, nullptr, /*lines=*/true);
+        ASSERT_EQ(Urls(all), (std::vector<std::string>{NameOf("small.htm"), NameOf("early.htm"),
+                                                       NameOf("late.htm"), NameOf("gbk.htm")}));
+        EXPECT_EQ(all.Hits[0].Line, PageHitLine(small, "needle"));
+        EXPECT_NE(all.Hits[0].Line.find("words before the needle and after"), std::string::npos);
+        EXPECT_NE(all.Hits[1].Line.find("needle early bulk text"), std::string::npos)
+            << all.Hits[1].Line;
+        EXPECT_EQ(all.Hits[2].Line.rfind("Late filler paragraph number 0", 0), 0u)
+            << all.Hits[2].Line;
+        EXPECT_LE(all.Hits[2].Line.size(), 200u);
+        EXPECT_EQ(all.Hits[3].Line, "G \xE4\xB8\xAD\xE6\x96\x87 needle"); // made UTF-8
+        // Titles: the line is the page's; one that cannot be read has none, and the search
+        // goes on when the catalog gave what it tests.
+        const SearchResult titles =
+            Search(book, "title words", SearchScope::Titles, 1, nullptr, /*lines=*/true);
+        if (options.OptimiseSearching) {
+            ASSERT_EQ(titles.Outcome, SearchOutcome::Completed) << fw::MessageOf(titles.Failure);
+            ASSERT_EQ(titles.Hits.size(), 2u);
+            EXPECT_EQ(titles.Hits[1].Line, "");
+        } else {
+            EXPECT_EQ(titles.Outcome, SearchOutcome::Failed);
+        }
+        ASSERT_GE(titles.Hits.size(), 1u);
+        EXPECT_EQ(titles.Hits[0].Line, PageHitLine(titled, "title words"));
+        // Not asked for: no line.
+        for (const SearchHit& hit : Search(book, "needle", SearchScope::AllText, 2).Hits)
+            EXPECT_EQ(hit.Line, "");
+    }
 }
 
 TEST_F(Searcher, ThreadsChangeNothing) {

@@ -410,7 +410,8 @@ TEST_F(BookServerTest, AChangedEBookIsServedAnewWithoutARestart) {
 
 // A request holds no file larger than the largest served whole: a larger coded file is
 // refused with an error page before it is expanded, a larger one stored unchanged is sent
-// from the eBook file in pieces, and a search shows no line of a larger page.
+// from the eBook file in pieces; a search shows the line of a larger page all the same,
+// since the searcher makes it from what it expands for its test (its own bounds).
 TEST_F(BookServerTest, FilesLargerThanTheServerHoldsAreSentInPiecesOrRefused) {
     largest_ = 1000;
     Start();
@@ -428,7 +429,7 @@ TEST_F(BookServerTest, FilesLargerThanTheServerHoldsAreSentInPiecesOrRefused) {
     EXPECT_EQ(hits.status, 200);
     EXPECT_NE(hits.body.find("<a href=\"/book.exe/sub/index.htm\">Sub home</a>"), std::string::npos)
         << hits.body;
-    EXPECT_EQ(hits.body.find("a cat in the sub folder"), std::string::npos);
+    EXPECT_NE(hits.body.find("a cat in the sub folder"), std::string::npos) << hits.body;
 }
 
 TEST_F(BookServerTest, ManyThreadsAtOnce) {

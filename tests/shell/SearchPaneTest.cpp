@@ -522,12 +522,17 @@ TEST_F(SearchPaneTest, AHitOpensInTheTargetFrameUnlessItIsAFramesetPage) {
     Search("cat");
     ASSERT_EQ(Captions(Tab(0)), (std::vector<std::string>{"Sharp", "Frames"}));
 
-    // A page with a "#", a "?"-free name and a "%" opens in the frame of the eBook's choice.
+    // A page with a "#", a "?"-free name and a "%" opens in the frame of the eBook's choice,
+    // the phrase found in it: the find bar's one match is the frame's (the window's own
+    // document has none).
     ClickHit(Tab(0), 0);
     EXPECT_TRUE(WaitFor([&] {
         return RunScript(browser, "window.frames['main'].document.title").toString() == "Sharp";
     })) << RunScript(browser, "window.frames['main'].location.href").toString().toStdString();
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Home"));
+    auto* bar = Control<FindBar>(*form_, "FindBar");
+    EXPECT_TRUE(WaitFor([&] { return bar->isVisible() && bar->Matches() == 1; })) << bar->Matches();
+    EXPECT_EQ(Control<QLineEdit>(*form_, "ebFind")->text(), QStringLiteral("cat"));
 
     // A frameset page takes the whole window.
     ClickHit(Tab(0), 1);

@@ -7,12 +7,17 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QWebEngineFindTextResult>
+#include <QWebEngineScript>
 
 #include <utility>
 
@@ -30,6 +35,23 @@ QToolButton* Button(QWidget* parent, const char* name, const char* icon,
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+// The time between two looks at the frame that takes a hit's page.
+constexpr int kFrameLookMs = 100;
+
+// A script that answers `body` on the document of the frame named `frame` of the shown
+// document (`d`), false when there is no such frame (or it is out of reach). The name
+// (the eBook's) reaches the script as data.
+QString FrameDocumentScript(const QString& frame, const char* body) {
+    const QByteArray name = QJsonDocument(QJsonArray{frame}).toJson(QJsonDocument::Compact);
+    return QStringLiteral("(function (a) {"
+                          "  var d = null;"
+                          "  try { d = window.frames[a[0]].document; } catch (e) {}"
+                          "  if (!d || d === document) return false;"
+                          "  %1"
+                          "})(%2)")
+        .arg(QString::fromLatin1(body), QString::fromUtf8(name));
 }
 
 } // namespace
@@ -70,6 +92,10 @@ FindBar::FindBar(BrowserHost& host, Actions& actions, QWidget* parent)
     connect(next, &QToolButton::clicked, this, &FindBar::FindNext);
     connect(previous, &QToolButton::clicked, this, &FindBar::FindPrevious);
     connect(close, &QToolButton::clicked, this, &FindBar::Close);
+    frameWait_ = new QTimer(this);
+    frameWait_->setSingleShot(true);
+    frameWait_->setInterval(kFrameLookMs);
+    connect(frameWait_, &QTimer::timeout, this, &FindBar::LookAtFrame);
     connect(&host_, &BrowserHost::ViewCreated, this, &FindBar::Attach);
     if (host_.View()) Attach(host_.View());
     actions.Connect("mFind", this, [this] { Open(); });
@@ -83,19 +109,61 @@ void FindBar::Attach(BrowserView* view) {
         count_->clear();
     });
     connect(view->page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        const QString phrase = std::exchange(pending_, QString());
-        if (!ok || phrase.isEmpty()) return;
-        // The page keeps the focus: the reader reads on, Ctrl+F reaches the bar.
-        show();
-        if (text_->text() == phrase)
-            Search(false);
-        else
-            text_->setText(phrase);
+        if (!ok) pending_.clear();
+        ShowPending();
     });
 }
 
-void FindBar::ShowWhenLoaded(const QString& phrase) {
+void FindBar::ShowWhenLoaded(const QString& phrase, const QString& frame) {
     pending_ = phrase;
+    pendingFrame_ = phrase.isEmpty() ? QString() : frame;
+    frameWait_->stop();
+    ++frameWatch_;
+    BrowserView* view = host_.View();
+    if (pendingFrame_.isEmpty() || !view) return;
+    // The frame's document shown now is marked (in the program's own world): the page's
+    // document is the first one after it without the mark. This runs before the frame is
+    // asked for the page.
+    view->page()->runJavaScript(
+        FrameDocumentScript(pendingFrame_, "d.fwFindOld = true; return true;"),
+        QWebEngineScript::ApplicationWorld);
+    frameLooks_ = kFrameWaitMs / kFrameLookMs;
+    frameWait_->start();
+}
+
+void FindBar::ShowPending() {
+    frameWait_->stop();
+    pendingFrame_.clear();
+    const QString phrase = std::exchange(pending_, QString());
+    if (phrase.isEmpty()) return;
+    // The page keeps the focus: the reader reads on, Ctrl+F reaches the bar.
+    show();
+    if (text_->text() == phrase)
+        Search(false);
+    else
+        text_->setText(phrase);
+}
+
+void FindBar::LookAtFrame() {
+    BrowserView* view = host_.View();
+    if (pendingFrame_.isEmpty() || !view) return;
+    if (--frameLooks_ < 0) { // the page never came: forgotten
+        pending_.clear();
+        pendingFrame_.clear();
+        return;
+    }
+    QPointer<FindBar> guard(this);
+    const int watch = frameWatch_;
+    view->page()->runJavaScript(
+        FrameDocumentScript(pendingFrame_, "return !d.fwFindOld && d.readyState === 'complete';"),
+        QWebEngineScript::ApplicationWorld, [guard, watch](const QVariant& complete) {
+            // Not for a look that another hit (or the window's own load) made stale.
+            if (!guard || guard->frameWatch_ != watch || guard->pendingFrame_.isEmpty()) return;
+            if (complete.toBool())
+                guard->ShowPending();
+            else
+                guard->frameWait_->start();
+        });
 }
 
 void FindBar::Open() {

@@ -248,8 +248,11 @@ void SearchPane::Start() {
         progress_->setValue(0);
     };
     events.progress = [this](int done) { progress_->setValue(done); };
-    events.hit = [this](const search::SearchHit& hit, const std::string& line) {
-        if (runningTab_) runningTab_->AddHit(hit, line);
+    events.hit = [this](const search::SearchHit& hit) {
+        if (!runningTab_) return;
+        search::SearchHit kept = hit;
+        std::string line = std::move(kept.Line);
+        runningTab_->AddHit(std::move(kept), std::move(line));
     };
     events.finished = [this](const search::SearchResult& result) { SearchFinished(result); };
     worker_ = new SearchWorker(std::move(job), std::move(events), this);
@@ -351,15 +354,15 @@ void SearchPane::OpenResult(ResultTab* tab, int index) {
                           .arg(QString::fromUtf8(hit.Location.Url)));
         return;
     }
-    // A page that fills the window shows where the phrase is (a search of all text found
-    // it in the page); one in a frame is left as it is.
+    // The page shows where the phrase is (a search of all text found it in the page),
+    // whether it fills the window or the eBook's target frame.
     const QString phrase = tab->ScopeName().isEmpty() ? tab->Phrase() : QString();
     QPointer<SearchPane> pane(this);
-    const bool opened = OpenCatalogPage(host_, book_, *entry, hit.Location.IsFrameset,
-                                        [pane, phrase](bool inFrame) {
-                                            if (!inFrame && pane && !phrase.isEmpty())
-                                                emit pane->HitOpened(phrase);
-                                        });
+    const bool opened = OpenCatalogPage(
+        host_, book_, *entry, hit.Location.IsFrameset, [pane, phrase](const std::string& frame) {
+            if (pane && !phrase.isEmpty())
+                emit pane->HitOpened(phrase, QString::fromStdString(frame));
+        });
     if (!opened)
         tab->ShowNote(Folioweaver::tr("Not a page of this eBook: %1")
                           .arg(QString::fromUtf8(hit.Location.Url)));

@@ -9,7 +9,8 @@
 // pop-up "msPopup" removes the active tab ("msRemove"). While a search runs, "SrchAnim"
 // moves and "SrchProgress" counts the pages. The scope starts at all text, as a reader
 // expects. A hit opened shows its page with the phrase found in it (HitOpened: the find
-// bar takes the phrase once the page has loaded).
+// bar takes the phrase once the page has loaded, in the window or in the eBook's target
+// frame).
 //
 // One search runs at a time, on a worker of its own (SearchWorker) over the session's open
 // eBook file; its hits reach the tab in catalog order while the window stays responsive.
@@ -82,8 +83,9 @@ public:
     void RestoreScopeList();
 
 signals:
-    // A hit's page is opening; the phrase that found it (empty for a loaded search).
-    void HitOpened(const QString& phrase);
+    // A hit's page is opening, in `frame` of the shown document (empty: the whole window);
+    // the phrase that found it (empty for a loaded search).
+    void HitOpened(const QString& phrase, const QString& frame);
 
 private:
     // The pane from top to bottom: the tool buttons, the text and scope, the animation and

@@ -5,8 +5,8 @@
 // progress, in list order, then the end) reaches the window's thread as queued calls, in
 // that order, and the end comes last.
 //
-// Each hit comes with the line of text around its first match, read on the worker's thread
-// (pages above kLinePageLimit get none).
+// Each hit comes with the line of text around its first match (SearchHit::Line), which the
+// searcher makes while it has the page expanded.
 //
 // The worker keeps the eBook's file and catalog alive while it runs, so the entries it
 // walks stay valid whatever the window does meanwhile. Stop asks the search to end after
@@ -38,10 +38,8 @@ struct SearchJob {
 struct SearchWorkerEvents {
     std::function<void(int pages)> started;
     std::function<void(int pagesDone)> progress;
-    // A hit with the line of page text around its first match (UTF-8; the start of the
-    // page's text when the match is in its title or keywords, empty when the page was not
-    // read again).
-    std::function<void(const search::SearchHit& hit, const std::string& line)> hit;
+    // A hit with the line of page text around its first match in its Line.
+    std::function<void(const search::SearchHit& hit)> hit;
     // The search has ended (completed, stopped or failed); the worker may be deleted
     // (later: not from inside this call).
     std::function<void(const search::SearchResult& result)> finished;
@@ -50,9 +48,6 @@ struct SearchWorkerEvents {
 class SearchWorker : public QObject {
     Q_OBJECT
 public:
-    // The largest page whose hit line is read (the line is a courtesy, memory stays bounded).
-    static constexpr std::uint64_t kLinePageLimit = std::uint64_t(8) << 20;
-
     SearchWorker(SearchJob job, SearchWorkerEvents events, QObject* parent = nullptr);
     ~SearchWorker() override;
 

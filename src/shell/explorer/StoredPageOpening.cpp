@@ -17,7 +17,7 @@
 namespace fw::shell {
 
 bool OpenCatalogPage(BrowserHost& host, const PresentedBook& book, std::size_t entry,
-                     bool isFrameset, std::function<void(bool inFrame)> beforeShow) {
+                     bool isFrameset, std::function<void(const std::string& frame)> beforeShow) {
     const fw::Catalog& catalog = book.Catalog();
     if (entry >= catalog.size()) return false;
     const std::string path = content::EscapeUrlPath(catalog[entry].Name);
@@ -29,7 +29,7 @@ bool OpenCatalogPage(BrowserHost& host, const PresentedBook& book, std::size_t e
     const std::string target =
         book.Options() && !isFrameset ? book.Options()->TargetFrame : std::string();
     if (target.empty() || !view->HasDocument()) {
-        if (beforeShow) beforeShow(false);
+        if (beforeShow) beforeShow(std::string());
         ShowNamedPage(*view, book, path);
         return true;
     }
@@ -38,9 +38,9 @@ bool OpenCatalogPage(BrowserHost& host, const PresentedBook& book, std::size_t e
         QStringLiteral("window.frames.length"), QWebEngineScript::ApplicationWorld,
         [guard, &book, path, target, beforeShow = std::move(beforeShow)](const QVariant& frames) {
             if (!guard) return;
-            const bool inFrame = frames.toInt() > 0;
-            if (beforeShow) beforeShow(inFrame);
-            ShowNamedPage(*guard, book, path, inFrame ? target : std::string());
+            const std::string frame = frames.toInt() > 0 ? target : std::string();
+            if (beforeShow) beforeShow(frame);
+            ShowNamedPage(*guard, book, path, frame);
         });
     return true;
 }

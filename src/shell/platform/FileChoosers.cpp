@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include <filesystem>
+#include <vector>
 
 namespace fw::shell {
 
@@ -18,6 +19,20 @@ QString& LastFolder() {
     return last;
 }
 
+// The memories named, the one in use last; the window's thread only.
+std::vector<ChooserFolderMemory*>& Memories() {
+    static std::vector<ChooserFolderMemory*> memories;
+    return memories;
+}
+
+// The folder last used: what the memory recalls (it keeps every choice), else this
+// process's last choice (no memory, or one that keeps nothing).
+QString LastUsedFolder() {
+    if (Memories().empty()) return LastFolder();
+    const QString recalled = Memories().back()->Recall();
+    return recalled.isEmpty() ? LastFolder() : recalled;
+}
+
 bool IsFolder(const std::string& path) {
     std::error_code error;
     return !path.empty() && std::filesystem::is_directory(path, error);
@@ -26,9 +41,19 @@ bool IsFolder(const std::string& path) {
 void NoteChoice(const QString& chosen, bool isFolder) {
     if (chosen.isEmpty()) return;
     LastFolder() = isFolder ? QDir::cleanPath(chosen) : QFileInfo(chosen).absolutePath();
+    if (!Memories().empty()) Memories().back()->Keep(LastFolder());
 }
 
 } // namespace
+
+void AddChooserFolderMemory(ChooserFolderMemory* memory) {
+    RemoveChooserFolderMemory(memory);
+    Memories().push_back(memory);
+}
+
+void RemoveChooserFolderMemory(ChooserFolderMemory* memory) {
+    std::erase(Memories(), memory);
+}
 
 std::string ChooserStartFolder(const std::string& asked, const std::string& last,
                                const std::string& documents, const std::string& home) {
@@ -46,8 +71,8 @@ std::string ChooserStartFolder(const std::string& asked, const std::string& last
 QString ChooserFolder(const QString& asked) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QString::fromStdString(
-        ChooserStartFolder(asked.toStdString(), LastFolder().toStdString(), documents.toStdString(),
-                           QDir::homePath().toStdString()));
+        ChooserStartFolder(asked.toStdString(), LastUsedFolder().toStdString(),
+                           documents.toStdString(), QDir::homePath().toStdString()));
 }
 
 QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& filter,

@@ -1,9 +1,9 @@
 #pragma once
 // The windows' file and folder choosers, through the Prompts seam. Each starts in the
 // folder its command asks for when that exists, else in the folder of the last file or
-// folder chosen in any chooser of the process, else in the reader's documents folder, else
-// in the home folder: never in the program's own folder, which the process makes its
-// current one.
+// folder chosen (as the window keeps it across runs, else in any chooser of the process),
+// else in the reader's documents folder, else in the home folder: never in the program's
+// own folder, which the process makes its current one.
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +19,24 @@ namespace fw::shell {
 // when none is.
 std::string ChooserStartFolder(const std::string& asked, const std::string& last,
                                const std::string& documents, const std::string& home);
+
+// Where the folder last used is kept between runs (a window's settings). The choosers
+// hand it each choice and recall it as the folder last used (the process's own last choice
+// when it recalls nothing); whether that is a folder to start in is ChooserStartFolder's
+// to decide.
+class ChooserFolderMemory {
+public:
+    virtual ~ChooserFolderMemory() = default;
+    // The folder kept; empty when none is.
+    virtual QString Recall() = 0;
+    // The folder of a choice.
+    virtual void Keep(const QString& folder) = 0;
+};
+
+// The memory the choosers use: the one named last of those still named (a window that
+// closes takes its own back), none when no memory is named. The window's thread only.
+void AddChooserFolderMemory(ChooserFolderMemory* memory);
+void RemoveChooserFolderMemory(ChooserFolderMemory* memory);
 
 // The folder the next chooser starts in when its command asks for none.
 QString ChooserFolder(const QString& asked = {});
