@@ -53,6 +53,4 @@ public:
     using Error::Error;
 };
 
-// Named so until the window says CompileError and CompileCancelled.
-
 } // namespace fw::authoring

@@ -44,8 +44,6 @@ namespace fw {
 
 enum class RegValueType { String = 1, Binary = 2, Integer = 3, Boolean = 4 };
 
-// Named so until every caller says RegistryError.
-
 // A value as the store holds it: its type and contents, read as the Read functions read
 // them.
 struct RegistryValue {

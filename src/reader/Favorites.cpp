@@ -36,9 +36,10 @@ std::vector<std::string> Favorites::TreeNames() const {
 }
 
 std::optional<Reopen> Favorites::Open(std::string_view name) const {
-    if (!Available() || registry_.ValueType(key_, name) != RegValueType::String)
-        return std::nullopt;
-    const Reopen target = ReopenLocation(registry_.ReadString(key_, name));
+    if (!Available()) return std::nullopt;
+    const std::optional<std::string> location = registry_.FindString(key_, name);
+    if (!location) return std::nullopt;
+    const Reopen target = ReopenLocation(*location);
     if (target.kind == Reopen::Kind::None) return std::nullopt;
     return target;
 }

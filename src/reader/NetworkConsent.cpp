@@ -6,9 +6,10 @@ namespace fw::reader {
 
 NetworkAnswer LoadNetworkAnswer(const Registry& registry, std::string_view key,
                                 std::string_view name) {
-    if (!registry.KeyExists(key)) return NetworkAnswer::Unasked;
-    if (registry.ValueType(key, name) != RegValueType::Boolean) return NetworkAnswer::Unasked;
-    return registry.ReadBool(key, name) ? NetworkAnswer::Allowed : NetworkAnswer::Blocked;
+    // Only a boolean value is an answer; a value of another type is none.
+    const std::optional<RegistryValue> answer = registry.Find(key, name);
+    if (!answer || answer->Type != RegValueType::Boolean) return NetworkAnswer::Unasked;
+    return answer->Number != 0 ? NetworkAnswer::Allowed : NetworkAnswer::Blocked;
 }
 
 void SaveNetworkAnswer(Registry& registry, std::string_view key, std::string_view name,

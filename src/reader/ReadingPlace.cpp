@@ -19,11 +19,9 @@ constexpr std::array<std::string_view, 5> kExplorerPages = {"History", "Favorite
 // type or a number out of range.
 std::optional<int> Number(const Registry& registry, std::string_view key, std::string_view name,
                           int low, int high) {
-    const std::optional<RegValueType> type = registry.ValueType(key, name);
-    if (type != RegValueType::Integer) return std::nullopt;
-    const std::int64_t value = registry.ReadInteger(key, name);
-    if (value < low || value > high) return std::nullopt;
-    return int(value);
+    const std::optional<std::int64_t> value = registry.FindInteger(key, name);
+    if (!value || *value < low || *value > high) return std::nullopt;
+    return int(*value);
 }
 
 } // namespace
@@ -42,24 +40,21 @@ int ExplorerPageIndex(std::string_view name) {
 ReadingPlace ReadingPlace::Load(const Registry& registry, std::string_view key) {
     ReadingPlace place;
     if (!registry.KeyExists(key)) return place;
-    if (registry.ValueType(key, kPage) == RegValueType::String) {
-        std::string page = registry.ReadString(key, kPage);
-        if (page.size() <= kMaxPageBytes && IsValidUtf8(page)) place.page = std::move(page);
-    }
+    if (std::optional<std::string> page = registry.FindString(key, kPage))
+        if (page->size() <= kMaxPageBytes && IsValidUtf8(*page)) place.page = std::move(*page);
     place.scrollX = Number(registry, key, kScrollX, 0, kMaxCoordinate * 10).value_or(0);
     place.scrollY = Number(registry, key, kScrollY, 0, kMaxCoordinate * 10).value_or(0);
     const auto left = Number(registry, key, kLeft, -kMaxCoordinate, kMaxCoordinate);
     const auto top = Number(registry, key, kTop, -kMaxCoordinate, kMaxCoordinate);
     const auto width = Number(registry, key, kWidth, kMinWindowSide, kMaxCoordinate);
     const auto height = Number(registry, key, kHeight, kMinWindowSide, kMaxCoordinate);
-    const std::optional<RegValueType> maximized = registry.ValueType(key, kMaximized);
-    if (left && top && width && height && maximized == RegValueType::Boolean)
-        place.window =
-            WindowPlace{*left, *top, *width, *height, registry.ReadBool(key, kMaximized)};
-    if (registry.ValueType(key, kExplorer) == RegValueType::String) {
-        const std::string explorer = registry.ReadString(key, kExplorer);
-        if (explorer.empty() || ExplorerPageIndex(explorer) >= 0) place.explorer = explorer;
-    }
+    // The window's state counts only as a boolean value.
+    const std::optional<RegistryValue> maximized = registry.Find(key, kMaximized);
+    if (left && top && width && height && maximized && maximized->Type == RegValueType::Boolean)
+        place.window = WindowPlace{*left, *top, *width, *height, maximized->Number != 0};
+    if (std::optional<std::string> explorer = registry.FindString(key, kExplorer))
+        if (explorer->empty() || ExplorerPageIndex(*explorer) >= 0)
+            place.explorer = std::move(*explorer);
     place.explorerWidth = Number(registry, key, kExplorerWidth, 1, kMaxCoordinate);
     return place;
 }

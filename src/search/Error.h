@@ -29,6 +29,4 @@ public:
     using Error::Error;
 };
 
-// Named so until the window says ForeignSavedSearchError.
-
 } // namespace fw::search

@@ -1,5 +1,5 @@
-// The browser's options: the value on a Registry of its own, and the dialog of a window on
-// real pages (applied at once, kept for the next start, Cancel changing nothing).
+// The browser's options dialog of a window on real pages (applied at once, kept for the next
+// start, Cancel changing nothing); the value itself is SettingsValueTest's.
 #include "PageTestSupport.h"
 
 #include "core/Registry.h"
@@ -21,60 +21,6 @@ namespace fw::shell::test {
 namespace {
 
 constexpr std::string_view kKey = kBrowserOptionsKey;
-
-std::string NewStoreFile() {
-    return test::NewStoreFile("browser-options");
-}
-
-TEST(BrowserOptionsValue, SavedOptionsLoadBack) {
-    Registry registry(NewStoreFile());
-    // No key yet: the defaults.
-    EXPECT_EQ(BrowserOptions::Load(registry, kKey), BrowserOptions{});
-
-    const BrowserOptions saved{.showPictures = false,
-                               .runScripts = false,
-                               .smoothScrolling = true,
-                               .standardFont = "Noto Serif",
-                               .fixedFont = "Noto Mono",
-                               .minimumFontSize = 24};
-    saved.Save(registry, kKey);
-    EXPECT_EQ(BrowserOptions::Load(registry, kKey), saved);
-    // And back to the defaults (an empty family is the engine's).
-    BrowserOptions{}.Save(registry, kKey);
-    EXPECT_EQ(BrowserOptions::Load(registry, kKey), BrowserOptions{});
-}
-
-// A value out of range, of another type or unusable is the default, never applied raw; the
-// other values still load.
-TEST(BrowserOptionsValue, BadValuesAreTheDefaults) {
-    const struct {
-        const char* what;
-        std::function<void(Registry&)> write;
-    } cases[] = {
-        {"size 500", [](Registry& r) { r.WriteInteger(kKey, "MinimumFontSize", 500); }},
-        {"size -1", [](Registry& r) { r.WriteInteger(kKey, "MinimumFontSize", -1); }},
-        {"size as text", [](Registry& r) { r.WriteString(kKey, "MinimumFontSize", "12"); }},
-        {"flag as text", [](Registry& r) { r.WriteString(kKey, "ShowPictures", "0"); }},
-        {"flag as bytes", [](Registry& r) { r.WriteBinary(kKey, "RunScripts", {}); }},
-        {"family as number", [](Registry& r) { r.WriteInteger(kKey, "StandardFont", 3); }},
-        {"family too long",
-         [](Registry& r) { r.WriteString(kKey, "StandardFont", std::string(101, 'a')); }},
-        {"family with a line end", [](Registry& r) { r.WriteString(kKey, "FixedFont", "A\nB"); }},
-    };
-    for (const auto& c : cases) {
-        Registry registry(NewStoreFile());
-        registry.WriteBool(kKey, "SmoothScrolling", true);
-        c.write(registry);
-        BrowserOptions expected;
-        expected.smoothScrolling = true;
-        EXPECT_EQ(BrowserOptions::Load(registry, kKey), expected) << c.what;
-    }
-    // The edges of the range hold.
-    Registry registry(NewStoreFile());
-    registry.WriteInteger(kKey, "MinimumFontSize", BrowserOptions::kLargestMinimumFontSize);
-    EXPECT_EQ(BrowserOptions::Load(registry, kKey).minimumFontSize,
-              BrowserOptions::kLargestMinimumFontSize);
-}
 
 class BrowserOptionsTest : public ::testing::Test {
 protected:

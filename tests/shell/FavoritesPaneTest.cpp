@@ -1,89 +1,30 @@
 // The favorites of an eBook: the favorites page of the explorer bar, the Favorites menu,
 // the special links, and the store they live in.
-#include "ShellTestSupport.h"
+#include "KeptPagesFixture.h"
 
 #include "core/Registry.h"
 #include "core/RegistryKeys.h"
 #include "reader/Favorites.h"
-#include "shell/MainWindow.h"
-#include "shell/browser/BrowserView.h"
 #include "shell/browsing/NavigationController.h"
 #include "shell/explorer/ExplorerBar.h"
 
-#include <QLabel>
 #include <QMenu>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace fw::shell::test {
 namespace {
 
-using Names = std::vector<std::string>;
-
-class FavoritesPaneTest : public ::testing::Test {
+class FavoritesPaneTest : public KeptPagesFixture {
 protected:
-    void SetUp() override {
-        registry_ = UseFreshRegistry();
-        TestPrompts().Clear();
-        TestDesktop().Clear();
-    }
+    FavoritesPaneTest() : KeptPagesFixture("Favlist") {}
 
-    // Writes an eBook of a few pages (a new identifier each time) and returns its path.
-    std::string WriteEBook(const OptionsRecord& options = {}) {
-        TestEBookSpec spec;
-        spec.files = {{"/src/site/index.htm", "<title>Home</title>"},
-                      {"/src/site/a.htm", "<title>A</title>"},
-                      {"/src/site/b.htm", "<title>B</title>"},
-                      {"/src/site/c.htm", "<title>C</title>"},
-                      {"/src/site/rd.htm", "<title>R&amp;D</title>"}};
-        spec.tail.HomePage = "index.htm";
-        spec.tail.SourceRoot = "/src/site";
-        spec.options = options;
-        spec.id = NextEBookId();
-        ids_.push_back(spec.id);
-        const std::string path =
-            TestFolder() + "/favorites-" + std::to_string(spec.id[15]) + ".ebook";
-        WriteTestEBook(path, spec);
-        return path;
-    }
-
-    // Starts the eBook and waits for its first page, `title` (an eBook started again opens
-    // the page it was left on).
-    void Show(const std::string& path, const QString& title = QStringLiteral("Home")) {
-        form_.reset();
-        form_ = std::make_unique<MainWindow>(path, QStringList());
-        form_->show();
-        ASSERT_TRUE(WaitFor([&] { return form_->Shown(); }));
-        ASSERT_TRUE(WaitFor([&] { return form_->windowTitle() == title; }, 60000));
-    }
-
-    BrowserView* Browser() const { return Control<BrowserView>(*form_, "WebBrowser1"); }
-    QTreeWidget* Tree() const { return Control<QTreeWidget>(*form_, "Favlist"); }
     ExplorerBar* Bar() const { return form_->findChild<ExplorerBar*>(); }
-    std::string Url() const { return Browser()->LocationURL().toStdString(); }
-
-    // Shows a page of the site and waits for it.
-    void Visit(const char* file, const QString& title) {
-        Browser()->NavigatePage(std::string("/src/site/") + file);
-        ASSERT_TRUE(WaitFor([&] {
-            return Url() == std::string("fv32pp:/src/site/") + file &&
-                   form_->windowTitle() == title;
-        }));
-    }
-
-    Names TreeNames() const {
-        Names names;
-        for (int i = 0; i < Tree()->topLevelItemCount(); ++i)
-            names.push_back(Tree()->topLevelItem(i)->text(0).toStdString());
-        return names;
-    }
     QMenu* Menu() const { return Control<QMenu>(*form_, "mFavorites"); }
     // The menu as it drops down: the items after its four fixed ones.
     QList<QAction*> MenuItems() const {
@@ -106,10 +47,6 @@ protected:
         Registry registry(registry_);
         return reader::Favorites(registry, BuildEBookKeys(ids_[ebook]).favoritesKey).MenuNames();
     }
-
-    std::string registry_;
-    std::vector<EBookIdBytes> ids_;
-    std::unique_ptr<MainWindow> form_;
 };
 
 TEST_F(FavoritesPaneTest, FavoritesSurviveARestartAndStaySeparatePerEBook) {
@@ -194,10 +131,7 @@ TEST_F(FavoritesPaneTest, ANodeOrAMenuItemOpensItsFavorite) {
     ASSERT_TRUE(WaitFor([&] { return Url() == "fv32pp:/src/site/rd.htm"; }));
 
     Item(*form_, "mBarFavorites")->trigger();
-    const QList<QTreeWidgetItem*> nodes = Tree()->findItems("B", Qt::MatchExactly);
-    ASSERT_EQ(nodes.size(), 1);
-    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
-                      Tree()->visualItemRect(nodes[0]).center());
+    ClickNode("B");
     ASSERT_TRUE(WaitFor([&] { return Url() == "fv32pp:/src/site/b.htm"; }));
     // Enter on the current node.
     Tree()->setCurrentItem(Tree()->findItems("R&D", Qt::MatchExactly).value(0));
@@ -205,35 +139,20 @@ TEST_F(FavoritesPaneTest, ANodeOrAMenuItemOpensItsFavorite) {
     ASSERT_TRUE(WaitFor([&] { return Url() == "fv32pp:/src/site/rd.htm"; }));
 }
 
-// A favorite is named by a page's title and holds the page's URL: what the store says is
-// checked before the window goes anywhere.
-TEST_F(FavoritesPaneTest, AFavoriteOpensOnlyAPageOfTheEBookOrTheWebAddressItWas) {
+// A favorite that was a web address opens on the desktop, not in the window (the pages
+// that are refused are KeptPageRefusalTest's).
+TEST_F(FavoritesPaneTest, AFavoriteOfAWebAddressOpensOnTheDesktop) {
     const std::string path = WriteEBook();
     {
         Registry registry(registry_);
         reader::Favorites favorites(registry, BuildEBookKeys(ids_[0]).favoritesKey);
-        favorites.Add("Exit", "fv32pp:/src/site/a.htm#FWEXIT");
-        favorites.Add("Program", "fv32pp:/src/site/%3Erun.sh");
-        favorites.Add("Missing", "fv32pp:/src/site/missing.htm");
         favorites.Add("Web", "https://example.org/page");
     }
     Show(path);
-    QSignalSpy ended(form_.get(), &MainWindow::ApplicationEnd);
     const QList<QAction*> items = MenuItems();
-    ASSERT_EQ(items.size(), 4);
-    for (int i = 0; i < 3; ++i) {
-        Control<QLabel>(*form_, "StatusPanel0")->clear();
-        items[i]->trigger();
-        QTest::qWait(200);
-        EXPECT_EQ(Url(), "fv32pp:/src/site/index.htm") << i;
-        EXPECT_TRUE(Control<QLabel>(*form_, "StatusPanel0")->text().contains("not opened")) << i;
-    }
-    EXPECT_EQ(ended.size(), 0);
-    EXPECT_TRUE(form_->isVisible());
-    EXPECT_TRUE(TestDesktop().programs.isEmpty());
-    EXPECT_TRUE(TestDesktop().opened.isEmpty());
-
-    items[3]->trigger();
+    ASSERT_EQ(items.size(), 1);
+    items[0]->trigger();
+    EXPECT_EQ(Url(), "fv32pp:/src/site/index.htm");
     EXPECT_EQ(TestDesktop().opened, QList<QUrl>{QUrl("https://example.org/page")});
 
     // Nor is a favorite kept of a page that would not open again.
@@ -241,7 +160,7 @@ TEST_F(FavoritesPaneTest, AFavoriteOpensOnlyAPageOfTheEBookOrTheWebAddressItWas)
     ASSERT_TRUE(WaitFor([&] { return Url() == "fv32pp:/src/site/nothing.htm"; }));
     ASSERT_TRUE(WaitFor([&] { return !Browser()->Busy(); }));
     Item(*form_, "mAddToFavorites")->trigger();
-    EXPECT_EQ(Stored(0).size(), 4u);
+    EXPECT_EQ(Stored(0).size(), 1u);
 }
 
 TEST_F(FavoritesPaneTest, TheSpecialLinksRunOnlyInAnEBookThatAllowsThem) {

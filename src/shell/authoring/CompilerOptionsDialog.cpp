@@ -99,7 +99,6 @@ CompilerOptionsDialog::CompilerOptionsDialog(QWidget* parent) : QDialog(parent) 
     column->addWidget(pages_, 1);
 
     column->addLayout(DialogButtonRow(*this, {}, {{"bHelp", Folioweaver::tr("帮助")}}));
-    Named<QPushButton>("CancelBtn")->setAutoDefault(false); // Enter means OK, even on Cancel
 
     iconImage_ = Named<QLabel>("IconImage");
     dirList_ = Named<QListWidget>("DirList");

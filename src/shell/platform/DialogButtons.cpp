@@ -18,9 +18,7 @@ QPushButton* MakeButton(QDialog& dialog, const char* name, const QString& captio
 
 void AddExtras(QDialog& dialog, QHBoxLayout& row, std::initializer_list<DialogButton> buttons) {
     for (const DialogButton& extra : buttons) {
-        QPushButton* button = MakeButton(dialog, extra.name, extra.caption);
-        button->setAutoDefault(false);
-        row.addWidget(button);
+        row.addWidget(MakeButton(dialog, extra.name, extra.caption));
     }
 }
 

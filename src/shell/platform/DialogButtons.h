@@ -1,9 +1,10 @@
 #pragma once
 // The button row of the options dialogs: the dialog's own buttons at the left, then OK and
 // Cancel at the right, then buttons that follow them (Help). OK ("OKBtn", "确定") is the
-// default button and accepts the dialog; Cancel ("CancelBtn", "取消") rejects it. Further
-// buttons never take Enter from OK (not auto-default); the dialog connects them itself,
-// finding them by name.
+// default button and accepts the dialog; Cancel ("CancelBtn", "取消") rejects it. Every
+// button of the row is auto-default, as in Qt's own dialogs: Enter presses the button that
+// has the focus, and OK while another control has it. The dialog connects its further
+// buttons itself, finding them by name.
 
 #include <QString>
 
