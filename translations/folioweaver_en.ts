@@ -1344,5 +1344,9 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>深色页面(&amp;D)</source>
         <translation>&amp;Dark Pages</translation>
     </message>
+    <message>
+        <source>%1: none</source>
+        <translation>%1: none</translation>
+    </message>
 </context>
 </TS>

@@ -1343,5 +1343,9 @@ The window opens without its saved settings, and changes to them are not saved.<
         <source>深色页面(&amp;D)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: none</source>
+        <translation>%1：无</translation>
+    </message>
 </context>
 </TS>

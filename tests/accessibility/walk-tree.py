@@ -8,6 +8,9 @@
 #                                      WINDOWS of them (a dialog opened counts); TEXT: a text
 #                                      that must reach the tree too (the page's, a result's)
 #   walk-tree.py window TITLE          waits until a window (a dialog) named TITLE shows
+#   walk-tree.py fill NAME TEXT        writes TEXT into the shown editable text whose name
+#                                      holds NAME, as a screen reader's user would
+#   walk-tree.py press NAME            presses the shown button named NAME
 #
 # Run with Debian's Python (pyatspi is a Debian package, not a pip one). Every call to the
 # program is bounded: a walk stops after kNodes nodes, and the caller runs it under timeout.
@@ -19,6 +22,7 @@ import pyatspi
 kApplication = "Folioweaver"
 kNodes = 20000
 kWaitSeconds = 90
+kTextWaitSeconds = 20  # a text the tree lacks this long after the keys is not coming
 
 
 def application():
@@ -79,9 +83,11 @@ def walk(root, seen, faults, texts):
             continue
         seen.append(key)
         name = node.name or ""
-        texts.append(name)
+        showing = states.contains(pyatspi.STATE_SHOWING)
+        if showing:
+            texts.append(name)
         role = node.getRole()
-        if role in (pyatspi.ROLE_STATIC, pyatspi.ROLE_TEXT, pyatspi.ROLE_PARAGRAPH):
+        if showing and role in (pyatspi.ROLE_STATIC, pyatspi.ROLE_TEXT, pyatspi.ROLE_PARAGRAPH):
             try:
                 text = node.queryText()
                 texts.append(text.getText(0, min(text.characterCount, 400)))
@@ -102,7 +108,7 @@ def walk(root, seen, faults, texts):
 
 def check(label, least, page_text):
     faults, texts = [], []
-    end = time.monotonic() + kWaitSeconds
+    end = time.monotonic() + kTextWaitSeconds
     while True:
         seen = []
         faults.clear()
@@ -129,6 +135,57 @@ def check(label, least, page_text):
     return ok
 
 
+def find_shown(matches, seconds=kTextWaitSeconds):
+    """The first shown node of the program's windows for which matches(node) holds, waiting
+    up to `seconds` for it."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        for window in windows():
+            stack, count = [window], 0
+            while stack and count < kNodes:
+                node = stack.pop()
+                count += 1
+                try:
+                    if not node.getState().contains(pyatspi.STATE_SHOWING):
+                        continue
+                    if matches(node):
+                        return node
+                    stack.extend(node.getChildAtIndex(i)
+                                 for i in range(min(node.childCount, 2000)))
+                except Exception:
+                    continue
+        time.sleep(0.5)
+    return None
+
+
+def fill(name, text):
+    def matches(node):
+        if name not in (node.name or ""):
+            return False
+        try:
+            node.queryEditableText()
+            return node.getRole() == pyatspi.ROLE_TEXT
+        except NotImplementedError:
+            return False
+    node = find_shown(matches)
+    if node is None:
+        names = []
+        find_shown(lambda n: n.getRole() == pyatspi.ROLE_TEXT and names.append(n.name), 1)
+        sys.exit(f"walk-tree: no editable text named '{name}' (shown: {names})")
+    node.queryEditableText().setTextContents(text)
+    return 0
+
+
+def press(name):
+    heard = lambda text: (text or "").replace("&", "")
+    node = find_shown(lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                      and heard(n.name) == name)
+    if node is None:
+        sys.exit(f"walk-tree: no button named '{name}'")
+    node.queryAction().doAction(0)
+    return 0
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
@@ -140,6 +197,10 @@ def main():
         least = int(sys.argv[3]) if len(sys.argv) > 3 else 1
         text = sys.argv[4] if len(sys.argv) > 4 else None
         return 0 if check(argument, least, text) else 1
+    if command == "fill" and len(sys.argv) > 3:
+        return fill(argument, sys.argv[3])
+    if command == "press":
+        return press(argument)
     sys.exit(f"walk-tree: unknown command {command}")
 
 

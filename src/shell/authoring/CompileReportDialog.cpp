@@ -1,5 +1,6 @@
 #include "shell/authoring/CompileReportDialog.h"
 
+#include "shell/language/AccessibleNames.h"
 #include "shell/language/ShellText.h"
 
 #include <QDialogButtonBox>
@@ -101,6 +102,7 @@ void CompileReportDialog::ShowReport(const authoring::CompileReport& report) {
         items.append(item);
     }
     rows_->addTopLevelItems(items);
+    NameEmptyCells(*rows_); // a line without a line number
     for (int c = 0; c < 3; ++c)
         rows_->resizeColumnToContents(c);
     show();

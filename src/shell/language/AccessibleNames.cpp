@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace fw::shell {
@@ -327,6 +328,18 @@ void WatchAccessibleNames() {
     if (filter || !qApp) return;
     filter = new NameFilter(qApp);
     qApp->installEventFilter(filter);
+}
+
+void NameEmptyCells(QTreeWidget& tree) {
+    const QTreeWidgetItem* header = tree.headerItem();
+    for (int row = 0; row < tree.topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = tree.topLevelItem(row);
+        for (int column = 0; column < tree.columnCount(); ++column) {
+            if (!item->text(column).isEmpty()) continue;
+            item->setData(column, Qt::AccessibleTextRole,
+                          Folioweaver::tr("%1: none").arg(header->text(column)));
+        }
+    }
 }
 
 void NameControls(QWidget* window) {

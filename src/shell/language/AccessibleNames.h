@@ -18,6 +18,7 @@
 // engine's own) are left to the engine, which exposes the page.
 
 class QString;
+class QTreeWidget;
 class QWidget;
 
 namespace fw::shell {
@@ -28,6 +29,11 @@ void WatchAccessibleNames();
 // Names `window` and every widget below it, and its menus; what was named here before is
 // worked out again from the current texts.
 void NameControls(QWidget* window);
+
+// Names the cells of `tree`'s rows that show no text ("Line: none", by the column's
+// header): a reader moving along a row hears every cell, an empty one too. Called after the
+// rows are filled.
+void NameEmptyCells(QTreeWidget& tree);
 
 // The accessible name and description of `widget` as assistive technology reads them
 // (the toolkit's rules: the accessible name, else the control's own text).
