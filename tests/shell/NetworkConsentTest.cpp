@@ -269,6 +269,10 @@ TEST_F(NetworkConsentTest, NothingArrivesUntilTheReaderAllows) {
     EXPECT_FALSE(bar.isHidden());
     EXPECT_EQ(Control<QLabel>(*form, "lNetworkQuestion")->text(),
               QStringLiteral("This eBook wants to reach 127.0.0.1"));
+    // A line above the page, however tall the window: the page keeps the room.
+    form->resize(1024, 768);
+    EXPECT_TRUE(WaitFor([&] { return bar.height() <= bar.sizeHint().height(); }))
+        << bar.height() << " against " << bar.sizeHint().height();
     // Another page trying again: still refused, not asked again.
     Show(*form, "picture.htm", "refused");
     TryEveryRoad(*form);

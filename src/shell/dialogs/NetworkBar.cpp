@@ -39,6 +39,8 @@ NetworkBar::NetworkBar(const PresentedBook& book, SettingsStore& settings, Brows
     setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::ToolTipBase);
+    // One line above the page: the page takes the rest of the host's height.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 3, 6, 3);
     auto* icon = new QLabel(this);
