@@ -42,7 +42,11 @@ TEST(StatusBar, TheStatusTextTakesTheWindowsWidthLess300) {
     ASSERT_TRUE(WaitFor([&] { return window.isVisible(); }));
     const int frameWidth = window.frameGeometry().width();
     EXPECT_EQ(Control<QLabel>(window, "StatusPanel0")->maximumWidth(), frameWidth - 300);
-    EXPECT_EQ(Control<QLabel>(window, "StatusPanel2")->text(), QStringLiteral("Folioweaver 2000"));
+    auto* product = Control<QLabel>(window, "StatusPanel2");
+    EXPECT_EQ(product->text(), QStringLiteral("Folioweaver 2000"));
+    // The product's name is never cut, whatever the desktop's font.
+    EXPECT_GE(product->contentsRect().width(),
+              product->fontMetrics().horizontalAdvance(product->text()));
 }
 
 // A link's name goes when the link is left; a note shown since then stays.

@@ -21,7 +21,10 @@ StatusBarPart::StatusBarPart(QWidget* window) : QStatusBar(window) {
     progress_ = new ProgressPanel(this);
     product_ = new QLabel(QStringLiteral("Folioweaver 2000"), this);
     product_->setObjectName(QStringLiteral("StatusPanel2"));
-    product_->setFixedWidth(100);
+    // The panel is 100 pixels wide, or as wide as its name in the desktop's font.
+    product_->setFixedWidth(
+        std::max(100, product_->fontMetrics().horizontalAdvance(product_->text()) +
+                          2 * product_->fontMetrics().averageCharWidth()));
     product_->setAlignment(Qt::AlignCenter);
     signer_ = new QLabel(this);
     signer_->setObjectName(QStringLiteral("StatusSigner"));
