@@ -129,6 +129,23 @@ Shot WaitForBrightness(BrowserView* browser, bool below, double limit, const QIm
     return shot;
 }
 
+// Waits until the dark style applies to the shown document (its root's computed
+// background), rather than for a view that is dark only because nothing has painted yet;
+// returns that background.
+QString WaitForDarkRoot(BrowserView* browser) {
+    QString background;
+    WaitFor(
+        [&] {
+            background = RunScript(browser, QStringLiteral("document.readyState === 'complete' ? "
+                                                           "getComputedStyle(document."
+                                                           "documentElement).backgroundColor : ''"))
+                             .toString();
+            return background == QStringLiteral("rgb(27, 27, 29)");
+        },
+        20000);
+    return background;
+}
+
 class DarkPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -201,6 +218,7 @@ TEST_F(DarkPagesTest, DarkensAtOnceKeepsPicturesAndHoldsAtTheNextStart) {
     BrowserView* browser = Browser(*form);
     browser->resize(400, 600);
     EXPECT_TRUE(Item(*form, "mDarkPages")->isChecked());
+    EXPECT_EQ(WaitForDarkRoot(browser), QStringLiteral("rgb(27, 27, 29)"));
     const Shot dark = WaitForBrightness(browser, true, kThird, Picture());
     EXPECT_LT(dark.brightness, kThird);
     EXPECT_EQ(dark.picture, Picture());
@@ -250,6 +268,7 @@ TEST_F(DarkPagesTest, APrintIsLight) {
     auto form = OpenPages(Pages(), "Light", {}, "dark-print");
     BrowserView* browser = Browser(*form);
     browser->resize(400, 600);
+    ASSERT_EQ(WaitForDarkRoot(browser), QStringLiteral("rgb(27, 27, 29)"));
     ASSERT_LT(WaitForBrightness(browser, true, kThird, Picture()).brightness, kThird);
     QByteArray pdf;
     bool printed = false;
@@ -284,6 +303,7 @@ TEST_F(DarkPagesTest, KioskEBooksAndTheAuthoringPreviewAreDarkToo) {
         auto form = OpenPages(Pages(), "Light", kiosk, "dark-kiosk");
         BrowserView* browser = Browser(*form);
         browser->resize(400, 600);
+        EXPECT_EQ(WaitForDarkRoot(browser), QStringLiteral("rgb(27, 27, 29)"));
         EXPECT_LT(WaitForBrightness(browser, true, kThird, Picture()).brightness, kThird);
         form->ExitCommand();
     }
@@ -299,6 +319,7 @@ TEST_F(DarkPagesTest, KioskEBooksAndTheAuthoringPreviewAreDarkToo) {
     EXPECT_TRUE(Item(form, "mDarkPages")->isChecked());
     BrowserView* browser = Browser(form);
     browser->resize(400, 600);
+    EXPECT_EQ(WaitForDarkRoot(browser), QStringLiteral("rgb(27, 27, 29)"));
     EXPECT_LT(WaitForBrightness(browser, true, kThird).brightness, kThird);
 }
 
@@ -313,11 +334,8 @@ TEST_F(DarkPagesTest, APagesSecurityPolicyDoesNotKeepItLight) {
                   "Policy", {}, "dark-policy");
     BrowserView* browser = Browser(*form);
     browser->resize(400, 600);
+    EXPECT_EQ(WaitForDarkRoot(browser), QStringLiteral("rgb(27, 27, 29)"));
     EXPECT_LT(WaitForBrightness(browser, true, kThird).brightness, kThird);
-    EXPECT_EQ(RunScript(browser, QStringLiteral(
-                                     "getComputedStyle(document.documentElement).backgroundColor"))
-                  .toString(),
-              QStringLiteral("rgb(27, 27, 29)"));
 }
 
 } // namespace

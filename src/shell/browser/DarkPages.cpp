@@ -48,6 +48,7 @@ constexpr char kStyleScript[] = R"JS(
     var adopted = null, adoptedText = null;
     var pending = false;
     var DARK = /\(\s*prefers-color-scheme\s*:\s*dark\s*\)/i;
+    var MINE = /#fw-dark-pages/;
     function rewrite(media) {
         return media.replace(/\(\s*prefers-color-scheme\s*:\s*dark\s*\)/gi, '(min-width: 0px)');
     }
@@ -62,6 +63,7 @@ constexpr char kStyleScript[] = R"JS(
             var rule = rules[i];
             try {
                 if (rule.type === CSSRule.STYLE_RULE) {
+                    if (MINE.test(rule.selectorText)) return; // a copy of the program's sheet
                     if (/dark/i.test(rule.style.getPropertyValue('color-scheme'))) found.own = true;
                 } else if (rule.type === CSSRule.MEDIA_RULE && DARK.test(rule.media.mediaText)) {
                     found.own = true;
@@ -76,7 +78,9 @@ constexpr char kStyleScript[] = R"JS(
         }
     }
     function sheetRules(sheet, found, depth) {
-        if (!sheet || (style && sheet.ownerNode === style)) return;
+        // The program's own sheets are not the page's: the element it keeps, and the
+        // adopted sheet, which the engine at times lists among the document's sheets.
+        if (!sheet || sheet === adopted || (style && sheet.ownerNode === style)) return;
         var rules;
         try { rules = sheet.cssRules; } catch (e) { return; } // another origin's sheet
         var media = sheet.media ? sheet.media.mediaText : '';
