@@ -68,6 +68,14 @@ QImage Picture() {
     return image;
 }
 
+// A light texture behind a page's text, as a page's background picture.
+QImage Paper() {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(0xfff4f0e0);
+    image.setPixel(3, 5, 0xffd0c8b0);
+    return image;
+}
+
 std::string PngBytes(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -81,7 +89,7 @@ const QRect kPictureArea(16, 16, 64, 64);
 std::vector<StoredFile> Pages() {
     return {
         {"/src/site/index.htm",
-         "<title>Light</title><body style='margin:0;background:#fff;color:#000'>"
+         "<title>Light</title><body style='margin:0;background:#fff url(paper.png);color:#000'>"
          "<img id=pic src='pic.png' style='position:absolute;left:16px;top:16px'>"
          "<div style='height:100px'></div><p style='background:#ffffe0'>Light text</p>"
          "<iframe id=f src='frame.htm' style='width:100%;height:400px;border:0'></iframe>"},
@@ -92,6 +100,7 @@ std::vector<StoredFile> Pages() {
          "@media (prefers-color-scheme: dark){body{background:rgb(0,0,80)}}</style>"
          "<body><p>Own scheme</p>"},
         {"/src/site/pic.png", PngBytes(Picture())},
+        {"/src/site/paper.png", PngBytes(Paper())},
     };
 }
 

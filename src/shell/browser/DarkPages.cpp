@@ -16,11 +16,15 @@ constexpr char kMediaScriptName[] = "fw-dark-media";
 // The program's dark style sheet for pages without a dark scheme of their own, for the
 // screen only (a print is the page as its author made it). Every rule
 // carries the weight of an id (":not(#fw-dark-pages)"), so that only a page's own rules that
-// insist as much restyle it again. Pictures and what holds them are left out of every rule.
+// insist as much restyle it again. Pictures and what holds them are left out of every rule;
+// only the page's backdrop (a paper texture behind the whole page, on the root or the body)
+// goes with its colour: light text over a light texture cannot be read.
 constexpr char kSheet[] =
     "@media screen{"
     ":root:not(#fw-dark-pages){color-scheme:dark !important;"
     "background-color:#1b1b1d !important;color:#dcdcdc !important}"
+    ":root:not(#fw-dark-pages),:root:not(#fw-dark-pages)>body:not(#fw-dark-pages)"
+    "{background-image:none !important}"
     ":root:not(#fw-dark-pages) :not(img,picture,video,canvas,svg,svg *,object,embed,iframe,"
     "frame,audio,input[type=image]){background-color:transparent !important;"
     "color:#dcdcdc !important;border-color:#5a5a5e !important;"
