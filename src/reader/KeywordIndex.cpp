@@ -3,6 +3,7 @@
 #include "core/CaseFold.h"
 #include "core/Entities.h"
 #include "core/Utf8.h"
+#include "reader/OneLine.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,39 +18,6 @@ namespace {
 
 bool Separator(char32_t code) {
     return code == ',' || code == ';' || code == 0xff0c || code == 0xff1b || code == 0x3001;
-}
-
-bool Blank(char32_t code) {
-    return code < 0x20 || code == 0x7f || (code >= 0x80 && code < 0xa0) || code == ' ' ||
-           code == 0xa0 || code == 0x2028 || code == 0x2029 || code == 0x3000 ||
-           (code >= 0x2000 && code <= 0x200b);
-}
-
-// One line: white space and control characters as single spaces, trimmed, bytes that are
-// not UTF-8 dropped, at most `limit` bytes.
-std::string OneLine(std::string_view text, std::size_t limit) {
-    std::string line;
-    bool space = false;
-    for (std::size_t i = 0; i < text.size() && line.size() <= limit;) {
-        char32_t code = 0;
-        const std::size_t length = Utf8SequenceLength(text.substr(i), code);
-        if (length == 0) {
-            ++i;
-            continue;
-        }
-        if (Blank(code)) {
-            space = !line.empty();
-        } else {
-            if (space) line += ' ';
-            space = false;
-            line.append(text.substr(i, length));
-        }
-        i += length;
-    }
-    std::string cut(CutToBytes(line, limit));
-    while (!cut.empty() && cut.back() == ' ')
-        cut.pop_back();
-    return cut;
 }
 
 // Character references decoded as the text is walked, so that a decoded comma ("&#44;")

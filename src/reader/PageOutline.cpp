@@ -1,6 +1,6 @@
 #include "reader/PageOutline.h"
 
-#include "core/Utf8.h"
+#include "reader/OneLine.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,34 +8,7 @@
 namespace fw::reader {
 
 std::string CleanHeadingText(std::string_view text) {
-    std::string clean;
-    clean.reserve(std::min(text.size(), PageOutline::kMaxHeadingBytes + 4));
-    bool space = false;
-    std::size_t i = 0;
-    while (i < text.size() && clean.size() < PageOutline::kMaxHeadingBytes + 4) {
-        char32_t code = 0;
-        const std::size_t length = Utf8SequenceLength(text.substr(i), code);
-        if (length == 0) { // not UTF-8: the byte is dropped
-            ++i;
-            continue;
-        }
-        // Control characters, line and paragraph separators and white space: one space.
-        const bool blank = code < 0x20 || code == 0x7f || (code >= 0x80 && code < 0xa0) ||
-                           code == ' ' || code == 0xa0 || code == 0x2028 || code == 0x2029 ||
-                           code == 0x3000 || (code >= 0x2000 && code <= 0x200b);
-        if (blank) {
-            space = !clean.empty();
-        } else {
-            if (space) clean += ' ';
-            space = false;
-            clean.append(text.substr(i, length));
-        }
-        i += length;
-    }
-    std::string cut(CutToBytes(clean, PageOutline::kMaxHeadingBytes));
-    while (!cut.empty() && cut.back() == ' ')
-        cut.pop_back();
-    return cut;
+    return OneLine(text, PageOutline::kMaxHeadingBytes);
 }
 
 bool PageOutline::Set(std::uint64_t document, const std::vector<OutlineHeading>& headings) {

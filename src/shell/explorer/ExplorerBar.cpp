@@ -5,6 +5,7 @@
 #include "shell/explorer/ContentsPane.h"
 #include "shell/explorer/IndexPane.h"
 #include "shell/explorer/SearchPane.h"
+#include "shell/language/AccessibleNames.h"
 #include "shell/platform/EventTargets.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -174,9 +174,7 @@ void ExplorerBar::Open(Page page) {
         caption = button->text();
     } else if (QAction* action = actions_.Find(RowOf(page).command)) {
         // The menu's caption without its access key: "目录(&C)" is "目录", "&Index" "Index".
-        caption = action->text()
-                      .remove(QRegularExpression(QStringLiteral("\\(&[^)]\\)$")))
-                      .remove(QLatin1Char('&'));
+        caption = CaptionHeard(action->text());
     }
     title_->setText(QStringLiteral("  ") + caption);
     notebook_->setCurrentIndex(static_cast<int>(page));

@@ -106,22 +106,6 @@ const ExplicitText* ExplicitFor(const QWidget* widget) {
 constexpr const char* kNameSet = "fwAccessibleNameSet";
 constexpr const char* kDescriptionSet = "fwAccessibleDescriptionSet";
 
-// A caption as heard: mnemonics ("&File", "文件(&F)") and surrounding space removed.
-QString Heard(QString text) {
-    static const QRegularExpression mnemonic(QStringLiteral("\\(&[^&)]\\)"));
-    text.remove(mnemonic);
-    QString heard;
-    heard.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&') {
-            if (i + 1 < text.size() && text[i + 1] == u'&') heard += u'&', ++i;
-            continue;
-        }
-        heard += text[i];
-    }
-    return heard.simplified();
-}
-
 // A tool tip as plain text (a tool tip may be rich text, or plain text handed over as such).
 QString PlainTip(const QString& tip) {
     if (!Qt::mightBeRichText(tip)) return tip.simplified();
@@ -146,14 +130,15 @@ const QLabel* BuddyLabel(const QWidget* widget) {
 
 // The name the toolkit gives `widget` without one set: its own text.
 QString OwnName(const QWidget* widget) {
-    if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return Heard(button->text());
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return CaptionHeard(button->text());
     if (auto* label = qobject_cast<const QLabel*>(widget))
         return Qt::mightBeRichText(label->text()) ? PlainTip(label->text())
                                                   : label->text().simplified();
-    if (auto* box = qobject_cast<const QGroupBox*>(widget)) return Heard(box->title());
-    if (auto* menu = qobject_cast<const QMenu*>(widget)) return Heard(menu->windowTitle());
+    if (auto* box = qobject_cast<const QGroupBox*>(widget)) return CaptionHeard(box->title());
+    if (auto* menu = qobject_cast<const QMenu*>(widget)) return CaptionHeard(menu->windowTitle());
     if (widget->isWindow()) return widget->windowTitle().simplified();
-    if (const QLabel* buddy = BuddyLabel(widget)) return Heard(buddy->text());
+    if (const QLabel* buddy = BuddyLabel(widget)) return CaptionHeard(buddy->text());
     return {};
 }
 
@@ -185,7 +170,7 @@ QString LabelBeside(const QWidget* widget) {
         } else if (qobject_cast<QBoxLayout*>(current) && index > 0) {
             before = current->itemAt(index - 1)->widget();
         }
-        if (auto* label = qobject_cast<QLabel*>(before)) return Heard(label->text());
+        if (auto* label = qobject_cast<QLabel*>(before)) return CaptionHeard(label->text());
         return {};
     }
     return {};
@@ -197,7 +182,7 @@ QString TabCaption(const QWidget* widget) {
     auto* tabs = stack ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
     if (!tabs) return {};
     const int index = tabs->indexOf(const_cast<QWidget*>(widget));
-    return index < 0 ? QString() : Heard(tabs->tabText(index));
+    return index < 0 ? QString() : CaptionHeard(tabs->tabText(index));
 }
 
 // The control a toolkit part of a composite control belongs to: a combo box for its edit
@@ -224,7 +209,7 @@ QString DerivedName(const QWidget* widget) {
     if (auto* edit = qobject_cast<const QLineEdit*>(widget))
         if (!edit->placeholderText().isEmpty()) return edit->placeholderText().simplified();
     if (auto* menu = qobject_cast<const QMenu*>(widget))
-        if (QString title = Heard(menu->title()); !title.isEmpty()) return title;
+        if (QString title = CaptionHeard(menu->title()); !title.isEmpty()) return title;
     if (QString tab = TabCaption(widget); !tab.isEmpty()) return tab;
     if (QString label = LabelBeside(widget); !label.isEmpty()) return label;
     // The edit or drop-down list of a combo box, a spin box's edit, a tab widget's tab bar:
@@ -236,7 +221,7 @@ QString DerivedName(const QWidget* widget) {
     // A control in a group box of its own: the box's title says what it holds.
     for (const QWidget* up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget())
         if (auto* box = qobject_cast<const QGroupBox*>(up)) {
-            if (QString title = Heard(box->title()); !title.isEmpty()) return title;
+            if (QString title = CaptionHeard(box->title()); !title.isEmpty()) return title;
             break;
         }
     // The toolkit's menu of the menu bar's items that do not fit.
@@ -312,6 +297,21 @@ protected:
 };
 
 } // namespace
+
+QString CaptionHeard(QString text) {
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&[^&)]\\)"));
+    text.remove(mnemonic);
+    QString heard;
+    heard.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (i + 1 < text.size() && text[i + 1] == u'&') heard += u'&', ++i;
+            continue;
+        }
+        heard += text[i];
+    }
+    return heard.simplified();
+}
 
 QString AccessibleName(const QWidget* widget) {
     if (!widget->accessibleName().isEmpty()) return widget->accessibleName();

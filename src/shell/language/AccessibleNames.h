@@ -35,6 +35,10 @@ void NameControls(QWidget* window);
 // rows are filled.
 void NameEmptyCells(QTreeWidget& tree);
 
+// A caption as it is heard and shown without its access key: "&File" is "File", "文件(&F)"
+// is "文件", "&&" is "&"; surrounding space removed.
+QString CaptionHeard(QString text);
+
 // The accessible name and description of `widget` as assistive technology reads them
 // (the toolkit's rules: the accessible name, else the control's own text).
 QString AccessibleName(const QWidget* widget);
